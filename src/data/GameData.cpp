@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "data/master/MasterData.h"
 #include "platform/Credentials.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -149,6 +150,8 @@ void GameData::Clear() {
   const auto& dataDir = platform::Paths::Current().DataDir();
   std::error_code ec;
   if (std::filesystem::is_directory(dataDir, ec)) platform::DeleteFilesDirectlyIn(dataDir);
+
+  MasterData::Instance()->Clear();
 
   enableBgmIntro = true;
   enableLotteryEffect = true;
