@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/OperatorConfig.h"
+
 namespace {
 
 ConstDefine::Settings& Stored() {

@@ -3,6 +3,10 @@
 #include <array>
 #include <string>
 
+namespace platform {
+class OperatorConfig;
+}
+
 // Constants shared by the API client, the master tables, the icon loader, the
 // ad service and the screens. The operator's own endpoints and accounts (API
 // host, legal-text server, support mail, social-media page, ad ids) are not
@@ -23,6 +27,8 @@ class ConstDefine {
   // Replaces the settings. Called once at start-up on the main thread (tests
   // call it as they need); the values are read only afterwards.
   static void Configure(const Settings& settings);
+  // The same from the operator file the game was started with.
+  static void ConfigureFrom(const platform::OperatorConfig& config);
   static const Settings& Current();
 
   // Settings-backed values.

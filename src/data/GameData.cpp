@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "api/Debug.h"
+#include "data/master/MasterData.h"
 #include "platform/Credentials.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -150,6 +152,8 @@ void GameData::Clear() {
   std::error_code ec;
   if (std::filesystem::is_directory(dataDir, ec)) platform::DeleteFilesDirectlyIn(dataDir);
 
+  MasterData::Instance()->Clear();
+
   enableBgmIntro = true;
   enableLotteryEffect = true;
   Save();
@@ -240,6 +244,6 @@ int64_t GameData::TotalSuicidePctgRound(int64_t totalPctg) {
                 "[totalPctg : %lld] [pow : %lld] [dval : %lld] [val : %lld] [res : %lld]",
                 static_cast<long long>(totalPctg), static_cast<long long>(divisor),
                 static_cast<long long>(q), static_cast<long long>(r), static_cast<long long>(res));
-  (void)line;  // diagnostic text only; the log facade writes nothing
+  Debug::Log(std::string(line));
   return res;
 }

@@ -33,7 +33,11 @@ struct Transform {
 // destroyed with Destroy, which takes effect at the end of the frame for the
 // whole subtree.
 class Node {
-  struct Key {};
+  class Key {
+    Key() = default;
+    friend class Node;
+    friend struct detail::NodeAccess;
+  };
 
  public:
   Node(Key, std::string name);

@@ -87,6 +87,16 @@ Renderer::Fit Renderer::DesignFit() const {
   return fit;
 }
 
+void Renderer::WindowToPixels(float& x, float& y) const {
+  if (!window_) return;
+  int ww = 0;
+  int wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (ww <= 0 || wh <= 0) return;
+  x *= static_cast<float>(width()) / ww;
+  y *= static_cast<float>(height()) / wh;
+}
+
 void Renderer::Clear(Color c) {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, Color::To8(c.r), Color::To8(c.g), Color::To8(c.b),

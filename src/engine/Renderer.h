@@ -48,6 +48,9 @@ class Renderer {
     float y = 0;
   };
   Fit DesignFit() const;
+  // A pointer position in window coordinates (SDL mouse and touch events) in
+  // output pixels; the same values when headless.
+  void WindowToPixels(float& x, float& y) const;
 
   void Clear(Color color);
   void Present();

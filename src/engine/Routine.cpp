@@ -106,7 +106,11 @@ void RunRoutines() {
     }
     if (RoutineAccess::Ready(*s, frame)) RoutineAccess::Resume(s);
   }
-  std::erase_if(w.routines, [](auto& r) { return !r->running; });
+  std::erase_if(w.routines, [](auto& r) {
+    if (r->running) return false;
+    r->listed = false;
+    return true;
+  });
 }
 
 }  // namespace detail
@@ -184,7 +188,10 @@ Routine Component::StartRoutine(Routine routine) {
   s->owner = Ref<Component>(this);
   s->running = true;
   data_.routines.push_back(s);
-  detail::TheWorld().routines.push_back(s);
+  if (!s->listed) {
+    s->listed = true;
+    detail::TheWorld().routines.push_back(s);
+  }
   RoutineAccess::Resume(s);
   return routine;
 }

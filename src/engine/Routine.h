@@ -35,6 +35,7 @@ struct RoutineState {
   Ref<Component> owner;
   bool running = false;    // scheduled on its owner
   bool executing = false;  // between resume and the next suspension
+  bool listed = false;     // in the frame loop's list of routines
   bool done = false;
   Waiting waiting = Waiting::Nothing;
   int suspendedFrame = -1;

@@ -218,7 +218,11 @@ void ReleaseDead() {
     comps.clear();
     nodes.clear();
   }
-  std::erase_if(w.routines, [](auto& r) { return !r->running; });
+  std::erase_if(w.routines, [](auto& r) {
+    if (r->running) return false;
+    r->listed = false;
+    return true;
+  });
 }
 
 void BroadcastApplicationPause(bool paused) {
@@ -248,6 +252,8 @@ void DestroyEverything() {
   w.walkDepth = 0;
   ReleaseDead();
   w.walkDepth = depth;
+  for (auto& r : w.routines)
+    r->listed = false;
   w.routines.clear();
   w.sceneName.clear();
 }

@@ -326,7 +326,8 @@ TEST(JSONObject, IteratesChildren) {
     sum += e->n;
   EXPECT_EQ(sum, 6);
   int count = 0;
-  for ([[maybe_unused]] const JSONObjectPtr& e : *JSONObject::Create("5"))
+  auto scalar = JSONObject::Create("5");
+  for ([[maybe_unused]] const JSONObjectPtr& e : *scalar)
     ++count;
   EXPECT_EQ(count, 0);
 }

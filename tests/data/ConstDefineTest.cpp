@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/OperatorConfig.h"
+
 namespace {
 
 class ConstDefineTest : public ::testing::Test {
@@ -67,6 +69,24 @@ TEST_F(ConstDefineTest, SettingsBackTheEndpointsAndAccounts) {
   s.legalTextBase = "https://t.test/";
   ConstDefine::Configure(s);
   EXPECT_EQ(ConstDefine::URL_SS(), "https://t.test/daifugo_subscription.txt");
+}
+
+TEST_F(ConstDefineTest, OperatorFileSuppliesTheSettings) {
+  platform::OperatorConfig config;
+  config.apiHost = "api.operator.test";
+  config.legalTextBase = "https://legal.operator.test";
+  config.supportMail = "mail@operator.test";
+  config.snsPage = "https://sns.operator.test";
+  config.admobAppId = "a";
+  config.admobUnitId = "u";
+  config.corviAdsGameId = "7654321";
+  ConstDefine::ConfigureFrom(config);
+  EXPECT_EQ(ConstDefine::API_SERVERURL(), "api.operator.test/zoz");
+  EXPECT_EQ(ConstDefine::URL_PrivacyPolicy(), "https://legal.operator.test/privacypolicy.txt");
+  EXPECT_EQ(ConstDefine::MAIL_Support(), "mail@operator.test");
+  EXPECT_EQ(ConstDefine::URL_Twitter(), "https://sns.operator.test");
+  EXPECT_EQ(ConstDefine::CORVI_ADS_GAMEID(), "7654321");
+  EXPECT_EQ(ConstDefine::ADMOB_UNIT_ID(), "u");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "api/RijndaelCrypt.h"
 #include "api/Utility.h"
 #include "data/GameData.h"
 #include "platform/Credentials.h"
@@ -27,6 +28,9 @@ class GameDataFixture : public ::testing::Test {
     paths_->EnsureCreated();
     platform::Paths::SetCurrent(*paths_);
     mallowfen::Utility::SetPersistentDataPath(paths_->DataDir().string());
+    // Cipher settings of the tests (the real ones come from the operator).
+    mallowfen::RijndaelCrypt::SetIV("Iv0123456789abcd");
+    mallowfen::Utility::passKey = "PlayerDataTestPassPhrase0123456789";
     OpenStores();
     GameData::ResetInstance();
   }

@@ -7,6 +7,7 @@
 #include "api/JSONObject.h"
 #include "data/GameData.h"
 #include "data/GameDataFixture.h"
+#include "data/master/MstBanner.h"
 
 namespace {
 
@@ -112,6 +113,9 @@ TEST_F(GameDataPlayer, FullLoginReplyFillsProfileAndEveryList) {
   EXPECT_EQ(ud().idolMessage->message, "hi");
   EXPECT_EQ(ud().oshiIdolCardHome->memberId, 21);
   EXPECT_EQ(ud().intimacyHome->maxExp, 5);
+  ASSERT_TRUE(ud().mstBannerList);
+  EXPECT_EQ(ud().mstBannerList->size(), 2u);
+  EXPECT_EQ(ud().mstBannerList->FindById(1)->bannerType, 2);
   EXPECT_TRUE(ud().updated && ud().updateGBT && ud().updateFriend && ud().updateGP);
 
   EXPECT_EQ(ui().userIconList->size(), 2u);
@@ -233,6 +237,7 @@ TEST_F(GameDataPlayer, UserDataNullAndMissingKeys) {
 
   ASSERT_TRUE(ud().ParseJSON(Json(kLoginReply)));
   auto favourite = ud().oshiCard;
+  auto banners = ud().mstBannerList;
   // A later profile without most keys resets them, except what is kept.
   ASSERT_TRUE(ud().ParseJSON(
       Json(R"({"userData": {"memberId": 14, "needLogin": false, "remainSecRSS2": 0}})")));
@@ -244,6 +249,7 @@ TEST_F(GameDataPlayer, UserDataNullAndMissingKeys) {
   EXPECT_FALSE(ud().isAutoHeratRecover);
   EXPECT_EQ(ud().maxPresentBoxCnt, 100);
   EXPECT_EQ(ud().oshiCard, favourite);
+  EXPECT_EQ(ud().mstBannerList, banners);
   EXPECT_FALSE(ud().intimacy);
   EXPECT_FALSE(ud().idolMessage);
   ASSERT_TRUE(ud().oshiIdolCardHome);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "data/GameData.h"
+#include "data/master/MstBanner.h"
 
 using namespace recordjson;
 
@@ -102,6 +103,11 @@ bool userData::ParseJSON(const Json& json) {
     intimacyHome = std::make_shared<Intimacy>();
     if (Json v = Value(o, "intimacyHome")) intimacyHome->ParseJSON(v);
     isCanReviewIdolMsg = Bool(o, "isCanReviewIdolMsg");
+    if (Has(o, "mstBannerList")) {
+      auto banners = std::make_shared<MstBannerList>();
+      banners->ParseJSON(Field(o, "mstBannerList"));
+      mstBannerList = banners;
+    }
   } catch (const std::exception&) {
     return false;
   }
