@@ -35,6 +35,18 @@ void ConstDefine::Configure(const Settings& settings) {
   Stored() = settings;
 }
 
+void ConstDefine::ConfigureFrom(const platform::OperatorConfig& config) {
+  Settings settings;
+  settings.apiHost = config.apiHost;
+  settings.legalTextBase = config.legalTextBase;
+  settings.supportMail = config.supportMail;
+  settings.snsPage = config.snsPage;
+  settings.admobAppId = config.admobAppId;
+  settings.admobUnitId = config.admobUnitId;
+  settings.corviAdsGameId = config.corviAdsGameId;
+  Configure(settings);
+}
+
 const ConstDefine::Settings& ConstDefine::Current() {
   return Stored();
 }
