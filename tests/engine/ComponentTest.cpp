@@ -178,6 +178,10 @@ TEST_F(ComponentTest, GetComponentFindsByTypeInNodeChildrenAndParents) {
   EXPECT_EQ(root.GetComponentInChildren<B>(), nullptr);
   EXPECT_EQ(root.GetComponentInChildren<B>(true), &b);
   EXPECT_EQ(root.GetComponentsInChildren<engine::Component>(true).size(), 2u);
+  EXPECT_EQ(a.GetComponentsInChildren<B>(true), (std::vector<B*>{&b}));
+  Ref<engine::Component> generic = b;
+  EXPECT_EQ(generic.As<B>().get(), &b);
+  EXPECT_FALSE(generic.As<A>());
 }
 
 TEST_F(ComponentTest, DestroyingOneComponentKeepsTheNode) {
