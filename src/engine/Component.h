@@ -53,6 +53,8 @@ class Component {
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
   T* GetComponentInParent() const;
 
   // Runs `routine` on this component: at once up to its first wait, then

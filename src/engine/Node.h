@@ -225,6 +225,11 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+  return node().GetComponentsInChildren<T>(includeInactive);
+}
+
+template <class T>
 T* Component::GetComponentInParent() const {
   return node().GetComponentInParent<T>();
 }

@@ -31,6 +31,12 @@ class Ref {
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
 
+  // The same target as a U, or an empty Ref when it is not one.
+  template <class U>
+  Ref<U> As() const {
+    return Ref<U>(dynamic_cast<U*>(get()));
+  }
+
   void reset() {
     ptr_ = nullptr;
     life_.reset();

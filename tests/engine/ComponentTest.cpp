@@ -178,6 +178,10 @@ TEST_F(ComponentTest, GetComponentFindsByTypeInNodeChildrenAndParents) {
   EXPECT_EQ(root.GetComponentInChildren<B>(), nullptr);
   EXPECT_EQ(root.GetComponentInChildren<B>(true), &b);
   EXPECT_EQ(root.GetComponentsInChildren<engine::Component>(true).size(), 2u);
+  EXPECT_EQ(a.GetComponentsInChildren<B>(true), (std::vector<B*>{&b}));
+  Ref<engine::Component> generic = b;
+  EXPECT_EQ(generic.As<B>().get(), &b);
+  EXPECT_FALSE(generic.As<A>());
 }
 
 TEST_F(ComponentTest, DestroyingOneComponentKeepsTheNode) {
@@ -217,6 +221,60 @@ TEST_F(ComponentTest, ApplicationPauseReachesEnabledComponents) {
   app.SetPaused(true);
   app.SetPaused(false);
   EXPECT_EQ(Since(log, mark), (Log{"on.Pause", "on.Resume"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ComponentTest, TreeChangesDuringAWalkAreSafe) {
+  struct Mutator : engine::Component {
+    Ref<Node> victim;
+    Ref<Node> mover;
+    void Update() override {
+      if (victim) victim->DestroyImmediate();  // later in this walk
+      node().AddChild("added");
+      if (mover) mover->SetParent(&node());
+      node().SetAsFirstSibling();
+    }
+  };
+  Node& a = SceneManager::CreateRoot("a");
+  auto& m = a.AddComponent<Mutator>();
+  Node& b = SceneManager::CreateRoot("b");
+  b.AddComponent<Recorder>(log, "b");
+  Node& c = SceneManager::CreateRoot("c");
+  c.AddComponent<Recorder>(log, "c");
+  frames.Step();  // Start for all; Mutator's Update destroys b before b's Update
+  m.victim = b;
+  m.mover = c;
+  std::size_t mark = log.size();
+  frames.Step();
+  Log got = Since(log, mark, true);
+  EXPECT_EQ(std::count(got.begin(), got.end(), "b.Update"), 0);
+  EXPECT_EQ(std::count(got.begin(), got.end(), "c.Update"), 1);
+  EXPECT_EQ(c.parent(), &a);
+  EXPECT_EQ(SceneManager::Roots().size(), 1u);
+  EXPECT_EQ(a.childCount(), 3u);  // two "added" and c
+}
+
+TEST_F(ComponentTest, HooksThatDestroyOrAddDuringDestructionAreSafe) {
+  struct Messy : engine::Component {
+    void OnDisable() override { node().AddChild("late").AddComponent<engine::Component>(); }
+    void OnDestroy() override {
+      node().Destroy();
+      if (node().parent()) node().parent()->AddChild("sibling");
+    }
+  };
+  Node& root = SceneManager::CreateRoot("root");
+  Node& mid = root.AddChild("mid");
+  mid.AddComponent<Messy>();
+  mid.AddChild("leaf").AddComponent<Messy>();
+  Ref<Node> midRef = mid;
+  mid.Destroy();
+  frames.Step(2);
+  EXPECT_FALSE(midRef);
+  ASSERT_EQ(root.childCount(), 1u);
+  EXPECT_EQ(root.GetChild(0)->name(), "sibling");
 }
 
 }  // namespace
