@@ -134,7 +134,7 @@ std::string Device::Identifier() {
 }
 
 std::optional<std::uint64_t> Device::AvailableCacheBytes() {
-  const fs::path& cache = Paths::Current().CacheDir();
+  const fs::path cache = Paths::Current().CacheDir();
   // The folder may not exist yet; its nearest existing parent is on the same file system.
   fs::path probe = cache;
   std::error_code ec;

@@ -26,13 +26,16 @@ namespace platform {
 //   size cap (CURLE_FILESIZE_EXCEEDED or our own count), the stream receiver
 //   refused a block (CURLE_WRITE_ERROR), a bad content encoding.
 // - Aborted: `HttpRequest::Abort` was called before the exchange ended.
+// The API pipeline takes Done as its DONE result; ConnectionError, HttpError
+// and DataError as FAIL (so a timeout reaches callers as WWW_FAILED); Aborted,
+// an end with no known outcome, as DISPOSE (WWW_TIMEOUT).
 enum class HttpOutcome { Running, Done, ConnectionError, HttpError, DataError, Aborted };
 
 const char* HttpOutcomeName(HttpOutcome outcome);
 
 // Receives a streamed body block by block, on the main thread inside
 // `Http::Poll`. Returning false ends the exchange as DataError. It may call
-// `Abort` on its request but must not destroy it. Bodies of error statuses
+// `Abort` on any request but must not destroy one (nor call `Poll`). Bodies of error statuses
 // are kept in the request instead of being handed to the receiver.
 using HttpReceiver = std::function<bool(const char* data, std::size_t size)>;
 

@@ -95,7 +95,18 @@ bool Paths::EnsureCreated(std::string* error) const {
   return MakePrivateDirs(dataDir_, error) && MakePrivateDirs(cacheDir_, error);
 }
 
-const Paths& Paths::Current() {
+Paths Paths::FromArgs(std::span<const std::string_view> args) {
+  constexpr std::string_view flag = "--data-dir";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == flag && i + 1 < args.size()) return Resolve(fs::path(std::string(args[i + 1])));
+    if (args[i].size() > flag.size() && args[i].substr(0, flag.size() + 1) == "--data-dir=") {
+      return Resolve(fs::path(std::string(args[i].substr(flag.size() + 1))));
+    }
+  }
+  return Resolve();
+}
+
+Paths Paths::Current() {
   std::lock_guard lock(CurrentMutex());
   auto& slot = CurrentSlot();
   if (!slot) slot = Resolve();

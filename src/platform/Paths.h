@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -25,6 +27,10 @@ class Paths {
   // <base>/velt36-daifugo and the cache folder <base>/velt36-daifugo-cache.
   static Paths Resolve(const std::optional<std::filesystem::path>& baseOverride = std::nullopt);
 
+  // `Resolve` with the value of "--data-dir DIR" (or "--data-dir=DIR") when
+  // the arguments hold one.
+  static Paths FromArgs(std::span<const std::string_view> args);
+
   // Exactly the given folders (tests).
   Paths(std::filesystem::path dataDir, std::filesystem::path cacheDir);
 
@@ -40,8 +46,9 @@ class Paths {
   // a message naming the folder when one cannot be made.
   bool EnsureCreated(std::string* error = nullptr) const;
 
-  // The folders the game uses; `Resolve()` until `SetCurrent` is called.
-  static const Paths& Current();
+  // The folders the game uses; `Resolve()` until `SetCurrent` is called
+  // (once, at start).
+  static Paths Current();
   static void SetCurrent(const Paths& paths);
 
  private:

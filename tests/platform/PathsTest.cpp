@@ -25,6 +25,13 @@ TEST(Paths, OverrideKeepsTheAppFolderName) {
             fs::path("/home/someone/velt36-daifugo/settings/settings.sqlite"));
 }
 
+TEST(Paths, DataDirArgument) {
+  std::string_view spaced[] = {"daifugo", "--data-dir", "/srv/play"};
+  EXPECT_EQ(Paths::FromArgs(spaced).DataDir(), fs::path("/srv/play/velt36-daifugo"));
+  std::string_view joined[] = {"daifugo", "--data-dir=/srv/other"};
+  EXPECT_EQ(Paths::FromArgs(joined).CacheDir(), fs::path("/srv/other/velt36-daifugo-cache"));
+}
+
 TEST(Paths, XdgFoldersAndTheirDefaults) {
   const char* oldHome = std::getenv("HOME");
   std::string savedHome = oldHome ? oldHome : "";
