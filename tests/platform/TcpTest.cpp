@@ -25,9 +25,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes Frame(const std::string& payload) {
   auto length = static_cast<std::uint32_t>(payload.size() + 4);
-  Bytes out = {static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
-               static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
-  out.insert(out.end(), payload.begin(), payload.end());
+  Bytes out;
+  out.reserve(payload.size() + 4);
+  for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(length >> shift));
+  for (char c : payload) out.push_back(static_cast<std::uint8_t>(c));
   return out;
 }
 
