@@ -148,7 +148,7 @@ void GameData::Clear() {
   // their version list, pending receipts); links are removed as links, and
   // subfolders (the settings and credential stores among them) stay. A file
   // that cannot be deleted does not stop the reset of the account.
-  const auto& dataDir = platform::Paths::Current().DataDir();
+  const auto dataDir = platform::Paths::Current().DataDir();
   std::error_code ec;
   if (std::filesystem::is_directory(dataDir, ec)) platform::DeleteFilesDirectlyIn(dataDir);
 
