@@ -128,6 +128,7 @@ std::size_t HttpRequest::OnWrite(char* data, std::size_t size, std::size_t count
     r->status_ = status > 0 ? status : -1;
   }
   r->received_ += n;
+  r->lastData_ = std::chrono::steady_clock::now();
   if (r->maxBody_ != 0 && r->received_ > r->maxBody_) {
     r->overCap_ = true;
     return 0;
@@ -145,7 +146,14 @@ std::size_t HttpRequest::OnWrite(char* data, std::size_t size, std::size_t count
 }
 
 int HttpRequest::OnProgress(void* self, long long, long long, long long, long long) {
-  return static_cast<HttpRequest*>(self)->abortRequested_ ? 1 : 0;
+  auto* r = static_cast<HttpRequest*>(self);
+  if (r->abortRequested_) return 1;
+  if (r->stallLimit_.count() > 0 &&
+      std::chrono::steady_clock::now() - r->lastData_ >= r->stallLimit_) {
+    r->stalled_ = true;
+    return 1;
+  }
+  return 0;
 }
 
 void HttpRequest::FinishFromCurl(int result) {
@@ -162,6 +170,7 @@ void HttpRequest::FinishFromCurl(int result) {
       }
       return Finish(HttpOutcome::Done, "");
     case CURLE_ABORTED_BY_CALLBACK:
+      if (stalled_) return Finish(HttpOutcome::ConnectionError, "no data received in time");
       return Finish(HttpOutcome::Aborted, "aborted");
     case CURLE_WRITE_ERROR:
       if (overCap_) return Finish(HttpOutcome::DataError, "reply larger than allowed");
@@ -275,10 +284,10 @@ std::unique_ptr<HttpRequest> Http::Start(std::string method, std::string url, st
   if (options.timeout.count() > 0) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
   }
-  if (options.stallLimit.count() > 0) {
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stallLimit.count()));
-  }
+  // The stall limit is checked in the progress callback, which curl runs
+  // in every Poll: its own low-speed check averages over several seconds.
+  r->stallLimit_ = options.stallLimit;
+  r->lastData_ = std::chrono::steady_clock::now();
   if (r->method_ == "POST") {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r->requestBody_.data());

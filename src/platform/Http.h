@@ -42,8 +42,10 @@ struct HttpOptions {
   std::vector<std::pair<std::string, std::string>> headers;
   // Limit for the whole exchange; zero: none. The game passes whole seconds.
   std::chrono::milliseconds timeout{0};
-  // The exchange ends when no data arrives for this long; zero: no limit.
-  std::chrono::seconds stallLimit{0};
+  // The exchange ends (as a connection error) when no body data arrives for
+  // this long, counted from the start and from each block; zero: no limit.
+  // The game passes whole seconds.
+  std::chrono::milliseconds stallLimit{0};
   // Largest body accepted; zero: 16 MiB for bodies kept in memory, no
   // limit for streamed ones.
   std::uint64_t maxBodyBytes = 0;
@@ -105,6 +107,9 @@ class HttpRequest {
   bool abortRequested_ = false;
   bool overCap_ = false;
   bool refused_ = false;
+  bool stalled_ = false;
+  std::chrono::milliseconds stallLimit_{0};
+  std::chrono::steady_clock::time_point lastData_;
   std::optional<HttpFault> fault_;
   HttpOutcome outcome_ = HttpOutcome::Running;
   long status_ = -1;

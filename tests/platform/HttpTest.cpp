@@ -215,7 +215,7 @@ TEST_F(HttpTest, TimeoutEndsAsConnectionError) {
 
 TEST_F(HttpTest, StalledDownloadEnds) {
   HttpOptions options;
-  options.stallLimit = 1s;
+  options.stallLimit = 300ms;  // stands for whole seconds
   std::size_t got = 0;
   auto request = http_->GetStreamed(
       server_->Url("/stall"),
