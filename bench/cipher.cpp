@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchDocuments.h"
+#include "api/Base64.h"
 #include "api/RijndaelCrypt.h"
 
 namespace {
@@ -117,5 +118,30 @@ BENCHMARK(BM_Encode_RawEvpAndEvpBase64)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode_RijndaelCrypt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode_RawEvp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode_EvpBase64AndRawEvp)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+void BM_Base64Encode(benchmark::State& state) {
+  const std::string& body = Body();
+  for (auto _ : state) {
+    auto text = mallowfen::Base64::Encode(body);
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+}
+
+void BM_Base64Decode(benchmark::State& state) {
+  const std::string text = mallowfen::Base64::Encode(Body());
+  for (auto _ : state) {
+    auto bytes = mallowfen::Base64::Decode(text);
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Body().size()));
+}
+
+BENCHMARK(BM_Base64Encode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Base64Decode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
