@@ -513,6 +513,10 @@ void Server::HandleAdmin(const httplib::Request& req, httplib::Response& res) {
   } else if (what == "terms" && req.method == "POST") {
     game_->SetTermsVersions(body.value("contractVerId", game_->ContractVersion()),
                             body.value("privacyPolicyVerId", game_->PrivacyVersion()));
+  } else if (what == "clock" && req.method == "POST") {
+    int64_t offset = body.value("offsetSec", int64_t{0});
+    game_->SetClock(
+        [offset] { return std::chrono::system_clock::now() + std::chrono::seconds(offset); });
   } else if (what == "masterVersion" && req.method == "POST") {
     master_->SetVersion(body.value("tableName", ""), body.value("version", 0));
   } else {
