@@ -239,6 +239,11 @@ std::string Game::RandomText(size_t n, const char* alphabet) {
   return s;
 }
 
+json Game::ReplyEnvelope() {
+  std::lock_guard lock(mu_);
+  return Envelope();
+}
+
 json Game::Envelope() const {
   return {{"resultType", 0},
           {"resultCode", 0},

@@ -41,7 +41,7 @@ class Game {
   Game(Db& db, const Content& content, MasterData& master, const OperatorSettings& op,
        uint64_t seed);
 
-  // Every command the server knows, in family order (78).
+  // Every command the server knows, by name (78).
   static const std::vector<std::string>& Commands();
   static bool IsKnown(const std::string& command);
   // Whether the command needs deviceKey, userId and token together.
@@ -51,8 +51,8 @@ class Game {
   // the flags every reply carries included. Never throws for bad input.
   nlohmann::json Handle(const std::string& command, const nlohmann::json& request);
 
-  // The flags every reply repeats (for replies the command did not make).
-  nlohmann::json Envelope() const;
+  // The flags every reply repeats, for replies the command did not make.
+  nlohmann::json ReplyEnvelope();
 
   void SetClock(Clock clock);
   void SetMatchServer(std::string host, int port);
@@ -89,6 +89,7 @@ class Game {
   static const std::map<std::string, Handler>& Handlers();
 
   void CreateSchema();
+  nlohmann::json Envelope() const;
   int64_t NowSec() const;
   std::string DateText() const;
   std::string DateText(int64_t sec) const;

@@ -395,7 +395,7 @@ void Server::HandleApi(const httplib::Request& req, httplib::Response& res) {
   json request = json::parse(*text, nullptr, false);
   json reply;
   if (scripted && scripted->replace && scripted->reply) {
-    reply = game_->Envelope();
+    reply = game_->ReplyEnvelope();
     for (auto it = scripted->reply->begin(); it != scripted->reply->end(); ++it)
       reply[it.key()] = it.value();
   } else {
