@@ -1,6 +1,7 @@
 #pragma once
 
 #include <httplib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -101,8 +102,10 @@ class TestServer {
 
  private:
   ServerOptions Prepare(ServerOptions o) {
+    static int counter = 0;
     caPath_ = std::filesystem::temp_directory_path() /
-              ("refserver-test-ca-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".pem");
+              ("refserver-test-ca-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) +
+               ".pem");
     if (!o.seed) o.seed = 7;
     return o;
   }
