@@ -132,6 +132,14 @@ std::string HmacSha256Hex(std::string_view key, std::string_view data) {
   return out;
 }
 
+bool VerifyReceipt(std::string_view key, std::string_view data, std::string_view signature) {
+  std::string hex = HmacSha256Hex(key, data);
+  std::string raw;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    raw.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return SecureEquals(hex, signature) || SecureEquals(Base64Encode(raw), signature);
+}
+
 std::string RandomBytes(size_t n) {
   std::string out(n, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(n)) != 1) {

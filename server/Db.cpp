@@ -12,6 +12,7 @@ Db::Db(const std::string& path) {
     throw std::runtime_error("cannot open state " + path + ": " + msg);
   }
   sqlite3_busy_timeout(db_, 2000);
+  if (path != ":memory:") Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
 }
 
 Db::~Db() {

@@ -134,7 +134,7 @@ json Game::login(Ctx& c) {
     json product = json::parse(data, nullptr, false);
     std::string productId = product.is_object() ? product.value("productId", "") : "";
     int status;
-    if (!SecureEquals(HmacSha256Hex(op_.receiptKey, data), signature) || productId.empty()) {
+    if (!VerifyReceipt(op_.receiptKey, data, signature) || productId.empty()) {
       status = 3;  // refused: the receipt is not ours
     } else if (db_.QueryInt("SELECT 1 FROM purchases WHERE signature=? AND status=1",
                             {signature})) {

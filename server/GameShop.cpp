@@ -178,7 +178,7 @@ json Game::purchase(Ctx& c) {
     json product = json::parse(data, nullptr, false);
     std::string productId = product.is_object() ? product.value("productId", "") : "";
     int status;
-    if (!SecureEquals(HmacSha256Hex(op_.receiptKey, data), signature) || productId.empty()) {
+    if (!VerifyReceipt(op_.receiptKey, data, signature) || productId.empty()) {
       status = 3;
     } else if (db_.QueryInt("SELECT 1 FROM purchases WHERE signature=? AND status=1",
                             {signature})) {

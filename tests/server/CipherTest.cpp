@@ -45,3 +45,22 @@ TEST(Hmac, KnownAnswer) {
 
 }  // namespace
 }  // namespace refserver
+
+namespace refserver {
+namespace {
+
+TEST(Receipt, SignatureAsHexOrBase64) {
+  std::string data = R"({"productId":"velt36.coin.1000"})";
+  std::string hex = HmacSha256Hex("key", data);
+  EXPECT_TRUE(VerifyReceipt("key", data, hex));
+  std::string raw;
+  for (size_t i = 0; i < hex.size(); i += 2)
+    raw.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  EXPECT_TRUE(VerifyReceipt("key", data, Base64Encode(raw)));
+  EXPECT_FALSE(VerifyReceipt("other", data, hex));
+  EXPECT_FALSE(VerifyReceipt("key", data + " ", hex));
+  EXPECT_FALSE(VerifyReceipt("key", data, ""));
+}
+
+}  // namespace
+}  // namespace refserver
