@@ -11,10 +11,10 @@ namespace mallowfen::daifugo {
 // The finder's way to the list's unchecked append.
 struct HandInfoListAccess {
   using Key = DaifugoLogic::HandInfoList::Key;
-  static void Append(DaifugoLogic::HandInfoList& list, const DaifugoLogic::HandInfo& hand,
-                     const Key& key) {
-    list.Append(hand, key);
+  static DaifugoLogic::HandInfo& BeginNew(DaifugoLogic::HandInfoList& list) {
+    return list.BeginNew();
   }
+  static void CommitNew(DaifugoLogic::HandInfoList& list, const Key& key) { list.CommitNew(key); }
 };
 
 namespace {
@@ -200,19 +200,25 @@ void EmitMulti(const FieldState& field, const Hand& hand, int minCnt, int maxCnt
     for (int i = 0; i < s; ++i)
       bits |= Bit(BitOf(arr[idx[i]]));
     if (!accept(bits, 0)) return;
-    HandInfo h;
-    h.handType = HandType::MULTI;
-    h.handCardNum = s;
-    for (int i = 0; i < s; ++i)
-      h.AddCard(arr[idx[i]]);
+    auto fill = [&](HandInfo& h) {
+      h.handType = HandType::MULTI;
+      h.handCardNum = s;
+      for (int i = 0; i < s; ++i)
+        h.AddCard(arr[idx[i]]);
+    };
     if (!sink.fresh) {
+      HandInfo h;
+      fill(h);
       sink.out.Add(h);
-    } else if (!jokerOnly) {
-      HandInfoListAccess::Append(sink.out, h, MakeKey(bits));
-    } else if (!sink.jokerPairDone) {
-      sink.jokerPairDone = true;
-      HandInfoListAccess::Append(sink.out, h, MakeKey(bits));
+      return;
     }
+    // Only the joker pair can come twice (once per number, once alone).
+    if (jokerOnly) {
+      if (sink.jokerPairDone) return;
+      sink.jokerPairDone = true;
+    }
+    fill(HandInfoListAccess::BeginNew(sink.out));
+    HandInfoListAccess::CommitNew(sink.out, MakeKey(bits));
   };
 
   for (int n = Const::NUMBER_3; n <= Const::NUMBER_2; ++n) {
@@ -263,19 +269,19 @@ void EmitKaidan(const FieldState& field, const Hand& hand, int suite, int minLen
   if (suite < Const::SUIT_SPADE || suite > Const::SUIT_DIA) return;
   minLen = Clamp(minLen, 3, 15);
   maxLen = Clamp(maxLen, 3, 15);
+  const int minNumber = field.handMinNumber;
+  const bool kakumei = field.isKakumei;
   int pos[15] = {};
   int lo = 14;
   int hi = 0;
-  for (int n = Const::NUMBER_3; n <= Const::NUMBER_2; ++n) {
-    if (!(hand.suited & Bit((n - 1) * 4 + suite - 1))) continue;
-    int p;
-    if (field.isKakumei) {
-      if (!(n < field.handMinNumber)) continue;
-      p = 14 - n;
-    } else {
-      if (!(n > field.handMinNumber)) continue;
-      p = n;
-    }
+  std::uint64_t cards = hand.suited & SuitMask(suite);
+  while (cards) {
+    const int bit = std::countr_zero(cards);
+    cards &= cards - 1;
+    const int n = bit / 4 + 1;
+    // Only cards that beat the field take part.
+    if (kakumei ? !(n < minNumber) : !(n > minNumber)) continue;
+    const int p = kakumei ? 14 - n : n;
     pos[p] = suite * 100 + n;
     lo = std::min(lo, p);
     hi = std::max(hi, p);
@@ -307,14 +313,14 @@ void EmitKaidan(const FieldState& field, const Hand& hand, int suite, int minLen
         const bool startsOnJoker = pos[j] == 0;
         const bool endsOnJoker = pos[l] == 0;
         if ((!startsOnJoker || (length + j == 15 && endsOnJoker)) && accept(bits, slots)) {
-          HandInfo h;
+          HandInfo& h = HandInfoListAccess::BeginNew(sink.out);
           h.handType = HandType::KAIDAN;
           h.handCardNum = length;
           for (int p = j; p <= l; ++p)
             h.AddCard(pos[p] != 0 ? pos[p] : Const::JOKER_ANY);
           HandInfoListAccess::Key key = MakeKey(bits | (slots > 0 ? kSlotMask : 0));
           key.exact = slots <= 1;
-          HandInfoListAccess::Append(sink.out, h, key);
+          HandInfoListAccess::CommitNew(sink.out, key);
         }
       }
       if (length >= maxLen) break;
@@ -429,6 +435,12 @@ DaifugoLogic::HandInfoList::Key DaifugoLogic::HandInfoList::KeyOf(std::span<cons
 
 void DaifugoLogic::HandInfoList::Append(const HandInfo& hand, const Key& key) {
   handList_.push_back(hand);
+  CommitNew(key);
+}
+
+void DaifugoLogic::HandInfoList::CommitNew(const Key& key) {
+  const auto at = static_cast<std::uint32_t>(handList_.size() - 1);
+  const HandInfo& hand = handList_.back();
   handKeys_.push_back(key);
   if (key.known) {
     allCards_ |= key.cards;
@@ -445,14 +457,13 @@ void DaifugoLogic::HandInfoList::Append(const HandInfo& hand, const Key& key) {
   }
   switch (hand.handType) {
     case HandType::MULTI:
-      multiList_.push_back(hand);
-      multiKeys_.push_back(key);
+      multiList_.push_back(at);
       break;
     case HandType::KAIDAN:
-      kaidanleList_.push_back(hand);
+      kaidanleList_.push_back(at);
       break;
     default:
-      singleList_.push_back(hand);
+      singleList_.push_back(at);
       break;
   }
 }
@@ -463,11 +474,12 @@ void DaifugoLogic::HandInfoList::Add(const HandInfo& hand) {
       HandInfo sorted = hand;
       SortCards(sorted.cardList);
       const Key key = KeyOf(sorted.cardList);
-      for (std::size_t i = 0; i < multiList_.size(); ++i) {
-        const HandInfo& other = multiList_[i];
+      for (const std::uint32_t at : multiList_) {
+        const HandInfo& other = handList_[at];
+        const Key& otherKey = handKeys_[at];
         if (other.handCardNum != sorted.handCardNum) continue;
-        if (key.exact && multiKeys_[i].exact) {
-          if (multiKeys_[i].cards == key.cards) return;
+        if (key.exact && otherKey.exact) {
+          if (otherKey.cards == key.cards) return;
         } else if (other.cardList == sorted.cardList) {
           return;
         }
@@ -557,7 +569,6 @@ void DaifugoLogic::HandInfoList::Clear() {
   multiList_.clear();
   kaidanleList_.clear();
   handKeys_.clear();
-  multiKeys_.clear();
   firstCards_ = 0;
   firstCardsExact_ = true;
   allCards_ = 0;
