@@ -48,10 +48,14 @@ Position RandomPosition(MatchRandom& rng) {
   // Jokers and spade 3 more often than a deal gives them, so their rules are met.
   const int size = rng.Range(1, 15);
   p.deck.assign(pack.begin(), pack.begin() + size);
-  if (rng.Range(0, 4) == 0 && std::find(p.deck.begin(), p.deck.end(), 1001) == p.deck.end())
-    p.deck.push_back(1001);
-  if (rng.Range(0, 6) == 0 && std::find(p.deck.begin(), p.deck.end(), 1002) == p.deck.end())
-    p.deck.push_back(1002);
+  // Adds a card when the hand has room (at most 14) and lacks it.
+  auto add = [&p](int id) {
+    if (p.deck.size() < 14 && std::find(p.deck.begin(), p.deck.end(), id) == p.deck.end())
+      p.deck.push_back(id);
+    DaifugoLogic::SortCards(p.deck);
+  };
+  if (rng.Range(0, 4) == 0) add(1001);
+  if (rng.Range(0, 6) == 0) add(1002);
   DaifugoLogic::SortCards(p.deck);
 
   Field& f = p.field;
@@ -61,11 +65,7 @@ Position RandomPosition(MatchRandom& rng) {
       f.handType = HandType::FREE;
       f.handMinNumber = f.isKakumei ? 15 : 0;
       f.isFirstTurn = rng.Range(0, 3) == 0;
-      if (f.isFirstTurn && rng.Range(0, 2) == 0 &&
-          std::find(p.deck.begin(), p.deck.end(), 401) == p.deck.end()) {
-        p.deck.push_back(401);
-        DaifugoLogic::SortCards(p.deck);
-      }
+      if (f.isFirstTurn && rng.Range(0, 2) == 0) add(401);
       return p;
     case 1:
       f.handType = HandType::SINGLE;
@@ -83,10 +83,7 @@ Position RandomPosition(MatchRandom& rng) {
       f.handType = HandType::SPADE3;
       f.handCardNum = 1;
       f.handMinNumber = 14;
-      if (rng.Range(0, 2) == 0 && std::find(p.deck.begin(), p.deck.end(), 101) == p.deck.end()) {
-        p.deck.push_back(101);
-        DaifugoLogic::SortCards(p.deck);
-      }
+      if (rng.Range(0, 2) == 0) add(101);
       return p;
   }
   f.handMinNumber = rng.Range(1, 14);
