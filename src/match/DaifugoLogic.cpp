@@ -517,7 +517,12 @@ void DaifugoLogic::HandInfoList::AddList(const std::vector<HandInfo>* hands) {
 }
 
 void DaifugoLogic::HandInfoList::AddList(const HandInfoList* other) {
-  if (other == nullptr || other == this) return;
+  if (other == nullptr) return;
+  if (other == this) {
+    const std::vector<HandInfo> own = handList_;  // adding to the list being read
+    AddList(&own);
+    return;
+  }
   AddList(&other->handList_);
 }
 

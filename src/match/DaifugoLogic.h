@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -88,8 +89,11 @@ class DaifugoLogic {
    public:
     class iterator {
      public:
+      using iterator_category = std::forward_iterator_tag;
       using value_type = HandInfo;
       using difference_type = std::ptrdiff_t;
+      using pointer = const HandInfo*;
+      using reference = const HandInfo&;
       iterator() = default;
       iterator(const std::vector<HandInfo>* hands, const std::uint32_t* at)
           : hands_(hands), at_(at) {}

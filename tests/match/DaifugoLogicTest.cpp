@@ -277,6 +277,9 @@ TEST(DaifugoLogic, HandInfoListAddRules) {
   copy.AddList(&list);
   copy.AddList(static_cast<const DaifugoLogic::HandInfoList*>(nullptr));
   EXPECT_EQ(Offers(copy.handList()), Offers(list.handList()));
+  EXPECT_EQ(Offers(copy.kaidanleList().ToVector()), Offers(list.kaidanleList()));
+  copy.AddList(&copy);  // only the stairs come again
+  EXPECT_EQ(copy.Count(), list.Count() + 2);
   list.Clear();
   EXPECT_EQ(list.Count(), 0);
   EXPECT_FALSE(list.Contains(101));
