@@ -147,6 +147,42 @@ std::set<std::pair<HandType, std::vector<int>>> LegalSinglesAndMultiples(const P
   return legal;
 }
 
+// Stairs in their plain form, enumerated over positions 0..14 (position =
+// number, or 14 - number under revolution): a held card that beats the
+// field where there is one, else a joker; first entry a card, two cards or
+// more, as many jokers as held at most; only those the checker calls legal.
+std::set<std::pair<HandType, std::vector<int>>> LegalPlainStairs(const Position& p) {
+  std::set<std::pair<HandType, std::vector<int>>> legal;
+  if (p.field.handType != HandType::FREE && p.field.handType != HandType::KAIDAN) return legal;
+  const int jokers = static_cast<int>(
+      std::count_if(p.deck.begin(), p.deck.end(), [](int id) { return id > 1000; }));
+  for (int suit = 1; suit <= 4; ++suit) {
+    auto entry = [&](int position) {
+      const int n = p.field.isKakumei ? 14 - position : position;
+      const int id = suit * 100 + n;
+      const bool beats = p.field.isKakumei ? n < p.field.handMinNumber : n > p.field.handMinNumber;
+      const bool held =
+          n >= 1 && n <= 13 && std::find(p.deck.begin(), p.deck.end(), id) != p.deck.end();
+      return held && beats ? id : 1000;
+    };
+    for (int start = 0; start <= 14; ++start) {
+      if (entry(start) == 1000) continue;
+      for (int length = 3; start + length - 1 <= 14; ++length) {
+        std::vector<int> play;
+        int slots = 0;
+        for (int q = start; q < start + length; ++q) {
+          play.push_back(entry(q));
+          slots += play.back() == 1000 ? 1 : 0;
+        }
+        if (slots > jokers || length - slots < 2) continue;
+        if (IsLegalPlay(p.field, p.deck, play, HandType::KAIDAN))
+          legal.insert({HandType::KAIDAN, play});
+      }
+    }
+  }
+  return legal;
+}
+
 // The hand's cards as the player would select them: slots replaced by the
 // jokers held, in hand order.
 std::vector<int> AsSelection(const DaifugoLogic::HandInfo& h, const std::vector<int>& deck) {
@@ -184,7 +220,7 @@ TEST(FinderProperty, OffersOnlyLegalPlaysAndEveryLegalSingleAndMultiple) {
         ADD_FAILURE() << "illegal offer " << Offer{h.handType, cards} << " at " << Describe(p);
         ++failures;
       }
-      if (h.handType != HandType::KAIDAN) offeredSet.insert({h.handType, AsSet(cards)});
+      offeredSet.insert({h.handType, h.handType == HandType::KAIDAN ? cards : AsSet(cards)});
     }
 
     // 2. Away from the first turn every legal single and multiple is offered.
@@ -192,7 +228,18 @@ TEST(FinderProperty, OffersOnlyLegalPlaysAndEveryLegalSingleAndMultiple) {
     // pairs with it and the diamond stairs through it; the hand view reaches
     // the larger multiples by selecting, so there only "offered is legal"
     // holds.
+    // The same for stairs in their plain form: each position holds the card
+    // of the player's that beats the field, else a joker; the finder offers
+    // every such run that starts on a card and holds two cards or more (a
+    // run starting on a joker only when it ends on one at the top).
     if (!firstTurnRule) {
+      for (const auto& legal : LegalPlainStairs(p)) {
+        if (!offeredSet.count(legal)) {
+          ADD_FAILURE() << "legal stairs not offered " << Offer{legal.first, legal.second} << " at "
+                        << Describe(p);
+          ++failures;
+        }
+      }
       for (const auto& legal : LegalSinglesAndMultiples(p)) {
         if (!offeredSet.count(legal)) {
           ADD_FAILURE() << "legal play not offered " << Offer{legal.first, legal.second} << " at "
