@@ -245,7 +245,8 @@ void EmitMulti(const FieldState& field, const Hand& hand, int minCnt, int maxCnt
     const int n = std::countr_zero(groups) / 4 + 1;
     const std::uint64_t numberBits = groups & NumberMask(n);
     groups &= ~NumberMask(n);
-    const int groupSize = std::popcount(numberBits);
+    constexpr int kNibbleCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    const int groupSize = kNibbleCount[(numberBits >> ((n - 1) * 4)) & 0xF];
     const int m = groupSize + jokerCnt;
     if (m < minCnt) continue;
     int k = 0;
