@@ -51,20 +51,32 @@ Colour ParseColour(const std::string& text, const std::string& seed) {
   return {hex(1), hex(3), hex(5), t.size() == 9 ? hex(7) : std::uint8_t{255}};
 }
 
-// Fonts of this thread by pixel size.
+// This thread's font, set to a pixel size. One face per thread, opened once
+// (faces are opened one at a time) and resized as needed.
 TTF_Font* Font(int size) {
-  thread_local std::map<int, std::unique_ptr<TTF_Font, void (*)(TTF_Font*)>> fonts;
-  auto it = fonts.find(size);
-  if (it != fonts.end()) return it->second.get();
-  std::lock_guard lock(g_fontMutex);
-  TTF_Font* f = TTF_OpenFontIndex(g_fontPath.c_str(), size, 0);
-  if (!f) throw std::runtime_error("cannot open font " + g_fontPath + ": " + TTF_GetError());
-  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  fonts.emplace(size, std::unique_ptr<TTF_Font, void (*)(TTF_Font*)>(f, [](TTF_Font* p) {
-                  std::lock_guard l(g_fontMutex);
-                  TTF_CloseFont(p);
-                }));
-  return f;
+  struct Face {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    ~Face() {
+      if (!font) return;
+      std::lock_guard lock(g_fontMutex);
+      TTF_CloseFont(font);
+    }
+  };
+  thread_local Face face;
+  if (!face.font) {
+    std::lock_guard lock(g_fontMutex);
+    face.font = TTF_OpenFontIndex(g_fontPath.c_str(), size, 0);
+    if (!face.font)
+      throw std::runtime_error("cannot open font " + g_fontPath + ": " + TTF_GetError());
+    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+    face.size = size;
+  }
+  if (face.size != size) {
+    TTF_SetFontSize(face.font, size);
+    face.size = size;
+  }
+  return face.font;
 }
 
 class Canvas {

@@ -289,6 +289,11 @@ int Main(const Options& o) {
       }
     }
   }
+  std::size_t firstWeb = jobs.size();
+  for (const Json& wspec : packagesList.value("web", Json::array())) {
+    for (const Item& item : ItemsOf(wspec, content, pcols))
+      jobs.push_back(JobFor(wspec, item));
+  }
   std::size_t firstBuiltin = jobs.size();
   const Json& bcols = builtinList["collections"];
   for (const Json& rspec : builtinList["resources"]) {
@@ -379,6 +384,16 @@ int Main(const Options& o) {
   Json version = {{"time", Sha256Hex(all).substr(0, 16)}, {"assetBundleHashDatas", list}};
   WriteFileIfChanged(pkgDir + "/AssetVersion.json", ToBytes(version.dump()));
 
+  // ---- pictures handed out by address ----
+  std::set<std::string> keepWeb;
+  for (std::size_t j = firstWeb; j < firstBuiltin; ++j) {
+    std::string folder = jobs[j].name.substr(0, jobs[j].name.rfind('/') + 1);
+    for (const auto& [file, bytes] : jobs[j].files) {
+      WriteFileIfChanged(o.out + "/packages/" + folder + file, bytes);
+      keepWeb.insert(folder + file);
+    }
+  }
+
   // ---- built-in resources ----
   std::string builtinDir = o.out + "/builtin";
   engine::AssetManifest index;
@@ -431,11 +446,13 @@ int Main(const Options& o) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count();
   };
   std::printf(
-      "assetgen: %zu packages, %zu built-in resources, %d voices spoken, %d voice tones%s; "
+      "assetgen: %zu packages, %zu built-in resources, %zu web pictures, %d voices spoken, %d "
+      "voice tones%s; "
       "%lld ms (assets %lld ms, archives %lld ms), %d stale files removed\n",
-      packages.size(), jobs.size() - firstBuiltin, makers.spoken.load(), makers.toned.load(),
-      speaker.Available() ? "" : " (espeak-ng missing)", static_cast<long long>(ms(started, done)),
-      static_cast<long long>(ms(started, made)), static_cast<long long>(ms(made, done)), removed);
+      packages.size(), jobs.size() - firstBuiltin, firstBuiltin - firstWeb, makers.spoken.load(),
+      makers.toned.load(), speaker.Available() ? "" : " (espeak-ng missing)",
+      static_cast<long long>(ms(started, done)), static_cast<long long>(ms(started, made)),
+      static_cast<long long>(ms(made, done)), removed);
   TTF_Quit();
   IMG_Quit();
   return 0;
