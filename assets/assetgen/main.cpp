@@ -370,18 +370,24 @@ int Main(const Options& o) {
     written.push_back({Sha256Hex(bytes), bytes.size()});
   }
 
-  Json list = Json::array();
+  // The version list keeps the key order the client's serialiser writes.
+  using Ordered = nlohmann::ordered_json;
+  Ordered list = Ordered::array();
   std::string all;
   for (std::size_t p = 0; p < packages.size(); ++p) {
-    list.push_back({{"assetBundleName", packages[p].name},
-                    {"assetBundleHash", written[p].hash},
-                    {"assetBundleSize", written[p].size},
-                    {"download", packages[p].download}});
+    Ordered e = Ordered::object();
+    e["assetBundleName"] = packages[p].name;
+    e["assetBundleHash"] = written[p].hash;
+    e["assetBundleSize"] = written[p].size;
+    e["download"] = packages[p].download;
+    list.push_back(e);
     all += packages[p].name + "=" + written[p].hash + "\n";
     keep.insert(packages[p].name);
   }
   // The list's version stamp changes exactly when some package changes.
-  Json version = {{"time", Sha256Hex(all).substr(0, 16)}, {"assetBundleHashDatas", list}};
+  Ordered version = Ordered::object();
+  version["time"] = Sha256Hex(all).substr(0, 16);
+  version["assetBundleHashDatas"] = list;
   WriteFileIfChanged(pkgDir + "/AssetVersion.json", ToBytes(version.dump()));
 
   // ---- pictures handed out by address ----
