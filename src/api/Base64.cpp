@@ -42,6 +42,27 @@ struct PairTable {
     }
   }
 };
+// Two input characters (read as one 16-bit load) to their 12 bits, or
+// kBadPair when either is not an alphabet character.
+constexpr uint16_t kBadPair = 0x8000;
+struct DecodePairTable {
+  std::array<uint16_t, 65536> values{};
+  DecodePairTable() {
+    for (int i = 0; i < 65536; ++i) {
+      unsigned char bytes[2];
+      uint16_t key = static_cast<uint16_t>(i);
+      __builtin_memcpy(bytes, &key, 2);
+      uint8_t hi = kDecode[bytes[0]], lo = kDecode[bytes[1]];
+      values[static_cast<size_t>(i)] =
+          ((hi | lo) & 0xC0) ? kBadPair : static_cast<uint16_t>((hi << 6) | lo);
+    }
+  }
+};
+const DecodePairTable& DecodePairs() {
+  static const DecodePairTable table;
+  return table;
+}
+
 const PairTable& Pairs() {
   static const PairTable table;
   return table;
@@ -57,6 +78,16 @@ std::string Base64::Encode(std::string_view bytes) {
   char* o = out.data();
   const auto& pairs = Pairs().pairs;
   size_t i = 0;
+  // Six bytes (one 8-byte load) to eight characters at a time.
+  for (; i + 8 <= n; i += 6) {
+    uint64_t v;
+    __builtin_memcpy(&v, in + i, 8);
+    v = __builtin_bswap64(v);
+    uint16_t p[4] = {pairs[(v >> 52) & 0xFFF], pairs[(v >> 40) & 0xFFF], pairs[(v >> 28) & 0xFFF],
+                     pairs[(v >> 16) & 0xFFF]};
+    __builtin_memcpy(o, p, 8);
+    o += 8;
+  }
   for (; i + 3 <= n; i += 3) {
     uint32_t v = (uint32_t{in[i]} << 16) | (uint32_t{in[i + 1]} << 8) | in[i + 2];
     uint16_t a = pairs[v >> 12];
@@ -78,7 +109,7 @@ std::string Base64::Encode(std::string_view bytes) {
 
 std::optional<std::string> Base64::Decode(std::string_view text) {
   std::string out;
-  out.resize(text.size() / 4 * 3 + 3);
+  out.resize(text.size() / 4 * 3 + 8);  // slack for the 8-byte stores below
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
@@ -91,6 +122,19 @@ std::optional<std::string> Base64::Decode(std::string_view text) {
   while (i < n) {
     // Fast path: whole groups of four alphabet characters.
     if (count == 0 && pads == 0) {
+      // Eight characters to six bytes (one 8-byte store) at a time.
+      const auto& pairs = DecodePairs().values;
+      while (i + 8 <= n) {
+        uint16_t k[4];
+        __builtin_memcpy(k, s + i, 8);
+        uint64_t a = pairs[k[0]], b = pairs[k[1]], c = pairs[k[2]], d = pairs[k[3]];
+        if ((a | b | c | d) & kBadPair) break;
+        uint64_t v = (a << 52) | (b << 40) | (c << 28) | (d << 16);
+        v = __builtin_bswap64(v);
+        __builtin_memcpy(o + written, &v, 8);
+        written += 6;
+        i += 8;
+      }
       while (i + 4 <= n) {
         uint8_t a = kDecode[s[i]], b = kDecode[s[i + 1]], c = kDecode[s[i + 2]],
                 d = kDecode[s[i + 3]];

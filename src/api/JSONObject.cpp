@@ -465,7 +465,7 @@ JSONObjectPtr JSONObject::Create(double v) {
 JSONObjectPtr JSONObject::Create(std::string_view text, int maxDepth, bool storeExcessLevels,
                                  bool strict) {
   auto obj = std::make_shared<JSONObject>();
-  obj->Parse(text, maxDepth, storeExcessLevels, strict, 0);
+  obj->Parse(text, maxDepth, storeExcessLevels, strict, 0, true);
   return obj;
 }
 
@@ -475,9 +475,17 @@ JSONObjectPtr JSONObject::Create(const char* text, int maxDepth, bool storeExces
                 strict);
 }
 
-JSONObjectPtr JSONObject::CreateNested(std::string_view text, int maxDepth, int nesting) {
+JSONObjectPtr JSONObject::CreateNested(std::string_view text, int maxDepth, int nesting,
+                                       bool allowFast) {
   auto obj = std::make_shared<JSONObject>();
-  obj->Parse(text, maxDepth, false, false, nesting);
+  obj->Parse(text, maxDepth, false, false, nesting, allowFast);
+  return obj;
+}
+
+JSONObjectPtr JSONObject::CreateScanning(std::string_view text, int maxDepth,
+                                         bool storeExcessLevels, bool strict) {
+  auto obj = std::make_shared<JSONObject>();
+  obj->Parse(text, maxDepth, storeExcessLevels, strict, 0, false);
   return obj;
 }
 
@@ -495,68 +503,207 @@ JSONObjectPtr JSONObject::CreateBakedObject(std::string_view text) {
 
 // --- Parsing ---
 
-void JSONObject::Parse(std::string_view text, int maxDepth, bool storeExcessLevels, bool strict,
-                       int nesting) {
-  type = Type::NULL_;
-  if (text.empty()) return;
-  text = Trim(text);
-  if (strict && (text.empty() || (text[0] != '[' && text[0] != '{'))) return;
-  if (text.empty()) return;
-
+bool JSONObject::ParseScalar(std::string_view text) {
   if (EqualsIgnoreCase(text, "true")) {
     type = Type::BOOL;
     b = true;
-    return;
+    return true;
   }
   if (EqualsIgnoreCase(text, "false")) {
     type = Type::BOOL;
     b = false;
-    return;
+    return true;
   }
-  if (EqualsIgnoreCase(text, "null")) return;
+  if (EqualsIgnoreCase(text, "null")) return true;
   if (text == INFINITY_) {
     type = Type::NUMBER;
     n = std::numeric_limits<int64_t>::max();
     f = std::numeric_limits<float>::max();
-    return;
+    return true;
   }
   if (text == NEGINFINITY) {
     type = Type::NUMBER;
     n = std::numeric_limits<int64_t>::min();
     f = -std::numeric_limits<float>::max();
-    return;
+    return true;
   }
   if (text == NaN) {
     type = Type::NUMBER;
     n = 0;
     f = 0.0f;
-    return;
+    return true;
   }
-
   const char first = text[0];
   if (first == '"') {
     if (text.size() < 2) throw ParseError("lone double quote");
     str = Unescape(text.substr(1, text.size() - 2));
     type = Type::STRING;
-    return;
+    return true;
   }
-  if (first != '[' && first != '{') {
-    if (text.find('.') != std::string_view::npos) {
-      float value = 0.0f;
-      if (ParseFloat(text, value)) {
-        type = Type::FLOAT_NUMBER;
-        f = value;
-        n = SaturatingTrunc<int64_t>(value);
+  if (first == '[' || first == '{') return false;
+  if (text.find('.') != std::string_view::npos) {
+    float value = 0.0f;
+    if (ParseFloat(text, value)) {
+      type = Type::FLOAT_NUMBER;
+      f = value;
+      n = SaturatingTrunc<int64_t>(value);
+    }
+  } else {
+    int64_t value = 0;
+    if (ParseInteger(text, value)) {
+      type = Type::NUMBER;
+      n = value;
+      f = static_cast<float>(value);
+    }
+  }
+  return true;
+}
+
+namespace {
+constexpr std::array<bool, 256> MakeTokenEnd() {
+  std::array<bool, 256> t{};
+  for (unsigned char c : std::string_view(" \r\n\t,]}[{\":\\"))
+    t[c] = true;
+  return t;
+}
+// Characters that end a scalar token of plain JSON.
+constexpr std::array<bool, 256> kTokenEnd = MakeTokenEnd();
+}  // namespace
+
+// Single pass over well-formed text: builds the same tree that the
+// element-by-element scan below builds, and gives up (returns false) at the
+// first thing that is not plain JSON, or at any error, so that the scan then
+// decides what the text means.
+struct JSONObject::FastScan {
+  const char* s;
+  size_t len;
+  size_t pos = 0;
+  std::vector<JSONObjectPtr>& children;
+  std::vector<std::string>& names;
+
+  void SkipWhitespace() {
+    while (pos < len && IsWhitespace(s[pos]))
+      ++pos;
+  }
+
+  // pos at an opening quote; leaves pos after the closing one. A backslash
+  // skips the character after it.
+  bool SkipString() {
+    size_t i = pos + 1;
+    while (i < len) {
+      char c = s[i];
+      if (c == '"') {
+        pos = i + 1;
+        return true;
       }
+      i += c == '\\' ? 2 : 1;
+    }
+    return false;
+  }
+
+  bool Value(JSONObjectPtr& out, int nesting) {
+    if (pos >= len) return false;
+    char c = s[pos];
+    if (c == '[' || c == '{') {
+      if (nesting + 1 >= kMaxParseNesting) return false;
+      out = std::make_shared<JSONObject>();
+      return Container(*out, nesting + 1);
+    }
+    size_t start = pos;
+    if (c == '"') {
+      if (!SkipString()) return false;
     } else {
-      int64_t value = 0;
-      if (ParseInteger(text, value)) {
-        type = Type::NUMBER;
-        n = value;
-        f = static_cast<float>(value);
+      while (pos < len && !kTokenEnd[static_cast<unsigned char>(s[pos])])
+        ++pos;
+      if (pos == start) return false;
+      if (pos < len) {
+        char e = s[pos];
+        if (e == '[' || e == '{' || e == '"' || e == ':' || e == '\\') return false;
       }
     }
-    return;
+    out = std::make_shared<JSONObject>();
+    out->ParseScalar(std::string_view(s + start, pos - start));
+    return true;
+  }
+
+  // pos at '[' or '{'.
+  bool Container(JSONObject& into, int nesting) {
+    const bool isObject = s[pos] == '{';
+    const char close = isObject ? '}' : ']';
+    const size_t childMark = children.size();
+    const size_t nameMark = names.size();
+    ++pos;
+    SkipWhitespace();
+    if (pos < len && s[pos] == close) {
+      ++pos;
+    } else {
+      while (true) {
+        if (isObject) {
+          if (pos >= len || s[pos] != '"') return false;
+          size_t keyStart = pos + 1;
+          if (!SkipString()) return false;
+          names.emplace_back(s + keyStart, pos - 1 - keyStart);
+          SkipWhitespace();
+          if (pos >= len || s[pos] != ':') return false;
+          ++pos;
+          SkipWhitespace();
+        }
+        JSONObjectPtr child;
+        if (!Value(child, nesting)) return false;
+        children.push_back(std::move(child));
+        SkipWhitespace();
+        if (pos >= len) return false;
+        if (s[pos] == ',') {
+          ++pos;
+          SkipWhitespace();
+          continue;
+        }
+        if (s[pos] != close) return false;
+        ++pos;
+        break;
+      }
+    }
+    into.type = isObject ? Type::OBJECT : Type::ARRAY;
+    auto first = children.begin() + static_cast<ptrdiff_t>(childMark);
+    into.list.emplace(std::make_move_iterator(first), std::make_move_iterator(children.end()));
+    children.resize(childMark);
+    if (isObject) {
+      auto firstName = names.begin() + static_cast<ptrdiff_t>(nameMark);
+      into.keys.emplace(std::make_move_iterator(firstName), std::make_move_iterator(names.end()));
+      names.resize(nameMark);
+    }
+    return true;
+  }
+};
+
+void JSONObject::Parse(std::string_view text, int maxDepth, bool storeExcessLevels, bool strict,
+                       int nesting, bool allowFast) {
+  type = Type::NULL_;
+  if (text.empty()) return;
+  text = Trim(text);
+  if (strict && (text.empty() || (text[0] != '[' && text[0] != '{'))) return;
+  if (text.empty()) return;
+  if (ParseScalar(text)) return;
+  const char first = text[0];
+
+  if (allowFast && maxDepth == -2 && nesting < kMaxParseNesting) {
+    thread_local std::vector<JSONObjectPtr> children;
+    thread_local std::vector<std::string> names;
+    const size_t childMark = children.size();
+    const size_t nameMark = names.size();
+    FastScan scan{text.data(), text.size(), 0, children, names};
+    bool done = false;
+    try {
+      done = scan.Container(*this, nesting) && scan.pos == text.size();
+    } catch (const ParseError&) {
+      done = false;
+    }
+    if (done) return;
+    children.resize(childMark);
+    names.resize(nameMark);
+    type = Type::NULL_;
+    list.reset();
+    keys.reset();
   }
 
   if (nesting >= kMaxParseNesting) throw ParseError("nesting too deep");
@@ -587,7 +734,7 @@ void JSONObject::Parse(std::string_view text, int maxDepth, bool storeExcessLeve
     if (!inner.empty()) {
       JSONObjectPtr child;
       if (maxDepth != -1) {
-        child = CreateNested(inner, childDepth, nesting + 1);
+        child = CreateNested(inner, childDepth, nesting + 1, allowFast);
       } else if (storeExcessLevels) {
         child = CreateBakedObject(inner);
       }

@@ -68,7 +68,7 @@ class JSONObject : public NullCheckable {
   bool b = false;                                  // BOOL
 
   // --- Construction ---
-  JSONObject() = default;
+  JSONObject() noexcept {}  // user-provided: no zero-fill before the members initialise
   explicit JSONObject(Type t);
   explicit JSONObject(bool v);
   explicit JSONObject(int v) : JSONObject(static_cast<int64_t>(v)) {}
@@ -93,6 +93,11 @@ class JSONObject : public NullCheckable {
   // Without this overload a string literal would pick Create(bool).
   static JSONObjectPtr Create(const char* text, int maxDepth = -2, bool storeExcessLevels = false,
                               bool strict = false);
+  // The same parse without the single-pass fast path: every container is
+  // scanned for its element boundaries and each element parsed again from
+  // its own text. Gives what Create gives; kept for cross-checking.
+  static JSONObjectPtr CreateScanning(std::string_view text, int maxDepth = -2,
+                                      bool storeExcessLevels = false, bool strict = false);
   static JSONObjectPtr CreateStringObject(std::string_view text);
   static JSONObjectPtr StringObject(std::string_view text) { return CreateStringObject(text); }
   static JSONObjectPtr CreateBakedObject(std::string_view text);
@@ -190,8 +195,15 @@ class JSONObject : public NullCheckable {
   static std::string EncodeJsString(std::string_view s);
 
  private:
-  void Parse(std::string_view text, int maxDepth, bool storeExcessLevels, bool strict, int nesting);
-  static JSONObjectPtr CreateNested(std::string_view text, int maxDepth, int nesting);
+  struct FastScan;
+  friend struct FastScan;
+
+  void Parse(std::string_view text, int maxDepth, bool storeExcessLevels, bool strict, int nesting,
+             bool allowFast);
+  // Words, magic numbers, strings and numbers; false for a container.
+  bool ParseScalar(std::string_view trimmed);
+  static JSONObjectPtr CreateNested(std::string_view text, int maxDepth, int nesting,
+                                    bool allowFast);
   void Stringify(int depth, std::string& out, bool pretty) const;
 };
 

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <zip.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -68,6 +70,46 @@ bool ReadMember(zip* archive, zip_uint64_t index, zip_uint64_t size, std::vector
   zip_fclose(f);
   out = std::move(data);
   return true;
+}
+
+// The width and height a PNG or JPEG header states; false for any other
+// format or a header too short to tell.
+bool PictureSize(const std::vector<std::uint8_t>& b, std::uint64_t& w, std::uint64_t& h) {
+  static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto be = [&](std::size_t at, int n) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < n; ++i)
+      v = (v << 8) | b[at + i];
+    return v;
+  };
+  if (b.size() >= 24 && std::equal(png, png + 8, b.begin())) {
+    w = be(16, 4);
+    h = be(20, 4);
+    return true;
+  }
+  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+  // JPEG: walk the marker segments to the first start-of-frame.
+  std::size_t at = 2;
+  while (at + 4 <= b.size()) {
+    if (b[at] != 0xFF) return false;
+    std::uint8_t marker = b[at + 1];
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    std::size_t len = static_cast<std::size_t>(be(at + 2, 2));
+    bool sof =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (sof) {
+      if (at + 9 > b.size()) return false;
+      h = be(at + 5, 2);
+      w = be(at + 7, 2);
+      return true;
+    }
+    if (len < 2) return false;
+    at += 2 + len;
+  }
+  return false;
 }
 
 void FreeSurface(SDL_Surface* s) {
@@ -204,6 +246,16 @@ SurfacePtr AssetPackage::DecodePicture(const AssetEntry& entry, std::string* err
   }
   std::vector<std::uint8_t> bytes;
   if (!ReadAsset(entry, bytes, error)) return nullptr;
+  std::uint64_t w = 0, h = 0;
+  if (!PictureSize(bytes, w, h)) {
+    SetError(error, entry.name + ": not a PNG or JPEG picture");
+    return nullptr;
+  }
+  if (w == 0 || h == 0 || w * h > limits_.maxPicturePixels) {
+    SetError(error, entry.name + ": picture too large (" + std::to_string(w) + "x" +
+                        std::to_string(h) + ")");
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!s) {

@@ -17,10 +17,11 @@ namespace engine {
 
 // Limits that a package must keep to be opened. Sizes are decompressed sizes.
 struct AssetPackageLimits {
-  std::uint64_t maxEntrySize = 64ull << 20;    // one archive member
-  std::uint64_t maxTotalSize = 1ull << 30;     // all members together
-  std::uint64_t maxEntries = 100000;           // members in the archive
-  std::uint64_t maxManifestSize = 4ull << 20;  // package.json
+  std::uint64_t maxEntrySize = 64ull << 20;         // one archive member
+  std::uint64_t maxTotalSize = 1ull << 30;          // all members together
+  std::uint64_t maxEntries = 100000;                // members in the archive
+  std::uint64_t maxManifestSize = 4ull << 20;       // package.json
+  std::uint64_t maxPicturePixels = 4096ull * 4096;  // width x height of one picture
 };
 
 // A decoded picture; freed with SDL_FreeSurface when the last holder lets go.
@@ -67,7 +68,8 @@ class AssetPackage {
 
   // The whole picture file of a sprite or texture, decoded through SDL2_image
   // (a sprite's own part is `entry.rect` of it); none on failure or for other
-  // kinds. Safe on a worker thread.
+  // kinds. Only PNG and JPEG files are decoded, and only when the size their
+  // header states keeps within maxPicturePixels. Safe on a worker thread.
   SurfacePtr DecodePicture(const AssetEntry& entry, std::string* error = nullptr) const;
 
   // A sprite's own part as a new 32-bit RGBA surface; none on failure.

@@ -19,16 +19,18 @@ struct Json {
   double number = 0;
   std::string string;
   std::vector<Json> array;
-  std::vector<std::pair<std::string, Json>> object;
+  std::vector<std::string> keys;  // an object's keys, with their values in `array`
 
-  const Json* Get(std::string_view key) const {
-    if (type != Type::Object) return nullptr;
-    for (const auto& [k, v] : object) {
-      if (k == key) return &v;
-    }
-    return nullptr;
-  }
+  const Json* Get(std::string_view key) const;
 };
+
+const Json* Json::Get(std::string_view key) const {
+  if (type != Type::Object) return nullptr;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == key) return &array[i];
+  }
+  return nullptr;
+}
 
 class JsonReader {
  public:
@@ -115,7 +117,8 @@ class JsonReader {
       SkipSpace();
       Json value;
       if (!Value(value, depth + 1)) return false;
-      out.object.emplace_back(std::move(key), std::move(value));
+      out.keys.push_back(std::move(key));
+      out.array.push_back(std::move(value));
       SkipSpace();
       if (pos_ < text_.size() && text_[pos_] == ',') {
         ++pos_;

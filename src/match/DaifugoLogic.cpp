@@ -11,10 +11,10 @@ namespace mallowfen::daifugo {
 // The finder's way to the list's unchecked append.
 struct HandInfoListAccess {
   using Key = DaifugoLogic::HandInfoList::Key;
-  static void Append(DaifugoLogic::HandInfoList& list, const DaifugoLogic::HandInfo& hand,
-                     const Key& key) {
-    list.Append(hand, key);
+  static DaifugoLogic::HandInfo& BeginNew(DaifugoLogic::HandInfoList& list) {
+    return list.BeginNew();
   }
+  static void CommitNew(DaifugoLogic::HandInfoList& list, const Key& key) { list.CommitNew(key); }
 };
 
 namespace {
@@ -128,6 +128,21 @@ bool NumberBeats(const FieldState& field, int n) {
   return field.isShibariNumber() ? n == m + 1 : n > m;
 }
 
+// The numbers that NumberBeats accepts, as a mask of their four bits each.
+std::uint64_t BeatingNumbers(const FieldState& field) {
+  const int m = field.handMinNumber;
+  if (m <= 0) return kSuitedMask;
+  auto only = [](int n) {
+    return n >= Const::NUMBER_3 && n <= Const::NUMBER_2 ? NumberMask(n) : 0;
+  };
+  if (field.isKakumei) {
+    if (field.isShibariNumber()) return only(m - 1);
+    return m > Const::NUMBER_2 ? kSuitedMask : (Bit((m - 1) * 4) - 1);  // numbers below m
+  }
+  if (field.isShibariNumber()) return only(m + 1);
+  return m >= Const::NUMBER_2 ? 0 : kSuitedMask & ~(Bit(m * 4) - 1);  // numbers above m
+}
+
 Validity ValidFor(const FieldState& field) {
   if (field.handType == HandType::FREE) {
     if (field.isFirstTurn) return {kDia3Bit, false};
@@ -140,11 +155,7 @@ Validity ValidFor(const FieldState& field) {
       if (field.flagShibari & (1u << suit)) mask |= SuitMask(suit);
     }
   }
-  std::uint64_t numbers = 0;
-  for (int n = Const::NUMBER_3; n <= Const::NUMBER_2; ++n) {
-    if (NumberBeats(field, n)) numbers |= NumberMask(n);
-  }
-  return {mask & numbers, true};
+  return {mask & BeatingNumbers(field), true};
 }
 
 int NumberOf(int cardId) {
@@ -195,57 +206,79 @@ void EmitMulti(const FieldState& field, const Hand& hand, int minCnt, int maxCnt
   const std::uint64_t suited = hand.suited & valid.suited;
   const int jokerCnt = valid.jokers ? hand.jokerCnt : 0;
 
-  auto emit = [&](const int* arr, const int* idx, int s, bool jokerOnly) {
+  // One combination: positions idx[0..s) of arr, whose first `cards` are
+  // suited cards and the rest jokers.
+  auto emit = [&](const int* arr, const std::uint64_t* arrBits, const int* idx, int s, int cards) {
     std::uint64_t bits = 0;
-    for (int i = 0; i < s; ++i)
-      bits |= Bit(BitOf(arr[idx[i]]));
-    if (!accept(bits, 0)) return;
-    HandInfo h;
-    h.handType = HandType::MULTI;
-    h.handCardNum = s;
-    for (int i = 0; i < s; ++i)
-      h.AddCard(arr[idx[i]]);
-    if (!sink.fresh) {
-      sink.out.Add(h);
-    } else if (!jokerOnly) {
-      HandInfoListAccess::Append(sink.out, h, MakeKey(bits));
-    } else if (!sink.jokerPairDone) {
-      sink.jokerPairDone = true;
-      HandInfoListAccess::Append(sink.out, h, MakeKey(bits));
+    int jokers = 0;
+    for (int i = 0; i < s; ++i) {
+      bits |= arrBits[idx[i]];
+      jokers += idx[i] >= cards ? 1 : 0;
     }
+    if (!accept(bits, 0)) return;
+    auto fill = [&](HandInfo& h) {
+      h.handType = HandType::MULTI;
+      h.handCardNum = s;
+      h.useJokerCnt = jokers;
+      for (int i = 0; i < s; ++i)
+        h.cardList.push_back(arr[idx[i]]);
+    };
+    if (!sink.fresh) {
+      HandInfo h;
+      fill(h);
+      sink.out.Add(h);
+      return;
+    }
+    // Only the joker pair can come twice (once per number, once alone).
+    if (jokers == s) {
+      if (sink.jokerPairDone) return;
+      sink.jokerPairDone = true;
+    }
+    fill(HandInfoListAccess::BeginNew(sink.out));
+    HandInfoListAccess::CommitNew(sink.out, MakeKey(bits));
   };
 
-  for (int n = Const::NUMBER_3; n <= Const::NUMBER_2; ++n) {
-    const unsigned nibble = static_cast<unsigned>((suited >> ((n - 1) * 4)) & 0xF);
-    if (nibble == 0) continue;
-    int arr[6];
-    int groupSize = 0;
-    for (int suit = 0; suit < 4; ++suit) {
-      if (nibble & (1u << suit)) arr[groupSize++] = (suit + 1) * 100 + n;
-    }
+  int arr[6];
+  std::uint64_t arrBits[6];
+  std::uint64_t groups = suited;
+  while (groups) {
+    const int n = std::countr_zero(groups) / 4 + 1;
+    const std::uint64_t numberBits = groups & NumberMask(n);
+    groups &= ~NumberMask(n);
+    constexpr int kNibbleCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    const int groupSize = kNibbleCount[(numberBits >> ((n - 1) * 4)) & 0xF];
     const int m = groupSize + jokerCnt;
     if (m < minCnt) continue;
-    for (int j = 0; j < jokerCnt; ++j)
-      arr[groupSize + j] = hand.jokers[j];
+    int k = 0;
+    for (std::uint64_t b = numberBits; b; b &= b - 1) {
+      const int bit = std::countr_zero(b);
+      arr[k] = IdOfBit(bit);
+      arrBits[k++] = Bit(bit);
+    }
+    for (int j = 0; j < jokerCnt; ++j) {
+      arr[k] = hand.jokers[j];
+      arrBits[k++] = Bit(BitOf(hand.jokers[j]));
+    }
     for (int s = minCnt; s <= maxCnt && s <= m; ++s) {
       int idx[6];
       for (int i = 0; i < s; ++i)
         idx[i] = i;
       while (true) {
-        emit(arr, idx, s, idx[0] >= groupSize);
+        emit(arr, arrBits, idx, s, groupSize);
         int i = s - 1;
         while (i >= 0 && idx[i] == m - s + i)
           --i;
         if (i < 0) break;
         ++idx[i];
-        for (int k = i + 1; k < s; ++k)
-          idx[k] = idx[k - 1] + 1;
+        for (int j = i + 1; j < s; ++j)
+          idx[j] = idx[j - 1] + 1;
       }
     }
   }
   if (jokerCnt >= minCnt) {
     const int idx[2] = {0, 1};
-    emit(hand.jokers, idx, jokerCnt, true);
+    const std::uint64_t jokerBits[2] = {Bit(BitOf(hand.jokers[0])), Bit(BitOf(hand.jokers[1]))};
+    emit(hand.jokers, jokerBits, idx, jokerCnt, 0);
   }
 }
 
@@ -263,19 +296,19 @@ void EmitKaidan(const FieldState& field, const Hand& hand, int suite, int minLen
   if (suite < Const::SUIT_SPADE || suite > Const::SUIT_DIA) return;
   minLen = Clamp(minLen, 3, 15);
   maxLen = Clamp(maxLen, 3, 15);
+  const int minNumber = field.handMinNumber;
+  const bool kakumei = field.isKakumei;
   int pos[15] = {};
   int lo = 14;
   int hi = 0;
-  for (int n = Const::NUMBER_3; n <= Const::NUMBER_2; ++n) {
-    if (!(hand.suited & Bit((n - 1) * 4 + suite - 1))) continue;
-    int p;
-    if (field.isKakumei) {
-      if (!(n < field.handMinNumber)) continue;
-      p = 14 - n;
-    } else {
-      if (!(n > field.handMinNumber)) continue;
-      p = n;
-    }
+  std::uint64_t cards = hand.suited & SuitMask(suite);
+  while (cards) {
+    const int bit = std::countr_zero(cards);
+    cards &= cards - 1;
+    const int n = bit / 4 + 1;
+    // Only cards that beat the field take part.
+    if (kakumei ? !(n < minNumber) : !(n > minNumber)) continue;
+    const int p = kakumei ? 14 - n : n;
     pos[p] = suite * 100 + n;
     lo = std::min(lo, p);
     hi = std::max(hi, p);
@@ -307,14 +340,14 @@ void EmitKaidan(const FieldState& field, const Hand& hand, int suite, int minLen
         const bool startsOnJoker = pos[j] == 0;
         const bool endsOnJoker = pos[l] == 0;
         if ((!startsOnJoker || (length + j == 15 && endsOnJoker)) && accept(bits, slots)) {
-          HandInfo h;
+          HandInfo& h = HandInfoListAccess::BeginNew(sink.out);
           h.handType = HandType::KAIDAN;
           h.handCardNum = length;
           for (int p = j; p <= l; ++p)
             h.AddCard(pos[p] != 0 ? pos[p] : Const::JOKER_ANY);
           HandInfoListAccess::Key key = MakeKey(bits | (slots > 0 ? kSlotMask : 0));
           key.exact = slots <= 1;
-          HandInfoListAccess::Append(sink.out, h, key);
+          HandInfoListAccess::CommitNew(sink.out, key);
         }
       }
       if (length >= maxLen) break;
@@ -331,19 +364,28 @@ HandInfo Single(int cardId) {
 }
 
 // Every held card that passes CheckValidCard, in hand order.
-template <typename Accept>
-void EmitSingles(const FieldState& field, const Hand& hand, HandInfoList& out, Accept&& accept) {
+// Every held card that passes CheckValidCard, in hand order.
+void EmitSingles(const FieldState& field, const Hand& hand, HandInfoList& out) {
   const Validity valid = ValidFor(field);
-  std::uint64_t suited = hand.suited & valid.suited;
-  while (suited) {
+  const bool fresh = out.Count() == 0;  // then each single is new
+  auto add = [&](int cardId, std::uint64_t bits) {
+    if (!fresh) {
+      out.Add(Single(cardId));
+      return;
+    }
+    HandInfo& h = HandInfoListAccess::BeginNew(out);
+    h.handType = HandType::SINGLE;
+    h.handCardNum = 1;
+    h.AddCard(cardId);
+    HandInfoListAccess::CommitNew(out, MakeKey(bits));
+  };
+  for (std::uint64_t suited = hand.suited & valid.suited; suited; suited &= suited - 1) {
     const int bit = std::countr_zero(suited);
-    suited &= suited - 1;
-    if (accept(Bit(bit), 0)) out.Add(Single(IdOfBit(bit)));
+    add(IdOfBit(bit), Bit(bit));
   }
   if (!valid.jokers) return;
-  for (int i = 0; i < hand.jokerCnt; ++i) {
-    if (accept(Bit(BitOf(hand.jokers[i])), 0)) out.Add(Single(hand.jokers[i]));
-  }
+  for (int i = 0; i < hand.jokerCnt; ++i)
+    add(hand.jokers[i], Bit(BitOf(hand.jokers[i])));
 }
 
 constexpr auto kAcceptAll = [](std::uint64_t, int) { return true; };
@@ -429,6 +471,12 @@ DaifugoLogic::HandInfoList::Key DaifugoLogic::HandInfoList::KeyOf(std::span<cons
 
 void DaifugoLogic::HandInfoList::Append(const HandInfo& hand, const Key& key) {
   handList_.push_back(hand);
+  CommitNew(key);
+}
+
+void DaifugoLogic::HandInfoList::CommitNew(const Key& key) {
+  const auto at = static_cast<std::uint32_t>(handList_.size() - 1);
+  const HandInfo& hand = handList_.back();
   handKeys_.push_back(key);
   if (key.known) {
     allCards_ |= key.cards;
@@ -445,14 +493,13 @@ void DaifugoLogic::HandInfoList::Append(const HandInfo& hand, const Key& key) {
   }
   switch (hand.handType) {
     case HandType::MULTI:
-      multiList_.push_back(hand);
-      multiKeys_.push_back(key);
+      multiList_.push_back(at);
       break;
     case HandType::KAIDAN:
-      kaidanleList_.push_back(hand);
+      kaidanleList_.push_back(at);
       break;
     default:
-      singleList_.push_back(hand);
+      singleList_.push_back(at);
       break;
   }
 }
@@ -463,11 +510,12 @@ void DaifugoLogic::HandInfoList::Add(const HandInfo& hand) {
       HandInfo sorted = hand;
       SortCards(sorted.cardList);
       const Key key = KeyOf(sorted.cardList);
-      for (std::size_t i = 0; i < multiList_.size(); ++i) {
-        const HandInfo& other = multiList_[i];
+      for (const std::uint32_t at : multiList_) {
+        const HandInfo& other = handList_[at];
+        const Key& otherKey = handKeys_[at];
         if (other.handCardNum != sorted.handCardNum) continue;
-        if (key.exact && multiKeys_[i].exact) {
-          if (multiKeys_[i].cards == key.cards) return;
+        if (key.exact && otherKey.exact) {
+          if (otherKey.cards == key.cards) return;
         } else if (other.cardList == sorted.cardList) {
           return;
         }
@@ -505,7 +553,12 @@ void DaifugoLogic::HandInfoList::AddList(const std::vector<HandInfo>* hands) {
 }
 
 void DaifugoLogic::HandInfoList::AddList(const HandInfoList* other) {
-  if (other == nullptr || other == this) return;
+  if (other == nullptr) return;
+  if (other == this) {
+    const std::vector<HandInfo> own = handList_;  // adding to the list being read
+    AddList(&own);
+    return;
+  }
   AddList(&other->handList_);
 }
 
@@ -557,7 +610,6 @@ void DaifugoLogic::HandInfoList::Clear() {
   multiList_.clear();
   kaidanleList_.clear();
   handKeys_.clear();
-  multiKeys_.clear();
   firstCards_ = 0;
   firstCardsExact_ = true;
   allCards_ = 0;
@@ -691,7 +743,7 @@ void DaifugoLogic::FindSelectableCards(const FieldState& field, std::span<const 
   switch (field.handType) {
     case HandType::SINGLE:
       if (selected.empty()) {
-        EmitSingles(field, hand, out, kAcceptAll);
+        EmitSingles(field, hand, out);
       } else if (CheckValidCard(field, selected[0])) {
         out.Add(Single(selected[0]));
       }
@@ -736,7 +788,7 @@ void DaifugoLogic::FindSelectableCardsFree(const FieldState& fieldIn, std::span<
   Sink sink{out, true};
 
   if (selection.empty()) {
-    EmitSingles(field, hand, out, kAcceptAll);
+    EmitSingles(field, hand, out);
     for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
       EmitKaidan(field, hand, suit, 3, 15, sink, kAcceptAll);
     }

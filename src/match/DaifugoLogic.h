@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -82,15 +83,61 @@ class DaifugoLogic {
     void Dump() const {}
   };
 
+  // Some hands of a HandInfoList, in its order (the singles, the multiples,
+  // the stairs). Valid while the list is unchanged.
+  class HandInfoRefs {
+   public:
+    class iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = HandInfo;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const HandInfo*;
+      using reference = const HandInfo&;
+      iterator() = default;
+      iterator(const std::vector<HandInfo>* hands, const std::uint32_t* at)
+          : hands_(hands), at_(at) {}
+      const HandInfo& operator*() const { return (*hands_)[*at_]; }
+      const HandInfo* operator->() const { return &(*hands_)[*at_]; }
+      iterator& operator++() {
+        ++at_;
+        return *this;
+      }
+      iterator operator++(int) {
+        iterator old = *this;
+        ++at_;
+        return old;
+      }
+      friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
+
+     private:
+      const std::vector<HandInfo>* hands_ = nullptr;
+      const std::uint32_t* at_ = nullptr;
+    };
+
+    HandInfoRefs(const std::vector<HandInfo>& hands, const std::vector<std::uint32_t>& index)
+        : hands_(&hands), index_(&index) {}
+    std::size_t size() const { return index_->size(); }
+    bool empty() const { return index_->empty(); }
+    const HandInfo& operator[](std::size_t i) const { return (*hands_)[(*index_)[i]]; }
+    iterator begin() const { return {hands_, index_->data()}; }
+    iterator end() const { return {hands_, index_->data() + index_->size()}; }
+    std::vector<HandInfo> ToVector() const { return {begin(), end()}; }
+
+   private:
+    const std::vector<HandInfo>* hands_;
+    const std::vector<std::uint32_t>* index_;
+  };
+
   // A set of hands without duplicates, in the order added, with the singles,
   // multiples and stairs also kept apart.
   class HandInfoList {
    public:
     int Count() const { return static_cast<int>(handList_.size()); }
     const std::vector<HandInfo>& handList() const { return handList_; }
-    const std::vector<HandInfo>& singleList() const { return singleList_; }
-    const std::vector<HandInfo>& multiList() const { return multiList_; }
-    const std::vector<HandInfo>& kaidanleList() const { return kaidanleList_; }
+    HandInfoRefs singleList() const { return HandInfoRefs(handList_, singleList_); }
+    HandInfoRefs multiList() const { return HandInfoRefs(handList_, multiList_); }
+    HandInfoRefs kaidanleList() const { return HandInfoRefs(handList_, kaidanleList_); }
 
     // Adds a hand: other types than SINGLE..SPADE3 are ignored; a multiple is
     // sorted into hand order and dropped when an equal one is already listed;
@@ -119,13 +166,16 @@ class DaifugoLogic {
     static Key KeyOf(std::span<const int> cards);
     // Appends without the duplicate checks (the finder knows it is new).
     void Append(const HandInfo& hand, const Key& key);
+    // The same in two steps, for a hand written in place: a new empty hand
+    // at the end of handList_, then its registration once it is filled.
+    HandInfo& BeginNew() { return handList_.emplace_back(); }
+    void CommitNew(const Key& key);
 
     std::vector<HandInfo> handList_;
-    std::vector<HandInfo> singleList_;
-    std::vector<HandInfo> multiList_;
-    std::vector<HandInfo> kaidanleList_;
+    std::vector<std::uint32_t> singleList_;  // positions in handList_
+    std::vector<std::uint32_t> multiList_;
+    std::vector<std::uint32_t> kaidanleList_;
     std::vector<Key> handKeys_;     // parallel to handList_
-    std::vector<Key> multiKeys_;    // parallel to multiList_
     std::uint64_t firstCards_ = 0;  // first cards of the listed hands, as bits
     bool firstCardsExact_ = true;   // every listed first card has a bit
     std::uint64_t allCards_ = 0;    // every card of every listed hand

@@ -58,8 +58,10 @@ int Player::CountJoker() const {
 }
 
 int Player::CountNumber(int cardId) const {
-  return static_cast<int>(std::count_if(deck.begin(), deck.end(),
-                                        [cardId](int id) { return id % 100 == cardId % 100; }));
+  // By number code, so that a joker (1001 % 100 is 1) never counts as a 3.
+  const int number = Const::GetCardNum(cardId);
+  return static_cast<int>(std::count_if(
+      deck.begin(), deck.end(), [number](int id) { return Const::GetCardNum(id) == number; }));
 }
 
 bool Player::HasCard(int cardId) const {

@@ -76,7 +76,7 @@ class Player {
   void ShuffleDeck();
   // Held cards equal to 1001 or 1002.
   int CountJoker() const;
-  // Held cards whose id % 100 equals cardId % 100.
+  // Held cards of the same number as cardId (jokers count as number 14).
   int CountNumber(int cardId) const;
   bool HasCard(int cardId) const;
   // The (index + 1)-th joker in hand order, 0 when there are not that many.

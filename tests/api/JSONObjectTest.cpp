@@ -341,3 +341,57 @@ TEST(JSONObject, LongKindPrintsNothing) {
 
 }  // namespace
 }  // namespace mallowfen
+
+namespace mallowfen {
+namespace {
+
+// The single-pass parse must give exactly what the element-by-element scan
+// gives, for plain JSON and for every kind of malformed text.
+TEST(JSONObject, FastParseAgreesWithTheScan) {
+  const char* cases[] = {
+      R"({"a":1,"b":[true,"x",null,{},[]],"c":2.5,"d":"\u00e9\"","e":{"f":[1,[2,[3]]]}})",
+      R"( [ 1 , 2 ,	"three" ] )",
+      R"({"a":1,})",
+      R"([1,,2])",
+      R"([1 2])",
+      R"([TRUE,Null,FALSE])",
+      R"(["INFINITY","NEGINFINITY","NaN","INF"])",
+      R"({"a":1}}])",
+      R"([1}x)",
+      R"({"a" 1})",
+      R"({a:1})",
+      R"({"a":1,"a":2})",
+      R"([1,99999999999999999999)",
+      R"([1,99999999999999999999])",
+      R"([1,"\q")",
+      R"([1,"\q"])",
+      R"(["a\"]"])",
+      R"([-,+1,1.,.5,-.5e-3,1e3,0x10])",
+      R"({"k":"v"  "w"})",
+      R"({"k\"ey":"v"})",
+      R"([[[[[[[[[[]]]]]]]]]])",
+      R"([tr"ue"])",
+      R"({"a":[1,2}})",
+      "{\"a\":\"\xE6\x97\xA5\"}",
+      "[\"\\uD83D\\uDE00\",\"\\uD83D\"]",
+  };
+  for (const char* text : cases) {
+    std::string fast, scan;
+    bool fastThrew = false, scanThrew = false;
+    try {
+      fast = JSONObject::Create(text)->Print();
+    } catch (const JSONObject::ParseError&) {
+      fastThrew = true;
+    }
+    try {
+      scan = JSONObject::CreateScanning(text)->Print();
+    } catch (const JSONObject::ParseError&) {
+      scanThrew = true;
+    }
+    EXPECT_EQ(fastThrew, scanThrew) << text;
+    EXPECT_EQ(fast, scan) << text;
+  }
+}
+
+}  // namespace
+}  // namespace mallowfen

@@ -206,6 +206,35 @@ TEST_F(AssetPackageTest, RefusesOversizedMembers) {
   EXPECT_TRUE(AssetPackage::Open(path, &error));
 }
 
+TEST_F(AssetPackageTest, DecodesOnlyPicturesOfAllowedFormatAndSize) {
+  std::string manifest = R"({"formatVersion": 1, "name": "p", "assets": [
+      {"name": "big", "kind": "texture", "file": "big.png"},
+      {"name": "bmp", "kind": "texture", "file": "a.bmp"},
+      {"name": "fake", "kind": "texture", "file": "fake.png"}]})";
+  // A PNG whose header claims 100000 x 100000 pixels.
+  std::string big = Png(4, 4, 0xFF0000FF);
+  big[16] = 0;
+  big[17] = 1;
+  big[18] = static_cast<char>(0x86);
+  big[19] = static_cast<char>(0xA0);
+  big.replace(20, 4, big.substr(16, 4));
+  auto pkg = AssetPackage::Open(Write("pics", {{"package.json", manifest},
+                                               {"big.png", big},
+                                               {"a.bmp", "BM\x3A\0\0\0"},
+                                               {"fake.png", "not a picture at all"}}));
+  ASSERT_TRUE(pkg);
+  for (const char* name : {"big", "bmp", "fake"}) {
+    std::string error;
+    EXPECT_FALSE(pkg->DecodePicture(*pkg->Find(name), &error)) << name;
+    EXPECT_FALSE(error.empty()) << name;
+  }
+  AssetPackageLimits small;
+  small.maxPicturePixels = 63;  // the 16 x 4 picture of the good package
+  auto good = AssetPackage::Open(Good(), nullptr, small);
+  ASSERT_TRUE(good);
+  EXPECT_FALSE(good->DecodePicture(*good->Find("atlas")));
+}
+
 TEST_F(AssetPackageTest, RefusesBadManifests) {
   const std::string png = Png(16, 4, 0xFF0000FF);
   struct Case {

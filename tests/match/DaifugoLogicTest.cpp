@@ -190,8 +190,8 @@ TEST(DaifugoLogic, FinderEdgeCases) {
     std::optional<std::vector<int>> selection = c.selection;
     DaifugoLogic::HandInfoList list;
     DaifugoLogic::FindSelectableCards(c.field, c.deck, selection ? &*selection : nullptr, list);
-    const auto& hands = c.look == Look::All ? list.handList() : list.kaidanleList();
-    EXPECT_EQ(Offers(hands), c.expected);
+    const auto offers = c.look == Look::All ? Offers(list.handList()) : Offers(list.kaidanleList());
+    EXPECT_EQ(offers, c.expected);
     // The split lists hold the same hands as the full list.
     EXPECT_EQ(list.singleList().size() + list.multiList().size() + list.kaidanleList().size(),
               list.handList().size());
@@ -264,8 +264,9 @@ TEST(DaifugoLogic, HandInfoListAddRules) {
   EXPECT_EQ(Offers(list.handList()), (std::vector<Offer>{K({101, 102, 103}), K({101, 102, 103}),
                                                          S(102), M({205, 1001}), M({205, 1002})}));
   EXPECT_EQ(list.Count(), 5);
-  EXPECT_EQ(list.singleList().size(), 1u);
-  EXPECT_EQ(list.multiList().size(), 2u);
+  EXPECT_EQ(Offers(list.singleList()), (std::vector<Offer>{S(102)}));
+  EXPECT_EQ(Offers(list.multiList()), (std::vector<Offer>{M({205, 1001}), M({205, 1002})}));
+  EXPECT_EQ(list.multiList()[1].cardList.ToVector(), (std::vector<int>{205, 1002}));
   EXPECT_EQ(list.kaidanleList().size(), 2u);
   EXPECT_TRUE(list.Contains(1002));
   EXPECT_FALSE(list.Contains(301));
@@ -276,6 +277,9 @@ TEST(DaifugoLogic, HandInfoListAddRules) {
   copy.AddList(&list);
   copy.AddList(static_cast<const DaifugoLogic::HandInfoList*>(nullptr));
   EXPECT_EQ(Offers(copy.handList()), Offers(list.handList()));
+  EXPECT_EQ(Offers(copy.kaidanleList().ToVector()), Offers(list.kaidanleList()));
+  copy.AddList(&copy);  // only the stairs come again
+  EXPECT_EQ(copy.Count(), list.Count() + 2);
   list.Clear();
   EXPECT_EQ(list.Count(), 0);
   EXPECT_FALSE(list.Contains(101));

@@ -48,10 +48,14 @@ Position RandomPosition(MatchRandom& rng) {
   // Jokers and spade 3 more often than a deal gives them, so their rules are met.
   const int size = rng.Range(1, 15);
   p.deck.assign(pack.begin(), pack.begin() + size);
-  if (rng.Range(0, 4) == 0 && std::find(p.deck.begin(), p.deck.end(), 1001) == p.deck.end())
-    p.deck.push_back(1001);
-  if (rng.Range(0, 6) == 0 && std::find(p.deck.begin(), p.deck.end(), 1002) == p.deck.end())
-    p.deck.push_back(1002);
+  // Adds a card when the hand has room (at most 14) and lacks it.
+  auto add = [&p](int id) {
+    if (p.deck.size() < 14 && std::find(p.deck.begin(), p.deck.end(), id) == p.deck.end())
+      p.deck.push_back(id);
+    DaifugoLogic::SortCards(p.deck);
+  };
+  if (rng.Range(0, 4) == 0) add(1001);
+  if (rng.Range(0, 6) == 0) add(1002);
   DaifugoLogic::SortCards(p.deck);
 
   Field& f = p.field;
@@ -61,11 +65,7 @@ Position RandomPosition(MatchRandom& rng) {
       f.handType = HandType::FREE;
       f.handMinNumber = f.isKakumei ? 15 : 0;
       f.isFirstTurn = rng.Range(0, 3) == 0;
-      if (f.isFirstTurn && rng.Range(0, 2) == 0 &&
-          std::find(p.deck.begin(), p.deck.end(), 401) == p.deck.end()) {
-        p.deck.push_back(401);
-        DaifugoLogic::SortCards(p.deck);
-      }
+      if (f.isFirstTurn && rng.Range(0, 2) == 0) add(401);
       return p;
     case 1:
       f.handType = HandType::SINGLE;
@@ -83,10 +83,7 @@ Position RandomPosition(MatchRandom& rng) {
       f.handType = HandType::SPADE3;
       f.handCardNum = 1;
       f.handMinNumber = 14;
-      if (rng.Range(0, 2) == 0 && std::find(p.deck.begin(), p.deck.end(), 101) == p.deck.end()) {
-        p.deck.push_back(101);
-        DaifugoLogic::SortCards(p.deck);
-      }
+      if (rng.Range(0, 2) == 0) add(101);
       return p;
   }
   f.handMinNumber = rng.Range(1, 14);
@@ -150,6 +147,42 @@ std::set<std::pair<HandType, std::vector<int>>> LegalSinglesAndMultiples(const P
   return legal;
 }
 
+// Stairs in their plain form, enumerated over positions 0..14 (position =
+// number, or 14 - number under revolution): a held card that beats the
+// field where there is one, else a joker; first entry a card, two cards or
+// more, as many jokers as held at most; only those the checker calls legal.
+std::set<std::pair<HandType, std::vector<int>>> LegalPlainStairs(const Position& p) {
+  std::set<std::pair<HandType, std::vector<int>>> legal;
+  if (p.field.handType != HandType::FREE && p.field.handType != HandType::KAIDAN) return legal;
+  const int jokers = static_cast<int>(
+      std::count_if(p.deck.begin(), p.deck.end(), [](int id) { return id > 1000; }));
+  for (int suit = 1; suit <= 4; ++suit) {
+    auto entry = [&](int position) {
+      const int n = p.field.isKakumei ? 14 - position : position;
+      const int id = suit * 100 + n;
+      const bool beats = p.field.isKakumei ? n < p.field.handMinNumber : n > p.field.handMinNumber;
+      const bool held =
+          n >= 1 && n <= 13 && std::find(p.deck.begin(), p.deck.end(), id) != p.deck.end();
+      return held && beats ? id : 1000;
+    };
+    for (int start = 0; start <= 14; ++start) {
+      if (entry(start) == 1000) continue;
+      for (int length = 3; start + length - 1 <= 14; ++length) {
+        std::vector<int> play;
+        int slots = 0;
+        for (int q = start; q < start + length; ++q) {
+          play.push_back(entry(q));
+          slots += play.back() == 1000 ? 1 : 0;
+        }
+        if (slots > jokers || length - slots < 2) continue;
+        if (IsLegalPlay(p.field, p.deck, play, HandType::KAIDAN))
+          legal.insert({HandType::KAIDAN, play});
+      }
+    }
+  }
+  return legal;
+}
+
 // The hand's cards as the player would select them: slots replaced by the
 // jokers held, in hand order.
 std::vector<int> AsSelection(const DaifugoLogic::HandInfo& h, const std::vector<int>& deck) {
@@ -187,7 +220,7 @@ TEST(FinderProperty, OffersOnlyLegalPlaysAndEveryLegalSingleAndMultiple) {
         ADD_FAILURE() << "illegal offer " << Offer{h.handType, cards} << " at " << Describe(p);
         ++failures;
       }
-      if (h.handType != HandType::KAIDAN) offeredSet.insert({h.handType, AsSet(cards)});
+      offeredSet.insert({h.handType, h.handType == HandType::KAIDAN ? cards : AsSet(cards)});
     }
 
     // 2. Away from the first turn every legal single and multiple is offered.
@@ -195,7 +228,18 @@ TEST(FinderProperty, OffersOnlyLegalPlaysAndEveryLegalSingleAndMultiple) {
     // pairs with it and the diamond stairs through it; the hand view reaches
     // the larger multiples by selecting, so there only "offered is legal"
     // holds.
+    // The same for stairs in their plain form: each position holds the card
+    // of the player's that beats the field, else a joker; the finder offers
+    // every such run that starts on a card and holds two cards or more (a
+    // run starting on a joker only when it ends on one at the top).
     if (!firstTurnRule) {
+      for (const auto& legal : LegalPlainStairs(p)) {
+        if (!offeredSet.count(legal)) {
+          ADD_FAILURE() << "legal stairs not offered " << Offer{legal.first, legal.second} << " at "
+                        << Describe(p);
+          ++failures;
+        }
+      }
       for (const auto& legal : LegalSinglesAndMultiples(p)) {
         if (!offeredSet.count(legal)) {
           ADD_FAILURE() << "legal play not offered " << Offer{legal.first, legal.second} << " at "

@@ -27,7 +27,8 @@ struct Offer {
   }
 };
 
-inline std::vector<Offer> Offers(const std::vector<DaifugoLogic::HandInfo>& hands) {
+template <typename Hands>
+std::vector<Offer> Offers(const Hands& hands) {
   std::vector<Offer> out;
   for (const auto& h : hands)
     out.push_back({h.handType, h.cardList.ToVector()});
