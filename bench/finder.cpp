@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "match/DaifugoLogic.h"
@@ -101,9 +103,7 @@ std::vector<Position> MakePositions(FieldKind kind, int handSize, int count) {
   return positions;
 }
 
-void BM_FindSelectableCards(benchmark::State& state) {
-  const auto kind = static_cast<FieldKind>(state.range(0));
-  const int handSize = static_cast<int>(state.range(1));
+void FindSelectableCards(benchmark::State& state, FieldKind kind, int handSize) {
   const std::vector<Position> positions = MakePositions(kind, handSize, 4096);
   DaifugoLogic::HandInfoList out;
   // Warm the list's storage up on every position once.
@@ -127,14 +127,21 @@ void BM_FindSelectableCards(benchmark::State& state) {
       static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 
-void FieldsAndSizes(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"field", "cards"});
-  for (int kind : {kFree, kSingle, kMulti, kKaidan, kLocked}) {
-    for (int size : {14, 7})
-      b->Args({kind, size});
+// FindSelectableCards/<field>/<cards in hand>
+const bool registered = [] {
+  const std::pair<FieldKind, const char*> kinds[] = {{kFree, "free"},
+                                                     {kSingle, "single"},
+                                                     {kMulti, "multiple"},
+                                                     {kKaidan, "stairs"},
+                                                     {kLocked, "locked"}};
+  for (const auto& [kind, name] : kinds) {
+    for (int size : {14, 7}) {
+      const std::string label =
+          std::string("FindSelectableCards/") + name + "/" + std::to_string(size);
+      benchmark::RegisterBenchmark(label.c_str(), FindSelectableCards, kind, size);
+    }
   }
-}
-
-BENCHMARK(BM_FindSelectableCards)->Apply(FieldsAndSizes);
+  return true;
+}();
 
 }  // namespace

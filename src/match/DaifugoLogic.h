@@ -199,8 +199,13 @@ class DaifugoLogic {
   // --- The finder against Game::Instance() ---
 
   // The legal hands of player.deck that contain the selection (all legal
-  // hands when nothing is selected). On the first turn of the match an empty
-  // selection list of the caller receives the diamond 3.
+  // hands when nothing is selected), in the game's order. On the first turn
+  // of the match every hand offered holds the diamond 3, and an empty
+  // selection list of the caller receives it; a player without it leads
+  // freely. A selection with a card the player does not hold (or a card
+  // twice) finds nothing; a lone joker on the field is answered by the spade
+  // 3 whatever is selected; a selection of jokers alone on an empty field
+  // lists every stairs.
   static HandInfoList FindSelectableCards(const Player& player, std::vector<int>* selectedCardList);
   static HandInfoList FindSelectableCardsFree(const Player& player,
                                               std::vector<int>* selectedCardList);
