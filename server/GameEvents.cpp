@@ -61,7 +61,8 @@ json Game::getMultiBasicEventInfo(Ctx& c) {
                 {"openDt", "開催中"},
                 {"totalCntTitle", "みんなの対戦数"},
                 {"totalCnt", 12345},
-                {"ownTotalCnt", p["records"]["1"].value("playCnt", 0)},
+                {"ownTotalCnt",
+                 p.value("records", json::object()).value("1", json::object()).value("playCnt", 0)},
                 {"noticeId", 6},
                 {"endMessage", ""},
                 {"ranking", {{"pointType", 1}, {"top100List", json::array()}}}}}};
