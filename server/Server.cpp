@@ -111,6 +111,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {}
 
 Server::~Server() {
   Stop();
+  if (matchFd_ >= 0) ::close(matchFd_);
 }
 
 std::optional<std::string> Server::LegalText(const std::string& name) const {
