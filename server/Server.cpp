@@ -525,7 +525,7 @@ void Server::HandleAdmin(const httplib::Request& req, httplib::Response& res) {
     game_->SetClock(
         [offset] { return std::chrono::system_clock::now() + std::chrono::seconds(offset); });
   } else if (what == "masterVersion" && req.method == "POST") {
-    master_->SetVersion(body.value("tableName", ""), body.value("version", 0));
+    game_->SetMasterVersion(body.value("tableName", ""), body.value("version", 0));
   } else {
     return fail(404, "unknown admin route");
   }
