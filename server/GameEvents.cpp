@@ -246,7 +246,7 @@ json Game::selectHighLow(Ctx& c) {
   bool win = select == 1 ? next > current : next < current;
   p["hlCard"] = next;
   if (win) {
-    p["hlPot"] = pot * 2;
+    p["hlPot"] = std::min(pot * 2, 1000000);
     p["hlStreak"] = p.value("hlStreak", 0) + 1;
   } else {
     p["hlPot"] = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Game.h"
 #include "TestServer.h"
 
@@ -282,10 +284,10 @@ TEST_F(ServerApi, EveryCommandAnswersWellFormed) {
   EXPECT_EQ(t.Call("timeProc", t.Request(s))["resultType"], 0);
 }
 
-// A plausible request for every command a player can send once logged in;
-// each must succeed for a new player.
-TEST_F(ServerApi, EveryCommandSucceedsWithPlausibleKeys) {
-  Session s = t.NewPlayer();
+using Calls = std::vector<std::pair<std::string, json>>;
+
+// A plausible request for every command a player can send once logged in.
+Calls PlausibleCalls(TestServer& t, const Session& s) {
   Session friendOf = t.NewPlayer("るり");
   json deck = t.Call(s, "timeProc")["userInfo"]["userIdolCardDeckList"][0];
   int64_t serial = deck["oshiCardSerialNo"];
@@ -295,7 +297,7 @@ TEST_F(ServerApi, EveryCommandSucceedsWithPlausibleKeys) {
                     {"stampId3", 3}, {"stampId4", 4}, {"stampId5", 5}};
   json glowDeck = {{"cyalumeDeckId", 1}, {"cyalumeId1", 501}, {"cyalumeId2", 502},
                    {"cyalumeId3", 0},    {"cyalumeId4", 0},   {"cyalumeId5", 0}};
-  std::vector<std::pair<std::string, json>> calls = {
+  return {
       {"getMasterData", {{"groupId", 1}, {"tableNames", ""}}},
       {"distEventReward", {}},
       {"timeProc", {}},
@@ -360,11 +362,42 @@ TEST_F(ServerApi, EveryCommandSucceedsWithPlausibleKeys) {
       {"getGameRanking", {{"rankingType", 0}, {"memberId", 0}, {"teamType", 0}}},
       {"getGameRecordHistory", {}},
   };
-  for (const auto& [command, own] : calls) {
+}
+
+// Each succeeds for a new player.
+TEST_F(ServerApi, EveryCommandSucceedsWithPlausibleKeys) {
+  Session s = t.NewPlayer();
+  for (const auto& [command, own] : PlausibleCalls(t, s)) {
     json r = t.Call(s, command, own);
     EXPECT_EQ(r.value("resultType", -1), 0) << command << ": " << r.value("dialogMsg", "");
     EXPECT_TRUE(r.contains("userData")) << command;
   }
+}
+
+// Any value of any kind in any key gives a well-formed reply, and the server
+// keeps serving.
+TEST_F(ServerApi, WrongKindsOfValuesNeverBreakTheServer) {
+  Session s = t.NewPlayer();
+  const json odd[] = {"x",
+                      json::array({1}),
+                      json::object(),
+                      nullptr,
+                      1.5,
+                      true,
+                      -1,
+                      std::numeric_limits<int64_t>::max()};
+  for (const auto& [command, own] : PlausibleCalls(t, s)) {
+    for (auto it = own.begin(); it != own.end(); ++it) {
+      for (const json& value : odd) {
+        json changed = own;
+        changed[it.key()] = value;
+        json r = t.Call(s, command, changed);
+        ASSERT_TRUE(r.is_object()) << command << " " << it.key() << "=" << value.dump();
+        ASSERT_TRUE(r.contains("resultType")) << command;
+      }
+    }
+  }
+  EXPECT_EQ(t.Call(s, "timeProc")["resultType"], 0);
 }
 
 TEST_F(ServerApi, ClearAccountForgetsThePlayer) {
