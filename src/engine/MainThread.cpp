@@ -1,5 +1,7 @@
 #include "engine/MainThread.h"
 
+#include <cstdio>
+#include <exception>
 #include <mutex>
 #include <vector>
 
@@ -32,7 +34,16 @@ void MainThread::RunPending() {
     std::lock_guard lock(q.mutex);
     batch.swap(q.items);
   }
-  for (auto& fn : batch) fn();
+  // One failing function must not drop the rest of the batch.
+  for (auto& fn : batch) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "engine: exception in posted work: %s\n", e.what());
+    } catch (...) {
+      std::fprintf(stderr, "engine: unknown exception in posted work\n");
+    }
+  }
 }
 
 std::size_t MainThread::PendingCount() {

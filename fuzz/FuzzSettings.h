@@ -1,0 +1,13 @@
+#pragma once
+
+#include "api/RijndaelCrypt.h"
+#include "api/Utility.h"
+
+// Cipher settings for the fuzz targets (never the operator's real ones).
+inline constexpr const char* kFuzzPassPhrase = "FuzzPassPhrase0123456789abcdefghij";
+inline constexpr const char* kFuzzIV = "FuzzIv0123456789";
+
+inline void UseFuzzCipherSettings() {
+  mallowfen::RijndaelCrypt::SetIV(kFuzzIV);
+  mallowfen::Utility::passKey = kFuzzPassPhrase;
+}

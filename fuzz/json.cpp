@@ -1,0 +1,48 @@
+// JSONObject::Create on any text: no crash, no undefined behaviour; the
+// single-pass parse agrees with the element scan; a printed tree parses back
+// to the same text.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "api/JSONObject.h"
+
+using mallowfen::JSONObject;
+
+namespace {
+
+bool TryPrint(std::string_view text, bool scanning, std::string& out) {
+  try {
+    out = (scanning ? JSONObject::CreateScanning(text) : JSONObject::Create(text))->Print();
+    return true;
+  } catch (const JSONObject::ParseError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 64 * 1024) return 0;  // each nesting level is scanned again
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::string fast, scan;
+  bool fastOk = TryPrint(text, false, fast);
+  bool scanOk = TryPrint(text, true, scan);
+  if (fastOk != scanOk || fast != scan) std::abort();
+  if (fastOk) {
+    // Printing then parsing is stable after one round (floats print in
+    // their shortest form, non-ASCII as escapes).
+    std::string again;
+    if (TryPrint(fast, false, again)) {
+      std::string third;
+      if (!TryPrint(again, false, third) || third != again) std::abort();
+    }
+    auto tree = JSONObject::Create(text);
+    (void)tree->Print(true);
+    (void)tree->GetInt("a", 1);
+    (void)tree->GetString("a", "");
+    (void)tree->GetFloat("a", 0.0f);
+  }
+  return 0;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "data/master/MasterDataBase.h"
+#include "data/master/MstBillingProduct.h"
+#include "data/master/MstCardExpUpTicket.h"
+#include "data/master/MstCoinUpTicket.h"
+#include "data/master/MstCyalume.h"
+#include "data/master/MstIcon.h"
+#include "data/master/MstIconRarityType.h"
+#include "data/master/MstIdolCard.h"
+#include "data/master/MstIdolCardLevelUp.h"
+#include "data/master/MstIdolIntimacyLv.h"
+#include "data/master/MstIdolMember.h"
+#include "data/master/MstIdolMessageWord.h"
+#include "data/master/MstIdolMessageWordType.h"
+#include "data/master/MstMission.h"
+#include "data/master/MstPushNotification.h"
+#include "data/master/MstSecretQuestion.h"
+#include "data/master/MstStamp.h"
+#include "data/master/MstSyogo.h"
+#include "data/master/MstTalent.h"
+#include "data/master/MstUrl.h"
+
+// The master-data store: the 19 persistent tables, kept for the whole run.
+// Callers fetch tables through Instance() each time they need one: Clear()
+// replaces every table object.
+class MasterData : public MasterDataBase {
+ public:
+  // The store of the app, created on first use over the persistent data
+  // folder (set at start-up before the first use).
+  static MasterData* Instance();
+
+  // A store of its own over a data folder: registers the tables and loads
+  // them from their files.
+  explicit MasterData(std::string localPath);
+
+  std::shared_ptr<MstSecretQuestionList> mstSecretQuestionList;
+  std::shared_ptr<MstUrlList> mstUrlList;
+  std::shared_ptr<MstIconList> mstIconList;
+  std::shared_ptr<MstIconRarityTypeList> mstIconRarityTypeList;
+  std::shared_ptr<MstIdolMemberList> mstIdolMemberList;
+  std::shared_ptr<MstIdolCardList> mstIdolCardList;
+  std::shared_ptr<MstIdolCardLevelUpList> mstIdolCardLevelUpList;
+  std::shared_ptr<MstSyogoList> mstSyogoList;
+  std::shared_ptr<MstStampList> mstStampList;
+  std::shared_ptr<MstCardExpUpTicketList> mstCardExpUpTicketList;
+  std::shared_ptr<MstMissionList> mstMissionList;
+  std::shared_ptr<MstPushNotificationList> mstPushNotificationList;
+  std::shared_ptr<MstCoinUpTicketList> mstCoinUpTicketList;
+  std::shared_ptr<MstIdolMessageWordList> mstIdolMessageWordList;
+  std::shared_ptr<MstIdolMessageWordTypeList> mstIdolMessageWordTypeList;
+  std::shared_ptr<MstTalentList> mstTalentList;
+  std::shared_ptr<MstIdolIntimacyLvList> mstIdolIntimacyLvList;
+  std::shared_ptr<MstBillingProductList> mstBillingProductList;
+  std::shared_ptr<MstCyalumeList> mstCyalumeList;
+
+  void ClearMaster() override;
+  // Store product id to product type (1 consumable, other values
+  // subscription); the first record of a product id wins.
+  std::map<std::string, int> GetProductList() override;
+};

@@ -1,0 +1,10 @@
+#include "data/master/MstBillingProduct.h"
+
+#include <utility>
+
+bool MstBillingProduct::ParseJSON(const mallowfen::JSONObjectPtr& json) {
+  if (!json || json->IsNull()) return false;
+  productId = mstjson::Str(json, "productId");
+  productType = mstjson::Int(json, "productType");
+  return true;
+}

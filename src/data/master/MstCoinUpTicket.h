@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "api/JSonBasedList.h"
+#include "data/master/MstJson.h"
+
+// A ticket that raises the coins of a match.
+class MstCoinUpTicket : public mallowfen::IJsonBasedObject {
+ public:
+  int coinUpTicketId = 0;
+  std::string coinUpTicketName;
+  int upPctg = 0;
+  std::string description;
+
+  bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
+};
+
+class MstCoinUpTicketList : public mallowfen::JSonBasedList<MstCoinUpTicket> {
+ public:
+  MstCoinUpTicketList() : JSonBasedList("mstCoinUpTicketList") {}
+  std::shared_ptr<MstCoinUpTicket> FindById(int coinUpTicketId) const;
+};

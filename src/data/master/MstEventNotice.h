@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "api/JSonBasedList.h"
+#include "data/master/MstJson.h"
+
+// A notice of one event.
+class MstEventNotice : public mallowfen::IJsonBasedObject {
+ public:
+  MstEventNotice() = default;
+  MstEventNotice(int noticeId, std::string title, std::string body, std::string imageUrl,
+                 std::string dispDt);
+
+  int noticeId = 0;
+  std::string title;
+  std::string body;
+  std::string imageUrl;
+  std::string dispDt;
+
+  bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
+};
+
+class MstEventNoticeList : public mallowfen::JSonBasedList<MstEventNotice> {
+ public:
+  MstEventNoticeList() : JSonBasedList("mstEventNoticeList") {}
+  std::shared_ptr<MstEventNotice> FindById(int noticeId) const;
+};

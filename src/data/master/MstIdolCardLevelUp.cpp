@@ -1,0 +1,21 @@
+#include "data/master/MstIdolCardLevelUp.h"
+
+bool MstIdolCardLevelUp::ParseJSON(const mallowfen::JSONObjectPtr& json) {
+  if (!json || json->IsNull()) return false;
+  levelUpType = mstjson::Int(json, "levelUpType");
+  levelList = std::make_shared<CardLevelList>();
+  if (json->HasField("levelList")) levelList->ParseJSON(json->GetField("levelList"));
+  return true;
+}
+
+std::shared_ptr<MstIdolCardLevelUp> MstIdolCardLevelUpList::FindByType(int levelUpType) const {
+  return mstjson::FindFirst(
+      *this, [&](const MstIdolCardLevelUp& r) { return r.levelUpType == levelUpType; });
+}
+
+int MstIdolCardLevelUpList::FindByMaxExp(int levelUpType, int level) const {
+  auto curve = FindByType(levelUpType);
+  if (!curve || !curve->levelList) return 0;
+  auto entry = curve->levelList->FindByLevel(level);
+  return entry ? entry->maxExp : 0;
+}

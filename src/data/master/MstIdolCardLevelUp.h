@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "api/JSonBasedList.h"
+#include "data/master/MstJson.h"
+#include "data/model/userIdolCard.h"
+
+// One level-up curve of cards.
+class MstIdolCardLevelUp : public mallowfen::IJsonBasedObject {
+ public:
+  int levelUpType = 0;
+  // The curve's levels; always there, filled only when the record has them.
+  std::shared_ptr<CardLevelList> levelList = std::make_shared<CardLevelList>();
+
+  bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
+};
+
+class MstIdolCardLevelUpList : public mallowfen::JSonBasedList<MstIdolCardLevelUp> {
+ public:
+  MstIdolCardLevelUpList() : JSonBasedList("mstIdolCardLevelUpList") {}
+  std::shared_ptr<MstIdolCardLevelUp> FindByType(int levelUpType) const;
+  // The experience that fills `level` on the curve `levelUpType`; 0 when the
+  // curve or the level is missing.
+  int FindByMaxExp(int levelUpType, int level) const;
+};

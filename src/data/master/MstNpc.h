@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "api/JSonBasedList.h"
+#include "data/master/MstJson.h"
+
+// A non-player character with its icon, name and title.
+class MstNpc : public mallowfen::IJsonBasedObject {
+ public:
+  int npcId = 0;
+  int iconId = 0;
+  std::string npcName;
+  int syogoId = 0;
+
+  bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
+};
+
+class MstNpcList : public mallowfen::JSonBasedList<MstNpc> {
+ public:
+  MstNpcList() : JSonBasedList("mstNpcList") {}
+  std::shared_ptr<MstNpc> FindById(int npcId) const;
+};

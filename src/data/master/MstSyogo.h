@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "api/JSonBasedList.h"
+#include "data/master/MstJson.h"
+
+// A player title.
+class MstSyogo : public mallowfen::IJsonBasedObject {
+ public:
+  int syogoId = 0;
+  std::string syogoName;
+  int syogoType = 0;
+  int eventNumber = 0;
+  int bgId = 0;
+
+  bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
+};
+
+class MstSyogoList : public mallowfen::JSonBasedList<MstSyogo> {
+ public:
+  MstSyogoList() : JSonBasedList("mstSyogoList") {}
+  std::shared_ptr<MstSyogo> FindById(int syogoId) const;
+};

@@ -1,0 +1,39 @@
+#include "data/model/userLoginBonus.h"
+
+#include <exception>
+
+using namespace recordjson;
+
+bool LoginBonusDay::ParseJSON(const Json& json) {
+  if (!json) return false;
+  loginCnt = Int(json, "loginCnt");
+  loginType = Int(json, "loginType");
+  rewardType = Int(json, "rewardType");
+  rewardId = Int(json, "rewardId");
+  rewardCnt = Int(json, "rewardCnt");
+  description = Str(json, "description");
+  return true;
+}
+
+bool userSpecialLoginBonus::ParseJSON(const Json& json) {
+  if (!json) return false;
+  if (!Has(json, "bonusList")) return true;
+  bonusList = std::make_shared<std::vector<std::shared_ptr<Bonus>>>();
+  try {
+    for (const Json& element : Elements(Field(json, "bonusList"))) {
+      auto day = std::make_shared<Bonus>();
+      if (!day->ParseJSON(element)) return false;
+      bonusList->push_back(day);
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+bool userBirthdayLoginBonus::ParseJSON(const Json& json) {
+  if (!json) return false;
+  cardId = Int(json, "cardId");
+  imageUrl = Str(json, "imageUrl");
+  return true;
+}

@@ -1,0 +1,245 @@
+#include "platform/Settings.h"
+
+#include <sqlite3.h>
+
+#include "platform/Paths.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kKindInt = 0;
+constexpr int kKindFloat = 1;
+constexpr int kKindString = 2;
+
+// One prepared statement for the length of a call.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  sqlite3_stmt* get() const { return stmt_; }
+  explicit operator bool() const { return stmt_ != nullptr; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+bool Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::mutex& SharedMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::unique_ptr<Settings>& SharedSlot() {
+  static std::unique_ptr<Settings> slot;
+  return slot;
+}
+
+}  // namespace
+
+Settings::Settings(sqlite3* db, std::string name) : db_(db), name_(std::move(name)) {}
+
+Settings::~Settings() {
+  if (db_) {
+    Exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
+    sqlite3_close_v2(db_);
+  }
+}
+
+std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& file, std::string* error) {
+  std::string folderError;
+  if (!MakePrivateDirs(file.parent_path(), &folderError)) {
+    if (error) *error = "settings store " + file.string() + ": " + folderError;
+    return nullptr;
+  }
+  sqlite3* db = nullptr;
+  int rc =
+      sqlite3_open_v2(file.c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  if (rc != SQLITE_OK) {
+    if (error) *error = "settings store " + file.string() + ": " + sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 2000);
+  bool ok = Exec(db, "PRAGMA journal_mode=WAL") && Exec(db, "PRAGMA synchronous=NORMAL") &&
+            Exec(db,
+                 "CREATE TABLE IF NOT EXISTS settings ("
+                 "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
+  if (!ok) {
+    if (error) *error = "settings store " + file.string() + ": " + sqlite3_errmsg(db);
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  std::unique_ptr<Settings> settings(new Settings(db, file.string()));
+  if (!settings->Load()) {
+    if (error) *error = "settings store " + file.string() + ": " + settings->lastError_;
+    return nullptr;
+  }
+  return settings;
+}
+
+std::unique_ptr<Settings> Settings::OpenInMemory() {
+  return std::unique_ptr<Settings>(new Settings(nullptr, "(memory)"));
+}
+
+bool Settings::Load() {
+  Statement stmt(db_, "SELECT key, kind, value FROM settings");
+  if (!stmt) {
+    lastError_ = sqlite3_errmsg(db_);
+    return false;
+  }
+  int rc;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    const unsigned char* key = sqlite3_column_text(stmt.get(), 0);
+    if (!key) continue;
+    std::string k(reinterpret_cast<const char*>(key),
+                  static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), 0)));
+    switch (sqlite3_column_int(stmt.get(), 1)) {
+      case kKindInt:
+        values_[k] = static_cast<int>(sqlite3_column_int64(stmt.get(), 2));
+        break;
+      case kKindFloat:
+        values_[k] = static_cast<float>(sqlite3_column_double(stmt.get(), 2));
+        break;
+      case kKindString: {
+        const unsigned char* text = sqlite3_column_text(stmt.get(), 2);
+        values_[k] = std::string(text ? reinterpret_cast<const char*>(text) : "",
+                                 static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), 2)));
+        break;
+      }
+      default:
+        break;  // a kind this version does not know: not a setting of ours
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    lastError_ = sqlite3_errmsg(db_);
+    return false;
+  }
+  return true;
+}
+
+void Settings::Fail(const std::string& what) {
+  failedSinceSave_ = true;
+  lastError_ = "settings store " + name_ + ": " + what;
+}
+
+void Settings::Write(std::string_view key, const Value& value) {
+  if (!db_) return;
+  Statement stmt(db_, "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)");
+  if (!stmt) return Fail(sqlite3_errmsg(db_));
+  sqlite3_bind_text(stmt.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (const int* i = std::get_if<int>(&value)) {
+    sqlite3_bind_int(stmt.get(), 2, kKindInt);
+    sqlite3_bind_int64(stmt.get(), 3, *i);
+  } else if (const float* f = std::get_if<float>(&value)) {
+    sqlite3_bind_int(stmt.get(), 2, kKindFloat);
+    sqlite3_bind_double(stmt.get(), 3, static_cast<double>(*f));
+  } else {
+    const std::string& s = std::get<std::string>(value);
+    sqlite3_bind_int(stmt.get(), 2, kKindString);
+    sqlite3_bind_text(stmt.get(), 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  }
+  if (sqlite3_step(stmt.get()) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
+}
+
+bool Settings::HasKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  return values_.find(key) != values_.end();
+}
+
+int Settings::GetInt(std::string_view key, int defaultValue) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+float Settings::GetFloat(std::string_view key, float defaultValue) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const float* v = std::get_if<float>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+std::string Settings::GetString(std::string_view key, std::string_view defaultValue) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::string(defaultValue);
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(defaultValue);
+}
+
+void Settings::SetInt(std::string_view key, int value) {
+  std::lock_guard lock(mutex_);
+  values_.insert_or_assign(std::string(key), value);
+  Write(key, value);
+}
+
+void Settings::SetFloat(std::string_view key, float value) {
+  std::lock_guard lock(mutex_);
+  values_.insert_or_assign(std::string(key), value);
+  Write(key, value);
+}
+
+void Settings::SetString(std::string_view key, std::string_view value) {
+  std::lock_guard lock(mutex_);
+  values_.insert_or_assign(std::string(key), std::string(value));
+  Write(key, std::string(value));
+}
+
+void Settings::DeleteKey(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it != values_.end()) values_.erase(it);
+  if (!db_) return;
+  Statement stmt(db_, "DELETE FROM settings WHERE key = ?1");
+  if (!stmt) return Fail(sqlite3_errmsg(db_));
+  sqlite3_bind_text(stmt.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (sqlite3_step(stmt.get()) != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
+}
+
+void Settings::DeleteAll() {
+  std::lock_guard lock(mutex_);
+  values_.clear();
+  if (db_ && !Exec(db_, "DELETE FROM settings")) Fail(sqlite3_errmsg(db_));
+}
+
+bool Settings::Save() {
+  std::lock_guard lock(mutex_);
+  if (!db_) return true;
+  // A full checkpoint syncs the journal and then the database file.
+  int logFrames = 0;
+  int done = 0;
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &done);
+  if (rc != SQLITE_OK) Fail(sqlite3_errmsg(db_));
+  bool ok = !failedSinceSave_;
+  failedSinceSave_ = false;
+  return ok;
+}
+
+std::string Settings::LastError() const {
+  std::lock_guard lock(mutex_);
+  return lastError_;
+}
+
+Settings& Settings::Shared() {
+  std::lock_guard lock(SharedMutex());
+  auto& slot = SharedSlot();
+  if (!slot) slot = OpenInMemory();
+  return *slot;
+}
+
+void Settings::Install(std::unique_ptr<Settings> settings) {
+  std::lock_guard lock(SharedMutex());
+  SharedSlot() = std::move(settings);
+}
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+#include "platform/Credentials.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FileCredentials;
+using platform::MemoryCredentials;
+using platform_test::TempDir;
+
+unsigned Mode(const fs::path& p) {
+  struct stat st {};
+  if (lstat(p.c_str(), &st) != 0) return 0;
+  return st.st_mode & 0777;
+}
+
+TEST(FileCredentials, FileIsUserOnlyInAPrivateFolder) {
+  TempDir tmp;
+  fs::path folder = tmp / "data" / "credentials";
+  FileCredentials store(folder);
+  ASSERT_TRUE(store.Set("deviceKey", "dk-0123456789"));
+  EXPECT_EQ(Mode(folder), 0700u);
+  EXPECT_EQ(Mode(store.File()), 0600u);
+  // Only the final file is left: the atomic write cleaned up after itself.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder))
+    ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(FileCredentials, ValuesSurviveANewInstanceAndDeleteWorks) {
+  TempDir tmp;
+  {
+    FileCredentials store(tmp / "c");
+    ASSERT_TRUE(store.Set("deviceKey", "dk"));
+    ASSERT_TRUE(store.Set("multiToken", std::string("line\nbreak and \0 byte", 21)));
+    ASSERT_TRUE(store.Set("authKey", "1234"));
+    ASSERT_TRUE(store.Delete("authKey"));
+  }
+  FileCredentials store(tmp / "c");
+  EXPECT_EQ(store.Get("deviceKey"), "dk");
+  EXPECT_EQ(store.Get("multiToken"), std::string("line\nbreak and \0 byte", 21));
+  EXPECT_FALSE(store.Get("authKey").has_value());
+  ASSERT_TRUE(store.DeleteAll());
+  EXPECT_FALSE(store.Get("deviceKey").has_value());
+}
+
+TEST(FileCredentials, AFolderOpenToOthersIsMadePrivate) {
+  TempDir tmp;
+  fs::path folder = tmp / "c";
+  fs::create_directories(folder);
+  chmod(folder.c_str(), 0755);
+  FileCredentials store(folder);
+  ASSERT_TRUE(store.Set("k", "v"));
+  EXPECT_EQ(Mode(folder), 0700u);
+}
+
+TEST(FileCredentials, FailedAccessCountsAsAbsent) {
+  TempDir tmp;
+  // The folder is a symbolic link: refused.
+  fs::create_directories(tmp / "elsewhere");
+  fs::create_directory_symlink(tmp / "elsewhere", tmp / "link");
+  FileCredentials linked(tmp / "link");
+  EXPECT_FALSE(linked.Set("k", "v"));
+  EXPECT_FALSE(linked.Get("k").has_value());
+  EXPECT_TRUE(fs::is_empty(tmp / "elsewhere"));
+
+  // A file that others can read is not trusted.
+  FileCredentials store(tmp / "c");
+  ASSERT_TRUE(store.Set("k", "v"));
+  chmod(store.File().c_str(), 0644);
+  EXPECT_FALSE(store.Get("k").has_value());
+
+  // A damaged file.
+  chmod(store.File().c_str(), 0600);
+  std::ofstream(store.File()) << "zz not hex\n";
+  EXPECT_FALSE(store.Get("k").has_value());
+}
+
+TEST(MemoryCredentials, FailingStoreAnswersAbsent) {
+  MemoryCredentials store;
+  ASSERT_TRUE(store.Set("deviceKey", "dk"));
+  store.SetFailing(true);
+  EXPECT_FALSE(store.Get("deviceKey").has_value());
+  EXPECT_FALSE(store.Set("deviceKey", "x"));
+  store.SetFailing(false);
+  EXPECT_EQ(store.Get("deviceKey"), "dk");
+}
+
+}  // namespace

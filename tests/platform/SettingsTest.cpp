@@ -1,0 +1,89 @@
+#include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+
+namespace {
+
+using platform::Settings;
+using platform_test::TempDir;
+
+TEST(Settings, ValuesSurviveClosingAndReopening) {
+  TempDir tmp;
+  auto file = tmp / "settings" / "settings.sqlite";
+  {
+    auto s = Settings::Open(file);
+    ASSERT_TRUE(s);
+    s->SetInt("userId0", 123456);
+    s->SetFloat("bgmvolume", 0.25f);
+    s->SetString("userId1", "ABC-\xe3\x81\x82");
+    s->SetString("empty", "");
+    s->SetInt("overwritten", 1);
+    s->SetInt("overwritten", 2);
+    s->SetInt("gone", 7);
+    s->DeleteKey("gone");
+    EXPECT_TRUE(s->Save());
+  }
+  auto s = Settings::Open(file);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->GetInt("userId0"), 123456);
+  EXPECT_FLOAT_EQ(s->GetFloat("bgmvolume"), 0.25f);
+  EXPECT_EQ(s->GetString("userId1"), "ABC-\xe3\x81\x82");
+  EXPECT_TRUE(s->HasKey("empty"));
+  EXPECT_EQ(s->GetString("empty", "-"), "");
+  EXPECT_EQ(s->GetInt("overwritten"), 2);
+  EXPECT_FALSE(s->HasKey("gone"));
+}
+
+TEST(Settings, AbsentKeysAndOtherTypesGiveTheDefault) {
+  auto s = Settings::OpenInMemory();
+  s->SetString("authKey", "42");
+  EXPECT_EQ(s->GetInt("authKey", -1), -1);
+  EXPECT_FLOAT_EQ(s->GetFloat("authKey", 0.5f), 0.5f);
+  EXPECT_TRUE(s->HasKey("authKey"));
+  EXPECT_EQ(s->GetInt("missing", 15), 15);
+  EXPECT_EQ(s->GetString("missing", "-"), "-");
+}
+
+TEST(Settings, DeleteAllEmptiesTheFile) {
+  TempDir tmp;
+  auto file = tmp / "s.sqlite";
+  {
+    auto s = Settings::Open(file);
+    ASSERT_TRUE(s);
+    s->SetInt("a", 1);
+    s->SetString("b", "x");
+    s->Save();
+    s->DeleteAll();
+    EXPECT_FALSE(s->HasKey("a"));
+    s->Save();
+  }
+  auto s = Settings::Open(file);
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->HasKey("a"));
+  EXPECT_FALSE(s->HasKey("b"));
+}
+
+TEST(Settings, KeysAreDataNotSql) {
+  TempDir tmp;
+  auto file = tmp / "s.sqlite";
+  auto s = Settings::Open(file);
+  ASSERT_TRUE(s);
+  s->SetInt("x'); DROP TABLE settings; --", 5);
+  s->Save();
+  s.reset();
+  s = Settings::Open(file);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->GetInt("x'); DROP TABLE settings; --"), 5);
+}
+
+TEST(Settings, UnopenableFileIsReportedByName) {
+  TempDir tmp;
+  std::string error;
+  auto s = Settings::Open(tmp.path(), &error);  // a folder, not a file
+  EXPECT_FALSE(s);
+  EXPECT_NE(error.find(tmp.path().string()), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/App.h"
+#include "engine/FrameDriver.h"
+
+namespace support {
+
+// A headless App (dummy video and audio, software renderer) and a fixed-step
+// frame driver for one test. Everything made in the test is destroyed with it.
+class HeadlessApp : public ::testing::Test {
+ protected:
+  engine::App app{engine::AppOptions{}};
+  engine::FrameDriver frames{app};
+};
+
+}  // namespace support
