@@ -242,7 +242,7 @@ TEST(GeneratedAssets, PackagesTheGameAsksForAreThere) {
   EXPECT_TRUE(OpenPackage("messageexample"));
   EXPECT_TRUE(OpenPackage("rankingpanel"));
   // Banners are fetched by address, beside the platform folder.
-  EXPECT_TRUE(fs::exists(kGenerated + "/packages/banner/banner_01.png"));
+  EXPECT_TRUE(fs::exists(kGenerated + "/packages/banner/banner_1.png"));
 }
 
 TEST(GeneratedAssets, BuiltInResourcesByPath) {
