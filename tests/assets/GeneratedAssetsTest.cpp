@@ -301,6 +301,18 @@ TEST(GeneratedAssets, BuiltInResourcesByPath) {
   EXPECT_EQ(sheet.assets[13].name, "trump_face_01_sprite_13");
   EXPECT_EQ(sheet.assets[13].rect, (engine::AssetRect{0, 170, 110, 170}));
 
+  // The same resources through the reader, by path.
+  auto builtin = AssetPackage::OpenFolder(kBuiltin, "builtin.json", &error);
+  ASSERT_TRUE(builtin) << error;
+  for (const char* path : {"iconItem/icon_heart_01", "defalut/000000000_l", "cyalume/cyalume_507",
+                           "Trump/trump_face_01_sprite_51", "ui/number_gold_16", "ui/stars_6"}) {
+    const engine::AssetEntry* e = builtin->Find(path, AssetKind::Sprite);
+    ASSERT_TRUE(e) << path;
+    EXPECT_TRUE(builtin->DecodeSprite(*e, &error)) << path << ": " << error;
+  }
+  EXPECT_TRUE(builtin->Find("title_voice/vlt_012_3", AssetKind::Audio));
+  EXPECT_TRUE(builtin->Find("Trump/trump_card_atlas", AssetKind::Texture));
+
   SDL_Surface* atlas = IMG_Load((kBuiltin + "/Trump/trump_card_atlas.png").c_str());
   ASSERT_TRUE(atlas);
   EXPECT_EQ(atlas->w, 1024);
