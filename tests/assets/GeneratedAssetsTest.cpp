@@ -347,7 +347,7 @@ TEST(GeneratedAssets, ASecondRunGivesTheSameBytes) {
 // writes it for a person to check by eye.
 TEST(GeneratedAssets, ContactSheet) {
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  const int W = 1280, H = 1560;
+  const int W = 1280, H = 1800;
   SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(frame);
   ASSERT_TRUE(r) << SDL_GetError();
@@ -377,6 +377,17 @@ TEST(GeneratedAssets, ContactSheet) {
       {"iconsyougou", "syougou_icon_2"},
       {"profmember", "prof_member10"},
       {"fxhonnin6", "fx_honnin_member_6"},
+      {"builtin", "iconItem/icon_heart_01"},
+      {"builtin", "iconItem/icon_coin_02"},
+      {"builtin", "iconItem/icon_gticket_1_01"},
+      {"builtin", "iconItem/icon_oshimenPt_off"},
+      {"builtin", "cyalume/cyalume_505"},
+      {"builtin", "cyalume/cyalume_ef/cyalume_505_on"},
+      {"builtin", "defalut/icon_dummy"},
+      {"builtin", "defalut/000000000_s"},
+      {"builtin", "ui/class_1"},
+      {"builtin", "ui/stars_4"},
+      {"builtin", "ui/number_gold_7"},
   };
   struct Shown {
     std::shared_ptr<AssetPackage> package;  // keeps `entry` valid
@@ -386,7 +397,9 @@ TEST(GeneratedAssets, ContactSheet) {
   std::vector<Shown> shown;
   int answered = 0;
   for (const Pick& p : picks) {
-    auto pkg = AssetPackage::Open(kPackages + "/" + p.package);
+    auto pkg = std::string(p.package) == "builtin"
+                   ? AssetPackage::OpenFolder(kBuiltin, "builtin.json")
+                   : AssetPackage::Open(kPackages + "/" + p.package);
     ASSERT_TRUE(pkg) << p.package;
     engine::AssetPackageDecoder::DecodeAsync(
         pkg, p.asset, AssetKind::Sprite, [&, name = std::string(p.asset)](engine::DecodedAsset a) {
