@@ -37,7 +37,7 @@ void Graphic::Render(DrawList& list, const detail::UiFrame& frame, float alpha) 
   if (v.empty() || alpha <= 0) return;
   scratch_.resize(v.size());
   for (std::size_t i = 0; i < v.size(); ++i) {
-    Color c = v[i].color;
+    Color c = v[i].color * tint_;
     c.a *= alpha;
     scratch_[i] = {frame.toScreen.Apply(v[i].position), c, v[i].uv};
   }

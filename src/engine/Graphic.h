@@ -79,6 +79,10 @@ class Graphic : public Component, public ILayoutElement {
     color_ = c;
     SetVerticesDirty();
   }
+  // A colour the mesh is multiplied by when drawn, kept apart from color():
+  // the tint of a button's state.
+  Color tint() const { return tint_; }
+  void SetTint(Color c) { tint_ = c; }
   // The texture the mesh is drawn with (the plain white one by default).
   virtual std::shared_ptr<Texture> mainTexture() const { return Texture::White(); }
 
@@ -105,6 +109,7 @@ class Graphic : public Component, public ILayoutElement {
 
  private:
   Color color_ = Color::white();
+  Color tint_ = Color::white();
   bool dirty_ = true;
   Rect meshRect_;
   VertexHelper mesh_;

@@ -567,7 +567,7 @@ void Text::Render(DrawList& list, const detail::UiFrame& frame, float alpha) {
   // Layout units are y down from the rectangle's top left.
   Affine2 toLocal{1, 0, 0, -1, frame.rect.x, frame.rect.yMax()};
   Affine2 m = frame.toScreen * toLocal;
-  Color base = color();
+  Color base = color() * tint();
   base.a *= alpha;
   list.SetBlendMode(blend);
   for (Shadow* s : node().GetComponents<Shadow>()) {

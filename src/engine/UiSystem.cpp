@@ -15,6 +15,7 @@
 #include "engine/Text.h"
 #include "engine/Texture.h"
 #include "engine/UiFrame.h"
+#include "engine/UiRectMath.h"
 
 namespace engine::detail {
 namespace {
@@ -77,7 +78,6 @@ void Collect(const Node& node, const UiFrame& frame, Vector2 screen, std::vector
   bool inside = frame.Contains(screen);
   if (masked && !inside) return;
   // Children over the node's own graphics.
-  std::vector<Graphic*> mine;
   for (std::size_t i = node.childCount(); i-- > 0;) {
     const Node& child = *node.GetChild(i);
     if (!child.activeInHierarchy()) continue;
@@ -123,6 +123,10 @@ void UiDetach() {
 void LayoutCanvases() {
   for (Canvas* c : Canvas::roots())
     LayoutRebuild(c->node());
+}
+
+void EnsureLayout(Node& node) {
+  if (Canvas* c = FindRootCanvas(node)) LayoutRebuild(c->node());
 }
 
 void RenderFrame(Renderer& renderer) {

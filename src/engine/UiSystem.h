@@ -22,6 +22,9 @@ void UiDetach();
 
 // Lays out every root canvas (layout groups and size fitters).
 void LayoutCanvases();
+// Lays out the root canvas above `node` now (code that reads sizes before
+// the first frame has drawn).
+void EnsureLayout(Node& node);
 // Draws the cameras' world objects and the canvases.
 void RenderFrame(Renderer& renderer);
 
