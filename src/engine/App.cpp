@@ -13,6 +13,7 @@
 #include "engine/MainThread.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/UiSystem.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -54,6 +55,7 @@ App::App(AppOptions options) : options_(std::move(options)), callbacks_(new Call
     if (TTF_Init() != 0) std::fprintf(stderr, "engine: TTF_Init failed: %s\n", TTF_GetError());
     renderer_ = options_.headless ? Renderer::CreateHeadless(options_.width, options_.height)
                                   : Renderer::CreateWindowed(options_.title);
+    if (renderer_) detail::UiAttach(*this);
   }
   detail::TimeReset(!options_.headless);
 }
@@ -64,6 +66,7 @@ App::~App() {
   MainThread::Clear();
   Time::SetTimeScale(1);
   detail::TimeReset(false);
+  if (renderer_) detail::UiDetach();
   renderer_.reset();
   if (sdlUp_) {
     if (TTF_WasInit()) TTF_Quit();
