@@ -4,15 +4,10 @@
 
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
+#include "engine/Sprite.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/PropertyBindings.h"
 #include "support/HeadlessApp.h"
-
-namespace engine {
-struct Sprite {
-  int id = 0;
-};
-}  // namespace engine
 
 namespace {
 
@@ -59,8 +54,8 @@ class ClipOnNodes : public support::HeadlessApp {
 };
 
 TEST_F(ClipOnNodes, TracksWriteTheirPropertiesOnNodesByPath) {
-  auto a = std::make_shared<engine::Sprite>(engine::Sprite{1});
-  auto b = std::make_shared<engine::Sprite>(engine::Sprite{2});
+  auto a = std::make_shared<engine::Sprite>();
+  auto b = std::make_shared<engine::Sprite>();
   AnimationClip clip("cutin_in", 1.0f);
   clip.Position("Panel", {{0, {0, 0, 0}}, {1, {100, 0, 0}}})
       .Scale("Panel/icon", {{0, {0, 0, 1}}, {1, {2, 2, 1}, Ease::InQuad}})
