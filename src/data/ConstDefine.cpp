@@ -29,8 +29,6 @@ std::string FourDigits(int value) {
 
 }  // namespace
 
-const std::array<std::string, 3> ConstDefine::cardFile = {"{0}_s", "{0}_m", "{0}_l"};
-
 void ConstDefine::Configure(const Settings& settings) {
   Stored() = settings;
 }

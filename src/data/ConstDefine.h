@@ -97,7 +97,7 @@ class ConstDefine {
 
   // Card image name formats by card size (small, middle, large); {0} is the
   // card id. The name serves both as the package name and as the asset name.
-  static const std::array<std::string, 3> cardFile;
+  static constexpr std::array<const char*, 3> cardFile = {"{0}_s", "{0}_m", "{0}_l"};
   // cardFile[size] with the card id filled in; "" for a size out of range.
   static std::string CardFileName(int cardId, int size);
 

@@ -1,6 +1,5 @@
 #include "data/GameData.h"
 
-#include <sys/utsname.h>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -8,6 +7,7 @@
 #include "api/Debug.h"
 #include "data/master/MasterData.h"
 #include "platform/Credentials.h"
+#include "platform/Device.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 
@@ -42,14 +42,6 @@ int TeamBit(int team) {
 }
 
 constexpr int kAllTeams = 15;
-constexpr const char* kAppVersion = "1.0.0";
-
-// The operating system's description, as sent with every request.
-std::string OperatingSystemText() {
-  utsname u{};
-  if (uname(&u) != 0) return "Linux";
-  return std::string(u.sysname) + " " + u.release;
-}
 
 std::optional<int> ParseDecimalInt(std::string_view text) {
   int value = 0;
@@ -78,7 +70,7 @@ void GameData::ResetInstance() {
 
 GameData::GameData()
     : osType(2),
-      osVer(OperatingSystemText()),
+      osVer(platform::Device::OperatingSystem()),
       _userData(std::make_shared<class userData>()),
       _userInfo(std::make_shared<class userInfo>()),
       enableLotteryEffect(true),
@@ -87,7 +79,7 @@ GameData::GameData()
 }
 
 std::string GameData::appVer() const {
-  return kAppVersion;
+  return platform::Device::kAppVersion;
 }
 
 void GameData::Load() {

@@ -9,6 +9,7 @@
 #include "engine/Ref.h"
 #include "engine/Time.h"
 #include "engine/WorkerPool.h"
+#include "platform/Reachability.h"
 
 using mallowfen::JSONObject;
 using mallowfen::JSONObjectPtr;
@@ -111,7 +112,8 @@ void DownLoadJsonManager::Update() {
     return;
   }
 
-  if (reachable_ && !reachable_()) {
+  const bool reachable = reachable_ ? reachable_() : platform::Reachability::Shared().IsReachable();
+  if (!reachable) {
     std::vector<std::string> keys;
     for (auto& [name, download] : downloadMasters) {
       if (download.request) DownLoadNetWorkError(name, *download.request);

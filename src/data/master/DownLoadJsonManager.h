@@ -81,8 +81,8 @@ class DownLoadJsonManager : public engine::Singleton<DownLoadJsonManager> {
   static std::string TableNameOf(const std::string& url);
 
   // Seams: the HTTP client (default platform::Http::Shared()), whether the
-  // device has a network (default: yes) and the store (default
-  // MasterData::Instance()).
+  // device has a network (default platform::Reachability::Shared()) and the
+  // store (default MasterData::Instance()).
   void SetHttp(platform::Http* http) { http_ = http; }
   void SetReachability(std::function<bool()> reachable) { reachable_ = std::move(reachable); }
   void SetStore(MasterDataBase* store) { store_ = store; }

@@ -45,6 +45,7 @@ bool MasterDataBase::LoadTable(mallowfen::IJsonBasedObjectList& table) {
 }
 
 void MasterDataBase::Load() {
+  if (localPath.empty()) return;  // no data folder: nothing to read (never the working folder)
   try {
     if (auto text = Utility::LoadCFile(PathOf(kVersionFileName), true)) {
       if (JSONObjectPtr value = JSONObject::Create(*text, -2, false, false)) GetVersionList(value);
@@ -63,6 +64,7 @@ void MasterDataBase::Load() {
 
 void MasterDataBase::Delete() {
   Clear();
+  if (localPath.empty()) return;
   std::error_code ec;
   std::vector<std::string> doomed;
   for (std::filesystem::directory_iterator it(localPath, ec), end; !ec && it != end;
@@ -139,7 +141,7 @@ bool MasterDataBase::ParseJSON(const JSONObjectPtr& jo) {
 }
 
 void MasterDataBase::Save() {
-  if (!saveMstName.empty()) SaveMst();
+  if (!saveMstName.empty() && !localPath.empty()) SaveMst();
 }
 
 void MasterDataBase::SaveMst() {

@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstBanner::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   bannerId = mstjson::Int(json, "bannerId");
   bannerType = mstjson::Int(json, "bannerType");
   bannerUrl = mstjson::Str(json, "bannerUrl");

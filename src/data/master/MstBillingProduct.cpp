@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstBillingProduct::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   productId = mstjson::Str(json, "productId");
   productType = mstjson::Int(json, "productType");
   return true;

@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstCardExpUpTicket::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   cardExpUpTicketId = mstjson::Int(json, "cardExpUpTicketId");
   cardExpUpTicketName = mstjson::Str(json, "cardExpUpTicketName");
   upPctg = mstjson::Int(json, "upPctg");

@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstCoinUpTicket::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   coinUpTicketId = mstjson::Int(json, "coinUpTicketId");
   coinUpTicketName = mstjson::Str(json, "coinUpTicketName");
   upPctg = mstjson::Int(json, "upPctg");

@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstCyalume::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   cyalumeId = mstjson::Int(json, "cyalumeId");
   cyalumeName = mstjson::Str(json, "cyalumeName");
   return true;

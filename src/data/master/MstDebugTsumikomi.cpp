@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstDebugTsumikomi::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   tsumikomiId = mstjson::Int(json, "tsumikomiId");
   tsumikomiName = mstjson::Str(json, "tsumikomiName");
   return true;

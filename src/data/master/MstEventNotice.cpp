@@ -11,7 +11,7 @@ MstEventNotice::MstEventNotice(int noticeId, std::string title, std::string body
       dispDt(std::move(dispDt)) {}
 
 bool MstEventNotice::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   noticeId = mstjson::Int(json, "noticeId");
   title = mstjson::Str(json, "title");
   body = mstjson::Str(json, "body");

@@ -1,7 +1,7 @@
 #include "data/master/MstExchange.h"
 
 bool MstExchange::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   eventId = mstjson::Int(json, "eventId");
   exchangeType = mstjson::Int(json, "exchangeType");
   dispDt = mstjson::Str(json, "dispDt");

@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstGacha::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   gachaId = mstjson::Int(json, "gachaId");
   gachaName = mstjson::Str(json, "gachaName");
   costType = mstjson::Int(json, "costType");

@@ -1,7 +1,7 @@
 #include "data/master/MstGachaGroup.h"
 
 bool MstGachaGroup::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   gachaGroupId = mstjson::Int(json, "gachaGroupId");
   gachaType = mstjson::Int(json, "gachaType");
   isSecConfirm = mstjson::Bool(json, "isSecConfirm");

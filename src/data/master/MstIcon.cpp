@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstIcon::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   iconId = mstjson::Int(json, "iconId");
   costumeId = mstjson::Int(json, "costumeId");
   iconName = mstjson::Str(json, "iconName");

@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstIconRarityType::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   rarityType = mstjson::Int(json, "rarityType");
   upSuicidePctg = mstjson::Float(json, "upSuicidePctg") / 10000.0f;
   upSuicidePctgNum = mstjson::Int(json, "upSuicidePctg");

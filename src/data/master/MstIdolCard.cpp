@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstIdolCard::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   cardId = mstjson::Int(json, "cardId");
   cardName = mstjson::Str(json, "cardName");
   memberId = mstjson::Int(json, "memberId");

@@ -1,7 +1,7 @@
 #include "data/master/MstIdolCardLevelUp.h"
 
 bool MstIdolCardLevelUp::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   levelUpType = mstjson::Int(json, "levelUpType");
   levelList = std::make_shared<CardLevelList>();
   if (json->HasField("levelList")) levelList->ParseJSON(json->GetField("levelList"));

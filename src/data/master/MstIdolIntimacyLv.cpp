@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstIdolIntimacyLv::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   level = mstjson::Int(json, "level");
   rewardType = mstjson::Int(json, "rewardType");
   rewardDescription = mstjson::Str(json, "rewardDescription");

@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstIdolMember::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   memberId = mstjson::Int(json, "memberId");
   memberName = mstjson::Str(json, "memberName");
   romajiName = mstjson::Str(json, "romajiName");

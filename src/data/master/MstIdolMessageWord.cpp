@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstIdolMessageWord::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   wordId = mstjson::Int(json, "wordId");
   wordType = mstjson::Int(json, "wordType");
   word = mstjson::Str(json, "word");

@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstIdolMessageWordType::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   wordType = mstjson::Int(json, "wordType");
   wordTypeName = mstjson::Str(json, "wordTypeName");
   return true;

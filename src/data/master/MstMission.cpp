@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstMission::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   missionId = mstjson::Int(json, "missionId");
   missionName = mstjson::Str(json, "missionName");
   missionType = mstjson::Int(json, "missionType");

@@ -11,7 +11,7 @@ MstNotice::MstNotice(int noticeId, std::string title, std::string body, std::str
       postingBeginDt(std::move(postingBeginDt)) {}
 
 bool MstNotice::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   noticeId = mstjson::Int(json, "noticeId");
   title = mstjson::Str(json, "title");
   body = mstjson::Str(json, "body");

@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstNpc::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   npcId = mstjson::Int(json, "npcId");
   iconId = mstjson::Int(json, "iconId");
   npcName = mstjson::Str(json, "npcName");

@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstPushNotification::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   notificationId = mstjson::Int(json, "notificationId");
   title = mstjson::Str(json, "title");
   body = mstjson::Str(json, "body");

@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstSecretQuestion::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   questionId = mstjson::Int(json, "questionId");
   description = mstjson::Str(json, "description");
   return true;

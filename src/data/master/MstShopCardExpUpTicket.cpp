@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstShopCardExpUpTicket::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   goodsId = mstjson::Int(json, "goodsId");
   productId = mstjson::Str(json, "productId");
   goodsName = mstjson::Str(json, "goodsName");

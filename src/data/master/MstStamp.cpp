@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstStamp::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   stampId = mstjson::Int(json, "stampId");
   stampName = mstjson::Str(json, "stampName");
   idolName = mstjson::Str(json, "idolName");

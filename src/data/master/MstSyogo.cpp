@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstSyogo::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   syogoId = mstjson::Int(json, "syogoId");
   syogoName = mstjson::Str(json, "syogoName");
   syogoType = mstjson::Int(json, "syogoType");

@@ -3,7 +3,7 @@
 #include <utility>
 
 bool MstTalent::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   talentId = mstjson::Int(json, "talentId");
   talentName = mstjson::Str(json, "talentName");
   work = mstjson::Str(json, "work");

@@ -3,7 +3,7 @@
 #include "data/ConstDefine.h"
 
 bool MstUrl::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json) return false;
+  if (!json || json->IsNull()) return false;
   urlType = mstjson::Int(json, "urlType");
   url = mstjson::Str(json, "url");
   return true;

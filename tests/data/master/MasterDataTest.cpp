@@ -304,4 +304,13 @@ TEST_F(MasterDataTest, ATableWhoseFileCannotBeWrittenIsAskedForAgain) {
   EXPECT_EQ(Versions(restarted), std::vector<int>(kTables.size(), 0));
 }
 
+TEST_F(MasterDataTest, WithoutADataFolderNothingIsReadOrWritten) {
+  MasterData store("");
+  store.ParseJSON(JSONObject::Create(FullReply()));
+  store.Save();
+  EXPECT_FALSE(store.IsSaving());
+  EXPECT_EQ(store.saveMstName, kTables) << "kept for a save once there is a folder";
+  EXPECT_EQ(engine::MainThread::PendingCount(), 0u);
+}
+
 }  // namespace
