@@ -1,0 +1,33 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace refserver {
+
+// The fictional content of server/content/content.json: members of VELT36,
+// their cards, icons, titles, stamps, glowsticks and the smaller tables.
+class Content {
+ public:
+  // Reads the file; throws std::runtime_error when it is missing or not JSON.
+  static Content Load(const std::string& path);
+  // The file compiled into the build (its path in the source tree).
+  static const char* DefaultPath();
+
+  const nlohmann::json& Root() const { return root_; }
+  const nlohmann::json& List(const char* name) const;
+
+  const nlohmann::json* FindMember(int memberId) const;
+  const nlohmann::json* FindCard(int cardId) const;
+  std::vector<int> CardIdsOf(int memberId) const;
+  std::vector<int> MemberIds() const;
+  // The member's first card of the given rarity (0 when none).
+  int FirstCard(int memberId, int rarity) const;
+
+ private:
+  nlohmann::json root_;
+};
+
+}  // namespace refserver

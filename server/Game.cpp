@@ -1,0 +1,997 @@
+#include "Game.h"
+
+#include <algorithm>
+#include <ctime>
+#include <set>
+
+#include "Cipher.h"
+
+namespace refserver {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxHeart = 5;
+constexpr int kMaxHeartPlus = 99;
+constexpr int kHeartRecoverSec = 1800;
+constexpr int64_t kMaxCoin = 999999999;
+constexpr int kMaxItem = 9999;
+
+int64_t Clamp(int64_t v, int64_t lo, int64_t hi) {
+  return std::max(lo, std::min(hi, v));
+}
+
+}  // namespace
+
+const std::vector<std::string>& Game::Commands() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const auto& [name, _] : Handlers())
+      n.push_back(name);
+    return n;
+  }();
+  return names;
+}
+
+bool Game::IsKnown(const std::string& command) {
+  return Handlers().count(command) > 0;
+}
+
+bool Game::IsGated(const std::string& command) {
+  static const std::set<std::string> open = {"createDeviceKey",
+                                             "createUser",
+                                             "login",
+                                             "clearAccount",
+                                             "transferGameData",
+                                             "transferGameDataByLine",
+                                             "transferGameDataByApple",
+                                             "cancelLineAccount",
+                                             "checkChangeName"};
+  return IsKnown(command) && !open.count(command);
+}
+
+const std::map<std::string, Game::Handler>& Game::Handlers() {
+  static const std::map<std::string, Handler> handlers = {
+#define CMD(name) {#name, &Game::name}
+      CMD(createDeviceKey),
+      CMD(createUser),
+      CMD(login),
+      CMD(getMasterData),
+      CMD(distEventReward),
+      CMD(timeProc),
+      CMD(registerReview),
+      CMD(updatePushKey),
+      CMD(noticeAttStatus),
+      CMD(beginSingleGame),
+      CMD(endSingleGame),
+      CMD(getMultiOpenInfo),
+      CMD(useGbtItem),
+      CMD(getMultiServerInfo),
+      CMD(useGpItem),
+      CMD(changeGpIdolCardDeckId),
+      CMD(clearAccount),
+      CMD(transferGameData),
+      CMD(transferGameDataByLine),
+      CMD(transferGameDataByApple),
+      CMD(registerAccount),
+      CMD(registerLineAccount),
+      CMD(registerAppleAccount),
+      CMD(cancelLineAccount),
+      CMD(cancelAppleAccount),
+      CMD(getCollectionInfoList),
+      CMD(getIdolCardList),
+      CMD(setIdolCardDeck),
+      CMD(getAutoSelectDeckList),
+      CMD(setCyalumeDeck),
+      CMD(setStampDeck),
+      CMD(changeHomeLockCard),
+      CMD(changeOshiIdolCard),
+      CMD(getIdolMovieUrl),
+      CMD(resetNewFlg),
+      CMD(getMstShop),
+      CMD(declarePurchase),
+      CMD(purchase),
+      CMD(cancelPurchase),
+      CMD(registerAge),
+      CMD(getGachaInfo),
+      CMD(gacha),
+      CMD(getExchangeInfo),
+      CMD(exchange),
+      CMD(playVideo),
+      CMD(useHeartItem),
+      CMD(getMstNotice),
+      CMD(getMstEventNotice),
+      CMD(getMultiBasicEventInfo),
+      CMD(getMultiSpecialEventInfo),
+      CMD(getPictureMatchInfo),
+      CMD(openPictureMatchCard),
+      CMD(openLockbox),
+      CMD(selectHighLow),
+      CMD(payBackHighLow),
+      CMD(getMissionInfo),
+      CMD(receiveMissionReward),
+      CMD(getPresentBoxInfo),
+      CMD(receivePresentBox),
+      CMD(changeName),
+      CMD(checkChangeName),
+      CMD(changeIcon),
+      CMD(changeSyogo),
+      CMD(selectOshiMember),
+      CMD(getFriendInfo),
+      CMD(searchFriend),
+      CMD(applyFriend),
+      CMD(replyFriend),
+      CMD(breakFriend),
+      CMD(cancelApplyFriend),
+      CMD(checkSendFriendHeart),
+      CMD(sendFriendHeart),
+      CMD(createSnsInviteUrl),
+      CMD(getSnsFriendInviteInfo),
+      CMD(postMessage),
+      CMD(reviewMessage),
+      CMD(getGameRanking),
+      CMD(getGameRecordHistory),
+#undef CMD
+  };
+  return handlers;
+}
+
+Game::Game(Db& db, const Content& content, MasterData& master, const OperatorSettings& op,
+           uint64_t seed)
+    : db_(db),
+      content_(content),
+      master_(master),
+      op_(op),
+      rng_(seed ^ 0x5645'4c54'3336'0000ull),
+      clock_([] { return std::chrono::system_clock::now(); }) {
+  CreateSchema();
+}
+
+void Game::CreateSchema() {
+  db_.Exec(R"sql(
+CREATE TABLE IF NOT EXISTS devices(device_key TEXT PRIMARY KEY, client_device_key TEXT,
+  created INTEGER);
+CREATE TABLE IF NOT EXISTS users(user_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  encrypt_user_id TEXT UNIQUE, device_key TEXT, token TEXT, contract_ver INTEGER,
+  privacy_ver INTEGER, profile TEXT);
+CREATE TABLE IF NOT EXISTS cards(serial_no INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER,
+  card_id INTEGER, level INTEGER, exp INTEGER, is_new INTEGER, boost_status INTEGER);
+CREATE TABLE IF NOT EXISTS items(user_id INTEGER, kind TEXT, item_id INTEGER, cnt INTEGER,
+  is_new INTEGER, PRIMARY KEY(user_id, kind, item_id));
+CREATE TABLE IF NOT EXISTS decks(user_id INTEGER, kind TEXT, deck_id INTEGER, data TEXT,
+  PRIMARY KEY(user_id, kind, deck_id));
+CREATE TABLE IF NOT EXISTS purchases(transaction_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id INTEGER, shop_type INTEGER, goods_id INTEGER, product_id TEXT, status INTEGER,
+  signature TEXT, created INTEGER);
+CREATE TABLE IF NOT EXISTS matches(transaction_id INTEGER PRIMARY KEY, user_id INTEGER,
+  request TEXT, begin_reply TEXT, end_reply TEXT, created INTEGER);
+CREATE TABLE IF NOT EXISTS match_auth(auth_key INTEGER PRIMARY KEY, user_id INTEGER,
+  matching_type INTEGER, created INTEGER);
+CREATE TABLE IF NOT EXISTS presents(present_seq INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id INTEGER, box_type INTEGER, reward_type INTEGER, reward_id INTEGER, reward_cnt INTEGER,
+  title TEXT, body TEXT, received INTEGER);
+CREATE TABLE IF NOT EXISTS friends(user_id INTEGER, other_id INTEGER, state INTEGER,
+  PRIMARY KEY(user_id, other_id));
+)sql");
+  // Serial numbers and transaction ids beyond 32 bits, so 64-bit handling is exercised.
+  if (!db_.QueryInt("SELECT seq FROM sqlite_sequence WHERE name='cards'")) {
+    db_.Run("INSERT INTO sqlite_sequence(name, seq) VALUES('cards', 3000000000)");
+  }
+  if (!db_.QueryInt("SELECT seq FROM sqlite_sequence WHERE name='purchases'")) {
+    db_.Run("INSERT INTO sqlite_sequence(name, seq) VALUES('purchases', 7000000000)");
+  }
+}
+
+void Game::SetClock(Clock clock) {
+  std::lock_guard lock(mu_);
+  clock_ = std::move(clock);
+}
+
+void Game::SetMatchServer(std::string host, int port) {
+  std::lock_guard lock(mu_);
+  matchHost_ = std::move(host);
+  matchPort_ = port;
+}
+
+void Game::SetMasterVersion(const std::string& tableName, int version) {
+  std::lock_guard lock(mu_);
+  master_.SetVersion(tableName, version);
+}
+
+void Game::SetTermsVersions(int contractVerId, int privacyPolicyVerId) {
+  std::lock_guard lock(mu_);
+  contractVer_ = contractVerId;
+  privacyVer_ = privacyPolicyVerId;
+}
+
+int64_t Game::AuthKeyOwner(int64_t authKey, int* matchingType) {
+  std::lock_guard lock(mu_);
+  auto rows =
+      db_.Query("SELECT user_id, matching_type FROM match_auth WHERE auth_key=?", {authKey});
+  if (rows.empty()) return 0;
+  if (matchingType) *matchingType = static_cast<int>(Db::Int(rows[0][1]));
+  return Db::Int(rows[0][0]);
+}
+
+int64_t Game::NowSec() const {
+  return std::chrono::duration_cast<std::chrono::seconds>(clock_().time_since_epoch()).count();
+}
+
+std::string Game::DateText() const {
+  return DateText(NowSec());
+}
+
+std::string Game::DateText(int64_t sec) const {
+  // The game's servers speak Japan time.
+  std::time_t t = static_cast<std::time_t>(sec + 9 * 3600);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y/%m/%d %H:%M:%S", &tm);
+  return buf;
+}
+
+uint64_t Game::Rand() {
+  return rng_();
+}
+
+std::string Game::RandomText(size_t n, const char* alphabet) {
+  size_t k = std::char_traits<char>::length(alphabet);
+  std::string s;
+  for (size_t i = 0; i < n; ++i)
+    s.push_back(alphabet[Rand() % k]);
+  return s;
+}
+
+json Game::ReplyEnvelope() {
+  std::lock_guard lock(mu_);
+  return Envelope();
+}
+
+json Game::Envelope() const {
+  return {{"resultType", 0},
+          {"resultCode", 0},
+          {"needDispButton", true},
+          {"isDispAtt", false},
+          {"needDispAutoDeckButton", true},
+          {"currentDate", DateText()}};
+}
+
+json Game::Handle(const std::string& command, const json& request) {
+  std::lock_guard lock(mu_);
+  auto failure = [&](const CommandFailure& f) {
+    json r = Envelope();
+    r["resultType"] = 1;
+    r["resultCode"] = f.resultCode;
+    r["nextSceneType"] = f.nextSceneType;
+    r["dialogMsg"] = f.dialogMsg;
+    for (auto it = f.extra.begin(); it != f.extra.end(); ++it)
+      r[it.key()] = it.value();
+    return r;
+  };
+  auto it = Handlers().find(command);
+  if (it == Handlers().end()) {
+    return failure({404, "不明なリクエストです。", 1});
+  }
+  if (!request.is_object()) {
+    return failure({400, "リクエストが正しくありません。", 1});
+  }
+  db_.Exec("BEGIN");
+  try {
+    Ctx c{command, request, std::nullopt, nullptr};
+    if (IsGated(command)) Identify(c, true);
+    json own = (this->*(it->second))(c);
+    json reply = Envelope();
+    if (c.user) {
+      RefreshTimers(*c.user);
+      reply["userId"] = c.user->userId;
+      reply["needDispButton"] = c.user->profile.value("adReadyAt", int64_t{0}) <= NowSec();
+    }
+    for (auto k = own.begin(); k != own.end(); ++k)
+      reply[k.key()] = k.value();
+    if (c.user) {
+      if (!reply.contains("userData")) reply["userData"] = UserData(*c.user);
+      if (!reply.contains("userInfo")) reply["userInfo"] = UserInfo(*c.user);
+      SaveUser(*c.user);
+    }
+    db_.Exec("COMMIT");
+    return reply;
+  } catch (const CommandFailure& f) {
+    db_.Exec("ROLLBACK");
+    return failure(f);
+  } catch (const BadRequest& b) {
+    db_.Exec("ROLLBACK");
+    return failure({400, "リクエストが正しくありません。", 1, {{"errorDetail", b.what}}});
+  } catch (const json::exception& e) {
+    db_.Exec("ROLLBACK");
+    return failure({400, "リクエストが正しくありません。", 1, {{"errorDetail", e.what()}}});
+  } catch (const std::exception& e) {
+    db_.Exec("ROLLBACK");
+    return failure({500, "サーバーでエラーが発生しました。", 3});
+  }
+}
+
+// ---- request readers ----
+
+int64_t Game::ReqInt(const json& req, const char* key) {
+  auto it = req.find(key);
+  if (it == req.end()) throw BadRequest{std::string("missing ") + key};
+  if (!it->is_number_integer()) throw BadRequest{std::string("not an integer: ") + key};
+  return it->get<int64_t>();
+}
+
+int64_t Game::ReqInt(const json& req, const char* key, int64_t fallback) {
+  auto it = req.find(key);
+  if (it == req.end() || it->is_null()) return fallback;
+  if (!it->is_number_integer()) throw BadRequest{std::string("not an integer: ") + key};
+  return it->get<int64_t>();
+}
+
+bool Game::ReqBool(const json& req, const char* key, bool fallback) {
+  auto it = req.find(key);
+  if (it == req.end() || it->is_null()) return fallback;
+  if (it->is_boolean()) return it->get<bool>();
+  if (it->is_number_integer()) return it->get<int64_t>() != 0;
+  throw BadRequest{std::string("not a flag: ") + key};
+}
+
+std::string Game::ReqString(const json& req, const char* key) {
+  auto it = req.find(key);
+  if (it == req.end()) throw BadRequest{std::string("missing ") + key};
+  if (!it->is_string()) throw BadRequest{std::string("not a text: ") + key};
+  return it->get<std::string>();
+}
+
+std::string Game::ReqString(const json& req, const char* key, std::string fallback) {
+  auto it = req.find(key);
+  if (it == req.end() || it->is_null()) return fallback;
+  if (!it->is_string()) throw BadRequest{std::string("not a text: ") + key};
+  return it->get<std::string>();
+}
+
+// ---- identity ----
+
+std::optional<Game::User> Game::LoadUser(int64_t userId) {
+  auto rows = db_.Query(
+      "SELECT user_id, encrypt_user_id, device_key, token, contract_ver, privacy_ver, profile "
+      "FROM users WHERE user_id=?",
+      {userId});
+  if (rows.empty()) return std::nullopt;
+  User u;
+  u.userId = Db::Int(rows[0][0]);
+  u.encryptUserId = Db::Text(rows[0][1]);
+  u.deviceKey = Db::Text(rows[0][2]);
+  u.token = Db::Text(rows[0][3]);
+  u.contractVer = static_cast<int>(Db::Int(rows[0][4]));
+  u.privacyVer = static_cast<int>(Db::Int(rows[0][5]));
+  u.profile = json::parse(Db::Text(rows[0][6]), nullptr, false);
+  if (!u.profile.is_object()) u.profile = json::object();
+  return u;
+}
+
+std::optional<Game::User> Game::LoadUserByEncryptId(const std::string& encryptUserId) {
+  auto id = db_.QueryInt("SELECT user_id FROM users WHERE encrypt_user_id=?", {encryptUserId});
+  if (!id) return std::nullopt;
+  return LoadUser(*id);
+}
+
+void Game::SaveUser(const User& u) {
+  db_.Run(
+      "UPDATE users SET encrypt_user_id=?, device_key=?, token=?, contract_ver=?, privacy_ver=?, "
+      "profile=? WHERE user_id=?",
+      {u.encryptUserId, u.deviceKey, u.token, int64_t{u.contractVer}, int64_t{u.privacyVer},
+       u.profile.dump(), u.userId});
+}
+
+Game::User& Game::Identify(Ctx& c, bool needToken) {
+  const CommandFailure refused{301, "ログイン情報が確認できませんでした。\nタイトルに戻ります。",
+                               3};
+  std::string deviceKey = ReqString(c.req, "deviceKey", "");
+  int64_t userId = ReqInt(c.req, "userId", 0);
+  std::string token = ReqString(c.req, "token", "");
+  if (deviceKey.size() <= 10 || userId <= 0 || (needToken && token.size() <= 4)) throw refused;
+  auto user = LoadUser(userId);
+  if (!user || !SecureEquals(user->deviceKey, deviceKey)) throw refused;
+  if (needToken && (user->token.empty() || !SecureEquals(user->token, token))) throw refused;
+  RefreshTimers(*user);
+  c.Use(std::move(*user));
+  return *c.user;
+}
+
+// ---- player state ----
+
+void Game::GrantStarterItems(User& u) {
+  int64_t id = u.userId;
+  std::vector<int64_t> serials;
+  for (int memberId : content_.MemberIds()) {
+    int card = content_.FirstCard(memberId, 1);
+    if (card) serials.push_back(AddCard(id, card));
+  }
+  auto deckOf = [&](size_t start) {
+    json cards = json::array();
+    for (size_t k = 0; k < 5 && !serials.empty(); ++k)
+      cards.push_back(serials[(start + k) % serials.size()]);
+    return cards;
+  };
+  for (int d = 1; d <= 3; ++d) {
+    json cards = deckOf(static_cast<size_t>((d - 1) * 5));
+    json data = {{"oshi", cards.empty() ? json(0) : cards[0]}, {"cards", cards}};
+    db_.Run("INSERT OR REPLACE INTO decks(user_id, kind, deck_id, data) VALUES(?, 'card', ?, ?)",
+            {id, int64_t{d}, data.dump()});
+    SetIdDeck(id, "stamp", d, {1, 2, 3, 4, 5});
+    SetIdDeck(id, "cyalume", d, {501, 502, 503, 504, 505});
+  }
+  for (int icon : {901, 902, 903})
+    AddItem(id, "icon", icon, 1);
+  AddItem(id, "syogo", 1, 1);
+  for (int s = 1; s <= 6; ++s)
+    AddItem(id, "stamp", s, 1);
+  for (int c = 501; c <= 505; ++c)
+    AddItem(id, "cyalume", c, 20);
+  AddItem(id, "coinTicket", 1, 2);
+  AddItem(id, "expTicket", 1, 2);
+  AddPresent(id, 1, 20, 0, 500, "ようこそVELT36大富豪へ！", "はじめてのプレゼントです。");
+  AddPresent(id, 1, 10, 0, 2, "スタートダッシュ", "ハート回復アイテムをどうぞ。");
+}
+
+void Game::RefreshTimers(User& u) {
+  json& p = u.profile;
+  int64_t now = NowSec();
+  int heart = p.value("heart", 0);
+  int64_t at = p.value("heartAt", now);
+  if (heart < kMaxHeart) {
+    int64_t gained = std::max<int64_t>(0, (now - at) / kHeartRecoverSec);
+    heart = static_cast<int>(std::min<int64_t>(kMaxHeart, heart + gained));
+    at += gained * kHeartRecoverSec;
+  }
+  if (heart >= kMaxHeart) at = now;
+  p["heart"] = heart;
+  p["heartAt"] = at;
+}
+
+json Game::CardJsonRow(const Db::Row& row) {
+  int cardId = static_cast<int>(Db::Int(row[1]));
+  int level = static_cast<int>(Db::Int(row[3]));
+  const json* card = content_.FindCard(cardId);
+  int base = 100;
+  for (const auto& m : master_.Table("mstIdolCardList"))
+    if (m.value("cardId", 0) == cardId) base = m.value("baseSuicidePctg", 100);
+  int pctg = base + (level - 1) * 5;
+  return {{"cardSerialNo", Db::Int(row[0])},
+          {"cardId", cardId},
+          {"memberId", card ? card->value("member", 0) : 0},
+          {"level", level},
+          {"exp", Db::Int(row[4])},
+          {"isNew", Db::Int(row[5]) != 0},
+          {"suicidePctg", pctg},
+          {"gpSuicidePctg", pctg},
+          {"boostStatus", Db::Int(row[6])}};
+}
+
+std::vector<Db::Row> Game::Cards(int64_t userId) {
+  return db_.Query(
+      "SELECT serial_no, card_id, user_id, level, exp, is_new, boost_status FROM cards "
+      "WHERE user_id=? ORDER BY serial_no",
+      {userId});
+}
+
+json Game::CardJson(int64_t serialNo) {
+  auto rows = db_.Query(
+      "SELECT serial_no, card_id, user_id, level, exp, is_new, boost_status FROM cards "
+      "WHERE serial_no=?",
+      {serialNo});
+  if (rows.empty()) return nullptr;
+  return CardJsonRow(rows[0]);
+}
+
+int64_t Game::AddCard(int64_t userId, int cardId) {
+  db_.Run(
+      "INSERT INTO cards(user_id, card_id, level, exp, is_new, boost_status) "
+      "VALUES(?, ?, 1, 0, 1, 0)",
+      {userId, int64_t{cardId}});
+  return db_.LastInsertId();
+}
+
+int Game::ItemCount(int64_t userId, const std::string& kind, int itemId) {
+  return static_cast<int>(
+      db_.QueryInt("SELECT cnt FROM items WHERE user_id=? AND kind=? AND item_id=?",
+                   {userId, kind, int64_t{itemId}})
+          .value_or(0));
+}
+
+void Game::AddItem(int64_t userId, const std::string& kind, int itemId, int cnt) {
+  int now = ItemCount(userId, kind, itemId);
+  bool had = db_.QueryInt("SELECT 1 FROM items WHERE user_id=? AND kind=? AND item_id=?",
+                          {userId, kind, int64_t{itemId}})
+                 .has_value();
+  int64_t next = Clamp(int64_t{now} + cnt, 0, kMaxItem);
+  if (had) {
+    db_.Run("UPDATE items SET cnt=? WHERE user_id=? AND kind=? AND item_id=?",
+            {next, userId, kind, int64_t{itemId}});
+  } else {
+    db_.Run("INSERT INTO items(user_id, kind, item_id, cnt, is_new) VALUES(?, ?, ?, ?, 1)",
+            {userId, kind, int64_t{itemId}, next});
+  }
+}
+
+json Game::Items(int64_t userId, const std::string& kind, const char* idKey, const char* cntKey) {
+  json list = json::array();
+  for (const auto& r : db_.Query(
+           "SELECT item_id, cnt, is_new FROM items WHERE user_id=? AND kind=? ORDER BY item_id",
+           {userId, kind})) {
+    json e = {{idKey, Db::Int(r[0])}};
+    if (cntKey) e[cntKey] = Db::Int(r[1]);
+    if (kind != "coinTicket" && kind != "expTicket") e["isNew"] = Db::Int(r[2]) != 0;
+    list.push_back(e);
+  }
+  return list;
+}
+
+std::vector<int64_t> Game::DeckCards(int64_t userId, int deckId, int64_t* oshi) {
+  auto text = db_.QueryText("SELECT data FROM decks WHERE user_id=? AND kind='card' AND deck_id=?",
+                            {userId, int64_t{deckId}});
+  std::vector<int64_t> serials;
+  if (oshi) *oshi = 0;
+  if (!text) return serials;
+  json d = json::parse(*text, nullptr, false);
+  if (!d.is_object()) return serials;
+  if (oshi) *oshi = d.value("oshi", int64_t{0});
+  for (const auto& s : d.value("cards", json::array()))
+    if (s.is_number_integer()) serials.push_back(s.get<int64_t>());
+  return serials;
+}
+
+std::vector<int> Game::IdDeck(int64_t userId, const std::string& kind, int deckId) {
+  auto text = db_.QueryText("SELECT data FROM decks WHERE user_id=? AND kind=? AND deck_id=?",
+                            {userId, kind, int64_t{deckId}});
+  std::vector<int> ids(5, 0);
+  if (!text) return ids;
+  json d = json::parse(*text, nullptr, false);
+  if (!d.is_array()) return ids;
+  for (size_t i = 0; i < 5 && i < d.size(); ++i)
+    ids[i] = d[i].is_number_integer() ? d[i].get<int>() : 0;
+  return ids;
+}
+
+void Game::SetIdDeck(int64_t userId, const std::string& kind, int deckId,
+                     const std::vector<int>& ids) {
+  db_.Run("INSERT OR REPLACE INTO decks(user_id, kind, deck_id, data) VALUES(?, ?, ?, ?)",
+          {userId, kind, int64_t{deckId}, json(ids).dump()});
+}
+
+void Game::GiveReward(User& u, int rewardType, int rewardId, int rewardCnt) {
+  json& p = u.profile;
+  auto add = [&](const char* key, int64_t max) {
+    p[key] = Clamp(p.value(key, int64_t{0}) + rewardCnt, 0, max);
+  };
+  switch (rewardType) {
+    case 10:
+      add("heartItemCnt", kMaxItem);
+      break;
+    case 11:
+      add("heart", kMaxHeartPlus);
+      break;
+    case 20:
+      add("coin", kMaxCoin);
+      break;
+    case 25:
+      add("emerald", kMaxCoin);
+      break;
+    case 30:
+      for (int i = 0; i < rewardCnt; ++i)
+        AddCard(u.userId, rewardId);
+      break;
+    case 40:
+      AddItem(u.userId, "icon", rewardId, rewardCnt);
+      break;
+    case 50:
+      AddItem(u.userId, "syogo", rewardId, rewardCnt);
+      break;
+    case 60:
+      AddItem(u.userId, "stamp", rewardId, 1);
+      break;
+    case 65:
+      AddItem(u.userId, "cyalume", rewardId, rewardCnt);
+      break;
+    case 70:
+      AddItem(u.userId, "expTicket", rewardId ? rewardId : 1, rewardCnt);
+      break;
+    case 71:
+      AddItem(u.userId, "coinTicket", rewardId ? rewardId : 1, rewardCnt);
+      break;
+    case 72:
+      add("fugoTicket", kMaxItem);
+      break;
+    case 73:
+      add("daifugoTicket", kMaxItem);
+      break;
+    case 74:
+      add("gachaTicket", kMaxItem);
+      break;
+    case 80:
+      add("diamondPieceCnt", kMaxItem);
+      break;
+    case 99:
+      add("lotteryTicket", kMaxItem);
+      break;
+    case 100: {
+      int member = p.value("memberId", 0);
+      if (member) p["intimacy"][std::to_string(member)] = IntimacyExp(u, member) + rewardCnt;
+      break;
+    }
+    case 1000:
+      add("silverKey", kMaxItem);
+      break;
+    case 1001:
+      add("goldKey", kMaxItem);
+      break;
+    case 2000:
+      add("gpItemCnt", kMaxItem);
+      break;
+    default:
+      break;
+  }
+}
+
+void Game::AddPresent(int64_t userId, int boxType, int rewardType, int rewardId, int rewardCnt,
+                      const std::string& title, const std::string& body) {
+  db_.Run(
+      "INSERT INTO presents(user_id, box_type, reward_type, reward_id, reward_cnt, title, body, "
+      "received) VALUES(?, ?, ?, ?, ?, ?, ?, 0)",
+      {userId, int64_t{boxType}, int64_t{rewardType}, int64_t{rewardId}, int64_t{rewardCnt}, title,
+       body});
+}
+
+json Game::Presents(int64_t userId, int boxType) {
+  json list = json::array();
+  for (const auto& r : db_.Query(
+           "SELECT present_seq, reward_type, reward_id, reward_cnt, title, body FROM presents "
+           "WHERE user_id=? AND box_type=? AND received=0 ORDER BY present_seq",
+           {userId, int64_t{boxType}})) {
+    list.push_back({{"presentSeq", Db::Int(r[0])},
+                    {"rewardType", Db::Int(r[1])},
+                    {"rewardId", Db::Int(r[2])},
+                    {"rewardCnt", Db::Int(r[3])},
+                    {"title", Db::Text(r[4])},
+                    {"body", Db::Text(r[5])}});
+  }
+  return list;
+}
+
+int Game::IntimacyExp(const User& u, int memberId) {
+  const json& m = u.profile.value("intimacy", json::object());
+  auto it = m.find(std::to_string(memberId));
+  return it != m.end() && it->is_number_integer() ? it->get<int>() : 0;
+}
+
+int Game::IntimacyLevel(int exp) const {
+  int level = 1;
+  int need = 0;
+  for (const auto& l : content_.List("intimacyLevels")) {
+    need += l.value("exp", 100);
+    if (exp >= need) level = std::min(l.value("level", 1) + 1, 10);
+  }
+  return level;
+}
+
+json Game::Intimacy(const User& u, int memberId) {
+  int exp = IntimacyExp(u, memberId);
+  int level = IntimacyLevel(exp);
+  int before = 0;
+  for (const auto& l : content_.List("intimacyLevels")) {
+    if (l.value("level", 0) >= level) break;
+    before += l.value("exp", 100);
+  }
+  return {{"level", level}, {"exp", exp - before}, {"maxExp", level * 100}};
+}
+
+json Game::FriendCard(const User& other) {
+  const json& p = other.profile;
+  int member = p.value("memberId", 0);
+  return {{"userId", other.encryptUserId},
+          {"playerName", p.value("playerName", "")},
+          {"playerRank", p.value("playerRank", 1)},
+          {"userType", 1},
+          {"memberId", member},
+          {"cardId", member ? content_.FirstCard(member, 1) : 0},
+          {"iconId", p.value("iconId", 901)},
+          {"syogoId", p.value("syogoId", 1)},
+          {"syogoCnt", 1},
+          {"lastPlayMsg", "最終プレイ：" + DateText(p.value("lastLoginAt", NowSec()))}};
+}
+
+json Game::FriendList(int64_t userId, int state) {
+  json list = json::array();
+  for (const auto& r :
+       db_.Query("SELECT other_id FROM friends WHERE user_id=? AND state=? ORDER BY other_id",
+                 {userId, int64_t{state}})) {
+    auto other = LoadUser(Db::Int(r[0]));
+    if (!other) continue;
+    json e = FriendCard(*other);
+    if (state == 1) {
+      e["canSendHeart"] = true;
+      e["isNew"] = false;
+    } else if (state == 2) {
+      e["isNew"] = true;
+    }
+    list.push_back(e);
+  }
+  return list;
+}
+
+json Game::UserData(User& u) {
+  json& p = u.profile;
+  int64_t now = NowSec();
+  auto remain = [&](const char* key) {
+    return std::max<int64_t>(0, p.value(key, int64_t{0}) - now);
+  };
+  int heart = p.value("heart", 0);
+  int64_t heartRemain = heart < kMaxHeart ? kHeartRecoverSec - (now - p.value("heartAt", now)) : 0;
+  int member = p.value("memberId", 0);
+  int deckId = p.value("cardDeckId", 1);
+  int64_t oshiSerial = 0;
+  DeckCards(u.userId, deckId, &oshiSerial);
+  json oshiCard = oshiSerial ? CardJson(oshiSerial) : json(nullptr);
+  int64_t homeSerial = p.value("homeLockSerial", int64_t{0});
+  json homeCard = homeSerial ? CardJson(homeSerial) : json(nullptr);
+  int homeMember = homeCard.is_object() ? homeCard.value("memberId", 0) : 0;
+  int64_t subscription = remain("subscriptionUntil");
+  json message = nullptr;
+  if (member) {
+    const json* m = content_.FindMember(member);
+    message = {{"messageId", member * 100 + 1},
+               {"message", (m ? m->value("nickname", "") : std::string()) +
+                               "です！今日もいっしょに大富豪しようね♪"},
+               {"postDt", DateText(now - 3600)},
+               {"goodCnt", p.value("messageGood", 0)}};
+  }
+  return {
+      {"playerName", p.value("playerName", "")},
+      {"mailAddress", p.value("mailAddress", "")},
+      {"password", p.value("password", "")},
+      {"playerRank", p.value("playerRank", 1)},
+      {"playerExp", p.value("playerExp", 0)},
+      {"maxPlayerExp", p.value("playerRank", 1) * 100},
+      {"heart", heart},
+      {"heartItemCnt", p.value("heartItemCnt", 0)},
+      {"coin", p.value("coin", 0)},
+      {"paidCoin", p.value("paidCoin", 0)},
+      {"kiramekiPt", p.value("kiramekiPt", 0)},
+      {"diamondPieceCnt", p.value("diamondPieceCnt", 0)},
+      {"fugoTicket", p.value("fugoTicket", 0)},
+      {"daifugoTicket", p.value("daifugoTicket", 0)},
+      {"iconId", p.value("iconId", 901)},
+      {"syogoId", p.value("syogoId", 1)},
+      {"syogoCnt", 1},
+      {"memberId", member},
+      {"multiFugoType", p.value("multiFugoType", 0)},
+      {"singleFugoType", p.value("singleFugoType", 0)},
+      {"maxFriendCnt", 50},
+      {"userType", 1},
+      {"ageType", p.value("ageType", 0)},
+      {"totalPurchase", p.value("totalPurchase", 0)},
+      {"maxTotalPurchase",
+       p.value("ageType", 0) == 3 ? 5000 : (p.value("ageType", 0) == 2 ? 10000 : 0)},
+      {"eventPushMemRanking", 0},
+      {"needLogin", false},
+      {"needDispNotice", p.value("lastNoticeId", 0) < 2},
+      {"needDispPictureMatching", false},
+      {"needDispMinChalle", false},
+      {"needDispLottery", false},
+      {"needDispLockbox", 0},
+      {"needDispGp", false},
+      {"needDispHighLow", false},
+      {"needDispIdol17thGen", false},
+      {"canRegisterAccount", p.value("mailAddress", "").empty()},
+      {"canRegisterLineAccount", p.value("lineToken", "").empty()},
+      {"canRegisterAppleAccount", p.value("appleId", "").empty()},
+      {"siwaUserId", p.value("appleId", "")},
+      {"lastNoticeId", p.value("lastNoticeId", 0)},
+      {"isEndTutorialGacha", p.value("isEndTutorialGacha", false)},
+      {"remainSecH", remain("friendAdReadyAt")},
+      {"remainSecW", remain("adReadyAt")},
+      {"remainSecR", heartRemain},
+      {"remainSecB1", 0},
+      {"remainSecB2", 0},
+      {"remainSecGT", 0},
+      {"remainSecGpItem", remain("gpItemUntil")},
+      {"remainSecGTItem", remain("gbtUntil")},
+      {"remainSecRSS1", subscription},
+      {"remainSecRSS2", subscription > 0 ? 3600 - now % 3600 : 0},
+      {"cardDeckId", deckId},
+      {"gpCardDeckId", p.value("gpCardDeckId", 1)},
+      {"stampDeckId", p.value("stampDeckId", 1)},
+      {"cyalumeDeckId", p.value("cyalumeDeckId", 1)},
+      {"maxPresentBoxCnt", 100},
+      {"oshiIdolCard", oshiCard},
+      {"adType", 1},
+      {"isBonusTime", false},
+      {"intimacy", member ? Intimacy(u, member) : json(nullptr)},
+      {"oshiIdolMessage", message},
+      {"oshiIdolCardHome", homeCard},
+      {"intimacyHome", homeMember ? Intimacy(u, homeMember) : json(nullptr)},
+      {"isCanReviewIdolMsg", !p.value("messageReviewed", false)},
+      {"mstBannerList", json::array({{{"bannerId", 1},
+                                      {"bannerType", 1},
+                                      {"bannerUrl", op_.AssetBase() + "banner/banner_1.png"},
+                                      {"webUrl", op_.SnsPage()},
+                                      {"title", "VELT36大富豪へようこそ"},
+                                      {"body", "毎日ログインしてごほうびをもらおう！"},
+                                      {"imageUrl", ""},
+                                      {"dispDt", "開催中"}}})},
+  };
+}
+
+json Game::UserInfo(User& u) {
+  int64_t id = u.userId;
+  json& p = u.profile;
+  json info = json::object();
+  info["userIconList"] = Items(id, "icon", "iconId", "iconCnt");
+
+  int day = p.value("loginDays", 1);
+  int cycle = (day - 1) % 7 + 1;
+  static const int bonus[7][3] = {{20, 0, 300}, {10, 0, 1}, {20, 0, 500}, {65, 506, 5},
+                                  {20, 0, 800}, {10, 0, 2}, {74, 0, 1}};
+  json loginBonus = json::array();
+  for (int d = 1; d <= 7; ++d) {
+    loginBonus.push_back({{"loginCnt", d},
+                          {"loginType", d < cycle ? 1 : (d == cycle ? 2 : 0)},
+                          {"rewardType", bonus[d - 1][0]},
+                          {"rewardId", bonus[d - 1][1]},
+                          {"rewardCnt", bonus[d - 1][2]},
+                          {"description", std::to_string(d) + "日目のボーナス"}});
+  }
+  info["userLoginBonusList"] = loginBonus;
+  info["userCoinUpTicketList"] = Items(id, "coinTicket", "coinUpTicketId", "ticketCnt");
+
+  json hold = json::array();
+  for (const auto& r :
+       db_.Query("SELECT DISTINCT card_id FROM cards WHERE user_id=? ORDER BY card_id", {id}))
+    hold.push_back({{"cardId", Db::Int(r[0])}});
+  info["holdCardList"] = hold;
+
+  json syogo = json::array();
+  for (const auto& r : db_.Query("SELECT item_id, cnt, is_new FROM items WHERE user_id=? AND "
+                                 "kind='syogo' ORDER BY item_id",
+                                 {id}))
+    syogo.push_back(
+        {{"syogoId", Db::Int(r[0])}, {"achieveCnt", Db::Int(r[1])}, {"isNew", Db::Int(r[2]) != 0}});
+  info["userSyogoList"] = syogo;
+
+  json records = json::array();
+  for (int type = 1; type <= 3; ++type) {
+    json r = p.value("records", json::object()).value(std::to_string(type), json::object());
+    int plays = r.value("playCnt", 0);
+    auto pct = [&](const char* k) {
+      if (plays == 0) return std::string("0.0");
+      double v = 100.0 * r.value(k, 0) / plays;
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.1f", v);
+      return std::string(buf);
+    };
+    char ave[32];
+    std::snprintf(ave, sizeof ave, "%.2f", plays ? double(r.value("rankSum", 0)) / plays : 0.0);
+    json rec = {{"recordType", type},         {"playCnt", plays},       {"ave1st", pct("rank1")},
+                {"ave2nd", pct("rank2")},     {"ave3rd", pct("rank3")}, {"ave4th", pct("rank4")},
+                {"aveRank", std::string(ave)}};
+    for (const char* k : {"useHeartCnt", "narisumashiFugoCnt", "narisumashiDaifugoCnt",
+                          "suitShibariCnt", "numberShibariCnt", "gekiShibariCnt", "kaidanCnt",
+                          "hachigiriCnt", "kakumeiCnt", "kakumeiGaeshiCnt", "hansokuAgariCnt",
+                          "spade3Cnt", "gekokujyoCnt", "maxStraightRank1Cnt"})
+      rec[k] = r.value(k, 0);
+    json past = r.value("past", json::array());
+    for (int i = 0; i < 10; ++i)
+      rec["pastPlayRank" + std::to_string(i + 1)] =
+          i < static_cast<int>(past.size()) ? past[static_cast<size_t>(i)].get<int>() : 0;
+    records.push_back(rec);
+  }
+  info["userGameRecordList"] = records;
+
+  int presents = static_cast<int>(
+      db_.QueryInt("SELECT COUNT(*) FROM presents WHERE user_id=? AND received=0 AND box_type=1",
+                   {id})
+          .value_or(0));
+  int friendPresents = static_cast<int>(
+      db_.QueryInt("SELECT COUNT(*) FROM presents WHERE user_id=? AND received=0 AND box_type=2",
+                   {id})
+          .value_or(0));
+  int pending = static_cast<int>(
+      db_.QueryInt("SELECT COUNT(*) FROM friends WHERE user_id=? AND state=2", {id}).value_or(0));
+  int missionsReady = 0;
+  json missionState = p.value("missions", json::object());
+  for (const auto& m : content_.List("missions")) {
+    json s = missionState.value(std::to_string(m.value("id", 0)), json::object());
+    if (s.value("status", 0) == 1) ++missionsReady;
+  }
+  info["userIconBudgeList"] = json::array({{{"budgeType", 1}, {"dispCnt", presents}},
+                                           {{"budgeType", 2}, {"dispCnt", 0}},
+                                           {{"budgeType", 3}, {"dispCnt", 0}},
+                                           {{"budgeType", 4}, {"dispCnt", missionsReady}},
+                                           {{"budgeType", 5}, {"dispCnt", 0}},
+                                           {{"budgeType", 6}, {"dispCnt", pending}},
+                                           {{"budgeType", 7}, {"dispCnt", friendPresents}}});
+  info["userCardExpUpTicketList"] = Items(id, "expTicket", "cardExpUpTicketId", "ticketCnt");
+  info["userStampList"] = Items(id, "stamp", "stampId", nullptr);
+
+  json stampDecks = json::array();
+  json cyalumeDecks = json::array();
+  for (int d = 1; d <= 3; ++d) {
+    json sd = {{"deckId", d}};
+    auto ids = IdDeck(id, "stamp", d);
+    for (int i = 0; i < 5; ++i)
+      sd["stampId" + std::to_string(i + 1)] = ids[static_cast<size_t>(i)];
+    stampDecks.push_back(sd);
+    json cd = {{"cyalumeDeckId", d}};
+    auto cids = IdDeck(id, "cyalume", d);
+    for (int i = 0; i < 5; ++i)
+      cd["cyalumeId" + std::to_string(i + 1)] = cids[static_cast<size_t>(i)];
+    cyalumeDecks.push_back(cd);
+  }
+  info["userStampDeckList"] = stampDecks;
+
+  json weekly = json::array();
+  json normal = json::array();
+  int week = static_cast<int>((NowSec() + 9 * 3600) / (7 * 86400));
+  for (const auto& m : content_.List("missions")) {
+    int mid = m.value("id", 0);
+    json s = missionState.value(std::to_string(mid), json::object());
+    json params = m.value("params", json::array({1}));
+    int target = params.empty() ? 1 : params[0].get<int>();
+    int progress = std::min(s.value("progress", 0), target);
+    if (m.value("type", 1) == 2) {
+      weekly.push_back({{"missionSeq", int64_t{week} * 1000 + mid},
+                        {"missionId", mid},
+                        {"targetDate", week},
+                        {"progressValue", progress},
+                        {"targetValue", target},
+                        {"status", s.value("status", 0)},
+                        {"receiveLimitMsg", "今週末まで"}});
+    } else {
+      normal.push_back({{"missionId", mid},
+                        {"progressValue", progress},
+                        {"targetValue", target},
+                        {"status", s.value("status", 0)}});
+    }
+  }
+  info["userMissionWeeklyList"] = weekly;
+  info["userMissionNormalList"] = normal;
+  info["userMissionEventList"] = json::array();
+  info["userSpecialLoginBonusList"] = json::array();
+  info["userBirthdayLoginBonusList"] = json::array();
+  info["userComeBackLoginBonusList"] = json::array();
+
+  json decks = json::array();
+  for (int d = 1; d <= 3; ++d) {
+    int64_t oshi = 0;
+    auto serials = DeckCards(id, d, &oshi);
+    json cards = json::array();
+    for (int64_t s : serials)
+      cards.push_back(CardJson(s));
+    json oshiCard = oshi ? CardJson(oshi) : json(nullptr);
+    decks.push_back({{"cardDeckId", d},
+                     {"deckType", 1},
+                     {"oshiCardSerialNo", oshi},
+                     {"memberId", oshiCard.is_object() ? oshiCard.value("memberId", 0) : 0},
+                     {"userIdolCardList", cards}});
+  }
+  info["userIdolCardDeckList"] = decks;
+  info["userFriendList"] = FriendList(id, 1);
+  info["friendPendingList"] = FriendList(id, 2);
+  info["friendApplicationList"] = FriendList(id, 3);
+  json recommended = json::array();
+  for (const auto& r :
+       db_.Query("SELECT user_id FROM users WHERE user_id<>? AND user_id NOT IN "
+                 "(SELECT other_id FROM friends WHERE user_id=?) ORDER BY user_id DESC LIMIT 5",
+                 {id, id})) {
+    auto other = LoadUser(Db::Int(r[0]));
+    if (other) recommended.push_back(FriendCard(*other));
+  }
+  info["recommendedFriendList"] = recommended;
+  info["userCyalumeList"] = Items(id, "cyalume", "cyalumeId", "cyalumeCnt");
+  info["userCyalumeDeckList"] = cyalumeDecks;
+  info["userSsLoginBonusList"] = json::array();
+  return info;
+}
+
+}  // namespace refserver

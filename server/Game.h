@@ -1,0 +1,239 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Content.h"
+#include "Db.h"
+#include "MasterData.h"
+#include "Operator.h"
+
+namespace refserver {
+
+// A command refused: becomes a failure reply (resultType 1).
+struct CommandFailure {
+  int resultCode = 1;
+  std::string dialogMsg;
+  int nextSceneType = 3;
+  nlohmann::json extra = nlohmann::json::object();
+};
+
+// The request was malformed (missing key, wrong type).
+struct BadRequest {
+  std::string what;
+};
+
+// The game's behaviour behind the 78 API commands, with its state in SQLite.
+// Thread-safe: one command runs at a time, inside one transaction.
+class Game {
+ public:
+  using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+  Game(Db& db, const Content& content, MasterData& master, const OperatorSettings& op,
+       uint64_t seed);
+
+  // Every command the server knows, by name (78).
+  static const std::vector<std::string>& Commands();
+  static bool IsKnown(const std::string& command);
+  // Whether the command needs deviceKey, userId and token together.
+  static bool IsGated(const std::string& command);
+
+  // Runs one command on a decrypted request and gives the whole reply,
+  // the flags every reply carries included. Never throws for bad input.
+  nlohmann::json Handle(const std::string& command, const nlohmann::json& request);
+
+  // The flags every reply repeats, for replies the command did not make.
+  nlohmann::json ReplyEnvelope();
+
+  void SetClock(Clock clock);
+  void SetMatchServer(std::string host, int port);
+  // Changes a master table's version while requests may be running.
+  void SetMasterVersion(const std::string& tableName, int version);
+  // The terms and privacy-policy versions a login must have accepted.
+  void SetTermsVersions(int contractVerId, int privacyPolicyVerId);
+  int ContractVersion() const { return contractVer_; }
+  int PrivacyVersion() const { return privacyVer_; }
+  // The user an authentication key of getMultiServerInfo was issued to
+  // (0 when unknown), with its matching type.
+  int64_t AuthKeyOwner(int64_t authKey, int* matchingType = nullptr);
+
+  struct User {
+    int64_t userId = 0;
+    std::string encryptUserId;
+    std::string deviceKey;
+    std::string token;
+    int contractVer = 0;
+    int privacyVer = 0;
+    nlohmann::json profile;
+  };
+
+ private:
+  struct Ctx {
+    const std::string& command;
+    const nlohmann::json& req;
+    std::optional<User> storage;
+    User* user = nullptr;
+    void Use(User u) {
+      storage = std::move(u);
+      user = &*storage;
+    }
+  };
+  using Handler = nlohmann::json (Game::*)(Ctx&);
+  static const std::map<std::string, Handler>& Handlers();
+
+  void CreateSchema();
+  nlohmann::json Envelope() const;
+  int64_t NowSec() const;
+  std::string DateText() const;
+  std::string DateText(int64_t sec) const;
+  uint64_t Rand();
+  std::string RandomText(size_t n, const char* alphabet);
+
+  // Identity.
+  std::optional<User> LoadUser(int64_t userId);
+  std::optional<User> LoadUserByEncryptId(const std::string& encryptUserId);
+  void SaveUser(const User& u);
+  User& Identify(Ctx& c, bool needToken);
+
+  // Player state.
+  void GrantStarterItems(User& u);
+  void RefreshTimers(User& u);
+  nlohmann::json UserData(User& u);
+  nlohmann::json UserInfo(User& u);
+  nlohmann::json CardJson(int64_t serialNo);
+  nlohmann::json CardJsonRow(const Db::Row& row);
+  std::vector<Db::Row> Cards(int64_t userId);
+  int64_t AddCard(int64_t userId, int cardId);
+  int ItemCount(int64_t userId, const std::string& kind, int itemId);
+  void AddItem(int64_t userId, const std::string& kind, int itemId, int cnt);
+  nlohmann::json Items(int64_t userId, const std::string& kind, const char* idKey,
+                       const char* cntKey);
+  std::vector<int64_t> DeckCards(int64_t userId, int deckId, int64_t* oshi = nullptr);
+  std::vector<int> IdDeck(int64_t userId, const std::string& kind, int deckId);
+  void SetIdDeck(int64_t userId, const std::string& kind, int deckId, const std::vector<int>& ids);
+  void GiveReward(User& u, int rewardType, int rewardId, int rewardCnt);
+  void AddPresent(int64_t userId, int boxType, int rewardType, int rewardId, int rewardCnt,
+                  const std::string& title, const std::string& body);
+  nlohmann::json Presents(int64_t userId, int boxType);
+  nlohmann::json FriendCard(const User& other);
+  nlohmann::json FriendList(int64_t userId, int state);
+  int IntimacyExp(const User& u, int memberId);
+  nlohmann::json Intimacy(const User& u, int memberId);
+  int IntimacyLevel(int exp) const;
+  void CreditProduct(User& u, const std::string& productId);
+
+  // Request readers.
+  static int64_t ReqInt(const nlohmann::json& req, const char* key);
+  static int64_t ReqInt(const nlohmann::json& req, const char* key, int64_t fallback);
+  static bool ReqBool(const nlohmann::json& req, const char* key, bool fallback);
+  static std::string ReqString(const nlohmann::json& req, const char* key);
+  static std::string ReqString(const nlohmann::json& req, const char* key, std::string fallback);
+
+  // Commands (one per API name).
+  nlohmann::json createDeviceKey(Ctx&);
+  nlohmann::json createUser(Ctx&);
+  nlohmann::json login(Ctx&);
+  nlohmann::json getMasterData(Ctx&);
+  nlohmann::json distEventReward(Ctx&);
+  nlohmann::json timeProc(Ctx&);
+  nlohmann::json registerReview(Ctx&);
+  nlohmann::json updatePushKey(Ctx&);
+  nlohmann::json noticeAttStatus(Ctx&);
+  nlohmann::json beginSingleGame(Ctx&);
+  nlohmann::json endSingleGame(Ctx&);
+  nlohmann::json getMultiOpenInfo(Ctx&);
+  nlohmann::json useGbtItem(Ctx&);
+  nlohmann::json getMultiServerInfo(Ctx&);
+  nlohmann::json useGpItem(Ctx&);
+  nlohmann::json changeGpIdolCardDeckId(Ctx&);
+  nlohmann::json clearAccount(Ctx&);
+  nlohmann::json transferGameData(Ctx&);
+  nlohmann::json transferGameDataByLine(Ctx&);
+  nlohmann::json transferGameDataByApple(Ctx&);
+  nlohmann::json registerAccount(Ctx&);
+  nlohmann::json registerLineAccount(Ctx&);
+  nlohmann::json registerAppleAccount(Ctx&);
+  nlohmann::json cancelLineAccount(Ctx&);
+  nlohmann::json cancelAppleAccount(Ctx&);
+  nlohmann::json getCollectionInfoList(Ctx&);
+  nlohmann::json getIdolCardList(Ctx&);
+  nlohmann::json setIdolCardDeck(Ctx&);
+  nlohmann::json getAutoSelectDeckList(Ctx&);
+  nlohmann::json setCyalumeDeck(Ctx&);
+  nlohmann::json setStampDeck(Ctx&);
+  nlohmann::json changeHomeLockCard(Ctx&);
+  nlohmann::json changeOshiIdolCard(Ctx&);
+  nlohmann::json getIdolMovieUrl(Ctx&);
+  nlohmann::json resetNewFlg(Ctx&);
+  nlohmann::json getMstShop(Ctx&);
+  nlohmann::json declarePurchase(Ctx&);
+  nlohmann::json purchase(Ctx&);
+  nlohmann::json cancelPurchase(Ctx&);
+  nlohmann::json registerAge(Ctx&);
+  nlohmann::json getGachaInfo(Ctx&);
+  nlohmann::json gacha(Ctx&);
+  nlohmann::json getExchangeInfo(Ctx&);
+  nlohmann::json exchange(Ctx&);
+  nlohmann::json playVideo(Ctx&);
+  nlohmann::json useHeartItem(Ctx&);
+  nlohmann::json getMstNotice(Ctx&);
+  nlohmann::json getMstEventNotice(Ctx&);
+  nlohmann::json getMultiBasicEventInfo(Ctx&);
+  nlohmann::json getMultiSpecialEventInfo(Ctx&);
+  nlohmann::json getPictureMatchInfo(Ctx&);
+  nlohmann::json openPictureMatchCard(Ctx&);
+  nlohmann::json openLockbox(Ctx&);
+  nlohmann::json selectHighLow(Ctx&);
+  nlohmann::json payBackHighLow(Ctx&);
+  nlohmann::json getMissionInfo(Ctx&);
+  nlohmann::json receiveMissionReward(Ctx&);
+  nlohmann::json getPresentBoxInfo(Ctx&);
+  nlohmann::json receivePresentBox(Ctx&);
+  nlohmann::json changeName(Ctx&);
+  nlohmann::json checkChangeName(Ctx&);
+  nlohmann::json changeIcon(Ctx&);
+  nlohmann::json changeSyogo(Ctx&);
+  nlohmann::json selectOshiMember(Ctx&);
+  nlohmann::json getFriendInfo(Ctx&);
+  nlohmann::json searchFriend(Ctx&);
+  nlohmann::json applyFriend(Ctx&);
+  nlohmann::json replyFriend(Ctx&);
+  nlohmann::json breakFriend(Ctx&);
+  nlohmann::json cancelApplyFriend(Ctx&);
+  nlohmann::json checkSendFriendHeart(Ctx&);
+  nlohmann::json sendFriendHeart(Ctx&);
+  nlohmann::json createSnsInviteUrl(Ctx&);
+  nlohmann::json getSnsFriendInviteInfo(Ctx&);
+  nlohmann::json postMessage(Ctx&);
+  nlohmann::json reviewMessage(Ctx&);
+  nlohmann::json getGameRanking(Ctx&);
+  nlohmann::json getGameRecordHistory(Ctx&);
+
+  nlohmann::json MultiOpenInfo(Ctx&, int heartBetDefault);
+  nlohmann::json TransferReply(Ctx&, User& target);
+  nlohmann::json ShopLists();
+  nlohmann::json GameResultFor(User& u, const nlohmann::json& begin, const nlohmann::json& req);
+
+  Db& db_;
+  const Content& content_;
+  MasterData& master_;
+  const OperatorSettings& op_;
+  std::mt19937_64 rng_;
+  Clock clock_;
+  std::string matchHost_ = "127.0.0.1";
+  int matchPort_ = 0;
+  int contractVer_ = 1;
+  int privacyVer_ = 1;
+  std::mutex mu_;
+};
+
+}  // namespace refserver

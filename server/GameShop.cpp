@@ -1,0 +1,400 @@
+// Shop, store purchases, gacha and exchange.
+#include <algorithm>
+
+#include "Cipher.h"
+#include "Game.h"
+
+namespace refserver {
+
+using nlohmann::json;
+
+namespace {
+
+struct Goods {
+  int shopType;
+  int goodsId;
+  const char* productId;
+  const char* name;
+  int distCnt;
+};
+
+const Goods kGoods[] = {
+    {1, 101, "velt36.heart.5", "ハート5個", 5},
+    {2, 201, "velt36.coin.1000", "コイン1000枚", 1000},
+    {2, 202, "velt36.coin.6000", "コイン6000枚", 6000},
+    {3, 301, "velt36.ticket.exp3", "経験値アップチケット3枚", 3},
+    {4, 401, "velt36.gbt.watch", "GBTウオッチ", 1},
+    {5, 501, "velt36.pass.monthly", "VELT36パス（30日）", 30},
+};
+
+const Goods* FindGoods(int shopType, int goodsId) {
+  for (const auto& g : kGoods)
+    if (g.shopType == shopType && g.goodsId == goodsId) return &g;
+  return nullptr;
+}
+
+struct GachaOption {
+  int gachaId;
+  int groupId;
+  const char* name;
+  int costType;  // 0 free, 1 coins, 2 paid coins, 3 gacha ticket
+  int cost;
+  int lotCnt;
+};
+
+const GachaOption kGacha[] = {
+    {1, 1, "ノーマルガチャ 1回", 1, 300, 1},      {3, 1, "ノーマルガチャ 10回", 1, 2700, 10},
+    {2, 2, "はじめてガチャ 10回", 0, 0, 10},      {4, 3, "プレミアムガチャ 1回", 2, 250, 1},
+    {5, 3, "プレミアムガチャ 10回", 2, 2500, 10}, {6, 1, "ガチャチケット 1回", 3, 1, 1},
+};
+
+}  // namespace
+
+json Game::ShopLists() {
+  auto price = [&](const char* productId) {
+    for (const auto& p : op_.storeProducts)
+      if (p.productId == productId) return p.price;
+    return 0;
+  };
+  auto base = [&](const Goods& g) {
+    return json{{"goodsId", g.goodsId},
+                {"productId", g.productId},
+                {"goodsName", g.name},
+                {"price", price(g.productId)},
+                {"distCnt", g.distCnt},
+                {"bonusPctg", 0},
+                {"jpImageUrl", op_.AssetBase() + "shop/" + std::to_string(g.goodsId) + ".png"},
+                {"fcImageUrl", op_.AssetBase() + "shop/" + std::to_string(g.goodsId) + ".png"}};
+  };
+  json heart = json::array(), coin = json::array(), exp = json::array(), gbt = json::array(),
+       sub = json::array();
+  for (const auto& g : kGoods) {
+    json e = base(g);
+    switch (g.shopType) {
+      case 1:
+        heart.push_back(e);
+        break;
+      case 2:
+        coin.push_back(e);
+        break;
+      case 3:
+        exp.push_back({{"goodsId", g.goodsId},
+                       {"productId", g.productId},
+                       {"goodsName", g.name},
+                       {"cardExpUpTicketId", 1},
+                       {"price", price(g.productId)},
+                       {"distCnt", g.distCnt},
+                       {"bonusPctg", 0}});
+        break;
+      case 4:
+        e["dispType"] = 1;
+        e["msg"] = "30分間RozazaZizEvevに突入できます";
+        gbt.push_back(e);
+        break;
+      case 5:
+        e["isDispBuyButton"] = true;
+        e["isDispRestoreButton"] = true;
+        e["limitDtMessage"] = "購入から30日間有効";
+        sub.push_back(e);
+        break;
+    }
+  }
+  return {{"mstShopCoinList", coin},
+          {"mstShopHeartItemList", heart},
+          {"mstShopCardExpUpTicketList", exp},
+          {"mstShopGbtItemList", gbt},
+          {"mstShopSubscriptionItemList", sub}};
+}
+
+void Game::CreditProduct(User& u, const std::string& productId) {
+  json& p = u.profile;
+  int price = 0;
+  for (const auto& sp : op_.storeProducts)
+    if (sp.productId == productId) price = sp.price;
+  for (const auto& g : kGoods) {
+    if (productId != g.productId) continue;
+    switch (g.shopType) {
+      case 1:
+        GiveReward(u, 11, 0, g.distCnt);
+        break;
+      case 2:
+        GiveReward(u, 20, 0, g.distCnt);
+        p["paidCoin"] = p.value("paidCoin", 0) + g.distCnt;
+        break;
+      case 3:
+        GiveReward(u, 70, 1, g.distCnt);
+        break;
+      case 4:
+        p["gbtItemCnt"] = p.value("gbtItemCnt", 0) + g.distCnt;
+        break;
+      case 5:
+        p["subscriptionUntil"] =
+            std::max(NowSec(), p.value("subscriptionUntil", int64_t{0})) + 30 * 86400;
+        break;
+    }
+  }
+  p["totalPurchase"] = p.value("totalPurchase", 0) + price;
+}
+
+json Game::getMstShop(Ctx& c) {
+  ReqInt(c.req, "countryType", 1);
+  json reply = ShopLists();
+  reply["affiliateBannerUrl"] = nullptr;
+  reply["affiliateUrl"] = nullptr;
+  return reply;
+}
+
+json Game::declarePurchase(Ctx& c) {
+  User& u = *c.user;
+  int shopType = static_cast<int>(ReqInt(c.req, "shopType"));
+  int goodsId = static_cast<int>(ReqInt(c.req, "goodsId"));
+  ReqInt(c.req, "countryType", 1);
+  const Goods* g = FindGoods(shopType, goodsId);
+  if (!g) throw CommandFailure{1, "商品が見つかりません。", 1};
+  int age = u.profile.value("ageType", 0);
+  if (age == 0) throw CommandFailure{1, "年齢の確認が必要です。", 1};
+  int price = 0;
+  for (const auto& sp : op_.storeProducts)
+    if (sp.productId == g->productId) price = sp.price;
+  int limit = age == 3 ? 5000 : (age == 2 ? 10000 : 0);
+  if (limit && u.profile.value("totalPurchase", 0) + price > limit)
+    throw CommandFailure{1, "今月の購入上限を超えるため購入できません。", 1};
+  db_.Run(
+      "INSERT INTO purchases(user_id, shop_type, goods_id, product_id, status, signature, created) "
+      "VALUES(?, ?, ?, ?, 0, '', ?)",
+      {u.userId, int64_t{shopType}, int64_t{goodsId}, std::string(g->productId), NowSec()});
+  return {{"purchaseTransactionId", db_.LastInsertId()}};
+}
+
+json Game::purchase(Ctx& c) {
+  User& u = *c.user;
+  ReqBool(c.req, "isRestore", false);
+  json reply = ShopLists();
+  auto android = c.req.find("androidPurchase");
+  if (android != c.req.end() && android->is_object()) {
+    std::string signature = ReqString(*android, "signature", "");
+    std::string data = ReqString(*android, "purchaseResultJson", "");
+    int64_t txn = ReqInt(*android, "purchaseTransactionId", 0);
+    json product = json::parse(data, nullptr, false);
+    std::string productId = product.is_object() ? product.value("productId", "") : "";
+    int status;
+    if (!VerifyReceipt(op_.receiptKey, data, signature) || productId.empty()) {
+      status = 3;
+    } else if (db_.QueryInt("SELECT 1 FROM purchases WHERE signature=? AND status=1",
+                            {signature})) {
+      status = 2;
+    } else {
+      CreditProduct(u, productId);
+      if (txn && db_.QueryInt("SELECT 1 FROM purchases WHERE transaction_id=? AND user_id=?",
+                              {txn, u.userId})) {
+        db_.Run("UPDATE purchases SET status=1, signature=? WHERE transaction_id=?",
+                {signature, txn});
+      } else {
+        db_.Run(
+            "INSERT INTO purchases(user_id, shop_type, goods_id, product_id, status, signature, "
+            "created) VALUES(?, 0, 0, ?, 1, ?, ?)",
+            {u.userId, productId, signature, NowSec()});
+      }
+      status = 1;
+    }
+    reply["distAndroidPurchaseResult"] = {{"signature", signature}, {"status", status}};
+  } else {
+    reply["distAndroidPurchaseResult"] = nullptr;
+  }
+  reply["distIosPurchaseResult"] = nullptr;
+  return reply;
+}
+
+json Game::cancelPurchase(Ctx& c) {
+  int64_t txn = ReqInt(c.req, "purchaseTransactionId");
+  db_.Run("UPDATE purchases SET status=9 WHERE transaction_id=? AND user_id=? AND status=0",
+          {txn, c.user->userId});
+  return json::object();
+}
+
+json Game::registerAge(Ctx& c) {
+  int age = static_cast<int>(ReqInt(c.req, "ageType"));
+  if (age < 1 || age > 3) throw BadRequest{"ageType"};
+  c.user->profile["ageType"] = age;
+  return json::object();
+}
+
+json Game::getGachaInfo(Ctx& c) {
+  int member = static_cast<int>(ReqInt(c.req, "memberId", 0));
+  json groups = json::array();
+  struct Group {
+    int id;
+    int type;
+    const char* title;
+    bool ticket;
+  };
+  const Group kGroups[] = {{1, 1, "ノーマルガチャ", true}, {3, 2, "プレミアムガチャ", false}};
+  int index = 1;
+  for (const auto& g : kGroups) {
+    json options = json::array();
+    for (const auto& o : kGacha)
+      if (o.groupId == g.id)
+        options.push_back({{"gachaId", o.gachaId},
+                           {"gachaName", o.name},
+                           {"costType", o.costType},
+                           {"cost", o.cost},
+                           {"lotCnt", o.lotCnt}});
+    json keyGoods = json::array();
+    for (int m : content_.MemberIds())
+      if (int card = content_.FirstCard(m, 4))
+        keyGoods.push_back({{"keyGoodsId", card}, {"suicidePctg", 500}});
+    groups.push_back(
+        {{"gachaGroupId", g.id},
+         {"gachaType", g.type},
+         {"isSecConfirm", g.id == 3},
+         {"isUseGachaTicket", g.ticket},
+         {"dispIndex", index++},
+         {"dispDt", "常設"},
+         {"imageUrl", op_.AssetBase() + "gacha/group_" + std::to_string(g.id) + ".png"},
+         {"gachaDetail",
+          {{"gachaTitle", g.title},
+           {"contentsTitle", "内容"},
+           {"contentsBody", "VELT36メンバーのカードが手に入ります。"},
+           {"spanTitle", "期間"},
+           {"spanBody", "常設"},
+           {"keyGoodsTitle", "注目カード"},
+           {"probabilityTitle", "提供割合"},
+           {"probabilityBody", "N 50% / R 30% / SR 15% / UR 4% / SEC 1%"},
+           {"goodsTitle", "ラインナップ"},
+           {"goodsBody", "全メンバーのカード"},
+           {"attentionTitle", "注意事項"},
+           {"attentionBody", "排出されたカードの返品はできません。"},
+           {"keyGoodsList", keyGoods}}},
+         {"mstGachaList", options}});
+  }
+  return {{"cardGachaTicketCnt", c.user->profile.value("gachaTicket", 0)},
+          {"memberId", member},
+          {"remainCnt", 999},
+          {"masterDataInfo", {{"mstGachaGroupList", groups}}}};
+}
+
+json Game::gacha(Ctx& c) {
+  User& u = *c.user;
+  json& p = u.profile;
+  int gachaId = static_cast<int>(ReqInt(c.req, "gachaId"));
+  int member = static_cast<int>(ReqInt(c.req, "memberId", 0));
+  const GachaOption* option = nullptr;
+  for (const auto& o : kGacha)
+    if (o.gachaId == gachaId) option = &o;
+  if (!option) throw CommandFailure{1, "ガチャが見つかりません。", 1};
+  switch (option->costType) {
+    case 0:
+      if (p.value("isEndTutorialGacha", false))
+        throw CommandFailure{1, "このガチャはすでに引いています。", 1};
+      p["isEndTutorialGacha"] = true;
+      break;
+    case 1:
+      if (p.value("coin", 0) < option->cost) throw CommandFailure{1, "コインが足りません。", 1};
+      p["coin"] = p.value("coin", 0) - option->cost;
+      break;
+    case 2:
+      if (p.value("paidCoin", 0) < option->cost)
+        throw CommandFailure{1, "有償コインが足りません。", 1};
+      p["paidCoin"] = p.value("paidCoin", 0) - option->cost;
+      p["coin"] = std::max(0, p.value("coin", 0) - option->cost);
+      break;
+    case 3:
+      if (p.value("gachaTicket", 0) < option->cost)
+        throw CommandFailure{1, "ガチャチケットが足りません。", 1};
+      p["gachaTicket"] = p.value("gachaTicket", 0) - option->cost;
+      break;
+  }
+  auto members = content_.MemberIds();
+  json prizes = json::array();
+  for (int i = 0; i < option->lotCnt; ++i) {
+    int roll = static_cast<int>(Rand() % 100);
+    int rarity = roll < 50 ? 1 : roll < 80 ? 2 : roll < 95 ? 3 : roll < 99 ? 4 : 5;
+    if (option->lotCnt == 10 && i == 9 && rarity < 3) rarity = 3;  // one SR or better per ten
+    int m = member ? member : members[Rand() % members.size()];
+    int cardId = content_.FirstCard(m, rarity) + static_cast<int>(Rand() % 2);
+    if (!content_.FindCard(cardId)) cardId = content_.FirstCard(m, rarity);
+    bool isNew = !db_.QueryInt("SELECT 1 FROM cards WHERE user_id=? AND card_id=?",
+                               {u.userId, int64_t{cardId}});
+    AddCard(u.userId, cardId);
+    prizes.push_back(
+        {{"prizeId", cardId}, {"isNew", isNew}, {"expectationType", rarity >= 4 ? 2 : 1}});
+  }
+  p["kiramekiPt"] = p.value("kiramekiPt", 0) + 10 * option->lotCnt;
+  p["diamondPieceCnt"] =
+      p.value("diamondPieceCnt", 0) + (option->costType == 2 ? option->lotCnt : 0);
+  return {{"prizeType", 1},
+          {"winPrizeList", prizes},
+          {"getKiramekiPt", 10 * option->lotCnt},
+          {"omakeList", json::array()},
+          {"cardLevelUpInfoList", json::array()}};
+}
+
+namespace {
+struct ExchangeGoods {
+  int goodsId, rewardType, rewardId, rewardCnt, price;
+};
+const ExchangeGoods kExchange[] = {{1, 40, 13, 1, 100},
+                                   {2, 60, 101, 1, 50},
+                                   {3, 10, 0, 1, 30},
+                                   {4, 65, 506, 10, 20},
+                                   {5, 50, 10, 1, 300}};
+}  // namespace
+
+json Game::getExchangeInfo(Ctx& c) {
+  json goods = json::array();
+  for (const auto& g : kExchange)
+    goods.push_back({{"goodsId", g.goodsId},
+                     {"rewardType", g.rewardType},
+                     {"rewardId", g.rewardId},
+                     {"rewardCnt", g.rewardCnt},
+                     {"costType", 1},
+                     {"price", g.price},
+                     {"newFlg", 0}});
+  json hold = json::array();
+  for (const auto& r : db_.Query(
+           "SELECT DISTINCT card_id FROM cards WHERE user_id=? ORDER BY card_id", {c.user->userId}))
+    hold.push_back({{"cardId", Db::Int(r[0])}});
+  return {{"holdCardList", hold},
+          {"masterDataInfo",
+           {{"mstExchangeList", json::array({{{"eventId", 1},
+                                              {"exchangeType", 1},
+                                              {"dispDt", "常設"},
+                                              {"imageUrl", op_.AssetBase() + "exchange/1.png"},
+                                              {"goodsList", goods}}})}}}};
+}
+
+json Game::exchange(Ctx& c) {
+  int goodsId = static_cast<int>(ReqInt(c.req, "goodsId"));
+  for (const auto& g : kExchange) {
+    if (g.goodsId != goodsId) continue;
+    json& p = c.user->profile;
+    if (p.value("kiramekiPt", 0) < g.price)
+      throw CommandFailure{1, "キラメキポイントが足りません。", 1};
+    p["kiramekiPt"] = p.value("kiramekiPt", 0) - g.price;
+    GiveReward(*c.user, g.rewardType, g.rewardId, g.rewardCnt);
+    return json::object();
+  }
+  throw CommandFailure{1, "交換できる商品が見つかりません。", 1};
+}
+
+json Game::playVideo(Ctx& c) {
+  int type = static_cast<int>(ReqInt(c.req, "type"));
+  if (type != 10 && type != 20) throw BadRequest{"type"};
+  json& p = c.user->profile;
+  if (p.value("adReadyAt", int64_t{0}) > NowSec())
+    throw CommandFailure{1, "まだ動画を見ることができません。", 1};
+  GiveReward(*c.user, 11, 0, 1);
+  p["adReadyAt"] = NowSec() + 600;
+  return json::object();
+}
+
+json Game::useHeartItem(Ctx& c) {
+  json& p = c.user->profile;
+  if (p.value("heartItemCnt", 0) < 1)
+    throw CommandFailure{1, "ハート回復アイテムがありません。", 1};
+  p["heartItemCnt"] = p.value("heartItemCnt", 0) - 1;
+  GiveReward(*c.user, 11, 0, 5);
+  return json::object();
+}
+
+}  // namespace refserver

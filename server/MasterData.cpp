@@ -1,0 +1,328 @@
+#include "MasterData.h"
+
+#include <algorithm>
+#include <set>
+
+namespace refserver {
+
+using nlohmann::json;
+
+namespace {
+
+int DigestVersion(const json& table) {
+  std::string text = table.dump();
+  uint32_t h = 2166136261u;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return 1 + static_cast<int>(h % 2147483646u);
+}
+
+std::string Tail(const std::string& s) {
+  auto pos = s.find(' ');
+  return pos == std::string::npos ? s : s.substr(pos + 1);
+}
+
+}  // namespace
+
+const std::vector<std::string>& MasterData::TableNames() {
+  static const std::vector<std::string> names = {"mstSecretQuestionList",
+                                                 "mstUrlList",
+                                                 "mstIconList",
+                                                 "mstIconRarityTypeList",
+                                                 "mstPushNotificationList",
+                                                 "mstIdolMemberList",
+                                                 "mstIdolCardList",
+                                                 "mstIdolCardLevelUpList",
+                                                 "mstSyogoList",
+                                                 "mstStampList",
+                                                 "mstCoinUpTicketList",
+                                                 "mstCardExpUpTicketList",
+                                                 "mstMissionList",
+                                                 "mstIdolMessageWordList",
+                                                 "mstIdolMessageWordTypeList",
+                                                 "mstTalentList",
+                                                 "mstIdolIntimacyLvList",
+                                                 "mstBillingProductList",
+                                                 "mstCyalumeList"};
+  return names;
+}
+
+MasterData::MasterData(const Content& content, const OperatorSettings& op) {
+  json t;
+
+  t = json::array();
+  for (const auto& q : content.List("secretQuestions"))
+    t.push_back({{"questionId", q.value("id", 0)}, {"description", q.value("description", "")}});
+  tables_["mstSecretQuestionList"] = t;
+
+  std::string text = op.LegalTextBase();
+  tables_["mstUrlList"] = json::array({
+      {{"urlType", 1}, {"url", text + "help.html"}},
+      {{"urlType", 2}, {"url", text + "rule.html"}},
+      {{"urlType", 100}, {"url", op.AssetBase()}},
+      {{"urlType", 1000}, {"url", text + "subscription_help.html"}},
+      {{"urlType", 2000}, {"url", text + "privacypolicy.txt"}},
+      {{"urlType", 3000}, {"url", op.supportMail}},
+      {{"urlType", 3001}, {"url", text + "daifugo_kiyaku.txt"}},
+      {{"urlType", 3002}, {"url", text + "privacypolicy.txt"}},
+      {{"urlType", 3003}, {"url", text + "daifugo_tokutei_android.txt"}},
+      {{"urlType", 3004}, {"url", text + "daifugo_shikin_android.txt"}},
+      {{"urlType", 3005}, {"url", text + "daifugo_subscription.txt"}},
+      {{"urlType", 3006}, {"url", text + "daifugo_subscription2.txt"}},
+      {{"urlType", 3007}, {"url", op.SnsPage()}},
+  });
+
+  t = json::array();
+  for (const auto& i : content.List("icons"))
+    t.push_back({{"iconId", i.value("id", 0)},
+                 {"costumeId", i.value("costume", 0)},
+                 {"iconName", i.value("name", "")},
+                 {"rarityType", i.value("rarity", 1)},
+                 {"iconBgId", i.value("rarity", 1)}});
+  tables_["mstIconList"] = t;
+
+  t = json::array();
+  for (const auto& r : content.List("iconRarities"))
+    t.push_back({{"rarityType", r.value("rarityType", 0)},
+                 {"upSuicidePctg", r.value("upSuicidePctg", 10000)}});
+  tables_["mstIconRarityTypeList"] = t;
+
+  t = json::array();
+  for (const auto& p : content.List("pushNotifications"))
+    t.push_back({{"notificationId", p.value("id", 0)},
+                 {"title", p.value("title", "")},
+                 {"body", p.value("body", "")},
+                 {"ticker", p.value("ticker", "")}});
+  tables_["mstPushNotificationList"] = t;
+
+  t = json::array();
+  for (const auto& m : content.List("members")) {
+    int id = m.value("id", 0);
+    t.push_back({{"memberId", id},
+                 {"memberName", m.value("name", "")},
+                 {"romajiName", m.value("romaji", "")},
+                 {"nickname", m.value("nickname", "")},
+                 {"teamType", m.value("team", 0)},
+                 {"voicePattern", m.value("voicePattern", 1)},
+                 {"birthday", m.value("birthday", "")},
+                 {"bloodType", m.value("bloodType", "")},
+                 {"hometown", m.value("hometown", "")},
+                 {"cardCnt", static_cast<int>(content.CardIdsOf(id).size())},
+                 {"isGraduate", false}});
+  }
+  tables_["mstIdolMemberList"] = t;
+
+  std::map<int, json> rarities;
+  for (const auto& r : content.List("rarities"))
+    rarities[r.value("rarityType", 0)] = r;
+  t = json::array();
+  for (const auto& c : content.List("cards")) {
+    int rarity = c.value("rarity", 1);
+    int k = c.value("id", 0) % 10;
+    const json& r = rarities[rarity];
+    t.push_back({{"cardId", c.value("id", 0)},
+                 {"cardName", c.value("name", "")},
+                 {"memberId", c.value("member", 0)},
+                 {"costumeId", c.value("costume", 0)},
+                 {"rarityType", rarity},
+                 {"levelUpType", rarity},
+                 {"beforeEvolveCardId", 0},
+                 {"maxLevel", r.value("maxLevel", 20)},
+                 {"superBoostPctg", 0},
+                 {"baseSuicidePctg", r.value("baseSuicidePctg", 100) + (k - 1) * 10},
+                 {"superBoostPeriod", ""},
+                 {"sucidePeriod", ""},
+                 {"takingWay", rarity >= 3 ? "ガチャ" : "対戦報酬・ガチャ"},
+                 {"seasonId", 1},
+                 {"isBirthdayCard", false},
+                 {"hasMovie", false},
+                 {"isSuperBoostCard", false}});
+  }
+  tables_["mstIdolCardList"] = t;
+
+  t = json::array();
+  for (const auto& l : content.List("levelUpTypes")) {
+    json levels = json::array();
+    int maxLevel = l.value("maxLevel", 20);
+    int base = l.value("expBase", 50);
+    for (int lv = 1; lv <= maxLevel; ++lv)
+      levels.push_back({{"level", lv}, {"maxExp", base * lv}});
+    t.push_back({{"levelUpType", l.value("levelUpType", 0)}, {"levelList", levels}});
+  }
+  tables_["mstIdolCardLevelUpList"] = t;
+
+  t = json::array();
+  for (const auto& s : content.List("titles"))
+    t.push_back({{"syogoId", s.value("id", 0)},
+                 {"syogoName", s.value("name", "")},
+                 {"syogoType", s.value("type", 1)},
+                 {"eventNumber", 0},
+                 {"bgId", s.value("bg", 1)}});
+  tables_["mstSyogoList"] = t;
+
+  t = json::array();
+  for (const auto& s : content.List("stamps")) {
+    const json* m = content.FindMember(s.value("member", 0));
+    t.push_back({{"stampId", s.value("id", 0)},
+                 {"stampName", s.value("name", "")},
+                 {"idolName", m ? Tail(m->value("name", "")) : std::string()}});
+  }
+  tables_["mstStampList"] = t;
+
+  t = json::array();
+  for (const auto& c : content.List("coinUpTickets"))
+    t.push_back({{"coinUpTicketId", c.value("id", 0)},
+                 {"coinUpTicketName", c.value("name", "")},
+                 {"upPctg", c.value("upPctg", 0)},
+                 {"description", c.value("description", "")}});
+  tables_["mstCoinUpTicketList"] = t;
+
+  t = json::array();
+  for (const auto& c : content.List("cardExpUpTickets"))
+    t.push_back({{"cardExpUpTicketId", c.value("id", 0)},
+                 {"cardExpUpTicketName", c.value("name", "")},
+                 {"upPctg", c.value("upPctg", 0)},
+                 {"description", c.value("description", "")}});
+  tables_["mstCardExpUpTicketList"] = t;
+
+  t = json::array();
+  for (const auto& m : content.List("missions")) {
+    json params = m.value("params", json::array({0, 0, 0}));
+    json reward = m.value("reward", json::array({0, 0, 0}));
+    t.push_back({{"missionId", m.value("id", 0)},
+                 {"missionName", m.value("name", "")},
+                 {"missionType", m.value("type", 1)},
+                 {"clearType", m.value("clearType", 1)},
+                 {"clearParam1", params.size() > 0 ? params[0].get<int>() : 0},
+                 {"clearParam2", params.size() > 1 ? params[1].get<int>() : 0},
+                 {"clearParam3", params.size() > 2 ? params[2].get<int>() : 0},
+                 {"rewardType", reward.size() > 0 ? reward[0].get<int>() : 0},
+                 {"rewardId", reward.size() > 1 ? reward[1].get<int>() : 0},
+                 {"rewardCnt", reward.size() > 2 ? reward[2].get<int>() : 0},
+                 {"description", m.value("description", "")}});
+  }
+  tables_["mstMissionList"] = t;
+
+  t = json::array();
+  for (const auto& w : content.List("messageWords"))
+    t.push_back({{"wordId", w.value("wordId", 0)},
+                 {"wordType", w.value("wordType", 0)},
+                 {"word", w.value("word", "")}});
+  tables_["mstIdolMessageWordList"] = t;
+
+  t = json::array();
+  for (const auto& w : content.List("messageWordTypes"))
+    t.push_back({{"wordType", w.value("wordType", 0)}, {"wordTypeName", w.value("name", "")}});
+  tables_["mstIdolMessageWordTypeList"] = t;
+
+  t = json::array();
+  for (const auto& x : content.List("talents"))
+    t.push_back({{"talentId", x.value("id", 0)},
+                 {"talentName", x.value("name", "")},
+                 {"work", x.value("work", "")}});
+  tables_["mstTalentList"] = t;
+
+  t = json::array();
+  for (const auto& l : content.List("intimacyLevels"))
+    t.push_back({{"level", l.value("level", 0)},
+                 {"rewardType", l.value("rewardType", 0)},
+                 {"rewardDescription", l.value("rewardDescription", "")},
+                 {"voiceIndex", l.value("voiceIndex", 0)},
+                 {"upSuicidePctg", l.value("upSuicidePctg", 10000)}});
+  tables_["mstIdolIntimacyLvList"] = t;
+
+  t = json::array();
+  for (const auto& p : op.storeProducts)
+    t.push_back({{"productId", p.productId}, {"productType", p.kind == "consumable" ? 1 : 2}});
+  tables_["mstBillingProductList"] = t;
+
+  t = json::array();
+  for (const auto& c : content.List("glowsticks"))
+    t.push_back({{"cyalumeId", c.value("id", 0)}, {"cyalumeName", c.value("name", "")}});
+  tables_["mstCyalumeList"] = t;
+
+  for (const auto& name : TableNames())
+    versions_[name] = DigestVersion(tables_[name]);
+
+  groups_[1] = {"mstSecretQuestionList", "mstUrlList", "mstPushNotificationList",
+                "mstBillingProductList"};
+  groups_[2] = {"mstIconList",          "mstIconRarityTypeList",  "mstIdolMemberList",
+                "mstIdolCardList",      "mstIdolCardLevelUpList", "mstTalentList",
+                "mstIdolIntimacyLvList"};
+  groups_[3] = {"mstSyogoList",
+                "mstStampList",
+                "mstCoinUpTicketList",
+                "mstCardExpUpTicketList",
+                "mstMissionList",
+                "mstIdolMessageWordList",
+                "mstIdolMessageWordTypeList",
+                "mstCyalumeList"};
+}
+
+const json& MasterData::Table(const std::string& name) const {
+  static const json empty = json::array();
+  auto it = tables_.find(name);
+  return it == tables_.end() ? empty : it->second;
+}
+
+int MasterData::Version(const std::string& name) const {
+  auto it = versions_.find(name);
+  return it == versions_.end() ? 0 : it->second;
+}
+
+void MasterData::SetVersion(const std::string& name, int version) {
+  if (versions_.count(name)) versions_[name] = version;
+}
+
+std::vector<int> MasterData::GroupIds() const {
+  std::vector<int> ids;
+  for (const auto& [id, _] : groups_)
+    ids.push_back(id);
+  return ids;
+}
+
+std::vector<std::string> MasterData::GroupTables(int groupId) const {
+  auto it = groups_.find(groupId);
+  return it == groups_.end() ? std::vector<std::string>{} : it->second;
+}
+
+json MasterData::VersionList(const std::vector<std::string>& names) const {
+  std::set<std::string> wanted(names.begin(), names.end());
+  json list = json::array();
+  for (const auto& name : TableNames())
+    if (wanted.count(name)) list.push_back({{"tableName", name}, {"version", Version(name)}});
+  return list;
+}
+
+json MasterData::MasterDataInfo(const std::vector<std::string>& names) const {
+  json info = json::object();
+  for (const auto& name : names)
+    if (tables_.count(name)) info[name] = tables_.at(name);
+  return info;
+}
+
+std::vector<int> MasterData::StaleGroups(const json& clientVerList) const {
+  std::map<std::string, long long> held;
+  if (clientVerList.is_array()) {
+    for (const auto& e : clientVerList) {
+      if (!e.is_object()) continue;
+      auto n = e.find("tableName");
+      auto v = e.find("version");
+      if (n == e.end() || !n->is_string() || v == e.end() || !v->is_number_integer()) continue;
+      held.emplace(n->get<std::string>(), v->get<long long>());
+    }
+  }
+  std::vector<int> stale;
+  for (const auto& [id, names] : groups_) {
+    bool isStale = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+      auto it = held.find(n);
+      return it == held.end() || it->second != Version(n);
+    });
+    if (isStale) stale.push_back(id);
+  }
+  return stale;
+}
+
+}  // namespace refserver

@@ -1,0 +1,188 @@
+#include "ScriptBook.h"
+
+namespace refserver {
+
+using nlohmann::json;
+
+ScriptedReply ScriptedReply::Keys(json keys, int count) {
+  ScriptedReply r;
+  r.reply = std::move(keys);
+  r.count = count;
+  return r;
+}
+
+ScriptedReply ScriptedReply::Failure(int resultType, int resultCode, int nextSceneType,
+                                     std::string dialogMsg, int count) {
+  ScriptedReply r;
+  r.reply = json{{"resultType", resultType},
+                 {"resultCode", resultCode},
+                 {"nextSceneType", nextSceneType},
+                 {"dialogMsg", std::move(dialogMsg)}};
+  r.replace = true;
+  r.count = count;
+  return r;
+}
+
+ScriptedReply ScriptedReply::Redirect(std::string serverIp, int count) {
+  ScriptedReply r;
+  r.reply = json{{"resultType", 1}, {"resultCode", 4}, {"serverIp", std::move(serverIp)}};
+  r.replace = true;
+  r.count = count;
+  return r;
+}
+
+ScriptedReply ScriptedReply::FaultOf(Fault fault, int count) {
+  ScriptedReply r;
+  r.fault = fault;
+  r.count = count;
+  return r;
+}
+
+std::optional<ScriptedReply> ScriptedReply::FromJson(const json& j, std::string* error) {
+  if (!j.is_object()) {
+    *error = "script entry must be an object";
+    return std::nullopt;
+  }
+  ScriptedReply r;
+  std::string fault = j.value("fault", std::string("none"));
+  static const std::map<std::string, Fault> faults = {
+      {"none", Fault::None},   {"http500", Fault::Http500},        {"delay", Fault::Delay},
+      {"reset", Fault::Reset}, {"badBase64", Fault::BrokenBase64}, {"wrongKey", Fault::WrongKey}};
+  auto it = faults.find(fault);
+  if (it == faults.end()) {
+    *error = "unknown fault " + fault;
+    return std::nullopt;
+  }
+  r.fault = it->second;
+  if (j.contains("reply")) {
+    if (!j["reply"].is_object()) {
+      *error = "reply must be an object";
+      return std::nullopt;
+    }
+    r.reply = j["reply"];
+  }
+  r.replace = j.value("replace", false);
+  r.delayMs = j.value("delayMs", 11000);
+  r.count = j.value("count", 1);
+  if (r.count < 1 || r.delayMs < 0 || r.delayMs > 600000) {
+    *error = "count must be at least 1 and delayMs within 0..600000";
+    return std::nullopt;
+  }
+  return r;
+}
+
+std::optional<FileFault> FileFault::FromJson(const json& j, std::string* error) {
+  if (!j.is_object()) {
+    *error = "file fault must be an object";
+    return std::nullopt;
+  }
+  static const std::map<std::string, Kind> kinds = {{"404", Kind::NotFound},
+                                                    {"500", Kind::Http500},
+                                                    {"truncate", Kind::Truncate},
+                                                    {"throttle", Kind::Throttle},
+                                                    {"stall", Kind::Stall}};
+  std::string name = j.value("fault", std::string());
+  auto it = kinds.find(name);
+  if (it == kinds.end()) {
+    *error = "unknown file fault " + name;
+    return std::nullopt;
+  }
+  FileFault f;
+  f.kind = it->second;
+  f.count = j.value("count", 1);
+  f.bytesPerSecond = j.value("bytesPerSecond", 65536);
+  f.stallMs = j.value("stallMs", 120000);
+  if (f.count < 1 || f.bytesPerSecond < 1 || f.stallMs < 0 || f.stallMs > 600000) {
+    *error = "count and bytesPerSecond must be positive, stallMs within 0..600000";
+    return std::nullopt;
+  }
+  return f;
+}
+
+json RecordedRequest::ToJson() const {
+  return {{"seq", seq}, {"command", command}, {"path", path}, {"request", request}, {"text", text}};
+}
+
+void ScriptBook::Queue(const std::string& command, ScriptedReply reply) {
+  std::lock_guard lock(mu_);
+  replies_[command].push_back(std::move(reply));
+}
+
+std::optional<ScriptedReply> ScriptBook::Take(const std::string& command) {
+  std::lock_guard lock(mu_);
+  for (const std::string& key : {command, std::string("*")}) {
+    auto it = replies_.find(key);
+    if (it == replies_.end() || it->second.empty()) continue;
+    ScriptedReply r = it->second.front();
+    if (--it->second.front().count <= 0) it->second.pop_front();
+    r.count = 1;
+    return r;
+  }
+  return std::nullopt;
+}
+
+void ScriptBook::QueueFileFault(const std::string& name, FileFault fault) {
+  std::lock_guard lock(mu_);
+  std::string key = name;
+  while (!key.empty() && key.front() == '/')
+    key.erase(key.begin());
+  fileFaults_[key].push_back(fault);
+}
+
+std::optional<FileFault> ScriptBook::TakeFileFault(const std::string& path) {
+  std::lock_guard lock(mu_);
+  std::string full = path;
+  while (!full.empty() && full.front() == '/')
+    full.erase(full.begin());
+  auto slash = full.rfind('/');
+  std::string base = slash == std::string::npos ? full : full.substr(slash + 1);
+  for (const std::string& key : {full, base}) {
+    auto it = fileFaults_.find(key);
+    if (it == fileFaults_.end() || it->second.empty()) continue;
+    FileFault f = it->second.front();
+    if (--it->second.front().count <= 0) it->second.pop_front();
+    return f;
+  }
+  return std::nullopt;
+}
+
+void ScriptBook::Record(const std::string& command, const std::string& path,
+                        const std::string& text) {
+  RecordedRequest r;
+  r.command = command;
+  r.path = path;
+  r.text = text;
+  r.request = json::parse(text, nullptr, false);
+  if (r.request.is_discarded()) r.request = nullptr;
+  std::lock_guard lock(mu_);
+  r.seq = ++seq_;
+  requests_.push_back(std::move(r));
+}
+
+std::vector<RecordedRequest> ScriptBook::Requests(int64_t afterSeq) const {
+  std::lock_guard lock(mu_);
+  std::vector<RecordedRequest> out;
+  for (const auto& r : requests_)
+    if (r.seq > afterSeq) out.push_back(r);
+  return out;
+}
+
+void ScriptBook::RecordFile(const std::string& path, int status) {
+  std::lock_guard lock(mu_);
+  files_.push_back({++seq_, path, status});
+}
+
+std::vector<RecordedFile> ScriptBook::Files() const {
+  std::lock_guard lock(mu_);
+  return files_;
+}
+
+void ScriptBook::Clear() {
+  std::lock_guard lock(mu_);
+  replies_.clear();
+  fileFaults_.clear();
+  requests_.clear();
+  files_.clear();
+}
+
+}  // namespace refserver

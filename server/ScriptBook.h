@@ -1,0 +1,103 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace refserver {
+
+// What the next request(s) of a command get instead of (or on top of) the
+// server's own behaviour.
+struct ScriptedReply {
+  enum class Fault {
+    None,          // answer `reply`
+    Http500,       // HTTP status 500, no body
+    Delay,         // wait `delayMs` (default 11 s, past the client's time-out), then answer
+    Reset,         // drop the connection without an answer
+    BrokenBase64,  // a body that is not Base64
+    WrongKey,      // the reply encrypted under another pass phrase
+  };
+  Fault fault = Fault::None;
+  // Keys laid over the reply (top level). With `replace` the command's own
+  // behaviour does not run and the reply is these keys plus the flags every
+  // reply carries.
+  std::optional<nlohmann::json> reply;
+  bool replace = false;
+  int delayMs = 11000;
+  int count = 1;  // how many requests of the command it serves
+
+  static ScriptedReply Keys(nlohmann::json keys, int count = 1);
+  static ScriptedReply Failure(int resultType, int resultCode, int nextSceneType,
+                               std::string dialogMsg, int count = 1);
+  static ScriptedReply Redirect(std::string serverIp, int count = 1);
+  static ScriptedReply FaultOf(Fault fault, int count = 1);
+
+  // Admin form: {"fault": "none|http500|delay|reset|badBase64|wrongKey",
+  // "reply": {...}, "replace": bool, "delayMs": n, "count": n}.
+  static std::optional<ScriptedReply> FromJson(const nlohmann::json& j, std::string* error);
+};
+
+// A fault on a static file route.
+struct FileFault {
+  enum class Kind { NotFound, Http500, Truncate, Throttle, Stall };
+  Kind kind = Kind::NotFound;
+  int count = 1;
+  int bytesPerSecond = 65536;  // Throttle
+  int stallMs = 120000;        // Stall: half the body, then silence this long
+
+  // Admin form: {"fault": "404|500|truncate|throttle|stall", "count": n,
+  // "bytesPerSecond": n, "stallMs": n}.
+  static std::optional<FileFault> FromJson(const nlohmann::json& j, std::string* error);
+};
+
+struct RecordedRequest {
+  int64_t seq = 0;
+  std::string command;
+  std::string path;
+  nlohmann::json request;  // the decrypted JSON (null when it did not parse)
+  std::string text;        // the decrypted text
+  nlohmann::json ToJson() const;
+};
+
+struct RecordedFile {
+  int64_t seq = 0;
+  std::string path;
+  int status = 0;
+};
+
+// Scripted replies and faults, and the log of what the server received.
+// Thread-safe.
+class ScriptBook {
+ public:
+  // `command` "*" serves any command.
+  void Queue(const std::string& command, ScriptedReply reply);
+  std::optional<ScriptedReply> Take(const std::string& command);
+
+  // `name` is the path under the server root ("assets/android/AssetVersion.json",
+  // "text/privacypolicy.txt") or a bare file name.
+  void QueueFileFault(const std::string& name, FileFault fault);
+  std::optional<FileFault> TakeFileFault(const std::string& path);
+
+  void Record(const std::string& command, const std::string& path, const std::string& text);
+  std::vector<RecordedRequest> Requests(int64_t afterSeq = 0) const;
+  void RecordFile(const std::string& path, int status);
+  std::vector<RecordedFile> Files() const;
+
+  void Clear();
+
+ private:
+  mutable std::mutex mu_;
+  std::map<std::string, std::deque<ScriptedReply>> replies_;
+  std::map<std::string, std::deque<FileFault>> fileFaults_;
+  std::vector<RecordedRequest> requests_;
+  std::vector<RecordedFile> files_;
+  int64_t seq_ = 0;
+};
+
+}  // namespace refserver

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "Certificates.h"
+#include "Cipher.h"
+#include "Content.h"
+#include "Db.h"
+#include "Game.h"
+#include "MasterData.h"
+#include "Operator.h"
+#include "ScriptBook.h"
+
+namespace httplib {
+class SSLServer;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace refserver {
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";  // loopback only
+  int port = 0;                    // 0: a free port
+  // ":memory:", a SQLite file, or a folder (existing, or ending in "/") that
+  // receives "refserver.sqlite".
+  std::string state = ":memory:";
+  std::optional<uint64_t> seed;
+  std::string operatorFile;  // written at start when set; CA file beside it
+  std::string assetsDir;     // holds <platform>/*.pak and <platform>/AssetVersion.json
+  std::string textDir;       // legal texts; built-in texts when empty
+  std::string contentFile = Content::DefaultPath();
+  // Given values win over stored and generated ones.
+  std::string apiPassPhrase;
+  std::string filePassPhrase;
+  std::string iv;
+  std::string matchKeyPrefix;
+  size_t maxBodyBytes = 1 << 20;
+  int threads = 48;  // enough for 32 parallel downloads and a few API calls
+};
+
+// The reference server: the game API over HTTPS, the asset packages and the
+// legal texts on one loopback port, with scripting and inspection routes
+// under /admin/ guarded by a random token.
+class Server {
+ public:
+  explicit Server(ServerOptions options);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Opens the state, binds the ports and serves on a thread of its own;
+  // returns once requests are accepted. Throws std::runtime_error.
+  void Start();
+  // Stops serving and waits for the serving thread.
+  void Stop();
+  // Blocks until the server has stopped.
+  void Wait();
+
+  int ApiPort() const { return op_.apiPort; }
+  int MatchPort() const { return matchPort_; }
+  const OperatorSettings& Operator() const { return op_; }
+  const std::string& AdminToken() const { return adminToken_; }
+  const std::string& CaPem() const { return certs_.caCertPem; }
+  ScriptBook& Script() { return script_; }
+  Game& GameLogic() { return *game_; }
+  MasterData& Master() { return *master_; }
+  Cipher ApiCipher() const { return Cipher(op_.apiPassPhrase, op_.iv); }
+
+  // The legal text of a name ("daifugo_kiyaku.txt" ...), built in or from textDir.
+  std::optional<std::string> LegalText(const std::string& name) const;
+
+ private:
+  void LoadSecrets();
+  void WriteOperatorFiles();
+  void OpenMatchPort();
+  void Routes();
+  void HandleApi(const httplib::Request& req, httplib::Response& res);
+  void HandleFile(const httplib::Request& req, httplib::Response& res, const std::string& routePath,
+                  std::optional<std::string> body);
+  void HandleAdmin(const httplib::Request& req, httplib::Response& res);
+  bool SleepUnlessStopped(int ms);
+  void ResetConnection(int remotePort);
+
+  ServerOptions options_;
+  std::unique_ptr<Db> db_;
+  Content content_;
+  OperatorSettings op_;
+  CertificateSet certs_;
+  std::unique_ptr<MasterData> master_;
+  std::unique_ptr<Game> game_;
+  ScriptBook script_;
+  std::string adminToken_;
+  std::unique_ptr<httplib::SSLServer> http_;
+  std::thread thread_;
+  int matchFd_ = -1;
+  int matchPort_ = 0;
+  std::mutex stopMu_;
+  std::condition_variable stopCv_;
+  bool stopping_ = false;
+  bool started_ = false;
+};
+
+}  // namespace refserver

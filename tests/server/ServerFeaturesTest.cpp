@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "TestServer.h"
+
+namespace refserver::testing {
+namespace {
+
+class ServerFeatures : public ::testing::Test {
+ protected:
+  TestServer t;
+  Session s = t.NewPlayer("かのん");
+  json Ok(const std::string& command, const json& own = json::object()) {
+    json r = t.Call(s, command, own);
+    EXPECT_EQ(r.value("resultType", -1), 0) << command << " " << r.dump();
+    return r;
+  }
+  bool Refused(const std::string& command, const json& own = json::object()) {
+    json r = t.Call(s, command, own);
+    return r.value("resultType", 0) != 0 && !r.value("dialogMsg", "").empty();
+  }
+};
+
+TEST_F(ServerFeatures, FavouriteMemberAndProfile) {
+  EXPECT_TRUE(Refused("selectOshiMember", {{"memberId", 10}}));  // trainees are not offered
+  EXPECT_TRUE(Refused("selectOshiMember", {{"memberId", 999}}));
+  json r = Ok("selectOshiMember", {{"memberId", 3}});
+  EXPECT_EQ(r["userData"]["memberId"], 3);
+  EXPECT_TRUE(r["userData"]["intimacy"].is_object());
+  EXPECT_EQ(Ok("changeName", {{"playerName", "えま"}})["userData"]["playerName"], "えま");
+  EXPECT_TRUE(Refused("changeName", {{"playerName", "12345678901"}}));
+  EXPECT_TRUE(Refused("changeIcon", {{"iconId", 11}}));  // not owned
+  EXPECT_EQ(Ok("changeIcon", {{"iconId", 902}})["userData"]["iconId"], 902);
+  EXPECT_TRUE(Refused("changeSyogo", {{"syogoId", 10}}));
+}
+
+TEST_F(ServerFeatures, TutorialGachaOnceThenPaidDraws) {
+  json r = Ok("gacha", {{"gachaId", 2}, {"memberId", 0}});
+  EXPECT_EQ(r["prizeType"], 1);
+  EXPECT_EQ(r["winPrizeList"].size(), 10u);
+  EXPECT_TRUE(r["userData"]["isEndTutorialGacha"].get<bool>());
+  EXPECT_TRUE(Refused("gacha", {{"gachaId", 2}, {"memberId", 0}}));
+  int coins = r["userData"]["coin"];
+  r = Ok("gacha", {{"gachaId", 1}, {"memberId", 5}});
+  EXPECT_EQ(r["userData"]["coin"], coins - 300);
+  int card = r["winPrizeList"][0]["prizeId"];
+  EXPECT_EQ(card / 100 % 100, 5);  // the chosen member's card
+  json info = Ok("getGachaInfo", {{"memberId", 0}});
+  EXPECT_FALSE(info["masterDataInfo"]["mstGachaGroupList"].empty());
+}
+
+TEST_F(ServerFeatures, PresentsAreReceivedOnce) {
+  json box = Ok("getPresentBoxInfo", {{"presentSeq", 0}});
+  ASSERT_EQ(box["userPresentBoxList"].size(), 2u);
+  int64_t seq = box["userPresentBoxList"][0]["presentSeq"];
+  int coins = box["userData"]["coin"];
+  json r = Ok("receivePresentBox", {{"presentBoxType", 1}, {"isBulk", 0}, {"presentSeq", seq}});
+  EXPECT_EQ(r["userData"]["coin"], coins + 500);
+  EXPECT_EQ(r["userPresentBoxList"].size(), 1u);
+  EXPECT_TRUE(
+      Refused("receivePresentBox", {{"presentBoxType", 1}, {"isBulk", 0}, {"presentSeq", seq}}));
+  r = Ok("receivePresentBox", {{"presentBoxType", 1}, {"isBulk", 1}, {"presentSeq", 0}});
+  EXPECT_TRUE(r["userPresentBoxList"].empty());
+}
+
+TEST_F(ServerFeatures, DeckEditsAreCheckedAndKept) {
+  json stamp = {{"deckId", 2},   {"stampId1", 6}, {"stampId2", 5},
+                {"stampId3", 4}, {"stampId4", 0}, {"stampId5", 1}};
+  json r = Ok("setStampDeck", {{"deckId", 2}, {"userStampDeckList", json::array({stamp})}});
+  EXPECT_EQ(r["userData"]["stampDeckId"], 2);
+  EXPECT_EQ(r["userInfo"]["userStampDeckList"][1], stamp);
+  stamp["stampId4"] = 105;  // not owned
+  EXPECT_TRUE(
+      Refused("setStampDeck", {{"deckId", 2}, {"userStampDeckList", json::array({stamp})}}));
+  json glow = {{"cyalumeDeckId", 1}, {"cyalumeId1", 510}, {"cyalumeId2", 0},
+               {"cyalumeId3", 0},    {"cyalumeId4", 0},   {"cyalumeId5", 0}};
+  Ok("setCyalumeDeck", {{"cyalumeDeckId", 1}, {"userCyalumeDeckList", json::array({glow})}});
+  glow["cyalumeId2"] = 42;
+  EXPECT_TRUE(Refused("setCyalumeDeck",
+                      {{"cyalumeDeckId", 1}, {"userCyalumeDeckList", json::array({glow})}}));
+
+  json decks = Ok("timeProc")["userInfo"]["userIdolCardDeckList"];
+  json deck = decks[0];
+  std::vector<int64_t> serials;
+  for (const auto& c : deck["userIdolCardList"])
+    serials.push_back(c["cardSerialNo"]);
+  ASSERT_EQ(serials.size(), 5u);
+  json edit = {{"cardDeckId", 2},
+               {"cardSerialNo", serials[4]},
+               {"cardSerialNoN", serials[4]},
+               {"cardSerialNoR", serials[3]},
+               {"cardSerialNoSR", serials[2]},
+               {"cardSerialNoUR", serials[1]},
+               {"cardSerialNoSEC", serials[0]}};
+  r = Ok("setIdolCardDeck", {{"setCardDeckId", 2}, {"userIdolCardDeckList", json::array({edit})}});
+  EXPECT_EQ(r["userData"]["cardDeckId"], 2);
+  EXPECT_EQ(r["userInfo"]["userIdolCardDeckList"][1]["oshiCardSerialNo"], serials[4]);
+  edit["cardSerialNoN"] = 1;  // someone else's serial
+  EXPECT_TRUE(Refused("setIdolCardDeck",
+                      {{"setCardDeckId", 2}, {"userIdolCardDeckList", json::array({edit})}}));
+}
+
+TEST_F(ServerFeatures, FriendRequestAcceptHeartAndBreak) {
+  Session other = t.NewPlayer("つむぎ");
+  EXPECT_TRUE(
+      Ok("searchFriend", {{"targetUserId", other.encryptUserId}})["isSuccessSearch"].get<bool>());
+  EXPECT_FALSE(Ok("searchFriend", {{"targetUserId", "000000000"}})["isSuccessSearch"].get<bool>());
+  Ok("applyFriend", {{"targetUserId", other.encryptUserId}});
+  json theirs = t.Call(other, "getFriendInfo", {{"type", 2}});
+  ASSERT_EQ(theirs["userInfo"]["friendPendingList"].size(), 1u);
+  EXPECT_EQ(theirs["userInfo"]["friendPendingList"][0]["userId"], s.encryptUserId);
+  EXPECT_EQ(t.Call(other, "replyFriend",
+                   {{"targetUserId", s.encryptUserId}, {"isAccept", true}})["resultType"],
+            0);
+  EXPECT_EQ(Ok("getFriendInfo", {{"type", 1}})["userInfo"]["userFriendList"].size(), 1u);
+  Ok("checkSendFriendHeart", {{"targetUserId", other.encryptUserId}});
+  Ok("sendFriendHeart", {{"targetUserId", other.encryptUserId}, {"type", 21}});
+  EXPECT_TRUE(Refused("checkSendFriendHeart", {{"targetUserId", other.encryptUserId}}));
+  EXPECT_EQ(
+      t.Call(other, "getPresentBoxInfo", {{"presentSeq", 0}})["userFriendPresentBoxList"].size(),
+      1u);
+  Ok("breakFriend", {{"targetUserId", other.encryptUserId}});
+  EXPECT_TRUE(Ok("getFriendInfo", {{"type", 1}})["userInfo"]["userFriendList"].empty());
+}
+
+TEST_F(ServerFeatures, HeartsItemsAndVideos) {
+  json r = Ok("useHeartItem");
+  EXPECT_EQ(r["userData"]["heart"], 10);
+  EXPECT_EQ(r["userData"]["heartItemCnt"], 2);
+  r = Ok("playVideo", {{"type", 20}});
+  EXPECT_EQ(r["userData"]["heart"], 11);
+  EXPECT_GT(r["userData"]["remainSecW"].get<int>(), 0);
+  EXPECT_FALSE(r["needDispButton"].get<bool>());
+  EXPECT_TRUE(Refused("playVideo", {{"type", 20}}));
+}
+
+TEST_F(ServerFeatures, EventInfoForEveryBasicEventOfANewPlayer) {
+  for (auto [type, key] : std::vector<std::pair<int, const char*>>{{6, "minChalleInfo"},
+                                                                   {7, "lotteryInfo"},
+                                                                   {8, "lockBoxInfo"},
+                                                                   {9, "gpInfo"},
+                                                                   {10, "highLowInfo"}}) {
+    EXPECT_TRUE(Ok("getMultiBasicEventInfo", {{"eventType", type}}).contains(key)) << type;
+  }
+  EXPECT_TRUE(Ok("getMultiSpecialEventInfo", {{"eventType", 1}}).contains("idol17thGen"));
+  json board = Ok("getPictureMatchInfo");
+  EXPECT_EQ(board["pictureCardList"].size(), 16u);
+  json opened = Ok("openPictureMatchCard", {{"idx", 0}});
+  EXPECT_EQ(opened["remainOpenCnt"], board["remainOpenCnt"].get<int>() - 1);
+  EXPECT_TRUE(opened.contains("matchingReward"));
+  EXPECT_TRUE(Refused("openPictureMatchCard", {{"idx", 0}}));
+  EXPECT_TRUE(Refused("openPictureMatchCard", {{"idx", 99}}));
+}
+
+TEST_F(ServerFeatures, RankingsAnswerEveryType) {
+  json first = Ok("getGameRanking", {{"rankingType", 0}, {"memberId", 0}, {"teamType", 0}});
+  EXPECT_FALSE(first["canRequestRankingTypeList"].empty());
+  for (auto [type, key] :
+       std::vector<std::pair<int, const char*>>{{100, "currentNormalRanking"},
+                                                {101, "pastNormalRanking"},
+                                                {200, "currentIdolRankingList"},
+                                                {211, "pastSpecialRanking"},
+                                                {300, "currentTeamRankingList"},
+                                                {310, "currentTeamIdolRankingList"},
+                                                {501, "pastTgcIdolRankingList"}}) {
+    json r = Ok("getGameRanking", {{"rankingType", type}, {"memberId", 0}, {"teamType", 1}});
+    EXPECT_TRUE(r.contains(key)) << type;
+    EXPECT_FALSE(r.contains("canRequestRankingTypeList")) << type;
+  }
+  EXPECT_TRUE(Refused("getGameRanking", {{"rankingType", 7}, {"memberId", 0}, {"teamType", 0}}));
+}
+
+}  // namespace
+}  // namespace refserver::testing
