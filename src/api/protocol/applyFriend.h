@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Sends a friend request.
+class applyFriend : public Protocol {
+ public:
+  applyFriend();
+
+  bool Create(const std::string& targetUserId);
+};
+
+}  // namespace mallowfen::protocol

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Withdraws a friend request.
+class cancelApplyFriend : public Protocol {
+ public:
+  cancelApplyFriend();
+
+  bool Create(const std::string& targetUserId);
+};
+
+}  // namespace mallowfen::protocol

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Fixes or releases the card shown on the home screen.
+class changeHomeLockCard : public Protocol {
+ public:
+  changeHomeLockCard();
+
+  bool Create(int64_t cardSerialNo);
+};
+
+}  // namespace mallowfen::protocol

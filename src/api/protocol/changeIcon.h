@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Changes the player's icon.
+class changeIcon : public Protocol {
+ public:
+  changeIcon();
+
+  bool Create(int iconId);
+};
+
+}  // namespace mallowfen::protocol

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Changes the favourite idol card.
+class changeOshiIdolCard : public Protocol {
+ public:
+  changeOshiIdolCard();
+
+  bool Create(int64_t cardSerialNo);
+};
+
+}  // namespace mallowfen::protocol

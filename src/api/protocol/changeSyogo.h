@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Changes the player's title.
+class changeSyogo : public Protocol {
+ public:
+  changeSyogo();
+
+  bool Create(int syogoId);
+};
+
+}  // namespace mallowfen::protocol

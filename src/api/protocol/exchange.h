@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Exchanges goods.
+class exchange : public Protocol {
+ public:
+  exchange();
+
+  bool Create(int goodsId);
+};
+
+}  // namespace mallowfen::protocol

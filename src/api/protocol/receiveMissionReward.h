@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Receives mission rewards.
+class receiveMissionReward : public Protocol {
+ public:
+  receiveMissionReward();
+
+  bool Create(const std::string& missionSeqs, const std::string& missionIds,
+              const std::string& eventMissionIds);
+};
+
+}  // namespace mallowfen::protocol

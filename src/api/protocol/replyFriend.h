@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Accepts or refuses a friend request.
+class replyFriend : public Protocol {
+ public:
+  replyFriend();
+
+  bool Create(const std::string& targetUserId, bool isAccept);
+};
+
+}  // namespace mallowfen::protocol

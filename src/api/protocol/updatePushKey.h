@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// The push-notification registration key.
+class updatePushKey : public Protocol {
+ public:
+  updatePushKey();
+
+  bool Create(const std::string& pushKey);
+};
+
+}  // namespace mallowfen::protocol
