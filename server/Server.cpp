@@ -357,6 +357,14 @@ void Server::Routes() {
     res.set_content("<html><body><h1>VELT36 大富豪 への 招待 （開発用）</h1></body></html>",
                     "text/html; charset=utf-8");
   });
+  // Desktop stand-in of the LINE and Apple sign-in: a page that hands back a
+  // fresh token (the account commands accept any such token).
+  http_->Get(R"(/signin/(line|apple))", [](const httplib::Request& req, httplib::Response& res) {
+    std::string provider = req.matches[1];
+    std::string token = provider + "-" + Generate(nullptr, 32);
+    json body = provider == "line" ? json{{"accessToken", token}} : json{{"identityToken", token}};
+    res.set_content(body.dump(), "application/json");
+  });
   auto admin = [this](const httplib::Request& req, httplib::Response& res) {
     HandleAdmin(req, res);
   };

@@ -429,6 +429,22 @@ TEST_F(ServerApi, TransferByMailMovesTheAccountToTheNewDevice) {
             0);
 }
 
+TEST_F(ServerApi, LineSignInTokenLinksAndTransfers) {
+  Session s = t.NewPlayer();
+  auto res = t.Client()->Get("/signin/line");
+  ASSERT_TRUE(res);
+  std::string token = json::parse(res->body)["accessToken"];
+  ASSERT_EQ(t.Call(s, "registerLineAccount", {{"accessToken", token}})["resultType"], 0);
+  EXPECT_FALSE(t.Call(s, "timeProc")["userData"]["canRegisterLineAccount"].get<bool>());
+  Session other;
+  other.deviceKey = t.Call("createDeviceKey", t.Request(other))["deviceKey"];
+  json r = t.Call("transferGameDataByLine", t.Request(other, {{"accessToken", token}}));
+  EXPECT_EQ(r["userId"], s.userId);
+  EXPECT_NE(t.Call("transferGameDataByLine",
+                   t.Request(other, {{"accessToken", "line-other"}}))["resultType"],
+            0);
+}
+
 TEST_F(ServerApi, StoreReceiptsAreCreditedOnceWhenSigned) {
   Session s = t.NewPlayer();
   std::string data = R"({"productId":"velt36.coin.1000","orderId":"o-1"})";
