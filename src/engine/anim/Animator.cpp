@@ -181,7 +181,17 @@ bool Animator::ConditionsHold(const Transition& t) const {
     }
     if (!ok) return false;
   }
-  if (t.exitTime >= 0 && normalizedTime() + kTimeSlack < t.exitTime) return false;
+  if (t.exitTime >= 0) {
+    double n = normalizedTime();
+    const State* s = Current();
+    bool looping = s && s->clip && s->clip->loop();
+    if (looping && t.exitTime < 1 && n >= 1) {
+      // On a looping clip an exit time below 1 comes round on every pass:
+      // the rest of each pass from that point on.
+      n -= std::floor(n);
+    }
+    if (n + kTimeSlack < t.exitTime) return false;
+  }
   return true;
 }
 

@@ -111,6 +111,20 @@ TEST_F(AnimatorTest, ExitTimeSwitchesOnTheFrameAfterTheClipEnds) {
   EXPECT_EQ(animator.currentStateName(), "hidden");
 }
 
+TEST_F(AnimatorTest, ExitTimeOnALoopComesRoundEveryPass) {
+  // "stay" loops once a second; leave it for "gold" on a bool, but only in
+  // the last quarter of a pass.
+  animator.AddBool("leave");
+  animator.AddTransition({"stay", "gold", {{"leave", Mode::If}}, 0.75f});
+  animator.Play("stay");
+  frames.Step(80);  // 0.33 into the second pass
+  animator.SetBool("leave", true);
+  frames.Step(20);
+  EXPECT_EQ(animator.currentStateName(), "stay");
+  frames.Step(26);  // the second pass reached 0.75 at 1.75 s
+  EXPECT_EQ(animator.currentStateName(), "gold");
+}
+
 TEST_F(AnimatorTest, CurrentStateQueries) {
   EXPECT_TRUE(animator.IsInState("hidden"));
   EXPECT_EQ(animator.currentStateHash(), Animator::StringToHash("hidden"));
