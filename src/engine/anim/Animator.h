@@ -122,6 +122,7 @@ class Animator : public Component {
   const State* Current() const;
   const State* Find(std::string_view name) const;
   void Enter(const State& state, double time);
+  void EnterEntry();
   void ResetToEntry();
   bool ConditionsHold(const Transition& t) const;
   bool TryTransition();

@@ -7,6 +7,7 @@
 
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
+#include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "support/HeadlessApp.h"
@@ -159,6 +160,25 @@ TEST_F(AnimatorTest, EnablingAgainRestartsFromTheEntryState) {
   animator.SetEnabled(false);
   animator.SetEnabled(true);
   EXPECT_EQ(animator.currentStateName(), "hidden");
+}
+
+TEST(AnimatorBuild, ParametersSetWhileBuildingSurviveTheFirstEnable) {
+  engine::App app{engine::AppOptions{}};
+  engine::FrameDriver frames{app};
+  engine::Template<Animator> card{
+      "PelmanismItem", [](engine::Node& root) -> Animator& {
+        auto& a = root.AddComponent<Animator>();
+        a.AddBool("isNew", true);
+        a.AddState("card_stay", Clip("card_stay", 1));
+        a.AddState("card_open_new", Clip("card_open_new", 1));
+        a.AddTransition({"card_stay", "card_open_new", {{"isNew", Mode::If}}});
+        a.SetBool("isNew", false);
+        return a;
+      }};
+  Animator& a = engine::Instantiate(card);
+  EXPECT_FALSE(a.GetBool("isNew"));
+  frames.Step(3);
+  EXPECT_TRUE(a.IsInState("card_stay"));
 }
 
 TEST_F(AnimatorTest, KeepStateCarriesOnWhereItStopped) {
