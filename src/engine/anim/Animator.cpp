@@ -135,13 +135,17 @@ void Animator::Enter(const State& state, double time) {
   eventsFromStart_ = time <= 0;
 }
 
-void Animator::ResetToEntry() {
-  for (auto& [name, p] : parameters_)
-    p.value = p.defaultValue;
+void Animator::EnterEntry() {
   current_ = -1;
   const State* entry = Find(entry_);
   if (!entry && !states_.empty()) entry = &states_.front();
   if (entry) Enter(*entry, 0);
+}
+
+void Animator::ResetToEntry() {
+  for (auto& [name, p] : parameters_)
+    p.value = p.defaultValue;
+  EnterEntry();
 }
 
 bool Animator::Play(const std::string& state, float normalizedTime) {
@@ -181,7 +185,17 @@ bool Animator::ConditionsHold(const Transition& t) const {
     }
     if (!ok) return false;
   }
-  if (t.exitTime >= 0 && normalizedTime() + kTimeSlack < t.exitTime) return false;
+  if (t.exitTime >= 0) {
+    double n = normalizedTime();
+    const State* s = Current();
+    bool looping = s && s->clip && s->clip->loop();
+    if (looping && t.exitTime < 1 && n >= 1) {
+      // On a looping clip an exit time below 1 comes round on every pass:
+      // the rest of each pass from that point on.
+      n -= std::floor(n);
+    }
+    if (n + kTimeSlack < t.exitTime) return false;
+  }
   return true;
 }
 
@@ -284,7 +298,7 @@ void Animator::Pose() {
 }
 
 void Animator::Advance(float seconds) {
-  if (!Current()) ResetToEntry();
+  if (!Current()) EnterEntry();
   if (!Current()) return;
   TryTransition();
   const State* s = Current();
@@ -298,8 +312,9 @@ void Animator::Advance(float seconds) {
 
 void Animator::OnEnable() {
   if (!wasEnabled_) {
+    // The first time: parameters set while it was being built stay.
     wasEnabled_ = true;
-    if (!Current()) ResetToEntry();
+    if (!Current()) EnterEntry();
   } else if (!keepStateOnDisable_) {
     ResetToEntry();
   }

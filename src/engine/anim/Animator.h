@@ -47,7 +47,8 @@ class Animator : public Component {
     std::string to;
     std::vector<Condition> conditions;
     // Normalised time of the leaving state (1 = one play of its clip) from
-    // which the transition may fire; negative for none.
+    // which the transition may fire; negative for none. Below 1 on a looping
+    // clip it holds from that point of every pass to the pass's end.
     float exitTime = -1;
     // Whether a transition from any state may re-enter the state it is in.
     bool canTransitionToSelf = false;
@@ -121,6 +122,7 @@ class Animator : public Component {
   const State* Current() const;
   const State* Find(std::string_view name) const;
   void Enter(const State& state, double time);
+  void EnterEntry();
   void ResetToEntry();
   bool ConditionsHold(const Transition& t) const;
   bool TryTransition();

@@ -3,6 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Graphic.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/card3d/CardRenderer.h"
+
 namespace engine {
 namespace {
 
@@ -11,8 +17,58 @@ struct Entry {
   PropertyBinding binding;
 };
 
+// What the engine itself draws: sprite renderers, cards, then UI graphics
+// (images take sprites).
+std::vector<Entry> Defaults() {
+  PropertyBinding sprites{
+      [](Node& n) -> std::optional<Color> {
+        if (auto* r = n.GetComponent<SpriteRenderer>()) return r->color;
+        return std::nullopt;
+      },
+      [](Node& n, Color c) {
+        auto* r = n.GetComponent<SpriteRenderer>();
+        if (r) r->color = c;
+        return r != nullptr;
+      },
+      [](Node& n, const SpritePtr& sprite) {
+        auto* r = n.GetComponent<SpriteRenderer>();
+        if (r) r->sprite = sprite;
+        return r != nullptr;
+      },
+  };
+  PropertyBinding cards{
+      [](Node& n) -> std::optional<Color> {
+        if (auto* r = n.GetComponent<CardRenderer>()) return r->tint;
+        return std::nullopt;
+      },
+      [](Node& n, Color c) {
+        auto* r = n.GetComponent<CardRenderer>();
+        if (r) r->tint = c;
+        return r != nullptr;
+      },
+      nullptr,
+  };
+  PropertyBinding graphics{
+      [](Node& n) -> std::optional<Color> {
+        if (auto* g = n.GetComponent<Graphic>()) return g->color();
+        return std::nullopt;
+      },
+      [](Node& n, Color c) {
+        auto* g = n.GetComponent<Graphic>();
+        if (g) g->SetColor(c);
+        return g != nullptr;
+      },
+      [](Node& n, const SpritePtr& sprite) {
+        auto* image = n.GetComponent<Image>();
+        if (image) image->SetSprite(sprite);
+        return image != nullptr;
+      },
+  };
+  return {{-1, std::move(sprites)}, {-2, std::move(cards)}, {-3, std::move(graphics)}};
+}
+
 std::vector<Entry>& Bindings() {
-  static std::vector<Entry> bindings;
+  static std::vector<Entry> bindings = Defaults();
   return bindings;
 }
 
@@ -20,7 +76,7 @@ std::vector<Entry>& Bindings() {
 
 int PropertyBindings::Add(PropertyBinding binding) {
   static int next = 0;
-  Bindings().push_back({++next, std::move(binding)});
+  Bindings().insert(Bindings().begin(), {++next, std::move(binding)});
   return next;
 }
 

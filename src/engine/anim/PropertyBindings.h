@@ -14,7 +14,8 @@ using SpritePtr = std::shared_ptr<Sprite>;
 
 // How clips and tweens reach the colour and the sprite of whatever draws a
 // node (UI graphics, sprite renderers, cards). Each kind of drawing component
-// registers one binding; the first binding that answers for a node wins.
+// registers one binding; the first binding that answers for a node wins,
+// the ones added last first (the engine's own come last).
 struct PropertyBinding {
   // The node's colour, or nothing when this binding has no part on the node.
   std::function<std::optional<Color>(Node&)> getColor;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Camera.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -14,6 +15,10 @@ std::vector<CardCollider*>& Registry() {
 }
 
 }  // namespace
+
+Ray ScreenPointToRay(const Camera& camera, Vector2 screen) {
+  return {camera.ScreenToWorldPoint({screen.x, screen.y, 0}), {0, 0, 1}};
+}
 
 const std::vector<CardCollider*>& CardCollider::all() {
   return Registry();

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Camera;
 class CardCollider;
 
 // A ray in world space; `direction` need not be of unit length.
@@ -17,6 +18,10 @@ struct Ray {
   Vector3 origin;
   Vector3 direction{0, 0, 1};
 };
+
+// The ray through a screen point (pixels, origin at the bottom left) along
+// the camera's view, from the camera's plane.
+Ray ScreenPointToRay(const Camera& camera, Vector2 screen);
 
 struct CardHit {
   CardCollider* collider = nullptr;

@@ -68,6 +68,32 @@ float ParticleEmitter::SizeOf(const Particle& p) const {
   return settings.startSize + (settings.endSize - settings.startSize) * t;
 }
 
+void ParticleEmitter::Draw(DrawList& list, const Camera& camera) {
+  if (particles_.empty()) return;
+  const Texture* texture = sprite && sprite->texture ? sprite->texture.get() : nullptr;
+  Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  if (texture) {
+    uvs[0] = sprite->Uv({0, 0});
+    uvs[1] = sprite->Uv({0, 1});
+    uvs[2] = sprite->Uv({1, 1});
+    uvs[3] = sprite->Uv({1, 0});
+  }
+  float ppu = camera.pixelsPerUnit();
+  list.SetBlendMode(blend);
+  for (const Particle& p : particles_) {
+    Color c = ColorOf(p);
+    float half = SizeOf(p) * ppu / 2;
+    if (c.a <= 0 || half <= 0) continue;
+    Vector2 at = camera.WorldToScreenPoint(WorldPosition(p)).xy();
+    Vector2 corners[4] = {{at.x - half, at.y - half},
+                          {at.x - half, at.y + half},
+                          {at.x + half, at.y + half},
+                          {at.x + half, at.y - half}};
+    list.AddQuad(texture, corners, uvs, c);
+  }
+  list.SetBlendMode(BlendMode::Alpha);
+}
+
 Vector3 ParticleEmitter::WorldPosition(const Particle& p) const {
   return settings.worldSpace ? p.position : node().TransformPoint(p.position);
 }

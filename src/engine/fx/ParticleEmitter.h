@@ -4,8 +4,10 @@
 #include <random>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/Color.h"
-#include "engine/Component.h"
+#include "engine/DrawList.h"
+#include "engine/Sprite.h"
 #include "engine/Vector3.h"
 
 namespace engine {
@@ -47,12 +49,16 @@ struct Particle {
 
 // A small particle system for tap trails and effects. It simulates in
 // Update with the frame time; Stop ends the emission and lets the living
-// particles finish. Randomness is seeded (SetSeed) so runs repeat.
-class ParticleEmitter : public Component {
+// particles finish. Randomness is seeded (SetSeed) so runs repeat. The
+// cameras draw each particle as a square of its size, of `sprite` (plain
+// colour without one) tinted by its colour.
+class ParticleEmitter : public Renderable {
  public:
   explicit ParticleEmitter(ParticleSettings settings = {}) : settings(settings) {}
 
   ParticleSettings settings;
+  SpritePtr sprite;
+  BlendMode blend = BlendMode::Alpha;
 
   void Play();
   // Ends emission; with `clear` the living particles go too.
@@ -73,6 +79,8 @@ class ParticleEmitter : public Component {
   // Advances the simulation by `seconds` (Update calls it with the frame
   // time).
   void Simulate(float seconds);
+
+  void Draw(DrawList& list, const Camera& camera) override;
 
  protected:
   void Update() override;

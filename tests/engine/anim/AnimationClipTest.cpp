@@ -2,11 +2,15 @@
 
 #include <memory>
 
+#include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/PropertyBindings.h"
+#include "engine/anim/Tween.h"
+#include "engine/card3d/CardRenderer.h"
 #include "support/HeadlessApp.h"
 
 namespace {
@@ -94,6 +98,37 @@ TEST_F(ClipOnNodes, AnimatorPosesItsStateEveryFrame) {
   EXPECT_NEAR(panel.transform().localPosition.x, 30, 1e-3f);
   frames.Step(40);  // 70 frames: 10 frames into the second pass
   EXPECT_NEAR(panel.transform().localPosition.x, 10, 1e-3f);
+}
+
+class EngineBindings : public support::HeadlessApp {};
+
+TEST_F(EngineBindings, ClipsAndTweensReachImagesSpriteRenderersAndCards) {
+  engine::Node& root = engine::SceneManager::CreateRoot("fx_cutin");
+  auto& image = root.AddChild("member").AddComponent<engine::Image>();
+  auto& world = root.AddChild("spriteMember").AddComponent<engine::SpriteRenderer>();
+  auto& card = root.AddChild("trump").AddComponent<engine::CardRenderer>();
+  auto pic = std::make_shared<engine::Sprite>();
+  pic->name = "cutin_8giri_3";
+
+  AnimationClip clip("cutin_in", 1.0f);
+  for (const char* path : {"member", "spriteMember", "trump"}) {
+    clip.Tint(path, {{0, Color(1, 0, 0, 1)}, {1, Color(0, 0, 1, 1)}});
+    clip.Alpha(path, {{0, 0.0f}, {1, 1.0f}});
+  }
+  clip.SpriteKeys("member", {{0.5f, pic}}).SpriteKeys("spriteMember", {{0.5f, pic}});
+  clip.Sample(root, 0.5f);
+  EXPECT_EQ(image.color(), Color(0.5f, 0, 0.5f, 0.5f));
+  EXPECT_EQ(world.color, Color(0.5f, 0, 0.5f, 0.5f));
+  EXPECT_EQ(card.tint, Color(0.5f, 0, 0.5f, 0.5f));
+  EXPECT_EQ(image.sprite(), pic);
+  EXPECT_EQ(world.sprite, pic);
+
+  engine::Tweens::ColorTo(image.node(), Color(0, 1, 0, 1), 0.5f);
+  frames.Step(15);
+  EXPECT_NEAR(image.color().g, 0.5f, 0.02f);
+  EXPECT_NEAR(image.color().r, 0.25f, 0.02f);
+  frames.Step(15);
+  EXPECT_EQ(image.color(), Color(0, 1, 0, 1));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
+#include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "support/HeadlessApp.h"
@@ -111,6 +112,20 @@ TEST_F(AnimatorTest, ExitTimeSwitchesOnTheFrameAfterTheClipEnds) {
   EXPECT_EQ(animator.currentStateName(), "hidden");
 }
 
+TEST_F(AnimatorTest, ExitTimeOnALoopComesRoundEveryPass) {
+  // "stay" loops once a second; leave it for "gold" on a bool, but only in
+  // the last quarter of a pass.
+  animator.AddBool("leave");
+  animator.AddTransition({"stay", "gold", {{"leave", Mode::If}}, 0.75f});
+  animator.Play("stay");
+  frames.Step(80);  // 0.33 into the second pass
+  animator.SetBool("leave", true);
+  frames.Step(20);
+  EXPECT_EQ(animator.currentStateName(), "stay");
+  frames.Step(26);  // the second pass reached 0.75 at 1.75 s
+  EXPECT_EQ(animator.currentStateName(), "gold");
+}
+
 TEST_F(AnimatorTest, CurrentStateQueries) {
   EXPECT_TRUE(animator.IsInState("hidden"));
   EXPECT_EQ(animator.currentStateHash(), Animator::StringToHash("hidden"));
@@ -145,6 +160,25 @@ TEST_F(AnimatorTest, EnablingAgainRestartsFromTheEntryState) {
   animator.SetEnabled(false);
   animator.SetEnabled(true);
   EXPECT_EQ(animator.currentStateName(), "hidden");
+}
+
+TEST(AnimatorBuild, ParametersSetWhileBuildingSurviveTheFirstEnable) {
+  engine::App app{engine::AppOptions{}};
+  engine::FrameDriver frames{app};
+  engine::Template<Animator> card{
+      "PelmanismItem", [](engine::Node& root) -> Animator& {
+        auto& a = root.AddComponent<Animator>();
+        a.AddBool("isNew", true);
+        a.AddState("card_stay", Clip("card_stay", 1));
+        a.AddState("card_open_new", Clip("card_open_new", 1));
+        a.AddTransition({"card_stay", "card_open_new", {{"isNew", Mode::If}}});
+        a.SetBool("isNew", false);
+        return a;
+      }};
+  Animator& a = engine::Instantiate(card);
+  EXPECT_FALSE(a.GetBool("isNew"));
+  frames.Step(3);
+  EXPECT_TRUE(a.IsInState("card_stay"));
 }
 
 TEST_F(AnimatorTest, KeepStateCarriesOnWhereItStopped) {
