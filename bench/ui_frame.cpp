@@ -28,6 +28,29 @@ void BM_GalleryFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond);
 
+// The same frame in a window (run under Xvfb or on a desktop); skipped
+// without a display.
+void BM_GalleryFrameWindow(benchmark::State& state) {
+  engine::AppOptions options;
+  options.headless = false;
+  engine::App app{options};
+  if (!app.ok()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  engine::dev::RegisterGallery();
+  engine::SceneManager::LoadSceneImmediate("gallery");
+  engine::FrameDriver frames(app);
+  frames.Step(10);
+  for (auto _ : state) {
+    frames.Step();
+  }
+  state.counters["budget_share"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GalleryFrameWindow)->Unit(benchmark::kMillisecond);
+
 // The layout pass alone.
 void BM_GalleryLayout(benchmark::State& state) {
   engine::App app{engine::AppOptions{}};
