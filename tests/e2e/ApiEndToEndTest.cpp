@@ -289,6 +289,17 @@ TEST_F(ApiEndToEndTest, ServerFaultsReachTheCallerAsResultTypes) {
   EXPECT_EQ(ok.result, ClientBase::SUCCESS);
 }
 
+TEST_F(ApiEndToEndTest, ExchangePastItsTimeLimitGivesWwwFailed) {
+  SignUpAndLogIn();
+  client_->TimeoutSec = 1.0f;  // the game's 10 s, shortened for the test
+  server_.Script("getMstNotice", {{"fault", "delay"}, {"delayMs", 3000}});
+  const auto start = std::chrono::steady_clock::now();
+  Outcome out = Call([](Client& c, auto cb) { return c.GetMstNotice(cb); });
+  EXPECT_EQ(out.result, ClientBase::WWW_FAILED);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900));
+  EXPECT_EQ(out.protocol->resultCode, -1);
+}
+
 TEST_F(ApiEndToEndTest, RedirectMovesEveryLaterRequestToTheNewAddress) {
   SignUpAndLogIn();
   const std::string moved = "127.0.0.1:" + std::to_string(server_.apiPort()) + "/moved";
