@@ -36,6 +36,8 @@ class SocketBase {
   // Closes with `Normal` when connected; a connect still running is
   // cancelled and reports nothing.
   void Disconnect();
+  // Closes with the given reason when connected (the connection's keep-alive).
+  void Close(SocketDisconnectType type) { OnDisconnect(type); }
   // Writes the bytes synchronously; nothing without a link; a write error is
   // left to the next frame's check.
   void Send(const ByteBuffer& buffer);

@@ -78,9 +78,9 @@ class LoopbackPeer {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                       end - std::chrono::steady_clock::now())
                       .count();
-      if (left <= 0 || fd_ < 0) return std::nullopt;
+      if (fd_ < 0) return std::nullopt;
       pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left)) != 1) return std::nullopt;
+      if (poll(&p, 1, static_cast<int>(left > 0 ? left : 0)) != 1) return std::nullopt;
       std::uint8_t chunk[4096];
       ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
       if (n <= 0) return std::nullopt;
