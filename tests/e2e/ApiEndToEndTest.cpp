@@ -289,6 +289,22 @@ TEST_F(ApiEndToEndTest, ServerFaultsReachTheCallerAsResultTypes) {
   EXPECT_EQ(ok.result, ClientBase::SUCCESS);
 }
 
+// A request is a spend (hearts, purchases): when the server drops the
+// connection after reading it, the caller sees the failure and the server saw
+// it once; nothing sends it again behind the caller's back.
+TEST_F(ApiEndToEndTest, DroppedConnectionIsNeverResentBehindTheCaller) {
+  SignUpAndLogIn();
+  for (int i = 0; i < 2; ++i) {  // the first call leaves a connection that could be reused
+    Outcome ok = Call([](Client& cl, auto cb) { return cl.GetMstNotice(cb); });
+    ASSERT_EQ(ok.result, ClientBase::SUCCESS);
+  }
+  const std::size_t before = server_.Requests("getMstNotice").size();
+  server_.Script("getMstNotice", {{"fault", "reset"}});
+  Outcome out = Call([](Client& cl, auto cb) { return cl.GetMstNotice(cb); });
+  EXPECT_EQ(out.result, ClientBase::WWW_FAILED);
+  EXPECT_EQ(server_.Requests("getMstNotice").size(), before + 1);
+}
+
 TEST_F(ApiEndToEndTest, ExchangePastItsTimeLimitGivesWwwFailed) {
   SignUpAndLogIn();
   client_->TimeoutSec = 1.0f;  // the game's 10 s, shortened for the test
