@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/video/MovieFile.h"
+#include "platform/TestTls.h"
 #include "support/HeadlessApp.h"
 
 namespace {
@@ -222,6 +224,69 @@ TEST_F(FfmpegVideoPlayerTest, AServerThatNeverAnswersTimesOutAndStopsAtOnce) {
   player.Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
   ::close(server);
+}
+
+// Serves the test's folder on 127.0.0.1 (byte ranges included, as FFmpeg asks
+// for them) until destroyed.
+template <class Server>
+class LoopbackServer {
+ public:
+  template <class... Args>
+  LoopbackServer(const std::filesystem::path& folder, Args&&... args)
+      : server_(std::forward<Args>(args)...) {
+    server_.set_mount_point("/", folder.string());
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~LoopbackServer() {
+    server_.stop();
+    thread_.join();
+  }
+  int port() const { return port_; }
+
+ private:
+  Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(FfmpegVideoPlayerTest, PlaysOverHttp) {
+  MakeMovie("card_1001.mkv", RedThenBlue(3));
+  LoopbackServer<httplib::Server> server(dir);
+  auto& channel = mixer.CreateChannel();
+  auto& player = MakePlayer("http://127.0.0.1:" + std::to_string(server.port()) + "/card_1001.mkv");
+  player.SetAudioOutput(&channel);
+  player.Play();
+  ASSERT_TRUE(
+      StepUntil([&] { return log.size() >= 3 || (!log.empty() && log.back() == "error"); }));
+  EXPECT_EQ(log, (Log{"prepared", "started", "ended"})) << lastError;
+  EXPECT_TRUE(Near(player.currentFrame(), kBlue));
+}
+
+TEST_F(FfmpegVideoPlayerTest, HttpsVerifiesTheServerCertificate) {
+  MakeMovie("card_1002.mkv", RedThenBlue(3));
+  platform_test::TestTls tls;
+  std::filesystem::path ca = dir / "ca.pem";
+  ASSERT_TRUE(tls.WriteCaPem(ca));
+  LoopbackServer<httplib::SSLServer> server(dir, tls.ServerCert(), tls.ServerKey());
+  std::string url = "https://127.0.0.1:" + std::to_string(server.port()) + "/card_1002.mkv";
+
+  // Signed by an authority the system does not know: refused.
+  auto& untrusted = MakePlayer(url);
+  untrusted.Play();
+  ASSERT_TRUE(StepUntil([&] { return !log.empty(); }));
+  EXPECT_EQ(log, (Log{"error"}));
+
+  // With that authority's certificate as the CA file: plays.
+  log.clear();
+  auto& trusted = MakePlayer(url);
+  trusted.SetCaFile(ca.string());
+  trusted.Play();
+  ASSERT_TRUE(
+      StepUntil([&] { return log.size() >= 3 || (!log.empty() && log.back() == "error"); }));
+  EXPECT_EQ(log, (Log{"prepared", "started", "ended"})) << lastError;
 }
 
 TEST(VideoSourceTest, OnlyFilesAndHttpAddressesAreAccepted) {
