@@ -85,7 +85,7 @@ void AudioMixer::HandleEvent(const SDL_Event& event) {
   bool arrived = event.type == SDL_AUDIODEVICEADDED && !event.adevice.iscapture && device_ == 0;
   if (!lost && !arrived) return;
   if (lost) {
-    SDL_CloseAudioDevice(device_);
+    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_CloseAudioDevice(device_);
     device_ = 0;
   }
   std::string error;
