@@ -165,6 +165,30 @@ TEST_F(FfmpegVideoPlayerTest, ALoopingMovieGoesRound) {
   EXPECT_EQ(player.state(), VideoPlayer::State::Idle);
 }
 
+TEST_F(FfmpegVideoPlayerTest, StopSilencesTheMovieAndANewUrlStopsToo) {
+  std::string path = MakeMovie("long.mkv", RedThenBlue(24));  // two seconds
+  auto& channel = mixer.CreateChannel();
+  auto& player = MakePlayer(path);
+  player.SetAudioOutput(&channel);
+  player.Play();
+  ASSERT_TRUE(
+      StepUntil([&] { return log.size() >= 2 || (!log.empty() && log.back() == "error"); }));
+  ASSERT_EQ(log, (Log{"prepared", "started"})) << lastError;
+  EXPECT_TRUE(channel.isPlaying());
+  player.Stop();
+  EXPECT_EQ(player.state(), VideoPlayer::State::Idle);
+  EXPECT_FALSE(channel.isPlaying());
+  EXPECT_EQ(channel.stream(), nullptr);
+  frames.StepSeconds(3);
+  EXPECT_EQ(log, (Log{"prepared", "started"}));  // no end after a stop
+
+  player.Play();
+  ASSERT_TRUE(StepUntil([&] { return log.size() >= 4 || log.back() == "error"; }));
+  player.SetUrl(path + ".other");
+  EXPECT_EQ(player.state(), VideoPlayer::State::Idle);
+  EXPECT_FALSE(channel.isPlaying());
+}
+
 TEST_F(FfmpegVideoPlayerTest, SourcesThatCannotBePlayedReportAnError) {
   struct Case {
     const char* name;
