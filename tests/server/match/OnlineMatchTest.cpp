@@ -5,7 +5,6 @@
 #include <chrono>
 #include <thread>
 
-#include "server/TestServer.h"
 #include "api/RijndaelCrypt.h"
 #include "data/GameData.h"
 #include "data/GameDataFixture.h"
@@ -17,6 +16,7 @@
 #include "match/client/NoticeDecoder.h"
 #include "match/client/OnlineTableDriver.h"
 #include "match/client/SocketClientListner.h"
+#include "server/TestServer.h"
 
 namespace {
 
