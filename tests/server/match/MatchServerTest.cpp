@@ -321,8 +321,9 @@ TEST(MatchTable, RefusesWhatTheRulesForbidAndFinishesEveryMatch) {
     std::sort(order.begin(), order.end());
     EXPECT_EQ(order, (std::array<int, 4>{0, 1, 2, 3}));
     EXPECT_EQ(names.front(), "noticeDealCard");
-    if (seed % 2 == 0)  // classes 1, 2, 4 and 5 trade before the first period
+    if (seed % 2 == 0) {  // classes 1, 2, 4 and 5 trade before the first period
       EXPECT_EQ(std::count(names.begin(), names.end(), "noticeTradeCard"), 4);
+    }
   }
 }
 
