@@ -4,6 +4,13 @@ function(daifugo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC 12's flow-based warnings misfire inside libstdc++ at -O2
+      # (std::string concatenation, vector inserts); keep them visible but
+      # let them not fail the build.
+      target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=array-bounds
+        -Wno-error=stringop-overflow -Wno-error=stringop-overread -Wno-error=maybe-uninitialized)
+    endif()
   endif()
 endfunction()
 

@@ -194,6 +194,11 @@ void Game::SetMatchServer(std::string host, int port) {
   matchPort_ = port;
 }
 
+void Game::SetMasterVersion(const std::string& tableName, int version) {
+  std::lock_guard lock(mu_);
+  master_.SetVersion(tableName, version);
+}
+
 void Game::SetTermsVersions(int contractVerId, int privacyPolicyVerId) {
   std::lock_guard lock(mu_);
   contractVer_ = contractVerId;

@@ -56,6 +56,8 @@ class Game {
 
   void SetClock(Clock clock);
   void SetMatchServer(std::string host, int port);
+  // Changes a master table's version while requests may be running.
+  void SetMasterVersion(const std::string& tableName, int version);
   // The terms and privacy-policy versions a login must have accepted.
   void SetTermsVersions(int contractVerId, int privacyPolicyVerId);
   int ContractVersion() const { return contractVer_; }

@@ -61,7 +61,8 @@ json Game::getMultiBasicEventInfo(Ctx& c) {
                 {"openDt", "開催中"},
                 {"totalCntTitle", "みんなの対戦数"},
                 {"totalCnt", 12345},
-                {"ownTotalCnt", p["records"]["1"].value("playCnt", 0)},
+                {"ownTotalCnt",
+                 p.value("records", json::object()).value("1", json::object()).value("playCnt", 0)},
                 {"noticeId", 6},
                 {"endMessage", ""},
                 {"ranking", {{"pointType", 1}, {"top100List", json::array()}}}}}};
@@ -245,7 +246,7 @@ json Game::selectHighLow(Ctx& c) {
   bool win = select == 1 ? next > current : next < current;
   p["hlCard"] = next;
   if (win) {
-    p["hlPot"] = pot * 2;
+    p["hlPot"] = std::min(pot * 2, 1000000);
     p["hlStreak"] = p.value("hlStreak", 0) + 1;
   } else {
     p["hlPot"] = 0;

@@ -10,6 +10,11 @@ using nlohmann::json;
 
 namespace {
 
+// A per-match counter from the request, within what one match can hold.
+int Counter(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, 0, 1000));
+}
+
 int ClassForRank(int rank) {
   static const int classes[5] = {0, 5, 4, 2, 1};  // fugoType: 5 Daifugo .. 1 Daihinmin
   return rank >= 1 && rank <= 4 ? classes[rank] : 0;
@@ -287,7 +292,7 @@ json Game::GameResultFor(User& u, const json& begin, const json& req) {
     if (spoofing == 1) r["narisumashiFugoCnt"] = r.value("narisumashiFugoCnt", 0) + 1;
     if (spoofing == 2) r["narisumashiDaifugoCnt"] = r.value("narisumashiDaifugoCnt", 0) + 1;
     for (const char* k : counters)
-      r[k] = r.value(k, 0) + static_cast<int>(std::max<int64_t>(0, ReqInt(req, k, 0)));
+      r[k] = r.value(k, 0) + Counter(ReqInt(req, k, 0));
     if (foul) r["hansokuAgariCnt"] = r.value("hansokuAgariCnt", 0) + 1;
     int streak = rank == 1 ? r.value("streak", 0) + 1 : 0;
     r["streak"] = streak;
@@ -322,15 +327,15 @@ json Game::GameResultFor(User& u, const json& begin, const json& req) {
         add = rank == 1 ? 1 : 0;
         break;
       case 3:
-        add = static_cast<int>(ReqInt(req, "kakumeiCnt", 0));
+        add = Counter(ReqInt(req, "kakumeiCnt", 0));
         break;
       case 4:
-        add = static_cast<int>(ReqInt(req, "hachigiriCnt", 0));
+        add = Counter(ReqInt(req, "hachigiriCnt", 0));
         break;
       default:
         break;
     }
-    int progress = s.value("progress", 0) + std::max(0, add);
+    int progress = std::min(s.value("progress", 0) + add, 1000000);
     s["progress"] = progress;
     json params = m.value("params", json::array({1}));
     if (progress >= (params.empty() ? 1 : params[0].get<int>())) s["status"] = 1;
@@ -341,9 +346,10 @@ json Game::GameResultFor(User& u, const json& begin, const json& req) {
   if (used != req.end() && used->is_array()) {
     for (const auto& e : *used) {
       if (!e.is_object()) continue;
-      int id = static_cast<int>(ReqInt(e, "cyalumeId", 0));
-      int cnt = static_cast<int>(ReqInt(e, "cnt", 0));
-      if (id >= 501 && id <= 510 && cnt > 0) AddItem(u.userId, "cyalume", id, -cnt);
+      int64_t id = ReqInt(e, "cyalumeId", 0);
+      int cnt = Counter(ReqInt(e, "cnt", 0));
+      if (id >= 501 && id <= 510 && cnt > 0)
+        AddItem(u.userId, "cyalume", static_cast<int>(id), -cnt);
     }
   }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -110,6 +111,7 @@ Server::Server(ServerOptions options) : options_(std::move(options)) {}
 
 Server::~Server() {
   Stop();
+  if (matchFd_ >= 0) ::close(matchFd_);
 }
 
 std::optional<std::string> Server::LegalText(const std::string& name) const {
@@ -192,6 +194,8 @@ void Server::Start() {
   if (options_.host != "127.0.0.1" && options_.host != "localhost")
     throw std::runtime_error("the reference server binds to loopback only");
   if (options_.host == "localhost") options_.host = "127.0.0.1";
+  // A peer that drops its connection must not end the process.
+  std::signal(SIGPIPE, SIG_IGN);
 
   std::string dbPath = options_.state;
   if (dbPath.empty()) dbPath = ":memory:";
@@ -236,6 +240,9 @@ void Server::Start() {
   };
   http_->set_payload_max_length(options_.maxBodyBytes);
   http_->set_keep_alive_max_count(100);
+  // Idle keep-alive connections are closed after a second, so a stop never
+  // waits long for a client that keeps its connection open.
+  http_->set_keep_alive_timeout(1);
   http_->set_read_timeout(30, 0);
   http_->set_write_timeout(30, 0);
 
@@ -353,6 +360,14 @@ void Server::Routes() {
   http_->Get("/invite", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("<html><body><h1>VELT36 大富豪 への 招待 （開発用）</h1></body></html>",
                     "text/html; charset=utf-8");
+  });
+  // Desktop stand-in of the LINE and Apple sign-in: a page that hands back a
+  // fresh token (the account commands accept any such token).
+  http_->Get(R"(/signin/(line|apple))", [](const httplib::Request& req, httplib::Response& res) {
+    std::string provider = req.matches[1];
+    std::string token = provider + "-" + Generate(nullptr, 32);
+    json body = provider == "line" ? json{{"accessToken", token}} : json{{"identityToken", token}};
+    res.set_content(body.dump(), "application/json");
   });
   auto admin = [this](const httplib::Request& req, httplib::Response& res) {
     HandleAdmin(req, res);
@@ -522,7 +537,7 @@ void Server::HandleAdmin(const httplib::Request& req, httplib::Response& res) {
     game_->SetClock(
         [offset] { return std::chrono::system_clock::now() + std::chrono::seconds(offset); });
   } else if (what == "masterVersion" && req.method == "POST") {
-    master_->SetVersion(body.value("tableName", ""), body.value("version", 0));
+    game_->SetMasterVersion(body.value("tableName", ""), body.value("version", 0));
   } else {
     return fail(404, "unknown admin route");
   }

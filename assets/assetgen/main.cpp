@@ -446,6 +446,15 @@ int Main(const Options& o) {
   }
   for (const auto& s : stale)
     removed += fs::remove(s);
+  stale.clear();
+  for (const auto& entry : fs::recursive_directory_iterator(o.out + "/packages")) {
+    std::string rel = fs::relative(entry.path(), o.out + "/packages").generic_string();
+    if (entry.is_regular_file() && rel.rfind(o.platform + "/", 0) != 0 && !keepWeb.count(rel)) {
+      stale.push_back(entry.path());
+    }
+  }
+  for (const auto& s : stale)
+    removed += fs::remove(s);
 
   auto done = std::chrono::steady_clock::now();
   auto ms = [](auto a, auto b) {

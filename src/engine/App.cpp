@@ -13,6 +13,7 @@
 #include "engine/MainThread.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/UiSystem.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -52,8 +53,10 @@ App::App(AppOptions options) : options_(std::move(options)), callbacks_(new Call
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (TTF_Init() != 0) std::fprintf(stderr, "engine: TTF_Init failed: %s\n", TTF_GetError());
-    renderer_ = options_.headless ? Renderer::CreateHeadless(options_.width, options_.height)
-                                  : Renderer::CreateWindowed(options_.title);
+    renderer_ = options_.headless
+                    ? Renderer::CreateHeadless(options_.width, options_.height)
+                    : Renderer::CreateWindowed(options_.title, options_.width, options_.height);
+    if (renderer_) detail::UiAttach(*this);
   }
   detail::TimeReset(!options_.headless);
 }
@@ -64,6 +67,7 @@ App::~App() {
   MainThread::Clear();
   Time::SetTimeScale(1);
   detail::TimeReset(false);
+  if (renderer_) detail::UiDetach();
   renderer_.reset();
   if (sdlUp_) {
     if (TTF_WasInit()) TTF_Quit();

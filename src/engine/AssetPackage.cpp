@@ -5,6 +5,8 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace engine {
 namespace {
@@ -197,6 +199,45 @@ std::shared_ptr<AssetPackage> AssetPackage::Open(const std::string& path, std::s
   return pkg;
 }
 
+std::shared_ptr<AssetPackage> AssetPackage::OpenFolder(const std::string& dir,
+                                                       const std::string& manifestFile,
+                                                       std::string* error,
+                                                       const AssetPackageLimits& limits) {
+  namespace fs = std::filesystem;
+  std::shared_ptr<AssetPackage> pkg(new AssetPackage());
+  pkg->path_ = dir;
+  pkg->folder_ = dir;
+  pkg->limits_ = limits;
+  std::error_code ec;
+  if (!SafeMemberName(manifestFile) || !fs::is_regular_file(fs::path(dir) / manifestFile, ec)) {
+    SetError(error, dir + ": no " + manifestFile);
+    return nullptr;
+  }
+  if (fs::file_size(fs::path(dir) / manifestFile, ec) > limits.maxManifestSize) {
+    SetError(error, dir + ": manifest too large");
+    return nullptr;
+  }
+  std::ifstream in(fs::path(dir) / manifestFile, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string why;
+  if (!ParseAssetManifest(text, pkg->manifest_, &why)) {
+    SetError(error, dir + ": " + why);
+    return nullptr;
+  }
+  for (const AssetEntry& e : pkg->manifest_.assets) {
+    if (!SafeMemberName(e.file)) {
+      SetError(error, dir + ": unsafe member name \"" + e.file + "\"");
+      return nullptr;
+    }
+    if (!fs::is_regular_file(fs::path(dir) / e.file, ec)) {
+      SetError(error, dir + ": asset " + e.name + " names the missing file " + e.file);
+      return nullptr;
+    }
+    pkg->members_.emplace(e.file, Member{});
+  }
+  return pkg;
+}
+
 AssetPackage::~AssetPackage() {
   if (archive_) zip_discard(archive_);
 }
@@ -227,6 +268,21 @@ bool AssetPackage::ReadFile(std::string_view file, std::vector<std::uint8_t>& ou
                             std::string* error) const {
   auto at = members_.find(file);
   if (at == members_.end()) return SetError(error, path_ + ": no member " + std::string(file));
+  if (!folder_.empty()) {
+    std::ifstream in(folder_ + "/" + at->first, std::ios::binary | std::ios::ate);
+    if (!in) return SetError(error, path_ + ": cannot read " + at->first);
+    auto size = static_cast<std::uint64_t>(in.tellg());
+    if (size > limits_.maxEntrySize) {
+      return SetError(error, path_ + ": member " + at->first + " is too large");
+    }
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
+      return SetError(error, path_ + ": cannot read " + at->first);
+    }
+    out = std::move(data);
+    return true;
+  }
   std::lock_guard lock(mutex_);
   std::string why;
   if (!ReadMember(archive_, at->second.index, at->second.size, out, &why))

@@ -41,6 +41,15 @@ class AssetPackage {
   static std::shared_ptr<AssetPackage> Open(const std::string& path, std::string* error = nullptr,
                                             const AssetPackageLimits& limits = {});
 
+  // The same reader over a folder of loose files with a manifest among them
+  // (the built-in resources: `builtin.json`, asset names being paths such as
+  // "iconItem/icon_heart_01"). File names get the member-name checks, every
+  // named file must exist, and sizes are checked when a file is read.
+  static std::shared_ptr<AssetPackage> OpenFolder(const std::string& dir,
+                                                  const std::string& manifestFile,
+                                                  std::string* error = nullptr,
+                                                  const AssetPackageLimits& limits = {});
+
   ~AssetPackage();
   AssetPackage(const AssetPackage&) = delete;
   AssetPackage& operator=(const AssetPackage&) = delete;
@@ -86,6 +95,7 @@ class AssetPackage {
     std::uint64_t size = 0;
   };
   std::map<std::string, Member, std::less<>> members_;
+  std::string folder_;        // set for a folder of loose files instead of an archive
   mutable std::mutex mutex_;  // guards archive_
   zip* archive_ = nullptr;
 };

@@ -14,10 +14,14 @@ namespace {
 // program exit.
 class Worker {
  public:
+  // The main thread's queue is made first, so it outlives the worker at exit.
+  Worker() { (void)MainThread::PendingCount(); }
+
   ~Worker() {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
+      jobs_.clear();  // at exit nobody waits for the answers
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
@@ -42,7 +46,7 @@ class Worker {
     std::unique_lock lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-      if (jobs_.empty()) return;  // stopping and drained
+      if (stop_) return;
       std::function<void()> job = std::move(jobs_.front());
       jobs_.pop_front();
       busy_ = true;

@@ -242,7 +242,7 @@ TEST(GeneratedAssets, PackagesTheGameAsksForAreThere) {
   EXPECT_TRUE(OpenPackage("messageexample"));
   EXPECT_TRUE(OpenPackage("rankingpanel"));
   // Banners are fetched by address, beside the platform folder.
-  EXPECT_TRUE(fs::exists(kGenerated + "/packages/banner/banner_01.png"));
+  EXPECT_TRUE(fs::exists(kGenerated + "/packages/banner/banner_1.png"));
 }
 
 TEST(GeneratedAssets, BuiltInResourcesByPath) {
@@ -301,6 +301,18 @@ TEST(GeneratedAssets, BuiltInResourcesByPath) {
   EXPECT_EQ(sheet.assets[13].name, "trump_face_01_sprite_13");
   EXPECT_EQ(sheet.assets[13].rect, (engine::AssetRect{0, 170, 110, 170}));
 
+  // The same resources through the reader, by path.
+  auto builtin = AssetPackage::OpenFolder(kBuiltin, "builtin.json", &error);
+  ASSERT_TRUE(builtin) << error;
+  for (const char* path : {"iconItem/icon_heart_01", "defalut/000000000_l", "cyalume/cyalume_507",
+                           "Trump/trump_face_01_sprite_51", "ui/number_gold_16", "ui/stars_6"}) {
+    const engine::AssetEntry* e = builtin->Find(path, AssetKind::Sprite);
+    ASSERT_TRUE(e) << path;
+    EXPECT_TRUE(builtin->DecodeSprite(*e, &error)) << path << ": " << error;
+  }
+  EXPECT_TRUE(builtin->Find("title_voice/vlt_012_3", AssetKind::Audio));
+  EXPECT_TRUE(builtin->Find("Trump/trump_card_atlas", AssetKind::Texture));
+
   SDL_Surface* atlas = IMG_Load((kBuiltin + "/Trump/trump_card_atlas.png").c_str());
   ASSERT_TRUE(atlas);
   EXPECT_EQ(atlas->w, 1024);
@@ -335,7 +347,7 @@ TEST(GeneratedAssets, ASecondRunGivesTheSameBytes) {
 // writes it for a person to check by eye.
 TEST(GeneratedAssets, ContactSheet) {
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  const int W = 1280, H = 1560;
+  const int W = 1280, H = 1800;
   SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(frame);
   ASSERT_TRUE(r) << SDL_GetError();
@@ -365,6 +377,17 @@ TEST(GeneratedAssets, ContactSheet) {
       {"iconsyougou", "syougou_icon_2"},
       {"profmember", "prof_member10"},
       {"fxhonnin6", "fx_honnin_member_6"},
+      {"builtin", "iconItem/icon_heart_01"},
+      {"builtin", "iconItem/icon_coin_02"},
+      {"builtin", "iconItem/icon_gticket_1_01"},
+      {"builtin", "iconItem/icon_oshimenPt_off"},
+      {"builtin", "cyalume/cyalume_505"},
+      {"builtin", "cyalume/cyalume_ef/cyalume_505_on"},
+      {"builtin", "defalut/icon_dummy"},
+      {"builtin", "defalut/000000000_s"},
+      {"builtin", "ui/class_1"},
+      {"builtin", "ui/stars_4"},
+      {"builtin", "ui/number_gold_7"},
   };
   struct Shown {
     std::shared_ptr<AssetPackage> package;  // keeps `entry` valid
@@ -374,7 +397,9 @@ TEST(GeneratedAssets, ContactSheet) {
   std::vector<Shown> shown;
   int answered = 0;
   for (const Pick& p : picks) {
-    auto pkg = AssetPackage::Open(kPackages + "/" + p.package);
+    auto pkg = std::string(p.package) == "builtin"
+                   ? AssetPackage::OpenFolder(kBuiltin, "builtin.json")
+                   : AssetPackage::Open(kPackages + "/" + p.package);
     ASSERT_TRUE(pkg) << p.package;
     engine::AssetPackageDecoder::DecodeAsync(
         pkg, p.asset, AssetKind::Sprite, [&, name = std::string(p.asset)](engine::DecodedAsset a) {

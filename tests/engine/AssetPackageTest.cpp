@@ -235,6 +235,38 @@ TEST_F(AssetPackageTest, DecodesOnlyPicturesOfAllowedFormatAndSize) {
   EXPECT_FALSE(good->DecodePicture(*good->Find("atlas")));
 }
 
+TEST_F(AssetPackageTest, ReadsAFolderOfLooseFiles) {
+  fs::create_directories(dir_ / "folder" / "iconItem");
+  std::ofstream(dir_ / "folder" / "iconItem" / "icon_heart_01.png", std::ios::binary)
+      << Png(16, 4, 0xFF0000FF);
+  std::ofstream(dir_ / "folder" / "builtin.json") << R"({"formatVersion": 1, "name": "builtin",
+      "assets": [{"name": "iconItem/icon_heart_01", "kind": "sprite",
+                  "file": "iconItem/icon_heart_01.png", "rect": [0, 0, 16, 4]}]})";
+  std::string error;
+  auto pkg = AssetPackage::OpenFolder((dir_ / "folder").string(), "builtin.json", &error);
+  ASSERT_TRUE(pkg) << error;
+  const AssetEntry* heart = pkg->Find("ICONITEM/icon_heart_01", AssetKind::Sprite);
+  ASSERT_TRUE(heart);
+  SurfacePtr s = pkg->DecodeSprite(*heart, &error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->w, 16);
+
+  AssetPackageLimits small;
+  small.maxEntrySize = 10;
+  auto capped = AssetPackage::OpenFolder((dir_ / "folder").string(), "builtin.json", &error, small);
+  ASSERT_TRUE(capped);
+  std::vector<std::uint8_t> bytes;
+  EXPECT_FALSE(capped->ReadAsset(*capped->Find("iconItem/icon_heart_01"), bytes));
+
+  for (const char* file : {"../outside.png", "/etc/passwd", "iconItem/missing.png"}) {
+    std::ofstream(dir_ / "folder" / "bad.json")
+        << R"({"formatVersion": 1, "name": "b", "assets": [{"name": "x", "kind": "texture", "file": ")"
+        << file << R"("}]})";
+    EXPECT_FALSE(AssetPackage::OpenFolder((dir_ / "folder").string(), "bad.json")) << file;
+  }
+  EXPECT_FALSE(AssetPackage::OpenFolder((dir_ / "folder").string(), "../builtin.json"));
+}
+
 TEST_F(AssetPackageTest, RefusesBadManifests) {
   const std::string png = Png(16, 4, 0xFF0000FF);
   struct Case {

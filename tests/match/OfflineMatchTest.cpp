@@ -131,5 +131,57 @@ TEST(OfflineMatch, ASeedReproducesTheSession) {
   EXPECT_NE(run(7), run(8));
 }
 
+// The classes of the start reply may leave the local player Heimin while
+// others trade: the match goes on, the local seat giving nothing.
+TEST(OfflineMatch, AHeiminLocalPlayerAtATradingTablePlaysOn) {
+  TableDriver::Options options;
+  options.seed = 3;
+  options.localSeat = 0;
+  TableDriver driver(options);
+  Referee referee;
+  referee.Watch(driver);
+  int trades = 0;
+  auto check = driver.onNotice;
+  driver.onNotice = [&](const Command& c) {
+    if (dynamic_cast<const NoticeTradeCard*>(&c) != nullptr) ++trades;
+    check(c);
+  };
+  for (int m = 0; m < 20; ++m) {
+    driver.classes = {Class::Heimin, Class::Daifugo, Class::Heimin, Class::Daihinmin};
+    ASSERT_TRUE(driver.PlayMatch()) << m;
+    referee.CheckEnd(driver);
+  }
+  EXPECT_EQ(trades, 40);
+  EXPECT_EQ(referee.violations, 0) << referee.first;
+}
+
+// The local seat on a script: the first hand the finder offers, passing
+// when there is none.
+TEST(OfflineMatch, AScriptedLocalSeat) {
+  TableDriver::Options options;
+  options.seed = 5;
+  options.localSeat = 2;
+  int asked = 0;
+  options.localPlay = [&](const Player& p) {
+    ++asked;
+    const DaifugoLogic::HandInfoList hands = p.FindSelectableCards(nullptr);
+    if (hands.Count() == 0) return std::vector<int>{};
+    std::vector<int> cards;
+    int jokers = 0;
+    for (int id : hands.handList().front().cardList)
+      cards.push_back(DaifugoConst::IsJoker(id) ? p.GetJoker(jokers++) : id);
+    return cards;
+  };
+  TableDriver driver(options);
+  Referee referee;
+  referee.Watch(driver);
+  for (int m = 0; m < 50; ++m) {
+    ASSERT_TRUE(driver.PlayMatch()) << m;
+    referee.CheckEnd(driver);
+  }
+  EXPECT_GT(asked, 0);
+  EXPECT_EQ(referee.violations, 0) << referee.first;
+}
+
 }  // namespace
 }  // namespace mallowfen::daifugo

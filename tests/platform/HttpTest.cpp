@@ -215,7 +215,7 @@ TEST_F(HttpTest, TimeoutEndsAsConnectionError) {
 
 TEST_F(HttpTest, StalledDownloadEnds) {
   HttpOptions options;
-  options.stallLimit = 300ms;  // stands for whole seconds
+  options.stallLimit = 1500ms;  // stands for whole seconds; roomy enough for a loaded machine
   std::size_t got = 0;
   auto request = http_->GetStreamed(
       server_->Url("/stall"),

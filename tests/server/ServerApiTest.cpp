@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Game.h"
 #include "TestServer.h"
 
@@ -282,6 +284,122 @@ TEST_F(ServerApi, EveryCommandAnswersWellFormed) {
   EXPECT_EQ(t.Call("timeProc", t.Request(s))["resultType"], 0);
 }
 
+using Calls = std::vector<std::pair<std::string, json>>;
+
+// A plausible request for every command a player can send once logged in.
+Calls PlausibleCalls(TestServer& t, const Session& s) {
+  Session friendOf = t.NewPlayer("るり");
+  json deck = t.Call(s, "timeProc")["userInfo"]["userIdolCardDeckList"][0];
+  int64_t serial = deck["oshiCardSerialNo"];
+  json begin = t.Call(s, "beginSingleGame",
+                      {{"heartCnt", 1}, {"cardDeckId", 1}, {"isRetry", false}, {"issuiryoku", 0}});
+  json stampDeck = {{"deckId", 1},   {"stampId1", 1}, {"stampId2", 2},
+                    {"stampId3", 3}, {"stampId4", 4}, {"stampId5", 5}};
+  json glowDeck = {{"cyalumeDeckId", 1}, {"cyalumeId1", 501}, {"cyalumeId2", 502},
+                   {"cyalumeId3", 0},    {"cyalumeId4", 0},   {"cyalumeId5", 0}};
+  return {
+      {"getMasterData", {{"groupId", 1}, {"tableNames", ""}}},
+      {"distEventReward", {}},
+      {"timeProc", {}},
+      {"registerReview", {{"isReviewed", true}}},
+      {"updatePushKey", {{"pushKey", "k"}}},
+      {"noticeAttStatus", {{"status", 3}}},
+      {"endSingleGame", {{"gameTransactionId", begin["gameTransactionId"]}, {"isRetry", false}}},
+      {"getMultiOpenInfo", {}},
+      {"getMultiServerInfo", {{"matchingType", 1}}},
+      {"changeGpIdolCardDeckId", {{"setCardDeckId", 2}}},
+      {"registerAccount", {{"mailAddress", "a@b.invalid"}, {"questionId", 2}, {"answer", "x"}}},
+      {"registerLineAccount", {{"accessToken", "line-token"}}},
+      {"registerAppleAccount", {{"appleResponse", "apple-token"}, {"isForceRegist", true}}},
+      {"cancelLineAccount", {}},
+      {"cancelAppleAccount", {}},
+      {"getCollectionInfoList", {}},
+      {"getIdolCardList", {{"memberId", 1}}},
+      {"setIdolCardDeck", {{"setCardDeckId", 1}}},
+      {"getAutoSelectDeckList", {{"setCardDeckId", 1}, {"setCardSerialNo", serial}}},
+      {"setCyalumeDeck", {{"cyalumeDeckId", 1}, {"userCyalumeDeckList", json::array({glowDeck})}}},
+      {"setStampDeck", {{"deckId", 1}, {"userStampDeckList", json::array({stampDeck})}}},
+      {"changeHomeLockCard", {{"cardSerialNo", serial}}},
+      {"changeOshiIdolCard", {{"cardSerialNo", serial}}},
+      {"getIdolMovieUrl", {{"cardSerialNo", serial}}},
+      {"resetNewFlg", {{"targetType", 1}, {"targetId", 1}}},
+      {"getMstShop", {{"countryType", 1}}},
+      {"registerAge", {{"ageType", 1}}},
+      {"declarePurchase", {{"shopType", 2}, {"goodsId", 201}, {"countryType", 1}}},
+      {"purchase", {{"isRestore", false}}},
+      {"cancelPurchase", {{"purchaseTransactionId", 1}}},
+      {"getGachaInfo", {{"memberId", 0}}},
+      {"gacha", {{"gachaId", 1}, {"memberId", 0}}},
+      {"getExchangeInfo", {}},
+      {"playVideo", {{"type", 20}}},
+      {"useHeartItem", {}},
+      {"getMstNotice", {}},
+      {"getMstEventNotice", {{"eventId", 1}}},
+      {"getMultiBasicEventInfo", {{"eventType", 10}}},
+      {"getMultiSpecialEventInfo", {{"eventType", 1}}},
+      {"getPictureMatchInfo", {}},
+      {"openPictureMatchCard", {{"idx", 3}}},
+      {"selectHighLow", {{"betCnt", 1}, {"selectType", 1}}},
+      {"payBackHighLow", {}},
+      {"getMissionInfo", {{"type", 1}}},
+      {"receiveMissionReward", {{"missionSeqs", ""}, {"missionIds", "1"}, {"eventMissionIds", ""}}},
+      {"getPresentBoxInfo", {{"presentSeq", 0}}},
+      {"receivePresentBox", {{"presentBoxType", 1}, {"isBulk", 1}, {"presentSeq", 0}}},
+      {"changeName", {{"playerName", "ことね"}}},
+      {"checkChangeName", {}},
+      {"changeIcon", {{"iconId", 903}}},
+      {"changeSyogo", {{"syogoId", 1}}},
+      {"selectOshiMember", {{"memberId", 4}}},
+      {"getFriendInfo", {{"type", 4}}},
+      {"searchFriend", {{"targetUserId", friendOf.encryptUserId}}},
+      {"applyFriend", {{"targetUserId", friendOf.encryptUserId}}},
+      {"cancelApplyFriend", {{"targetUserId", friendOf.encryptUserId}}},
+      {"createSnsInviteUrl", {}},
+      {"getSnsFriendInviteInfo",
+       {{"inviteUserId", friendOf.encryptUserId}, {"inviteTransactionId", "x"}}},
+      {"postMessage", {{"wordIds", "1|4|7"}}},
+      {"reviewMessage", {{"messageId", 401}}},
+      {"getGameRanking", {{"rankingType", 0}, {"memberId", 0}, {"teamType", 0}}},
+      {"getGameRecordHistory", {}},
+  };
+}
+
+// Each succeeds for a new player.
+TEST_F(ServerApi, EveryCommandSucceedsWithPlausibleKeys) {
+  Session s = t.NewPlayer();
+  for (const auto& [command, own] : PlausibleCalls(t, s)) {
+    json r = t.Call(s, command, own);
+    EXPECT_EQ(r.value("resultType", -1), 0) << command << ": " << r.value("dialogMsg", "");
+    EXPECT_TRUE(r.contains("userData")) << command;
+  }
+}
+
+// Any value of any kind in any key gives a well-formed reply, and the server
+// keeps serving.
+TEST_F(ServerApi, WrongKindsOfValuesNeverBreakTheServer) {
+  Session s = t.NewPlayer();
+  const json odd[] = {"x",
+                      json::array({1}),
+                      json::object(),
+                      nullptr,
+                      1.5,
+                      true,
+                      -1,
+                      std::numeric_limits<int64_t>::max()};
+  for (const auto& [command, own] : PlausibleCalls(t, s)) {
+    for (auto it = own.begin(); it != own.end(); ++it) {
+      for (const json& value : odd) {
+        json changed = own;
+        changed[it.key()] = value;
+        json r = t.Call(s, command, changed);
+        ASSERT_TRUE(r.is_object()) << command << " " << it.key() << "=" << value.dump();
+        ASSERT_TRUE(r.contains("resultType")) << command;
+      }
+    }
+  }
+  EXPECT_EQ(t.Call(s, "timeProc")["resultType"], 0);
+}
+
 TEST_F(ServerApi, ClearAccountForgetsThePlayer) {
   Session s = t.NewPlayer();
   EXPECT_EQ(t.Call(s, "clearAccount")["resultType"], 0);
@@ -308,6 +426,22 @@ TEST_F(ServerApi, TransferByMailMovesTheAccountToTheNewDevice) {
   EXPECT_NE(t.Call("transferGameData", t.Request(other, {{"deviceName", "d"},
                                                          {"mailAddress", "mio@velt36.invalid"},
                                                          {"password", "wrong-one"}}))["resultType"],
+            0);
+}
+
+TEST_F(ServerApi, LineSignInTokenLinksAndTransfers) {
+  Session s = t.NewPlayer();
+  auto res = t.Client()->Get("/signin/line");
+  ASSERT_TRUE(res);
+  std::string token = json::parse(res->body)["accessToken"];
+  ASSERT_EQ(t.Call(s, "registerLineAccount", {{"accessToken", token}})["resultType"], 0);
+  EXPECT_FALSE(t.Call(s, "timeProc")["userData"]["canRegisterLineAccount"].get<bool>());
+  Session other;
+  other.deviceKey = t.Call("createDeviceKey", t.Request(other))["deviceKey"];
+  json r = t.Call("transferGameDataByLine", t.Request(other, {{"accessToken", token}}));
+  EXPECT_EQ(r["userId"], s.userId);
+  EXPECT_NE(t.Call("transferGameDataByLine",
+                   t.Request(other, {{"accessToken", "line-other"}}))["resultType"],
             0);
 }
 

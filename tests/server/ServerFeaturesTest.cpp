@@ -133,6 +133,24 @@ TEST_F(ServerFeatures, HeartsItemsAndVideos) {
   EXPECT_TRUE(Refused("playVideo", {{"type", 20}}));
 }
 
+TEST_F(ServerFeatures, EventInfoForEveryBasicEventOfANewPlayer) {
+  for (auto [type, key] : std::vector<std::pair<int, const char*>>{{6, "minChalleInfo"},
+                                                                   {7, "lotteryInfo"},
+                                                                   {8, "lockBoxInfo"},
+                                                                   {9, "gpInfo"},
+                                                                   {10, "highLowInfo"}}) {
+    EXPECT_TRUE(Ok("getMultiBasicEventInfo", {{"eventType", type}}).contains(key)) << type;
+  }
+  EXPECT_TRUE(Ok("getMultiSpecialEventInfo", {{"eventType", 1}}).contains("idol17thGen"));
+  json board = Ok("getPictureMatchInfo");
+  EXPECT_EQ(board["pictureCardList"].size(), 16u);
+  json opened = Ok("openPictureMatchCard", {{"idx", 0}});
+  EXPECT_EQ(opened["remainOpenCnt"], board["remainOpenCnt"].get<int>() - 1);
+  EXPECT_TRUE(opened.contains("matchingReward"));
+  EXPECT_TRUE(Refused("openPictureMatchCard", {{"idx", 0}}));
+  EXPECT_TRUE(Refused("openPictureMatchCard", {{"idx", 99}}));
+}
+
 TEST_F(ServerFeatures, RankingsAnswerEveryType) {
   json first = Ok("getGameRanking", {{"rankingType", 0}, {"memberId", 0}, {"teamType", 0}});
   EXPECT_FALSE(first["canRequestRankingTypeList"].empty());

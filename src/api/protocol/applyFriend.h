@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Sends a friend request.
+class applyFriend : public Protocol {
+ public:
+  applyFriend();
+
+  using Protocol::Create;
+  bool Create(const std::string& targetUserId);
+};
+
+}  // namespace mallowfen::protocol

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Unlinks the LINE account.
+class cancelLineAccount : public Protocol {
+ public:
+  cancelLineAccount();
+};
+
+}  // namespace mallowfen::protocol

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Fixes or releases the card shown on the home screen.
+class changeHomeLockCard : public Protocol {
+ public:
+  changeHomeLockCard();
+
+  using Protocol::Create;
+  bool Create(int64_t cardSerialNo);
+};
+
+}  // namespace mallowfen::protocol

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Changes the player's icon.
+class changeIcon : public Protocol {
+ public:
+  changeIcon();
+
+  using Protocol::Create;
+  bool Create(int iconId);
+};
+
+}  // namespace mallowfen::protocol

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Changes the favourite idol card.
+class changeOshiIdolCard : public Protocol {
+ public:
+  changeOshiIdolCard();
+
+  using Protocol::Create;
+  bool Create(int64_t cardSerialNo);
+};
+
+}  // namespace mallowfen::protocol

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Changes the player's title.
+class changeSyogo : public Protocol {
+ public:
+  changeSyogo();
+
+  using Protocol::Create;
+  bool Create(int syogoId);
+};
+
+}  // namespace mallowfen::protocol

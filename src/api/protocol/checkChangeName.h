@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Whether a rename is allowed now.
+class checkChangeName : public Protocol {
+ public:
+  checkChangeName();
+};
+
+}  // namespace mallowfen::protocol

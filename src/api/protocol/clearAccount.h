@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Deletes the account at the server.
+class clearAccount : public Protocol {
+ public:
+  clearAccount();
+};
+
+}  // namespace mallowfen::protocol

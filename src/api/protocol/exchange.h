@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Exchanges goods.
+class exchange : public Protocol {
+ public:
+  exchange();
+
+  using Protocol::Create;
+  bool Create(int goodsId);
+};
+
+}  // namespace mallowfen::protocol

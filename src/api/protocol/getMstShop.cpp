@@ -1,0 +1,37 @@
+#include "api/protocol/getMstShop.h"
+
+#include "api/protocol/ProtocolRead.h"
+#include "data/model/RecordJson.h"
+
+namespace mallowfen::protocol {
+
+using namespace recordjson;
+
+getMstShop::getMstShop() : Protocol("getMstShop") {}
+
+bool getMstShop::Create(int countryType) {
+  return CreateWith([&](JSONObject& r) { r.AddField("countryType", countryType); });
+}
+
+bool getMstShop::Parse(const JSONObjectPtr& jsonobj) {
+  return ParseWith(jsonobj, [&](const JSONObjectPtr& j) {
+    affiliateBannerUrl = "";
+    affiliateUrl = "";
+    if (read::HasValue(j, "affiliateBannerUrl")) affiliateBannerUrl = Str(j, "affiliateBannerUrl");
+    if (read::HasValue(j, "affiliateUrl")) affiliateUrl = Str(j, "affiliateUrl");
+    if (j->HasField("mstShopCoinList"))
+      mstShopCoinList = read::IfPresent<MstShopCoinList>(j, "mstShopCoinList");
+    if (j->HasField("mstShopHeartItemList"))
+      mstShopHeartItemList = read::IfPresent<MstShopHeartItemList>(j, "mstShopHeartItemList");
+    if (j->HasField("mstShopCardExpUpTicketList"))
+      mstShopCardExpUpTicketList =
+          read::IfPresent<MstShopCardExpUpTicketList>(j, "mstShopCardExpUpTicketList");
+    if (j->HasField("mstShopGbtItemList"))
+      mstShopGbtItemList = read::IfPresent<MstShopGbtItemList>(j, "mstShopGbtItemList");
+    if (j->HasField("mstShopSubscriptionItemList"))
+      mstShopSubscriptionItemList =
+          read::IfPresent<MstShopSubscriptionItemList>(j, "mstShopSubscriptionItemList");
+  });
+}
+
+}  // namespace mallowfen::protocol

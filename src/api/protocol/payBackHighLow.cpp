@@ -1,0 +1,18 @@
+#include "api/protocol/payBackHighLow.h"
+
+#include "api/protocol/ProtocolRead.h"
+#include "data/model/RecordJson.h"
+
+namespace mallowfen::protocol {
+
+using namespace recordjson;
+
+payBackHighLow::payBackHighLow() : Protocol("payBackHighLow") {}
+
+bool payBackHighLow::Parse(const JSONObjectPtr& jsonobj) {
+  return ParseWith(jsonobj, [&](const JSONObjectPtr& j) {
+    highLowInfo = read::IfPresent<class highLowInfo>(j, "highLowInfo");
+  });
+}
+
+}  // namespace mallowfen::protocol

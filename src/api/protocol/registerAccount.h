@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Links a mail address with a secret question.
+class registerAccount : public Protocol {
+ public:
+  registerAccount();
+
+  using Protocol::Create;
+  bool Create(const std::string& mailAddress, int questionId, const std::string& answer);
+};
+
+}  // namespace mallowfen::protocol

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Chooses the favourite member.
+class selectOshiMember : public Protocol {
+ public:
+  selectOshiMember();
+
+  using Protocol::Create;
+  bool Create(int memberId);
+};
+
+}  // namespace mallowfen::protocol

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// The keep-alive of the login.
+class timeProc : public Protocol {
+ public:
+  timeProc();
+};
+
+}  // namespace mallowfen::protocol

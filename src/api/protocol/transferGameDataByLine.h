@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Takes over an account linked to a LINE Login.
+class transferGameDataByLine : public Protocol {
+ public:
+  transferGameDataByLine();
+
+  using Protocol::Create;
+  bool Create(const std::string& accessToken);
+  bool Parse(const JSONObjectPtr& jsonobj) override;
+};
+
+}  // namespace mallowfen::protocol

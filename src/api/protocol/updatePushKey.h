@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// The push-notification registration key.
+class updatePushKey : public Protocol {
+ public:
+  updatePushKey();
+
+  using Protocol::Create;
+  bool Create(const std::string& pushKey);
+};
+
+}  // namespace mallowfen::protocol

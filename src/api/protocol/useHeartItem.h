@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "api/Protocol.h"
+
+namespace mallowfen::protocol {
+
+// Uses a heart-recovery item.
+class useHeartItem : public Protocol {
+ public:
+  useHeartItem();
+};
+
+}  // namespace mallowfen::protocol

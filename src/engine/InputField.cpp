@@ -1,0 +1,239 @@
+#include "engine/InputField.h"
+
+#include <SDL.h>
+
+#include "engine/Node.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/UiRectMath.h"
+
+namespace engine {
+namespace {
+
+// Code points with their byte offsets.
+std::vector<std::pair<char32_t, std::size_t>> Decode(const std::string& s) {
+  std::vector<std::pair<char32_t, std::size_t>> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t at = i;
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (i + len > s.size()) len = 1;
+    char32_t cp = len == 1 ? c : c & (0x7F >> len);
+    for (int k = 1; k < len; ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += len;
+    out.push_back({cp, at});
+  }
+  return out;
+}
+
+void Append(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+int InputField::Utf16Length(const std::string& utf8) {
+  int n = 0;
+  for (auto& [cp, at] : Decode(utf8))
+    n += cp >= 0x10000 ? 2 : 1;
+  return n;
+}
+
+std::string InputField::Limited(std::string t) const {
+  if (characterLimit <= 0) return t;
+  int units = 0;
+  for (auto& [cp, at] : Decode(t)) {
+    int u = cp >= 0x10000 ? 2 : 1;
+    if (units + u > characterLimit) return t.substr(0, at);
+    units += u;
+  }
+  return t;
+}
+
+void InputField::SetText(std::string t) {
+  Apply(std::move(t), true);
+}
+
+void InputField::SetTextWithoutNotify(std::string t) {
+  Apply(std::move(t), false);
+}
+
+void InputField::Apply(std::string t, bool notify) {
+  if (lineType == LineType::SingleLine) std::erase(t, '\n');
+  t = Limited(std::move(t));
+  if (t == text_) return;
+  text_ = std::move(t);
+  Show();
+  // A listener may rewrite the text; a runaway chain of rewrites stops.
+  if (notify && notifyDepth_ < 8) {
+    ++notifyDepth_;
+    onValueChanged.Invoke(text_);
+    --notifyDepth_;
+  }
+}
+
+void InputField::ActivateInputField() {
+  if (!IsInteractable() || readOnly) return;
+  EventSystem::SetSelected(this);
+}
+
+void InputField::DeactivateInputField() {
+  if (EventSystem::currentSelected() == this) {
+    EventSystem::SetSelected(nullptr);
+  } else if (focused_) {
+    OnDeselect();
+  }
+}
+
+void InputField::OnSelect() {
+  if (!IsInteractable() || readOnly) {
+    if (EventSystem::currentSelected() == this) EventSystem::SetSelected(nullptr);
+    return;
+  }
+  focused_ = true;
+  blink_ = 0;
+  composition_.clear();
+  Rect r = GetScreenRect(node());
+  SDL_Rect area{static_cast<int>(r.x), static_cast<int>(Screen::height() - r.yMax()),
+                static_cast<int>(r.width), static_cast<int>(r.height)};
+  SDL_SetTextInputRect(&area);
+  SDL_StartTextInput();
+  Show();
+}
+
+void InputField::OnDeselect() {
+  if (!focused_) return;
+  focused_ = false;
+  composition_.clear();
+  SDL_StopTextInput();
+  Show();
+  onEndEdit.Invoke(text_);
+}
+
+void InputField::Insert(const std::string& utf8) {
+  std::string next = text_;
+  for (auto& [cp0, at] : Decode(utf8)) {
+    char32_t cp = cp0;
+    if (cp == '\r') cp = '\n';
+    if (cp == '\n' && lineType == LineType::SingleLine) continue;
+    if (cp < 0x20 && cp != '\n') continue;
+    switch (contentType) {
+      case ContentType::IntegerNumber:
+        if (!((cp >= '0' && cp <= '9') || (cp == '-' && next.empty()))) continue;
+        break;
+      case ContentType::DecimalNumber:
+        if (!((cp >= '0' && cp <= '9') || (cp == '-' && next.empty()) ||
+              (cp == '.' && next.find('.') == std::string::npos)))
+          continue;
+        break;
+      case ContentType::Alphanumeric:
+        if (!((cp >= '0' && cp <= '9') || (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z')))
+          continue;
+        break;
+      default:
+        break;
+    }
+    if (onValidateInput) {
+      cp = onValidateInput(next, Utf16Length(next), cp);
+      if (cp == 0) continue;
+    }
+    std::string candidate = next;
+    Append(candidate, cp);
+    if (characterLimit > 0 && Utf16Length(candidate) > characterLimit) break;
+    next = std::move(candidate);
+  }
+  SetText(std::move(next));
+}
+
+void InputField::OnTextInput(const std::string& utf8) {
+  if (!focused_) return;
+  composition_.clear();
+  Insert(utf8);
+  Show();
+}
+
+void InputField::OnTextEditing(const std::string& composition, int) {
+  if (!focused_) return;
+  composition_ = composition;
+  Show();
+}
+
+void InputField::OnKeyDown(int key, bool ctrl) {
+  if (!focused_) return;
+  if (key == SDLK_BACKSPACE) {
+    if (!composition_.empty()) return;  // the IME edits its composition
+    auto cps = Decode(text_);
+    if (!cps.empty()) SetText(text_.substr(0, cps.back().second));
+  } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+    if (lineType == LineType::MultiLineNewline) {
+      Insert("\n");
+    } else {
+      DeactivateInputField();
+    }
+  } else if (key == SDLK_ESCAPE) {
+    DeactivateInputField();
+  } else if (ctrl && key == SDLK_v) {
+    if (char* clip = SDL_GetClipboardText()) {
+      Insert(clip);
+      SDL_free(clip);
+    }
+  }
+}
+
+void InputField::Awake() {
+  Selectable::Awake();
+  if (!textComponent) textComponent = GetComponentInChildren<Text>(true);
+  if (textComponent) textComponent->supportRichText = false;
+  Show();
+}
+
+void InputField::OnDisable() {
+  DeactivateInputField();
+  Selectable::OnDisable();
+}
+
+void InputField::LateUpdate() {
+  Selectable::LateUpdate();
+  if (focused_) {
+    blink_ += Time::unscaledDeltaTime();
+    if (blink_ >= 1) blink_ -= 1;
+    Show();
+  }
+}
+
+void InputField::Show() {
+  if (Text* t = textComponent.get()) {
+    t->supportRichText = false;
+    std::string shown;
+    if (contentType == ContentType::Password) {
+      for (std::size_t k = 0, n = Decode(text_).size(); k < n; ++k)
+        Append(shown, asteriskChar);
+    } else {
+      shown = text_;
+    }
+    shown += composition_;
+    if (focused_ && blink_ < 0.5f) shown += "|";
+    t->text = shown;
+  }
+  if (Graphic* p = placeholder.get()) {
+    p->node().SetActive(text_.empty() && composition_.empty() && !focused_);
+  }
+}
+
+}  // namespace engine

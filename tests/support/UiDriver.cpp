@@ -1,0 +1,211 @@
+#include "support/UiDriver.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/Selectable.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "engine/UiRectMath.h"
+
+namespace support {
+namespace {
+
+void PushMouse(Uint32 type, engine::Vector2 p) {
+  SDL_Event e{};
+  int x = static_cast<int>(std::lround(p.x));
+  int y = static_cast<int>(std::lround(engine::Screen::height() - p.y));
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.type = type;
+    e.motion.which = 0;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = SDL_BUTTON_LMASK;
+  } else {
+    e.button.type = type;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  SDL_PushEvent(&e);
+}
+
+void PushFinger(Uint32 type, engine::Vector2 p, int finger) {
+  SDL_Event e{};
+  e.tfinger.type = type;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = p.x / engine::Screen::width();
+  e.tfinger.y = 1 - p.y / engine::Screen::height();
+  e.tfinger.pressure = 1;
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+engine::Node* UiDriver::Find(std::string_view path) const {
+  return engine::SceneManager::Find(path);
+}
+
+engine::Vector2 UiDriver::CenterOf(const engine::Node& node) const {
+  return engine::GetScreenRect(node).center();
+}
+
+void UiDriver::PointerDown(engine::Vector2 p, int finger) {
+  if (finger < 0) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, p);
+  } else {
+    PushFinger(SDL_FINGERDOWN, p, finger);
+  }
+}
+
+void UiDriver::PointerMove(engine::Vector2 p, int finger) {
+  if (finger < 0) {
+    PushMouse(SDL_MOUSEMOTION, p);
+  } else {
+    PushFinger(SDL_FINGERMOTION, p, finger);
+  }
+}
+
+void UiDriver::PointerUp(engine::Vector2 p, int finger) {
+  if (finger < 0) {
+    PushMouse(SDL_MOUSEBUTTONUP, p);
+  } else {
+    PushFinger(SDL_FINGERUP, p, finger);
+  }
+}
+
+void UiDriver::TapAt(engine::Vector2 p) {
+  PointerDown(p);
+  Step();
+  PointerUp(p);
+  Step();
+}
+
+bool UiDriver::Tap(const engine::Node& node) {
+  if (!node.activeInHierarchy()) return false;
+  TapAt(CenterOf(node));
+  return true;
+}
+
+bool UiDriver::Tap(std::string_view path) {
+  engine::Node* n = Find(path);
+  return n && Tap(*n);
+}
+
+bool UiDriver::LongPress(std::string_view path, float seconds) {
+  engine::Node* n = Find(path);
+  if (!n || !n->activeInHierarchy()) return false;
+  engine::Vector2 p = CenterOf(*n);
+  PointerDown(p);
+  Step();
+  frames_.StepSeconds(seconds);
+  PointerUp(p);
+  Step();
+  return true;
+}
+
+void UiDriver::Drag(engine::Vector2 from, engine::Vector2 to, int steps) {
+  steps = std::max(1, steps);
+  PointerDown(from);
+  Step();
+  for (int i = 1; i <= steps; ++i) {
+    PointerMove(engine::Vector2::Lerp(from, to, static_cast<float>(i) / steps));
+    Step();
+  }
+  PointerUp(to);
+  Step();
+}
+
+bool UiDriver::DragNode(std::string_view path, engine::Vector2 delta, int steps) {
+  engine::Node* n = Find(path);
+  if (!n || !n->activeInHierarchy()) return false;
+  engine::Vector2 from = CenterOf(*n);
+  Drag(from, from + delta, steps);
+  return true;
+}
+
+void UiDriver::Type(std::string_view utf8) {
+  // SDL carries at most 31 bytes per event; split between characters.
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    std::size_t n = std::min<std::size_t>(utf8.size() - i, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+    while (n > 0 && i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80)
+      --n;
+    SDL_Event e{};
+    e.text.type = SDL_TEXTINPUT;
+    std::memcpy(e.text.text, utf8.data() + i, n);
+    SDL_PushEvent(&e);
+    i += n;
+  }
+  Step();
+}
+
+void UiDriver::Compose(std::string_view utf8) {
+  SDL_Event e{};
+  e.edit.type = SDL_TEXTEDITING;
+  std::size_t n = std::min<std::size_t>(utf8.size(), SDL_TEXTEDITINGEVENT_TEXT_SIZE - 1);
+  std::memcpy(e.edit.text, utf8.data(), n);
+  e.edit.start = static_cast<Sint32>(n);
+  SDL_PushEvent(&e);
+  Step();
+}
+
+void UiDriver::Key(int key) {
+  SDL_Event e{};
+  e.key.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+  e.key.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+  Step();
+}
+
+std::string UiDriver::TextOf(std::string_view path) const {
+  engine::Node* n = Find(path);
+  if (!n) return {};
+  if (auto* f = n->GetComponent<engine::InputField>()) return f->text();
+  if (auto* t = n->GetComponentInChildren<engine::Text>(true)) return t->text;
+  return {};
+}
+
+bool UiDriver::IsActive(std::string_view path) const {
+  engine::Node* n = Find(path);
+  return n && n->activeInHierarchy();
+}
+
+bool UiDriver::IsInteractable(std::string_view path) const {
+  engine::Node* n = Find(path);
+  auto* s = n ? n->GetComponent<engine::Selectable>() : nullptr;
+  return s && n->activeInHierarchy() && s->IsInteractable();
+}
+
+std::string UiDriver::SpriteName(std::string_view path) const {
+  engine::Node* n = Find(path);
+  auto* img = n ? n->GetComponent<engine::Image>() : nullptr;
+  return img && img->sprite() ? img->sprite()->name : std::string{};
+}
+
+float UiDriver::Fill(std::string_view path) const {
+  engine::Node* n = Find(path);
+  auto* img = n ? n->GetComponent<engine::Image>() : nullptr;
+  return img ? img->fillAmount() : 0;
+}
+
+bool UiDriver::Screenshot(const std::string& file) const {
+  return app_.ok() && app_.renderer().Screenshot(file);
+}
+
+}  // namespace support
