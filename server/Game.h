@@ -137,6 +137,8 @@ class Game {
   static bool ReqBool(const nlohmann::json& req, const char* key, bool fallback);
   static std::string ReqString(const nlohmann::json& req, const char* key);
   static std::string ReqString(const nlohmann::json& req, const char* key, std::string fallback);
+  // A player name of 1 to 10 characters, else the failure the name commands give.
+  static void RequirePlayerName(const std::string& name);
 
   // Commands (one per API name).
   nlohmann::json createDeviceKey(Ctx&);
