@@ -223,6 +223,10 @@ class Game {
   nlohmann::json MultiOpenInfo(Ctx&, int heartBetDefault);
   nlohmann::json TransferReply(Ctx&, User& target);
   nlohmann::json ShopLists();
+  // The grand-prix state of a profile, with the notice the reply points at.
+  static nlohmann::json GpInfo(const nlohmann::json& profile, int noticeId);
+  // The lock-box state of a profile, without the key counts to try.
+  static nlohmann::json LockBoxInfo(const nlohmann::json& profile);
   nlohmann::json GameResultFor(User& u, const nlohmann::json& begin, const nlohmann::json& req);
 
   Db& db_;
