@@ -222,6 +222,9 @@ class Game {
 
   nlohmann::json MultiOpenInfo(Ctx&, int heartBetDefault);
   nlohmann::json TransferReply(Ctx&, User& target);
+  // Transfers the account whose profile holds digest under profileKey (a sign-in
+  // link); an empty digest, like an unknown one, finds no account.
+  nlohmann::json TransferLinkedReply(Ctx&, const char* profileKey, const std::string& digest);
   nlohmann::json ShopLists();
   // The grand-prix state of a profile, with the notice the reply points at.
   static nlohmann::json GpInfo(const nlohmann::json& profile, int noticeId);
