@@ -137,6 +137,8 @@ class Game {
   static bool ReqBool(const nlohmann::json& req, const char* key, bool fallback);
   static std::string ReqString(const nlohmann::json& req, const char* key);
   static std::string ReqString(const nlohmann::json& req, const char* key, std::string fallback);
+  // A player name of 1 to 10 characters, else the failure the name commands give.
+  static void RequirePlayerName(const std::string& name);
 
   // Commands (one per API name).
   nlohmann::json createDeviceKey(Ctx&);
@@ -220,7 +222,14 @@ class Game {
 
   nlohmann::json MultiOpenInfo(Ctx&, int heartBetDefault);
   nlohmann::json TransferReply(Ctx&, User& target);
+  // Transfers the account whose profile holds digest under profileKey (a sign-in
+  // link); an empty digest, like an unknown one, finds no account.
+  nlohmann::json TransferLinkedReply(Ctx&, const char* profileKey, const std::string& digest);
   nlohmann::json ShopLists();
+  // The grand-prix state of a profile, with the notice the reply points at.
+  static nlohmann::json GpInfo(const nlohmann::json& profile, int noticeId);
+  // The lock-box state of a profile, without the key counts to try.
+  static nlohmann::json LockBoxInfo(const nlohmann::json& profile);
   nlohmann::json GameResultFor(User& u, const nlohmann::json& begin, const nlohmann::json& req);
 
   Db& db_;

@@ -10,13 +10,6 @@ using nlohmann::json;
 
 namespace {
 
-size_t Utf8Length(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> parts;
   std::string cur;
@@ -56,10 +49,7 @@ json Game::createUser(Ctx& c) {
   }
   std::string name = ReqString(c.req, "playerName");
   std::string deviceName = ReqString(c.req, "deviceName", "");
-  size_t len = Utf8Length(name);
-  if (len < 1 || len > 10) {
-    throw CommandFailure{1, "名前は2文字以上10文字以内で入力してください。", 1};
-  }
+  RequirePlayerName(name);
   std::string encryptId;
   do {
     encryptId = RandomText(1, "123456789") + RandomText(8, "0123456789");
