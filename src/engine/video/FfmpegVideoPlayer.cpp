@@ -368,7 +368,11 @@ void FfmpegVideoPlayer::BeginPlay() {
 
 void FfmpegVideoPlayer::EndPlayback() {
   if (!session_) return;
-  session_->abort = true;
+  {
+    // Under the lock, so that a decoder about to wait cannot miss it.
+    std::lock_guard lock(session_->mutex);
+    session_->abort = true;
+  }
   session_->wake.notify_all();
   if (session_->thread.joinable()) session_->thread.join();
   if (AudioChannel* channel = audioOutput();
