@@ -130,6 +130,11 @@ class Game {
   nlohmann::json Intimacy(const User& u, int memberId);
   int IntimacyLevel(int exp) const;
   void CreditProduct(User& u, const std::string& productId);
+  // Credits a Google Play receipt once: 1 credited now, 2 credited before, 3
+  // refused (not signed for our store, or naming no product). The purchase
+  // declared as txn (0: none) takes the receipt; else it is recorded at now.
+  int CreditAndroidReceipt(User& u, const std::string& data, const std::string& signature,
+                           int64_t txn, int64_t now);
 
   // Request readers.
   static int64_t ReqInt(const nlohmann::json& req, const char* key);
