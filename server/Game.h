@@ -120,6 +120,10 @@ class Game {
   std::vector<int64_t> DeckCards(int64_t userId, int deckId, int64_t* oshi = nullptr);
   std::vector<int> IdDeck(int64_t userId, const std::string& kind, int deckId);
   void SetIdDeck(int64_t userId, const std::string& kind, int deckId, const std::vector<int>& ids);
+  // Stores every deck of the request's list listKey: deckIdKey 1 to 3, slots
+  // idKey1 to idKey5 (0 empty); checkId throws the failure for a wrong id.
+  void SetIdDecks(Ctx& c, const char* listKey, const char* deckIdKey, const char* idKey,
+                  const std::string& kind, const std::function<void(int)>& checkId);
   void GiveReward(User& u, int rewardType, int rewardId, int rewardCnt);
   void AddPresent(int64_t userId, int boxType, int rewardType, int rewardId, int rewardCnt,
                   const std::string& title, const std::string& body);
