@@ -259,6 +259,9 @@ void Server::Start() {
   master_ = std::make_unique<MasterData>(content_, op_);
   game_ = std::make_unique<Game>(*db_, content_, *master_, op_, options_.seed.value_or(0));
   game_->SetMatchServer(options_.host, matchPort_);
+  if (!options_.match.seed) options_.match.seed = options_.seed.value_or(0) ^ 0x6d61746368ull;
+  match_ = std::make_unique<match::MatchServer>(matchFd_, *game_, *db_, op_, options_.match);
+  match_->Start();
   Routes();
   if (!options_.operatorFile.empty()) WriteOperatorFiles();
 
@@ -281,6 +284,7 @@ void Server::Stop() {
   stopCv_.notify_all();
   http_->stop();
   if (thread_.joinable()) thread_.join();
+  if (match_) match_->Stop();
   if (matchFd_ >= 0) ::close(matchFd_);
   matchFd_ = -1;
   started_ = false;

@@ -17,6 +17,7 @@
 #include "MasterData.h"
 #include "Operator.h"
 #include "ScriptBook.h"
+#include "match/MatchServer.h"
 
 namespace httplib {
 class SSLServer;
@@ -44,6 +45,7 @@ struct ServerOptions {
   std::string matchKeyPrefix;
   size_t maxBodyBytes = 1 << 20;
   int threads = 48;  // enough for 32 parallel downloads and a few API calls
+  match::MatchOptions match;  // the match server's layer, timers and CPU wait
 };
 
 // The reference server: the game API over HTTPS, the asset packages and the
@@ -72,6 +74,7 @@ class Server {
   ScriptBook& Script() { return script_; }
   Game& GameLogic() { return *game_; }
   MasterData& Master() { return *master_; }
+  match::MatchServer& Match() { return *match_; }
   Cipher ApiCipher() const { return Cipher(op_.apiPassPhrase, op_.iv); }
 
   // The legal text of a name ("daifugo_kiyaku.txt" ...), built in or from textDir.
@@ -96,6 +99,7 @@ class Server {
   CertificateSet certs_;
   std::unique_ptr<MasterData> master_;
   std::unique_ptr<Game> game_;
+  std::unique_ptr<match::MatchServer> match_;
   ScriptBook script_;
   std::string adminToken_;
   std::unique_ptr<httplib::SSLServer> http_;

@@ -164,9 +164,10 @@ void ClientBase::BeginRequest(const std::string& url, std::string body) {
 }
 
 void ClientBase::PollRequest() {
-  if (!inFlight_) return;
+  // Polled every frame, so that the other users of the same HTTP client
+  // (downloads) advance too.
   Http().Poll();
-  if (!inFlight_->IsDone()) return;
+  if (!inFlight_ || !inFlight_->IsDone()) return;
   auto result = std::make_shared<RequestResult>();
   result->resultType = ResultOf(inFlight_->Outcome());
   result->responseCode = inFlight_->Status();

@@ -125,7 +125,8 @@ class ClientBase : public engine::Component {
  protected:
   // Creation: the queue and the base address.
   void Awake() override;
-  // The frame step: send, keep alive, finish; then advance the exchange.
+  // The frame step: send, keep alive, finish; then advance the exchange
+  // (the HTTP client is polled every frame).
   void Update() override;
   void OnDestroy() override;
 

@@ -2,19 +2,26 @@
 // runs the frame loop until the window is closed.
 //
 //   daifugo                         the game in a window
-//   daifugo --headless --frames N   N fixed-step frames without a display
+//   --scene NAME                    starts in that scene ("gallery": the widget page)
+//   --headless --frames N           N fixed-step frames without a display
 //   --screenshot FILE               writes the last frame drawn as PNG
+//   --size WxH                      the screen size in pixels
+//   --safe-area L,T,R,B             insets of the safe area in pixels (notches)
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "data/CoreServices.h"
 #include "engine/App.h"
 #include "engine/Color.h"
 #include "engine/FrameDriver.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/dev/Gallery.h"
 
 namespace {
 
@@ -22,20 +29,68 @@ struct Options {
   bool headless = false;
   int frames = -1;
   std::string screenshot;
+  std::string scene = "splash";
+  int width = 0;
+  int height = 0;
+  float insets[4] = {0, 0, 0, 0};  // left, top, right, bottom
 };
+
+bool ParseInt(const char* text, long lo, long hi, int& out) {
+  char* end = nullptr;
+  long n = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || n < lo || n > hi) return false;
+  out = static_cast<int>(n);
+  return true;
+}
+
+// "1080x1920"
+bool ParseSize(std::string_view s, int& w, int& h) {
+  auto x = s.find('x');
+  if (x == std::string_view::npos) return false;
+  std::string a(s.substr(0, x)), b(s.substr(x + 1));
+  return ParseInt(a.c_str(), 16, 8192, w) && ParseInt(b.c_str(), 16, 8192, h);
+}
+
+// "0,132,0,96"
+bool ParseInsets(std::string_view s, float out[4]) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : s) {
+    if (c == ',') {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  parts.push_back(cur);
+  if (parts.size() != 4) return false;
+  for (int i = 0; i < 4; ++i) {
+    int v = 0;
+    if (!ParseInt(parts[i].c_str(), 0, 8192, v)) return false;
+    out[i] = static_cast<float>(v);
+  }
+  return true;
+}
 
 bool Parse(int argc, char** argv, Options& out) {
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
+    bool more = i + 1 < argc;
     if (a == "--headless") {
       out.headless = true;
-    } else if (a == "--frames" && i + 1 < argc) {
-      char* end = nullptr;
-      long n = std::strtol(argv[++i], &end, 10);
-      if (!end || *end != '\0' || n < 0 || n > 1000000) return false;
-      out.frames = static_cast<int>(n);
-    } else if (a == "--screenshot" && i + 1 < argc) {
+    } else if (a == "--frames" && more) {
+      if (!ParseInt(argv[++i], 0, 1000000, out.frames)) return false;
+    } else if (a == "--screenshot" && more) {
       out.screenshot = argv[++i];
+    } else if (a == "--scene" && more) {
+      out.scene = argv[++i];
+    } else if (a == "--size" && more) {
+      if (!ParseSize(argv[++i], out.width, out.height)) return false;
+    } else if (a == "--safe-area" && more) {
+      if (!ParseInsets(argv[++i], out.insets)) return false;
+    } else if ((a == "--operator" || a == "--data-dir") && more) {
+      ++i;  // read by the core services at start-up
     } else {
       return false;
     }
@@ -58,6 +113,7 @@ void RegisterScenes() {
   engine::SceneManager::Register("splash", [] {
     engine::SceneManager::CreateRoot("Splash").AddComponent<SplashPlaceholder>();
   });
+  engine::dev::RegisterGallery();
 }
 
 }  // namespace
@@ -65,18 +121,36 @@ void RegisterScenes() {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: daifugo [--headless] [--frames N] [--screenshot FILE]\n");
+    std::fprintf(stderr,
+                 "usage: daifugo [--scene NAME] [--headless] [--frames N] [--screenshot FILE]\n"
+                 "               [--size WxH] [--safe-area L,T,R,B] [--operator FILE]\n"
+                 "               [--data-dir DIR]\n");
     return 2;
+  }
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  CoreServices::Result services = CoreServices::Install(args, /*operatorRequired=*/false);
+  if (!services.ok) {
+    std::fprintf(stderr, "daifugo: %s\n", services.error.c_str());
+    return 1;
   }
   engine::AppOptions appOptions;
   appOptions.headless = options.headless;
+  if (options.width > 0) {
+    appOptions.width = options.width;
+    appOptions.height = options.height;
+  }
   engine::App app(appOptions);
   if (!app.ok()) {
     std::fprintf(stderr, "daifugo: cannot open the %s\n", options.headless ? "renderer" : "window");
     return 1;
   }
+  engine::Screen::SetSafeAreaInsets(options.insets[0], options.insets[1], options.insets[2],
+                                    options.insets[3]);
   RegisterScenes();
-  engine::SceneManager::LoadSceneImmediate("splash");
+  if (!engine::SceneManager::LoadSceneImmediate(options.scene)) {
+    std::fprintf(stderr, "daifugo: no scene named %s\n", options.scene.c_str());
+    return 2;
+  }
 
   // The last drawing step of a frame: counts frames, takes the screenshot
   // before the frame is presented, and ends a run of --frames N.

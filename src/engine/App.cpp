@@ -53,8 +53,9 @@ App::App(AppOptions options) : options_(std::move(options)), callbacks_(new Call
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (TTF_Init() != 0) std::fprintf(stderr, "engine: TTF_Init failed: %s\n", TTF_GetError());
-    renderer_ = options_.headless ? Renderer::CreateHeadless(options_.width, options_.height)
-                                  : Renderer::CreateWindowed(options_.title);
+    renderer_ = options_.headless
+                    ? Renderer::CreateHeadless(options_.width, options_.height)
+                    : Renderer::CreateWindowed(options_.title, options_.width, options_.height);
     if (renderer_) detail::UiAttach(*this);
   }
   detail::TimeReset(!options_.headless);

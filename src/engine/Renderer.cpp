@@ -10,7 +10,7 @@ namespace engine {
 
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
   std::unique_ptr<Renderer> r(new Renderer());
-  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!r->surface_) {
     std::fprintf(stderr, "engine: no surface: %s\n", SDL_GetError());
     return nullptr;
@@ -24,16 +24,18 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
   return r;
 }
 
-std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title) {
-  // Portrait 9:16 at the design size, shrunk to fit the usable display area.
-  int w = kDesignWidth;
-  int h = kDesignHeight;
+std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int width,
+                                                   int height) {
+  // Portrait at the asked size (9:16 at the design size by default), shrunk
+  // to fit the usable display area.
+  int w = width > 0 ? width : kDesignWidth;
+  int h = height > 0 ? height : kDesignHeight;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
     int maxH = usable.h * 9 / 10;
     if (h > maxH) {
+      w = w * maxH / h;
       h = maxH;
-      w = h * 9 / 16;
     }
   }
   std::unique_ptr<Renderer> r(new Renderer());

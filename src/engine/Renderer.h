@@ -24,9 +24,10 @@ class Renderer {
   // subsystem must be up (App does this).
   static std::unique_ptr<Renderer> CreateHeadless(int width = kDesignWidth,
                                                   int height = kDesignHeight);
-  // A portrait window sized to fit the display. nullptr when no window can
-  // be made.
-  static std::unique_ptr<Renderer> CreateWindowed(const std::string& title);
+  // A portrait window of width x height (the design size when 0), shrunk to
+  // fit the display. nullptr when no window can be made.
+  static std::unique_ptr<Renderer> CreateWindowed(const std::string& title, int width = 0,
+                                                  int height = 0);
 
   ~Renderer();
   Renderer(const Renderer&) = delete;

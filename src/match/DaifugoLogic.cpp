@@ -675,8 +675,22 @@ int DaifugoLogic::CompareCards(int a, int b) {
 }
 
 void DaifugoLogic::SortCards(std::vector<int>& cardList) {
-  std::stable_sort(cardList.begin(), cardList.end(),
-                   [](int a, int b) { return SortKey(a) < SortKey(b); });
+  if (cardList.size() > 64) {
+    std::stable_sort(cardList.begin(), cardList.end(),
+                     [](int a, int b) { return SortKey(a) < SortKey(b); });
+    return;
+  }
+  // A hand: insertion sort, stable, without the merge buffer's allocation.
+  for (std::size_t i = 1; i < cardList.size(); ++i) {
+    const int id = cardList[i];
+    const std::int64_t key = SortKey(id);
+    std::size_t j = i;
+    while (j > 0 && SortKey(cardList[j - 1]) > key) {
+      cardList[j] = cardList[j - 1];
+      --j;
+    }
+    cardList[j] = id;
+  }
 }
 
 void DaifugoLogic::SortCards(CardList& cardList) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,43 @@ class Player {
   DaifugoLogic::HandInfoList FindSelectableCards(std::vector<int>* selectedCardList) const;
   // What this seat must or may give in the trade, by its currentClass.
   TradeInfo FindTradeCard() const;
+
+  // --- CPU play (also the local player's automatic play) ---
+
+  // One candidate play under evaluation.
+  struct ThinkHandInfo {
+    DaifugoLogic::HandInfo hand;
+    int priority = 0;
+    bool isHansokuHand = false;  // playing it takes the seat out with a foul finish
+    bool isHansokuNext = false;  // afterwards only special cards are left
+  };
+
+  // Weights by card number (14 for a joker or slot). A: more than 7 cards in
+  // hand, B: 3 to 7, C: 2 or fewer; _Kakumei under revolution.
+  static const std::map<int, int> PriorityTblA_Normal;
+  static const std::map<int, int> PriorityTblA_Kakumei;
+  static const std::map<int, int> PriorityTblB_Normal;
+  static const std::map<int, int> PriorityTblB_Kakumei;
+  static const std::map<int, int> PriorityTblC_Normal;
+  static const std::map<int, int> PriorityTblC_Kakumei;
+
+  // The cards to play in order, jokers and slots replaced by held jokers;
+  // empty for a pass. Reads the field of Game::Instance().
+  std::vector<int> Think() const;
+  // The cards to give in the trade; empty when the seat gives nothing.
+  std::vector<int> ThinkTrade() const;
+  void CheckThinkHand(ThinkHandInfo& thinkHand) const;
+  // Scores the candidates and sorts them, best first (stable).
+  void SortThinkHand(std::vector<ThinkHandInfo>& thinkHandList) const;
+  // Leading on an empty field: the first candidate.
+  static DaifugoLogic::HandInfo ThinkOya(const std::vector<ThinkHandInfo>& thinkInfoList);
+  // Answering: the first candidate when its priority is 0 or more, else none.
+  static std::optional<DaifugoLogic::HandInfo> ThinkKo(
+      const std::vector<ThinkHandInfo>& thinkInfoList);
+  // A joker or slot, an 8, or the strongest number (the 3 under revolution,
+  // else the 2).
+  static bool IsSpecialCard(int cardId);
+  static bool IsSpecialCard(int cardId, bool isKakumei);
 };
 
 }  // namespace mallowfen::daifugo

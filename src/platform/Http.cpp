@@ -285,6 +285,12 @@ std::unique_ptr<HttpRequest> Http::Start(std::string method, std::string url, st
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r->requestBody_.data());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                      static_cast<curl_off_t>(r->requestBody_.size()));
+    // A POST is not idempotent (it may spend hearts or make a purchase). On a
+    // reused connection that the server has already dropped, curl would send
+    // it again by itself; a connection of its own makes a dropped exchange a
+    // failure the caller sees and retries deliberately.
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
   }
   curl_slist* headers = curl_slist_append(nullptr, "Expect:");
   for (const auto& [name, value] : options.headers) {

@@ -184,6 +184,10 @@ void TcpStream::Run(std::shared_ptr<Shared> shared, std::string host, int port) 
       shared->CloseFromReader(TcpCloseReason::Overflow, "frame larger than the receive buffer");
       break;
     }
+    if (frames.Malformed()) {
+      shared->CloseFromReader(TcpCloseReason::Malformed, "frame length below 5");
+      break;
+    }
   }
   std::lock_guard fdLock(shared->fdMutex);
   close(shared->fd);

@@ -13,6 +13,7 @@ enum class TcpCloseReason {
   PeerClosed,  // a read returned 0 bytes: the server closed the connection
   ReadError,   // the stream failed while reading
   Overflow,    // more than the buffer's capacity without a complete frame
+  Malformed,   // a frame length below 5: the stream cannot be cut any further
 };
 
 // What the connection's threads report to the main thread, in order.

@@ -21,6 +21,10 @@ bool TcpFrameBuffer::Overflowed() const {
   return Held() >= 4 && HeadLength() > capacity_;
 }
 
+bool TcpFrameBuffer::Malformed() const {
+  return Held() > 4 && HeadLength() < 5;
+}
+
 std::optional<std::vector<std::uint8_t>> TcpFrameBuffer::Next() {
   std::size_t held = Held();
   if (held <= 4) return std::nullopt;

@@ -26,6 +26,9 @@ class TcpFrameBuffer {
   // More bytes are held than the capacity allows after taking every complete
   // frame out, or the waiting frame announces more than the capacity.
   bool Overflowed() const;
+  // The waiting frame announces a length below 5 while more than 4 bytes are
+  // held: no frame can follow on this stream.
+  bool Malformed() const;
 
  private:
   std::uint32_t HeadLength() const;

@@ -11,6 +11,7 @@ class applyFriend : public Protocol {
  public:
   applyFriend();
 
+  using Protocol::Create;
   bool Create(const std::string& targetUserId);
 };
 

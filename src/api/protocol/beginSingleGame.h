@@ -39,6 +39,7 @@ class beginSingleGame : public Protocol {
   std::shared_ptr<std::vector<std::shared_ptr<MemberInfo>>> memberInfoList;
   int guideMemberId = 0;
 
+  using Protocol::Create;
   bool Create(int heartCnt, int coinUpTicketId, int cardExpUpTicketId, int spoofingType,
               int cardDeckId, bool isRetry);
   bool Parse(const JSONObjectPtr& jsonobj) override;

@@ -11,6 +11,7 @@ class breakFriend : public Protocol {
  public:
   breakFriend();
 
+  using Protocol::Create;
   bool Create(const std::string& targetUserId);
 };
 

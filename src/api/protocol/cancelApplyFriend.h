@@ -11,6 +11,7 @@ class cancelApplyFriend : public Protocol {
  public:
   cancelApplyFriend();
 
+  using Protocol::Create;
   bool Create(const std::string& targetUserId);
 };
 

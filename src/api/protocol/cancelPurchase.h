@@ -11,6 +11,7 @@ class cancelPurchase : public Protocol {
  public:
   cancelPurchase();
 
+  using Protocol::Create;
   bool Create(int64_t purchaseTransactionId);
 };
 

@@ -11,6 +11,7 @@ class changeGpIdolCardDeckId : public Protocol {
  public:
   changeGpIdolCardDeckId();
 
+  using Protocol::Create;
   bool Create(int setCardDeckId);
 };
 

@@ -11,6 +11,7 @@ class changeHomeLockCard : public Protocol {
  public:
   changeHomeLockCard();
 
+  using Protocol::Create;
   bool Create(int64_t cardSerialNo);
 };
 

@@ -11,6 +11,7 @@ class changeIcon : public Protocol {
  public:
   changeIcon();
 
+  using Protocol::Create;
   bool Create(int iconId);
 };
 

@@ -11,6 +11,7 @@ class changeName : public Protocol {
  public:
   changeName();
 
+  using Protocol::Create;
   bool Create(const std::string& playerName);
 };
 

@@ -11,6 +11,7 @@ class changeOshiIdolCard : public Protocol {
  public:
   changeOshiIdolCard();
 
+  using Protocol::Create;
   bool Create(int64_t cardSerialNo);
 };
 

@@ -11,6 +11,7 @@ class changeSyogo : public Protocol {
  public:
   changeSyogo();
 
+  using Protocol::Create;
   bool Create(int syogoId);
 };
 

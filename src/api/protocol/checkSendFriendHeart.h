@@ -11,6 +11,7 @@ class checkSendFriendHeart : public Protocol {
  public:
   checkSendFriendHeart();
 
+  using Protocol::Create;
   bool Create(const std::string& targetUserId);
 };
 

@@ -13,6 +13,7 @@ class createDeviceKey : public Protocol {
 
   std::string deviceKey;
 
+  using Protocol::Create;
   bool Create(const std::string& clientDeviceKey);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -11,6 +11,7 @@ class createUser : public Protocol {
  public:
   createUser();
 
+  using Protocol::Create;
   bool Create(const std::string& playerName, int langType);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

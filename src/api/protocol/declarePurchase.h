@@ -14,6 +14,7 @@ class declarePurchase : public Protocol {
 
   int64_t purchaseTransactionId = 0;
 
+  using Protocol::Create;
   bool Create(int shopType, int goodsId, int countryType);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -15,6 +15,7 @@ class endSingleGame : public Protocol {
 
   endSingleGame();
 
+  using Protocol::Create;
   bool Create(int64_t gameTransactionId, bool isRetry, const EndSingleGameParam* param);
 };
 

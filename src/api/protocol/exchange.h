@@ -11,6 +11,7 @@ class exchange : public Protocol {
  public:
   exchange();
 
+  using Protocol::Create;
   bool Create(int goodsId);
 };
 

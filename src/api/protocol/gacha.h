@@ -16,6 +16,7 @@ class gacha : public Protocol {
 
   gacha();
 
+  using Protocol::Create;
   bool Create(int gachaId, int memberId);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -17,6 +17,7 @@ class getAutoSelectDeckList : public Protocol {
   std::shared_ptr<class autoIdolCardDeckList> autoIdolCardDeckList;
   std::shared_ptr<class userIdolCardList> autoIdolCardList;
 
+  using Protocol::Create;
   bool Create(int setCardDeckId, int64_t setCardSerialNo);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

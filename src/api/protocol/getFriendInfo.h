@@ -18,6 +18,7 @@ class getFriendInfo : public Protocol {
 
   getFriendInfo();
 
+  using Protocol::Create;
   bool Create(getFriendTypes type);
 };
 

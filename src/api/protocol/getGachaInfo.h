@@ -18,6 +18,7 @@ class getGachaInfo : public Protocol {
   int remainCnt = 0;
   std::shared_ptr<MstGachaGroupList> mstGachaGroupList;
 
+  using Protocol::Create;
   bool Create(int memberId);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -43,6 +43,7 @@ class getGameRanking : public Protocol {
   std::shared_ptr<OnlyIdolRankingList> currentTgcIdolRankingList;
   std::shared_ptr<OnlyIdolRankingList> pastTgcIdolRankingList;
 
+  using Protocol::Create;
   bool Create(int rankingType, int memberId, int teamType);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 

@@ -17,6 +17,7 @@ class getIdolCardList : public Protocol {
   std::shared_ptr<Intimacy> intimacy;
   std::shared_ptr<class userIdolCardList> userIdolCardList;
 
+  using Protocol::Create;
   bool Create(int memberId);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

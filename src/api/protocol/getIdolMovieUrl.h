@@ -13,6 +13,7 @@ class getIdolMovieUrl : public Protocol {
 
   std::string movieUrl;
 
+  using Protocol::Create;
   bool Create(int64_t cardSerialNo);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -12,6 +12,7 @@ class getMasterData : public Protocol {
  public:
   getMasterData();
 
+  using Protocol::Create;
   bool Create(int groupId, const std::vector<std::string>* tableNames);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -20,6 +20,7 @@ class getMissionInfo : public Protocol {
 
   std::shared_ptr<MstMissionList> mstMissionEventList;
 
+  using Protocol::Create;
   bool Create(MissionGetType type);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

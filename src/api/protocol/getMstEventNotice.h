@@ -15,6 +15,7 @@ class getMstEventNotice : public Protocol {
 
   std::shared_ptr<MstEventNoticeList> mstEventNoticeList;
 
+  using Protocol::Create;
   bool Create(int eventId);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -25,6 +25,7 @@ class getMstShop : public Protocol {
   std::shared_ptr<MstShopGbtItemList> mstShopGbtItemList;
   std::shared_ptr<MstShopSubscriptionItemList> mstShopSubscriptionItemList;
 
+  using Protocol::Create;
   bool Create(int countryType);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -19,6 +19,7 @@ class getMultiBasicEventInfo : public Protocol {
   std::shared_ptr<class lockBoxInfo> lockBoxInfo;
   std::shared_ptr<class highLowInfo> highLowInfo;
 
+  using Protocol::Create;
   bool Create(int eventType);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -16,6 +16,7 @@ class getMultiServerInfo : public Protocol {
   int authKey = 0;
   bool isPlaying = false;
 
+  using Protocol::Create;
   bool Create(int matchingType);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -15,6 +15,7 @@ class getMultiSpecialEventInfo : public Protocol {
 
   std::shared_ptr<class idol13thGen> idol13thGen;
 
+  using Protocol::Create;
   bool Create(int eventType);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -16,6 +16,7 @@ class getPresentBoxInfo : public Protocol {
   std::shared_ptr<class userPresentBoxList> userPresentBoxList;
   std::shared_ptr<class userFriendPresentBoxList> userFriendPresentBoxList;
 
+  using Protocol::Create;
   bool Create(int64_t presentSeq);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -16,6 +16,7 @@ class getSnsFriendInviteInfo : public Protocol {
   std::shared_ptr<InviteFriend> inviteFriend;
   std::string inviteFriendMsg;
 
+  using Protocol::Create;
   bool Create(const std::string& inviteUserId, const std::string& inviteTransactionId);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

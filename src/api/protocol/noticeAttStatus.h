@@ -11,6 +11,7 @@ class noticeAttStatus : public Protocol {
  public:
   noticeAttStatus();
 
+  using Protocol::Create;
   bool Create(int status);
 };
 

@@ -17,6 +17,7 @@ class openLockbox : public Protocol {
   std::shared_ptr<LockboxRewardList> rewardList;
   std::shared_ptr<class lockBoxInfo> lockBoxInfo;
 
+  using Protocol::Create;
   bool Create(int keyType, int keyCnt);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -19,6 +19,7 @@ class openPictureMatchCard : public Protocol {
   std::shared_ptr<class pictureCardList> pictureCardList;
   std::shared_ptr<class MatchingReward> matchingReward;
 
+  using Protocol::Create;
   bool Create(int idx);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

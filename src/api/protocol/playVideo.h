@@ -11,6 +11,7 @@ class playVideo : public Protocol {
  public:
   playVideo();
 
+  using Protocol::Create;
   bool Create(int type);
 };
 

@@ -11,6 +11,7 @@ class postMessage : public Protocol {
  public:
   postMessage();
 
+  using Protocol::Create;
   bool Create(const std::string& wordIds);
 };
 

@@ -37,6 +37,7 @@ class purchase : public Protocol {
   std::shared_ptr<MstShopGbtItemList> mstShopGbtItemList;
   std::shared_ptr<MstShopSubscriptionItemList> mstShopSubscriptionItemList;
 
+  using Protocol::Create;
   bool Create(bool isRestore, const std::shared_ptr<iosPurchase>& ios,
               const std::shared_ptr<androidPurchase>& android);
   bool Parse(const JSONObjectPtr& jsonobj) override;

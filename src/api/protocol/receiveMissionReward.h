@@ -11,6 +11,7 @@ class receiveMissionReward : public Protocol {
  public:
   receiveMissionReward();
 
+  using Protocol::Create;
   bool Create(const std::string& missionSeqs, const std::string& missionIds,
               const std::string& eventMissionIds);
 };

@@ -22,6 +22,7 @@ class receivePresentBox : public Protocol {
   std::shared_ptr<class userFriendPresentBoxList> userFriendPresentBoxList;
   std::shared_ptr<class cardLevelUpInfoList> cardLevelUpInfoList;
 
+  using Protocol::Create;
   bool Create(int presentBoxType, bool isBulk, int64_t presentSeq);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

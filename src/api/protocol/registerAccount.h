@@ -11,6 +11,7 @@ class registerAccount : public Protocol {
  public:
   registerAccount();
 
+  using Protocol::Create;
   bool Create(const std::string& mailAddress, int questionId, const std::string& answer);
 };
 

@@ -17,6 +17,7 @@ class registerAge : public Protocol {
 
   registerAge();
 
+  using Protocol::Create;
   bool Create(AgeType ageType);
 };
 

@@ -13,6 +13,7 @@ class registerAppleAccount : public Protocol {
 
   bool isConfirm = false;
 
+  using Protocol::Create;
   bool Create(const std::string& appleResponse, bool isForceRegist);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -11,6 +11,7 @@ class registerLineAccount : public Protocol {
  public:
   registerLineAccount();
 
+  using Protocol::Create;
   bool Create(const std::string& accessToken);
 };
 

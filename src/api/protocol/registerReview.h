@@ -11,6 +11,7 @@ class registerReview : public Protocol {
  public:
   registerReview();
 
+  using Protocol::Create;
   bool Create(bool isReviewed);
 };
 

@@ -11,6 +11,7 @@ class replyFriend : public Protocol {
  public:
   replyFriend();
 
+  using Protocol::Create;
   bool Create(const std::string& targetUserId, bool isAccept);
 };
 

@@ -21,6 +21,7 @@ class resetNewFlg : public Protocol {
 
   resetNewFlg();
 
+  using Protocol::Create;
   bool Create(FlagType targetTypes, int targetId);
 };
 

@@ -11,6 +11,7 @@ class reviewMessage : public Protocol {
  public:
   reviewMessage();
 
+  using Protocol::Create;
   bool Create(int messageId);
 };
 

@@ -16,6 +16,7 @@ class searchFriend : public Protocol {
   bool isSuccessSearch = false;
   std::shared_ptr<searchResultFriend> searchResult;
 
+  using Protocol::Create;
   bool Create(const std::string& targetUserId);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -17,6 +17,7 @@ class selectHighLow : public Protocol {
   int resultCardId = 0;
   std::shared_ptr<class highLowInfo> highLowInfo;
 
+  using Protocol::Create;
   bool Create(int betCnt, int selectType);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -11,6 +11,7 @@ class selectOshiMember : public Protocol {
  public:
   selectOshiMember();
 
+  using Protocol::Create;
   bool Create(int memberId);
 };
 

@@ -11,6 +11,7 @@ class sendFriendHeart : public Protocol {
  public:
   sendFriendHeart();
 
+  using Protocol::Create;
   bool Create(const std::string& targetUserId, int type);
 };
 

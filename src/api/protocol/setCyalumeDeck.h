@@ -16,6 +16,7 @@ class setCyalumeDeck : public Protocol {
 
   setCyalumeDeck();
 
+  using Protocol::Create;
   bool Create(int cyalumeDeckId, const std::vector<std::shared_ptr<userCyalumeDeck>>* decks);
 };
 

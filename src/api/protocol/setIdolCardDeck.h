@@ -13,6 +13,7 @@ class setIdolCardDeck : public Protocol {
  public:
   setIdolCardDeck();
 
+  using Protocol::Create;
   bool Create(int setCardDeckId, const std::shared_ptr<userIdolCardDeckList>& decks);
 };
 

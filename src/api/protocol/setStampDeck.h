@@ -16,6 +16,7 @@ class setStampDeck : public Protocol {
 
   setStampDeck();
 
+  using Protocol::Create;
   bool Create(int deckId, const std::vector<std::shared_ptr<userStampDeck>>* decks);
 };
 

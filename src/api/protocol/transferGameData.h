@@ -11,6 +11,7 @@ class transferGameData : public Protocol {
  public:
   transferGameData();
 
+  using Protocol::Create;
   bool Create(const std::string& deviceName, const std::string& mailAddress,
               const std::string& password);
   bool Parse(const JSONObjectPtr& jsonobj) override;

@@ -11,6 +11,7 @@ class transferGameDataByApple : public Protocol {
  public:
   transferGameDataByApple();
 
+  using Protocol::Create;
   bool Create(const std::string& deviceName, const std::string& appleResponse);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

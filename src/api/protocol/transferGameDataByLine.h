@@ -11,6 +11,7 @@ class transferGameDataByLine : public Protocol {
  public:
   transferGameDataByLine();
 
+  using Protocol::Create;
   bool Create(const std::string& accessToken);
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

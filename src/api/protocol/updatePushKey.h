@@ -11,6 +11,7 @@ class updatePushKey : public Protocol {
  public:
   updatePushKey();
 
+  using Protocol::Create;
   bool Create(const std::string& pushKey);
 };
 

@@ -1,0 +1,67 @@
+// A full frame of the widget gallery (update, layout, draw) on the headless
+// software backend at 640x1136, against the 16.7 ms frame budget.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/App.h"
+#include "engine/FrameDriver.h"
+#include "engine/SceneManager.h"
+#include "engine/UiSystem.h"
+#include "engine/dev/Gallery.h"
+
+namespace {
+
+void BM_GalleryFrame(benchmark::State& state) {
+  engine::App app{engine::AppOptions{}};
+  engine::dev::RegisterGallery();
+  engine::SceneManager::LoadSceneImmediate("gallery");
+  engine::FrameDriver frames(app);
+  frames.Step(10);  // fonts opened, run textures made
+  for (auto _ : state) {
+    frames.Step();
+  }
+  state.counters["draw_calls"] = engine::detail::LastDrawCalls();
+  // Seconds per frame over the 1/60 s budget: 1.0 is the whole budget.
+  state.counters["budget_share"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame in a window (run under Xvfb or on a desktop); skipped
+// without a display.
+void BM_GalleryFrameWindow(benchmark::State& state) {
+  engine::AppOptions options;
+  options.headless = false;
+  engine::App app{options};
+  if (!app.ok()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  engine::dev::RegisterGallery();
+  engine::SceneManager::LoadSceneImmediate("gallery");
+  engine::FrameDriver frames(app);
+  frames.Step(10);
+  for (auto _ : state) {
+    frames.Step();
+  }
+  state.counters["budget_share"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GalleryFrameWindow)->Unit(benchmark::kMillisecond);
+
+// The layout pass alone.
+void BM_GalleryLayout(benchmark::State& state) {
+  engine::App app{engine::AppOptions{}};
+  engine::dev::RegisterGallery();
+  engine::SceneManager::LoadSceneImmediate("gallery");
+  engine::FrameDriver frames(app);
+  frames.Step(2);
+  for (auto _ : state) {
+    engine::detail::LayoutCanvases();
+  }
+}
+BENCHMARK(BM_GalleryLayout)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,507 @@
+#include "match/MatchServer.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "Cipher.h"
+
+namespace refserver::match {
+
+namespace {
+
+constexpr std::size_t kMaxFrame = 1 << 20;
+
+bool SendAll(int fd, const Bytes& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::vector<int> ReadCards(In& in) {
+  int n = in.U8();
+  if (n > 54) throw WireError("too many cards");
+  std::vector<int> cards;
+  for (int i = 0; i < n; ++i)
+    cards.push_back(in.I32());
+  return cards;
+}
+
+}  // namespace
+
+MatchServer::Table::Table(std::array<int, 4> classes, std::uint64_t seed, MatchServer* server)
+    : referee(std::make_unique<MatchTable>(classes, seed,
+                                           [this, server](const std::string& name, const Bytes& f) {
+                                             server->Broadcast(*this, name, f);
+                                           })) {}
+
+MatchServer::MatchServer(int listenFd, Game& game, Db& db, const OperatorSettings& op,
+                         MatchOptions options)
+    : listenFd_(listenFd), game_(game), db_(db), op_(op), options_(options), rng_(options.seed) {}
+
+MatchServer::~MatchServer() {
+  Stop();
+}
+
+void MatchServer::Start() {
+  stop_ = false;
+  acceptThread_ = std::thread([this] { AcceptLoop(); });
+  tickThread_ = std::thread([this] { TickLoop(); });
+}
+
+void MatchServer::Stop() {
+  if (stop_.exchange(true)) return;
+  {
+    std::lock_guard lock(mu_);
+    for (auto& c : conns_)
+      if (c->fd >= 0) ::shutdown(c->fd, SHUT_RDWR);
+  }
+  if (acceptThread_.joinable()) acceptThread_.join();
+  if (tickThread_.joinable()) tickThread_.join();
+  for (auto& t : readers_)
+    if (t.joinable()) t.join();
+  std::lock_guard lock(mu_);
+  for (auto& c : conns_)
+    if (c->fd >= 0) ::close(c->fd);
+  conns_.clear();
+}
+
+int MatchServer::FinishedMatches() {
+  std::lock_guard lock(mu_);
+  return finished_;
+}
+
+std::vector<std::string> MatchServer::Received() {
+  std::lock_guard lock(mu_);
+  return received_;
+}
+
+void MatchServer::AcceptLoop() {
+  while (!stop_) {
+    pollfd p{listenFd_, POLLIN, 0};
+    if (::poll(&p, 1, 50) != 1) continue;
+    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    timeval tv{};
+    tv.tv_sec = 5;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    auto conn = std::make_shared<Conn>();
+    conn->fd = fd;
+    std::lock_guard lock(mu_);
+    conns_.push_back(conn);
+    readers_.emplace_back([this, conn] { ReadLoop(conn); });
+  }
+}
+
+void MatchServer::ReadLoop(std::shared_ptr<Conn> conn) {
+  Bytes held;
+  std::uint8_t chunk[1024];
+  for (;;) {
+    ssize_t n = ::recv(conn->fd, chunk, sizeof chunk, 0);
+    if (n <= 0) break;
+    held.insert(held.end(), chunk, chunk + n);
+    bool bad = false;
+    while (held.size() > 4) {
+      std::uint32_t len = (std::uint32_t{held[0]} << 24) | (std::uint32_t{held[1]} << 16) |
+                          (std::uint32_t{held[2]} << 8) | held[3];
+      if (len < 5 || len > kMaxFrame) {
+        bad = true;
+        break;
+      }
+      if (held.size() < len) break;
+      Bytes body(held.begin() + 4, held.begin() + len);
+      held.erase(held.begin(), held.begin() + len);
+      std::lock_guard lock(mu_);
+      if (!conn->open) return;
+      try {
+        std::size_t at = 0;
+        std::string name = conn->layer.Open(body, &at);
+        received_.push_back(name);
+        In in(body, at);
+        Handle(conn, name, in);
+      } catch (const WireError&) {
+        Fail(conn, 2, "不正なメッセージです。");
+      }
+      if (!conn->open) return;
+    }
+    if (bad) break;
+  }
+  std::lock_guard lock(mu_);
+  CloseConn(conn);
+}
+
+void MatchServer::SendTo(const std::shared_ptr<Conn>& conn, const std::string& name,
+                         const Bytes& fields, bool plain) {
+  if (!conn || !conn->open) return;
+  if (!SendAll(conn->fd, conn->layer.Frame(name, fields, plain))) ::shutdown(conn->fd, SHUT_RDWR);
+}
+
+void MatchServer::Fail(const std::shared_ptr<Conn>& conn, int code, const std::string& msg) {
+  Out f;
+  f.U8(1).I32(code).U8(3).Str8(msg);
+  SendTo(conn, "noticeError", f.b);
+  CloseConn(conn);
+}
+
+void MatchServer::CloseConn(const std::shared_ptr<Conn>& conn) {
+  if (!conn->open) return;
+  conn->open = false;
+  ::shutdown(conn->fd, SHUT_RDWR);
+  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                                [&](const Waiting& w) { return w.conn == conn; }),
+                 waiting_.end());
+  if (conn->table && conn->seat >= 0) {
+    auto& slot = conn->table->slots[static_cast<std::size_t>(conn->seat)];
+    if (slot.conn == conn) slot.conn = nullptr;  // the seat plays on as a CPU
+  }
+  BroadcastMatching();
+}
+
+void MatchServer::Broadcast(Table& table, const std::string& name, const Bytes& fields) {
+  table.history.emplace_back(name, fields);
+  for (auto& slot : table.slots)
+    if (slot.conn) SendTo(slot.conn, name, fields);
+}
+
+void MatchServer::Handle(const std::shared_ptr<Conn>& conn, const std::string& name, In& in) {
+  if (name == "authenticate") return Authenticate(conn, in);
+  if (!conn->authed) return Fail(conn, 3, "認証されていません。");
+  if (name == "serverKeepAlive") return SendTo(conn, "serverKeepAlive", {});
+  if (name == "clientKeepAlive") return;
+  if (name == "matching") {
+    for (int i = 0; i < 2; ++i)
+      in.I32();
+    in.U8();
+    in.U8();
+    for (int i = 0; i < 4; ++i)
+      in.I32();
+    in.U8();
+    in.I32();
+    if (conn->table) return Fail(conn, 4, "すでに対戦中です。");
+    SendTo(conn, "successMatching", {});
+    waiting_.push_back({conn, Clock::now()});
+    BroadcastMatching();
+    if (waiting_.size() >= 4) {
+      std::vector<std::shared_ptr<Conn>> humans;
+      for (int i = 0; i < 4; ++i)
+        humans.push_back(waiting_[static_cast<std::size_t>(i)].conn);
+      waiting_.erase(waiting_.begin(), waiting_.begin() + 4);
+      FormTable(humans);
+    }
+    return;
+  }
+  if (name == "ochimodori") return Ochimodori(conn);
+  auto table = conn->table;
+  if (!table) return;
+  auto& slot = table->slots[static_cast<std::size_t>(conn->seat)];
+  if (name == "readyToBeginGame" || name == "readyToReceiveDealCard" || name == "pushHomeButton") {
+    slot.ready = true;
+  } else if (name == "dropCard") {
+    auto cards = ReadCards(in);
+    int remain = in.I32();
+    int hayauchi = in.I16();
+    (void)remain;
+    slot.hayauchi = hayauchi;
+    if (table->stage == Table::Stage::Playing && table->referee->Play(conn->seat, cards))
+      table->turnSeat = -1;
+  } else if (name == "passTurn") {
+    in.I32();
+    slot.hayauchi = in.I16();
+    if (table->stage == Table::Stage::Playing && table->referee->Pass(conn->seat))
+      table->turnSeat = -1;
+  } else if (name == "tradeCard") {
+    auto cards = ReadCards(in);
+    if (table->stage == Table::Stage::Playing) table->referee->Trade(conn->seat, cards);
+  } else if (name == "talk") {
+    int id = in.I32();
+    Out f;
+    f.U8(conn->seat).I32(id);
+    for (auto& s : table->slots)
+      if (s.conn) SendTo(s.conn, "noticeTalk", f.b);
+  } else if (name == "shakeCyalume") {
+    Out f;
+    f.U8(conn->seat).U8(0);
+    for (auto& s : table->slots)
+      if (s.conn) SendTo(s.conn, "noticeShakeCyalume", f.b);
+  } else if (name == "switchCyalume") {
+    in.U8();
+    in.U8();
+  }
+  if (table->referee->ended() && table->stage == Table::Stage::Playing) Finish(table);
+}
+
+void MatchServer::Authenticate(const std::shared_ptr<Conn>& conn, In& in) {
+  std::int64_t userId = in.I32();
+  std::string deviceKey = in.Str8();
+  std::string token = in.Str8();
+  in.Str8();  // app version
+  std::int64_t authKey = in.I32();
+  if (conn->authed) return Fail(conn, 3, "認証済みです。");
+  // Checked against the API state: the key issued to this user, its device
+  // key and its login token (or the token its running match was joined with).
+  bool ok = authKey != 0 && game_.AuthKeyOwner(authKey) == userId;
+  std::string encryptId, name;
+  if (ok) {
+    auto rows = db_.Query(
+        "SELECT encrypt_user_id, device_key, token, profile FROM users WHERE user_id=?", {userId});
+    ok = !rows.empty() && Db::Text(rows[0][1]) == deviceKey && !deviceKey.empty();
+    if (ok) {
+      bool tokenOk = !token.empty() && Db::Text(rows[0][2]) == token;
+      for (auto& t : tables_)
+        for (auto& s : t->slots)
+          if (s.human && s.userId == userId && s.token == token && !token.empty()) tokenOk = true;
+      ok = tokenOk;
+      encryptId = Db::Text(rows[0][0]);
+      try {
+        name = nlohmann::json::parse(Db::Text(rows[0][3])).value("userName", "player");
+      } catch (...) {
+        name = "player";
+      }
+    }
+  }
+  if (!ok) return Fail(conn, 1, "認証に失敗しました。");
+  conn->authed = true;
+  conn->userId = userId;
+  conn->token = token;
+  conn->userIdText = encryptId;
+  conn->name = name;
+  Out f;
+  f.U8(options_.level);
+  std::string seed;
+  if (options_.level != 0) {
+    static const char* kAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int i = 0; i < 16; ++i)
+      seed += kAlphabet[rng_() % 36];
+    f.U8(options_.hashKind).Str8(seed);
+  }
+  SendTo(conn, "successAuthenticate", f.b, true);
+  if (options_.level != 0) {
+    conn->layer.level = options_.level;
+    conn->layer.key = MakeKey(options_.hashKind, op_.matchKeyPrefix, seed);
+  }
+}
+
+void MatchServer::Ochimodori(const std::shared_ptr<Conn>& conn) {
+  for (auto& t : tables_) {
+    if (t->stage == Table::Stage::Over) continue;
+    for (int i = 0; i < 4; ++i) {
+      auto& s = t->slots[static_cast<std::size_t>(i)];
+      if (!s.human || s.userId != conn->userId) continue;
+      if (s.conn && s.conn != conn) CloseConn(s.conn);
+      s.conn = conn;
+      conn->table = t;
+      conn->seat = i;
+      Out f;
+      f.I16(static_cast<int>(t->history.size() + 1));
+      Bytes mc = MatchingComplete(*t, i);
+      f.Str8("noticeMatchingComplete").I32(static_cast<std::int32_t>(mc.size())).Raw(mc);
+      for (auto& [name, body] : t->history)
+        f.Str8(name).I32(static_cast<std::int32_t>(body.size())).Raw(body);
+      f.I16(std::min(s.reserveMs, 32767)).I16(options_.turnMs).I16(s.hayauchi);
+      f.U8(0).U8(0).U8(0);
+      SendTo(conn, "successOchimodori", f.b);
+      return;
+    }
+  }
+  Fail(conn, 5, "対戦はすでに終了しています。");
+}
+
+void MatchServer::BroadcastMatching() {
+  Out f;
+  f.U8(static_cast<int>(std::min<std::size_t>(waiting_.size(), 4))).U8(4);
+  for (auto& w : waiting_)
+    SendTo(w.conn, "noticeMatching", f.b);
+}
+
+void MatchServer::FormTable(std::vector<std::shared_ptr<Conn>> humans) {
+  std::array<int, 4> classes{3, 3, 3, 3};
+  for (std::size_t i = 0; i < humans.size() && i < 4; ++i) {
+    auto it = classes_.find(humans[i]->userId);
+    if (it != classes_.end()) classes[i] = it->second;
+  }
+  auto table = std::make_shared<Table>(classes, rng_(), this);
+  for (int i = 0; i < 4; ++i) {
+    auto& s = table->slots[static_cast<std::size_t>(i)];
+    s.reserveMs = options_.reserveMs;
+    if (static_cast<std::size_t>(i) < humans.size()) {
+      auto& c = humans[static_cast<std::size_t>(i)];
+      s.human = true;
+      s.userId = c->userId;
+      s.userIdText = c->userIdText;
+      s.name = c->name;
+      s.token = c->token;
+      s.conn = c;
+      c->table = table;
+      c->seat = i;
+    } else {
+      s.userIdText = "cpu-" + std::to_string(i);
+      s.name = "CPU" + std::to_string(i);
+    }
+  }
+  Out full;
+  full.U8(4).U8(4);
+  for (auto& s : table->slots)
+    if (s.conn) SendTo(s.conn, "noticeMatching", full.b);
+  for (int i = 0; i < 4; ++i) {
+    auto& s = table->slots[static_cast<std::size_t>(i)];
+    if (s.conn) SendTo(s.conn, "noticeMatchingComplete", MatchingComplete(*table, i));
+  }
+  table->since = Clock::now();
+  tables_.push_back(table);
+}
+
+Bytes MatchServer::MatchingComplete(const Table& table, int forSeat) const {
+  (void)forSeat;
+  Out f;
+  for (int i = 0; i < 4; ++i) {
+    const auto& s = table.slots[static_cast<std::size_t>(i)];
+    int cls = table.referee->seat(i).cls;
+    f.Str8(s.userIdText).I32(5001 + i).I32(1).I32(1).I32(1).I32(1).I32(0).Str8(s.name);
+    f.I32(100).I32(cls >= 1 && cls <= 5 ? 6 - cls : 0).I32(0);
+  }
+  f.U8(0);   // stamps of the recipient
+  f.U8(0);   // no bonus time
+  f.U8(0);   // no event
+  f.I32(0);  // guide member: the client picks one
+  f.U8(0);   // unused ints
+  f.U8(0);   // glowsticks
+  return f.b;
+}
+
+void MatchServer::TickLoop() {
+  while (!stop_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::lock_guard lock(mu_);
+    auto now = Clock::now();
+    if (!waiting_.empty() &&
+        now - waiting_.front().since >= std::chrono::milliseconds(options_.cpuFillMs)) {
+      std::vector<std::shared_ptr<Conn>> humans;
+      for (auto& w : waiting_)
+        if (humans.size() < 4) humans.push_back(w.conn);
+      waiting_.erase(waiting_.begin(),
+                     waiting_.begin() + static_cast<std::ptrdiff_t>(humans.size()));
+      FormTable(humans);
+    }
+    auto tables = tables_;
+    for (auto& t : tables)
+      Drive(t, now);
+    tables_.erase(std::remove_if(tables_.begin(), tables_.end(),
+                                 [](const std::shared_ptr<Table>& t) {
+                                   return t->stage == Table::Stage::Over;
+                                 }),
+                  tables_.end());
+  }
+}
+
+void MatchServer::Drive(const std::shared_ptr<Table>& table, Clock::time_point now) {
+  auto allReady = [&] {
+    return std::all_of(table->slots.begin(), table->slots.end(),
+                       [](const Slot& s) { return !s.conn || s.ready; });
+  };
+  auto waited = [&](int ms) { return now - table->since >= std::chrono::milliseconds(ms); };
+  switch (table->stage) {
+    case Table::Stage::Formed:
+      if (allReady() || waited(options_.readyMs)) {
+        for (auto& s : table->slots)
+          s.ready = false;
+        Broadcast(*table, "noticeBeginGame", {});
+        table->stage = Table::Stage::Begun;
+        table->since = now;
+      }
+      return;
+    case Table::Stage::Begun:
+      if (allReady() || waited(options_.readyMs)) {
+        table->stage = Table::Stage::Playing;
+        table->since = now;
+        table->referee->Start();
+      }
+      return;
+    case Table::Stage::Over:
+      return;
+    case Table::Stage::Playing:
+      break;
+  }
+  MatchTable& ref = *table->referee;
+  if (ref.trading()) {
+    if (table->turnSeat != -2) {
+      table->turnSeat = -2;
+      table->turnStart = now;
+    }
+    bool late = now - table->turnStart >= std::chrono::milliseconds(options_.tradeMs);
+    for (int i = 0; i < 4 && ref.trading(); ++i) {
+      const auto& s = table->slots[static_cast<std::size_t>(i)];
+      if (ref.seat(i).gaveTrade) continue;
+      if (!s.conn || late) ref.Trade(i, ref.CpuTrade(i));
+    }
+  } else if (!ref.ended()) {
+    int seat = ref.current();
+    if (table->turnSeat != seat) {
+      table->turnSeat = seat;
+      table->turnStart = now;
+    }
+    auto& s = table->slots[static_cast<std::size_t>(seat)];
+    auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - table->turnStart).count();
+    bool act = false;
+    if (!s.conn) {
+      act = elapsed >= options_.cpuThinkMs;
+    } else if (elapsed >= options_.turnMs + s.reserveMs) {
+      s.reserveMs = 0;
+      act = true;
+    }
+    if (act) {
+      if (s.conn && elapsed > options_.turnMs)
+        s.reserveMs = std::max(0, s.reserveMs - static_cast<int>(elapsed - options_.turnMs));
+      auto cards = ref.CpuPlay(seat);
+      // A human out of time passes when the field allows it.
+      bool played = cards.empty() ? ref.Pass(seat) : false;
+      if (!played) {
+        if (cards.empty()) cards = ref.CpuPlay(seat);
+        if (!cards.empty()) played = ref.Play(seat, cards);
+      }
+      if (!played) ref.Pass(seat);
+      table->turnSeat = -1;
+    }
+  }
+  if (ref.ended()) Finish(table);
+}
+
+void MatchServer::Finish(const std::shared_ptr<Table>& table) {
+  if (table->stage == Table::Stage::Over) return;
+  table->stage = Table::Stage::Over;
+  auto order = table->referee->Order();
+  int index = table->referee->TakeIndex();
+  Cipher cipher(op_.apiPassPhrase, op_.iv);
+  for (int i = 0; i < 4; ++i) {
+    auto& s = table->slots[static_cast<std::size_t>(i)];
+    int place = 4;
+    for (int p = 0; p < 4; ++p)
+      if (order[static_cast<std::size_t>(p)] == i) place = p + 1;
+    if (s.human) classes_[s.userId] = place == 1 ? 1 : place == 2 ? 2 : place == 3 ? 4 : 5;
+    nlohmann::json result = {
+        {"ranking1stIndex", order[0]},       {"ranking2ndIndex", order[1]},
+        {"ranking3rdIndex", order[2]},       {"ranking4thIndex", order[3]},
+        {"getCoin", 100 - 20 * (place - 1)}, {"getPlayerRankExp", 10 * (5 - place)},
+        {"getCardExp", 5 * (5 - place)}};
+    Out f;
+    f.I16(index).Str32(cipher.Encrypt(result.dump()));
+    if (s.human) table->history.emplace_back("noticeGameResult", f.b);
+    if (s.conn) SendTo(s.conn, "noticeGameResult", f.b);
+  }
+  for (auto& s : table->slots) {
+    if (s.conn) {
+      s.conn->table = nullptr;
+      s.conn->seat = -1;
+    }
+  }
+  ++finished_;
+}
+
+}  // namespace refserver::match

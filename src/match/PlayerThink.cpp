@@ -1,0 +1,226 @@
+// The CPU players' choices: a seat's play among the legal hands by a fixed
+// scoring rule, and the cards it gives in the trade.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "match/Game.h"
+#include "match/Player.h"
+
+namespace mallowfen::daifugo {
+
+using Const = DaifugoConst;
+using HandType = DaifugoConst::HandType;
+
+// number:                                 3   4  5  6  7    8  9 10  J  Q  K  A   2  joker
+const std::map<int, int> Player::PriorityTblA_Normal = {
+    {1, 11}, {2, 10}, {3, 9},  {4, 8},  {5, 7},  {6, -10}, {7, 6},
+    {8, 5},  {9, 4},  {10, 3}, {11, 2}, {12, 1}, {13, 0},  {14, -10}};
+const std::map<int, int> Player::PriorityTblA_Kakumei = {
+    {1, 0}, {2, 1}, {3, 2},  {4, 3},  {5, 4},   {6, -10}, {7, 5},
+    {8, 6}, {9, 7}, {10, 8}, {11, 9}, {12, 10}, {13, 11}, {14, -10}};
+const std::map<int, int> Player::PriorityTblB_Normal = {
+    {1, 11}, {2, 10}, {3, 9},  {4, 8},  {5, 7},  {6, 12}, {7, 6},
+    {8, 5},  {9, 4},  {10, 3}, {11, 2}, {12, 1}, {13, 0}, {14, -10}};
+const std::map<int, int> Player::PriorityTblB_Kakumei = {
+    {1, 0}, {2, 1}, {3, 2},  {4, 3},  {5, 4},   {6, 12},  {7, 5},
+    {8, 6}, {9, 7}, {10, 8}, {11, 9}, {12, 10}, {13, 11}, {14, -10}};
+const std::map<int, int> Player::PriorityTblC_Normal = {
+    {1, 0}, {2, 1}, {3, 2},  {4, 3},  {5, 4},   {6, 12},  {7, 5},
+    {8, 6}, {9, 7}, {10, 8}, {11, 9}, {12, 10}, {13, 12}, {14, 12}};
+const std::map<int, int> Player::PriorityTblC_Kakumei = {
+    {1, 12}, {2, 10}, {3, 9},  {4, 8},  {5, 7},  {6, 12}, {7, 6},
+    {8, 5},  {9, 4},  {10, 3}, {11, 2}, {12, 1}, {13, 0}, {14, 12}};
+
+namespace {
+
+using Weights = std::array<int, Const::NUMBER_JOKER + 1>;
+
+Weights ToArray(const std::map<int, int>& table) {
+  Weights w{};
+  for (const auto& [number, weight] : table) {
+    if (number >= 0 && number <= Const::NUMBER_JOKER) w[static_cast<std::size_t>(number)] = weight;
+  }
+  return w;
+}
+
+// The six tables as arrays, in the order A, B, C and normal, revolution.
+const std::array<Weights, 6>& Tables() {
+  static const std::array<Weights, 6> tables = {
+      ToArray(Player::PriorityTblA_Normal), ToArray(Player::PriorityTblA_Kakumei),
+      ToArray(Player::PriorityTblB_Normal), ToArray(Player::PriorityTblB_Kakumei),
+      ToArray(Player::PriorityTblC_Normal), ToArray(Player::PriorityTblC_Kakumei)};
+  return tables;
+}
+
+bool Helps(Const::Class c, bool isKakumei) {
+  switch (c) {
+    case Const::Class::Hinmin:
+    case Const::Class::Daihinmin:
+      return !isKakumei;
+    case Const::Class::Daifugo:
+    case Const::Class::Fugo:
+      return isKakumei;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool Player::IsSpecialCard(int cardId, bool isKakumei) {
+  if (Const::IsJoker(cardId)) return true;
+  const int n = Const::GetCardNum(cardId);
+  return n == Const::NUMBER_8 || n == (isKakumei ? Const::NUMBER_3 : Const::NUMBER_2);
+}
+
+bool Player::IsSpecialCard(int cardId) {
+  return IsSpecialCard(cardId, Game::Instance().isKakumei);
+}
+
+namespace {
+
+// The foul flags of a candidate, for a hand with restPlain cards that are not
+// special. The candidate's suited cards are held ones; each joker or slot
+// takes one held joker.
+void SetFoulFlags(Player::ThinkHandInfo& t, int handSize, int restPlain, bool isKakumei,
+                  HandType fieldType) {
+  int restAll = handSize;
+  bool anySpecial = false;
+  for (int id : t.hand.cardList) {
+    const bool special = Player::IsSpecialCard(id, isKakumei);
+    anySpecial = anySpecial || special;
+    --restAll;
+    if (!special) --restPlain;
+  }
+  t.isHansokuHand = false;
+  t.isHansokuNext = false;
+  if (restAll > 0) {
+    t.isHansokuNext = restPlain == 0;
+  } else {
+    t.isHansokuHand = anySpecial || fieldType == HandType::SPADE3;
+  }
+}
+
+int PlainCards(const std::vector<int>& deck, bool isKakumei) {
+  int plain = 0;
+  for (int id : deck) {
+    if (!Player::IsSpecialCard(id, isKakumei)) ++plain;
+  }
+  return plain;
+}
+
+}  // namespace
+
+void Player::CheckThinkHand(ThinkHandInfo& thinkHand) const {
+  const Game& game = Game::Instance();
+  // Only cards of this hand count; a slot needs a held joker.
+  ThinkHandInfo held = thinkHand;
+  held.hand.cardList.clear();
+  int jokers = CountJoker();
+  for (int id : thinkHand.hand.cardList) {
+    if (Const::IsJoker(id) ? jokers-- > 0 : HasCard(id)) held.hand.cardList.push_back(id);
+  }
+  SetFoulFlags(held, static_cast<int>(deck.size()), PlainCards(deck, game.isKakumei),
+               game.isKakumei, game.handType);
+  thinkHand.isHansokuHand = held.isHansokuHand;
+  thinkHand.isHansokuNext = held.isHansokuNext;
+}
+
+void Player::SortThinkHand(std::vector<ThinkHandInfo>& thinkHandList) const {
+  const bool kakumei = Game::Instance().isKakumei;
+  const std::size_t held = deck.size();
+  const std::size_t size = held > 7 ? 0 : held >= 3 ? 2 : 4;
+  const Weights& w = Tables()[size + (kakumei ? 1 : 0)];
+  // Sorted by priority, highest first, equal priorities in their order:
+  // keys of (priority, position) sorted, then the list rebuilt in that order.
+  static thread_local std::vector<std::uint64_t> keys;
+  static thread_local std::vector<ThinkHandInfo> sorted;
+  keys.clear();
+  for (std::size_t i = 0; i < thinkHandList.size(); ++i) {
+    ThinkHandInfo& t = thinkHandList[i];
+    int priority = 100 * static_cast<int>(t.hand.cardList.size());
+    for (int id : t.hand.cardList)
+      priority += w[static_cast<std::size_t>(Const::GetCardNum(id))];
+    if (t.isHansokuHand) priority -= 1000;
+    if (t.isHansokuNext) priority -= 500;
+    t.priority = priority;
+    // Higher priority first: order by the negated priority, biased to unsigned.
+    const std::uint64_t rank =
+        static_cast<std::uint32_t>(0x80000000u - static_cast<std::uint32_t>(priority));
+    keys.push_back(rank << 32 | i);
+  }
+  std::sort(keys.begin(), keys.end());
+  sorted.clear();
+  for (std::uint64_t k : keys)
+    sorted.push_back(thinkHandList[static_cast<std::size_t>(k & 0xffffffffu)]);
+  thinkHandList.swap(sorted);
+}
+
+DaifugoLogic::HandInfo Player::ThinkOya(const std::vector<ThinkHandInfo>& thinkInfoList) {
+  return thinkInfoList.empty() ? DaifugoLogic::HandInfo{} : thinkInfoList.front().hand;
+}
+
+std::optional<DaifugoLogic::HandInfo> Player::ThinkKo(
+    const std::vector<ThinkHandInfo>& thinkInfoList) {
+  if (thinkInfoList.empty() || thinkInfoList.front().priority < 0) return std::nullopt;
+  return thinkInfoList.front().hand;
+}
+
+std::vector<int> Player::Think() const {
+  const Game& game = Game::Instance();
+  const DaifugoLogic::FieldState field = DaifugoLogic::FieldState::FromGame(game);
+  // Reused between calls, so a decision allocates little.
+  static thread_local DaifugoLogic::HandInfoList legal;
+  static thread_local std::vector<ThinkHandInfo> candidates;
+  DaifugoLogic::FindSelectableCards(field, deck, nullptr, legal);
+  candidates.clear();
+  const bool fourHelps = Helps(currentClass, game.isKakumei);
+  // The finder offers held cards only, so the foul flags need no look-up.
+  const int plain = PlainCards(deck, game.isKakumei);
+  for (const DaifugoLogic::HandInfo& hand : legal.handList()) {
+    if (hand.cardList.size() >= 4 && !fourHelps) continue;
+    ThinkHandInfo& t = candidates.emplace_back();
+    t.hand = hand;
+    SetFoulFlags(t, static_cast<int>(deck.size()), plain, game.isKakumei, game.handType);
+  }
+  if (candidates.empty()) return {};
+  SortThinkHand(candidates);
+  std::optional<DaifugoLogic::HandInfo> chosen;
+  if (game.handType == HandType::FREE) {
+    chosen = ThinkOya(candidates);
+  } else {
+    chosen = ThinkKo(candidates);
+  }
+  if (!chosen || chosen->cardList.empty()) return {};
+  std::vector<int> cards;
+  cards.reserve(chosen->cardList.size());
+  int jokers = 0;
+  for (int id : chosen->cardList) {
+    if (Const::IsJoker(id)) {
+      const int held = GetJoker(jokers++);
+      if (held == Const::NULL_CARD) return {};
+      cards.push_back(held);
+    } else {
+      cards.push_back(id);
+    }
+  }
+  return cards;
+}
+
+std::vector<int> Player::ThinkTrade() const {
+  const TradeInfo req = FindTradeCard();
+  std::vector<int> give;
+  for (int id : req.mustSelectList) {
+    if (static_cast<int>(give.size()) >= req.cardNum) break;
+    give.push_back(id);
+  }
+  for (int id : req.enableSelectList) {
+    if (static_cast<int>(give.size()) >= req.cardNum) break;
+    give.push_back(id);
+  }
+  return give;
+}
+
+}  // namespace mallowfen::daifugo

@@ -1,0 +1,18 @@
+#include "match/client/SequentialCommands/NoticeRanking.h"
+
+#include "match/GameController.h"
+
+namespace mallowfen::daifugo {
+
+void NoticeRanking::Execute(GameController& controller) {
+  controller.UpdateRanking(*this);
+}
+
+std::string NoticeRanking::Dump() const {
+  std::string text = "noticeRanking " + std::to_string(commandIndex);
+  for (std::size_t i = 0; i < state.size(); ++i)
+    text += " " + std::to_string(state[i]) + "/" + std::to_string(ranking[i]);
+  return text;
+}
+
+}  // namespace mallowfen::daifugo

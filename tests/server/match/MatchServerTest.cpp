@@ -1,0 +1,330 @@
+// The reference match server seen from raw bytes on the wire, and its referee.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include "match/MatchTable.h"
+#include "server/TestServer.h"
+
+namespace {
+
+using refserver::match::Bytes;
+using refserver::testing::Session;
+using refserver::testing::TestServer;
+
+// A match-server client written from the frame layout alone.
+class RawClient {
+ public:
+  explicit RawClient(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ok_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~RawClient() { ::close(fd_); }
+  bool ok() const { return ok_; }
+
+  void Raw(const Bytes& b) { ::send(fd_, b.data(), b.size(), MSG_NOSIGNAL); }
+  // level 0: plain; 1 fields; 2 name and fields.
+  void Send(const std::string& name, const Bytes& fields, int level = 0) {
+    Bytes body;
+    if (level) body.push_back(0);
+    std::size_t nameAt = body.size();
+    body.push_back(static_cast<std::uint8_t>(name.size()));
+    body.insert(body.end(), name.begin(), name.end());
+    std::size_t fieldsAt = body.size();
+    body.insert(body.end(), fields.begin(), fields.end());
+    if (level) {
+      std::size_t from = level == 2 ? nameAt : fieldsAt;
+      for (std::size_t i = from; i < body.size(); ++i)
+        body[i] ^= key[(i - from) % key.size()];
+    }
+    Bytes frame;
+    auto len = static_cast<std::uint32_t>(body.size() + 4);
+    for (int s : {24, 16, 8, 0})
+      frame.push_back(static_cast<std::uint8_t>(len >> s));
+    frame.insert(frame.end(), body.begin(), body.end());
+    Raw(frame);
+  }
+  // The next message: its name and its (decrypted) fields.
+  std::optional<std::pair<std::string, Bytes>> Next(int level = 0, int ms = 5000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      if (held_.size() >= 4) {
+        std::uint32_t len = (std::uint32_t{held_[0]} << 24) | (std::uint32_t{held_[1]} << 16) |
+                            (std::uint32_t{held_[2]} << 8) | held_[3];
+        if (held_.size() >= len) {
+          Bytes body(held_.begin() + 4, held_.begin() + len);
+          held_.erase(held_.begin(), held_.begin() + len);
+          std::size_t at = 0;
+          if (level && !body.empty() && body[0] == 0) {
+            at = 1;
+            if (level == 2)
+              for (std::size_t i = 1; i < body.size(); ++i)
+                body[i] ^= key[(i - 1) % key.size()];
+          }
+          std::size_t n = body.at(at);
+          std::string name(body.begin() + static_cast<long>(at) + 1,
+                           body.begin() + static_cast<long>(at + 1 + n));
+          Bytes fields(body.begin() + static_cast<long>(at + 1 + n), body.end());
+          if (level == 1 && at == 1)
+            for (std::size_t i = 0; i < fields.size(); ++i)
+              fields[i] ^= key[i % key.size()];
+          return std::make_pair(name, fields);
+        }
+      }
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      end - std::chrono::steady_clock::now())
+                      .count();
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(std::max<long>(left, 0))) != 1) return std::nullopt;
+      std::uint8_t chunk[4096];
+      ssize_t r = ::recv(fd_, chunk, sizeof chunk, 0);
+      if (r <= 0) return std::nullopt;
+      held_.insert(held_.end(), chunk, chunk + r);
+    }
+  }
+  // Skips messages until one of this name.
+  std::optional<Bytes> Until(const std::string& name, int level = 0, int ms = 10000) {
+    while (auto m = Next(level, ms))
+      if (m->first == name) return m->second;
+    return std::nullopt;
+  }
+  bool Closed(int ms = 5000) {
+    while (auto m = Next(0, ms)) {
+    }
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) != 1) return true;
+    char c;
+    return ::recv(fd_, &c, 1, 0) <= 0;
+  }
+
+  Bytes key;
+
+ private:
+  int fd_ = -1;
+  bool ok_ = false;
+  Bytes held_;
+};
+
+void PutInt(Bytes& b, std::int32_t v) {
+  auto u = static_cast<std::uint32_t>(v);
+  for (int s : {24, 16, 8, 0})
+    b.push_back(static_cast<std::uint8_t>(u >> s));
+}
+void PutStr(Bytes& b, const std::string& s) {
+  b.push_back(static_cast<std::uint8_t>(s.size()));
+  b.insert(b.end(), s.begin(), s.end());
+}
+
+Bytes AuthFields(const Session& s, std::int64_t authKey) {
+  Bytes f;
+  PutInt(f, static_cast<std::int32_t>(s.userId));
+  PutStr(f, s.deviceKey);
+  PutStr(f, s.token);
+  PutStr(f, "1.0.0");
+  PutInt(f, static_cast<std::int32_t>(authKey));
+  return f;
+}
+
+Bytes MatchingFields() {
+  Bytes f;
+  PutInt(f, 0);
+  PutInt(f, 0);
+  f.push_back(0);
+  f.push_back(0);
+  for (int i = 0; i < 4; ++i)
+    PutInt(f, 1);
+  f.push_back(0);
+  PutInt(f, 0);
+  return f;
+}
+
+Bytes Key(int kind, const std::string& prefix, const std::string& seed) {
+  const EVP_MD* md = kind == 1 ? EVP_md5() : kind == 11 ? EVP_sha256() : EVP_sha512();
+  std::string text = prefix + seed;
+  Bytes out(EVP_MAX_MD_SIZE);
+  unsigned int n = 0;
+  EVP_Digest(text.data(), text.size(), out.data(), &n, md, nullptr);
+  out.resize(n);
+  return out;
+}
+
+struct Layer {
+  int level;
+  int kind;
+};
+
+TEST(MatchServer, AuthenticatesInPlainThenSpeaksEachLevelAndHash) {
+  for (Layer layer : {Layer{0, 1}, Layer{1, 1}, Layer{1, 11}, Layer{1, 12}, Layer{2, 1},
+                      Layer{2, 11}, Layer{2, 12}}) {
+    SCOPED_TRACE(std::to_string(layer.level) + "/" + std::to_string(layer.kind));
+    refserver::ServerOptions o;
+    o.match.level = layer.level;
+    o.match.hashKind = layer.kind;
+    o.match.cpuFillMs = 60000;
+    TestServer t(o);
+    Session s = t.NewPlayer();
+    auto info = t.Call(s, "getMultiServerInfo", {{"matchingType", 2}});
+    RawClient c(info.value("serverPortNo", 0));
+    ASSERT_TRUE(c.ok());
+    c.Send("authenticate", AuthFields(s, info.value("authKey", int64_t{0})));
+    auto ok = c.Next();
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(ok->first, "successAuthenticate");
+    ASSERT_EQ(ok->second.at(0), layer.level);
+    if (layer.level) {
+      ASSERT_EQ(ok->second.at(1), layer.kind);
+      std::string seed(ok->second.begin() + 3, ok->second.begin() + 3 + ok->second.at(2));
+      c.key = Key(layer.kind, t.server.Operator().matchKeyPrefix, seed);
+    }
+    c.Send("serverKeepAlive", {}, layer.level);
+    auto answer = c.Next(layer.level);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->first, "serverKeepAlive");
+    c.Send("matching", MatchingFields(), layer.level);
+    auto matched = c.Next(layer.level);
+    ASSERT_TRUE(matched);
+    EXPECT_EQ(matched->first, "successMatching");
+    auto count = c.Next(layer.level);
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->first, "noticeMatching");
+    EXPECT_EQ(count->second, (Bytes{1, 4}));
+  }
+}
+
+TEST(MatchServer, RefusesBadCredentialsAndMalformedFrames) {
+  TestServer t;
+  Session s = t.NewPlayer();
+  auto info = t.Call(s, "getMultiServerInfo", {{"matchingType", 2}});
+  int port = info.value("serverPortNo", 0);
+  std::int64_t key = info.value("authKey", int64_t{0});
+  struct Case {
+    const char* what;
+    Session session;
+    std::int64_t key;
+  };
+  Session wrongDevice = s;
+  wrongDevice.deviceKey = "someone-else";
+  Session wrongToken = s;
+  wrongToken.token = "stale";
+  for (const Case& c : {Case{"key", s, key + 1}, Case{"device", wrongDevice, key},
+                        Case{"token", wrongToken, key}}) {
+    SCOPED_TRACE(c.what);
+    RawClient raw(port);
+    raw.Send("authenticate", AuthFields(c.session, c.key));
+    auto m = raw.Next();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->first, "noticeError");
+    EXPECT_TRUE(raw.Closed());
+  }
+  RawClient early(port);
+  early.Send("matching", MatchingFields());
+  auto refused = early.Next();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->first, "noticeError");
+
+  RawClient shortLength(port);
+  shortLength.Raw({0, 0, 0, 2, 1, 1});
+  EXPECT_TRUE(shortLength.Closed());
+  RawClient truncated(port);
+  truncated.Send("authenticate", {0, 0});
+  auto bad = truncated.Next();
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->first, "noticeError");
+}
+
+TEST(MatchServer, APlayerWhoNeverMovesIsPlayedForByTheTimers) {
+  refserver::ServerOptions o;
+  o.match.level = 0;
+  o.match.cpuFillMs = 20;
+  o.match.cpuThinkMs = 0;
+  o.match.turnMs = 30;
+  o.match.reserveMs = 30;
+  o.match.tradeMs = 30;
+  o.match.readyMs = 30;
+  TestServer t(o);
+  Session s = t.NewPlayer();
+  auto info = t.Call(s, "getMultiServerInfo", {{"matchingType", 2}});
+  RawClient c(info.value("serverPortNo", 0));
+  c.Send("authenticate", AuthFields(s, info.value("authKey", int64_t{0})));
+  ASSERT_TRUE(c.Until("successAuthenticate"));
+  c.Send("matching", MatchingFields());
+  auto complete = c.Until("noticeMatchingComplete");
+  ASSERT_TRUE(complete);
+  // The first seat is the player's, known by the encrypted user id.
+  ASSERT_EQ(complete->at(0), s.encryptUserId.size());
+  auto result = c.Until("noticeGameResult", 0, 20000);
+  ASSERT_TRUE(result);
+  ASSERT_GE(result->size(), 6u);
+  std::int32_t len =
+      (result->at(2) << 24) | (result->at(3) << 16) | (result->at(4) << 8) | result->at(5);
+  std::string text(result->begin() + 6, result->begin() + 6 + len);
+  auto plain = t.server.ApiCipher().Decrypt(text);
+  ASSERT_TRUE(plain);
+  auto json = nlohmann::json::parse(*plain);
+  std::vector<int> order{json["ranking1stIndex"], json["ranking2ndIndex"], json["ranking3rdIndex"],
+                         json["ranking4thIndex"]};
+  std::sort(order.begin(), order.end());
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(t.server.Match().FinishedMatches(), 1);
+}
+
+TEST(MatchTable, RefusesWhatTheRulesForbidAndFinishesEveryMatch) {
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    std::vector<std::string> names;
+    std::array<int, 4> classes{1, 2, 4, 5};
+    if (seed % 2) classes = {3, 3, 3, 3};
+    refserver::match::MatchTable table(
+        classes, seed, [&](const std::string& n, const Bytes&) { names.push_back(n); });
+    table.Start();
+    int steps = 0;
+    while (!table.ended() && ++steps < 2000) {
+      if (table.trading()) {
+        for (int i = 0; i < 4; ++i) {
+          if (!table.seat(i).gaveTrade) {
+            ASSERT_TRUE(table.Trade(i, table.CpuTrade(i)));
+          }
+        }
+        continue;
+      }
+      int who = table.current();
+      int other = (who + 1) % 4;
+      // Out of turn, cards not held and a card twice are refused.
+      if (!table.seat(other).deck.empty()) {
+        EXPECT_FALSE(table.Play(other, {table.seat(other).deck[0]}));
+      }
+      if (!table.seat(who).deck.empty()) {
+        EXPECT_FALSE(
+            table.Play(who, {table.seat(other).deck.empty() ? 9999 : table.seat(other).deck[0]}));
+        int c = table.seat(who).deck[0];
+        EXPECT_FALSE(table.Play(who, {c, c}));
+      }
+      auto cards = table.CpuPlay(who);
+      if (cards.empty())
+        ASSERT_TRUE(table.Pass(who));
+      else
+        ASSERT_TRUE(table.Play(who, cards));
+    }
+    ASSERT_TRUE(table.ended()) << "seed " << seed;
+    auto order = table.Order();
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, (std::array<int, 4>{0, 1, 2, 3}));
+    EXPECT_EQ(names.front(), "noticeDealCard");
+    if (seed % 2 == 0) {  // classes 1, 2, 4 and 5 trade before the first period
+      EXPECT_EQ(std::count(names.begin(), names.end(), "noticeTradeCard"), 4);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// A whole online match over loopback: the client's connection and notice
+// decoders against the reference match server, three CPU seats.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "api/RijndaelCrypt.h"
+#include "data/GameData.h"
+#include "data/GameDataFixture.h"
+#include "engine/App.h"
+#include "engine/Node.h"
+#include "engine/SceneManager.h"
+#include "match/Game.h"
+#include "match/MatchAppService.h"
+#include "match/client/NoticeDecoder.h"
+#include "match/client/OnlineTableDriver.h"
+#include "match/client/SocketClientListner.h"
+#include "server/TestServer.h"
+
+namespace {
+
+namespace d = mallowfen::daifugo;
+using refserver::testing::TestServer;
+
+struct EndMultiGameStub : d::MatchAppService {
+  d::RecordingMatchLinkScreens* screens = nullptr;
+  void EndMultiGame() override {
+    screens->canLogin = true;
+    d::Game::Instance().Disconnect();
+    if (auto* link = d::SocketClientListner::Instance()) link->Disconnect();
+    GameData::Instance().ClearMultiGameInfo();
+  }
+};
+
+class OnlineMatchTest : public GameDataFixture {
+ protected:
+  void SetUp() override {
+    GameDataFixture::SetUp();
+    refserver::ServerOptions o;
+    o.match.level = 2;
+    o.match.hashKind = 12;
+    o.match.cpuFillMs = 50;
+    o.match.cpuThinkMs = 0;
+    o.match.readyMs = 2000;
+    server_ = std::make_unique<TestServer>(o);
+    const auto& op = server_->server.Operator();
+    mallowfen::RijndaelCrypt::SetIV(op.iv);
+    std::string phrase = op.apiPassPhrase;
+    d::NoticeDecoder::SetResultPassPhraseSource([phrase] { return phrase; });
+    app_service_.screens = &screens_;
+    d::Game::Instance().SetAppService(&app_service_);
+    node_ = &engine::SceneManager::CreateRoot("link");
+    link_ =
+        &node_->AddComponent<d::SocketClientListner>(screens_, platform::Secret(op.matchKeyPrefix));
+    link_->phase = d::SocketClientListner::PHASE::WAIT_START;
+  }
+  void TearDown() override {
+    d::Game::Instance().SetAppService(nullptr);
+    d::NoticeDecoder::SetResultPassPhraseSource(nullptr);
+    node_->Destroy();
+    app_.Frame(1.0f / 60);
+    server_.reset();
+    GameDataFixture::TearDown();
+  }
+
+  // Logs a player in through the API and fetches the match server's address.
+  void Login() {
+    auto s = server_->NewPlayer("オンライン");
+    auto info = server_->Call(s, "getMultiServerInfo", {{"matchingType", 2}});
+    auto& data = GameData::Instance();
+    data.userId = static_cast<int>(s.userId);
+    data.deviceKey = s.deviceKey;
+    data.encryptUserId = s.encryptUserId;
+    data.token = s.token;
+    data.multiToken = s.token;
+    data.multiServerIp = info.value("serverIp", "");
+    data.multiServerPort = info.value("serverPortNo", 0);
+    data.multiAuthKey = static_cast<int>(info.value("authKey", int64_t{0}));
+    screens_.user.encryptUserId = s.encryptUserId;
+  }
+
+  // Frames until done() or `seconds` of wall time.
+  template <typename F>
+  bool Run(d::OnlineTableDriver& driver, F done, int seconds = 60) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      link_->Step(1.0f / 60);
+      if (loaded_ && !driver.started()) driver.Begin();
+      driver.Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+  }
+
+  engine::App app_{engine::AppOptions{}};
+  std::unique_ptr<TestServer> server_;
+  d::RecordingMatchLinkScreens screens_;
+  EndMultiGameStub app_service_;
+  engine::Node* node_ = nullptr;
+  d::SocketClientListner* link_ = nullptr;
+  bool loaded_ = false;
+};
+
+TEST_F(OnlineMatchTest, FullMatchAgainstThreeCpuSeats) {
+  Login();
+  screens_.onLoadDaifugo = [&] { loaded_ = true; };
+  d::OnlineTableDriver driver(*link_);
+  link_->StartMatching(nullptr);
+  ASSERT_TRUE(Run(driver, [&] { return driver.ended(); }))
+      << "phase " << static_cast<int>(link_->phase);
+  EXPECT_TRUE(screens_.Saw("Entry:4/4"));
+  EXPECT_EQ(link_->client()->securityLevel(), d::SocketClient::SocketSecurityLevel::level2);
+  ASSERT_TRUE(driver.result);  // the encrypted result decrypted
+  int place = driver.result->seatIndexes[0] == d::Game::Instance().myPlayerIndex ? 1 : 0;
+  (void)place;
+  EXPECT_GT(driver.notices(), 10);
+  EXPECT_EQ(server_->server.Match().FinishedMatches(), 1);
+  // Every message the client sent was one the server understood.
+  for (const auto& name : server_->server.Match().Received())
+    EXPECT_NE(name, "") << "unreadable message";
+}
+
+TEST_F(OnlineMatchTest, WrongAuthKeyGetsNoticeErrorAndTheDialog) {
+  Login();
+  GameData::Instance().multiAuthKey += 1;
+  d::OnlineTableDriver driver(*link_);
+  link_->StartMatching(nullptr);
+  ASSERT_TRUE(Run(
+      driver, [&] { return link_->phase == d::SocketClientListner::PHASE::WAIT_ERROR; }, 10));
+  EXPECT_TRUE(screens_.Saw("Dialog:認証に失敗しました。"));
+}
+
+TEST_F(OnlineMatchTest, DropInPlayThenRejoinAndFinish) {
+  Login();
+  screens_.onLoadDaifugo = [&] { loaded_ = true; };
+  d::OnlineTableDriver driver(*link_);
+  link_->StartMatching(nullptr);
+  ASSERT_TRUE(Run(driver, [&] { return driver.notices() > 8; }));
+  GameData::Instance().SaveMultiGameInfo();  // the match screen stores it
+  // The link drops: the reader sees the server gone (a local close stands in).
+  link_->client()->Close(d::SocketDisconnectType::NotConnected);
+  ASSERT_TRUE(Run(
+      driver,
+      [&] { return link_->phase == d::SocketClientListner::PHASE::WAIT_ERROR_AND_OCHIMODORI; },
+      10));
+  loaded_ = false;
+  d::OnlineTableDriver again(*link_);
+  ASSERT_TRUE(screens_.PressDialogOK());
+  ASSERT_TRUE(Run(again, [&] { return again.ended(); }))
+      << "phase " << static_cast<int>(link_->phase);
+  EXPECT_TRUE(d::Game::Instance().ochimodoriDat.commandList.size() > 0);
+  ASSERT_TRUE(again.result);
+  EXPECT_EQ(server_->server.Match().FinishedMatches(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,427 @@
+// apicall: sends one API command through the game's own Client facade and
+// prints what came back. A developer tool for operators and tests.
+//
+//   apicall --operator FILE --data-dir DIR [--login] COMMAND [JSON]
+//
+// COMMAND is a facade method ("BeginSingleGame") or its API name
+// ("beginSingleGame"); the JSON object gives the method's arguments by name
+// (missing ones are 0, false or ""). With --login the device first gets a
+// device key and a user when the data folder holds no account, then logs in
+// and downloads the master-data groups the server names.
+//
+// Prints one line, {"result":"SUCCESS","resultCode":0,"reply":{...}} (the
+// reply as the client parsed it), and exits 0 only for SUCCESS.
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/Client.h"
+#include "api/JSONObject.h"
+#include "api/Protocol.h"
+#include "api/RijndaelCrypt.h"
+#include "api/Utility.h"
+#include "api/protocol/login.h"
+#include "data/ConstDefine.h"
+#include "data/CoreServices.h"
+#include "data/GameData.h"
+#include "data/master/MasterData.h"
+#include "data/model/androidPurchase.h"
+#include "data/model/userIdolCard.h"
+#include "data/model/userStampDeck.h"
+#include "engine/App.h"
+#include "engine/FrameDriver.h"
+#include "engine/MainThread.h"
+#include "engine/SceneManager.h"
+#include "platform/Credentials.h"
+#include "platform/Http.h"
+#include "platform/OperatorConfig.h"
+#include "platform/Paths.h"
+#include "platform/Settings.h"
+
+namespace {
+
+using mallowfen::JSONObject;
+using mallowfen::JSONObjectPtr;
+using Args = JSONObjectPtr;
+using Cb = ClientBase::OnResultDelegate;
+using Call = std::function<bool(Client&, const Args&, Cb)>;
+
+int I(const Args& a, const char* k) {
+  return a->GetInt(k, 0);
+}
+int64_t L(const Args& a, const char* k) {
+  return a->GetLong(k, 0);
+}
+bool B(const Args& a, const char* k) {
+  return a->GetBool(k, false);
+}
+std::string S(const Args& a, const char* k) {
+  return a->GetString(k, "").value_or("");
+}
+std::vector<JSONObjectPtr> Items(const Args& a, const char* k) {
+  std::vector<JSONObjectPtr> out;
+  JSONObjectPtr v = a->GetField(k);
+  if (v && v->IsArray())
+    for (const JSONObjectPtr& e : *v)
+      out.push_back(e);
+  return out;
+}
+
+// {"seatRankingList":[{"ranking","isHansokuAgari"}], the eight counters,
+//  "consumeCyalumeList":[{"cyalumeId","cnt"}]}
+std::optional<mallowfen::daifugo::EndSingleGameParam> EndParam(const Args& a) {
+  JSONObjectPtr p = a->GetField("param");
+  if (!p || !p->IsObject()) return std::nullopt;
+  mallowfen::daifugo::EndSingleGameParam param;
+  for (const JSONObjectPtr& s : Items(p, "seatRankingList"))
+    param.AddSeatRanking(I(s, "ranking"), B(s, "isHansokuAgari"));
+  param.suitShibariCnt = I(p, "suitShibariCnt");
+  param.numberShibariCnt = I(p, "numberShibariCnt");
+  param.gekiShibariCnt = I(p, "gekiShibariCnt");
+  param.kaidanCnt = I(p, "kaidanCnt");
+  param.hachigiriCnt = I(p, "hachigiriCnt");
+  param.kakumeiCnt = I(p, "kakumeiCnt");
+  param.kakumeiGaeshiCnt = I(p, "kakumeiGaeshiCnt");
+  param.spade3Cnt = I(p, "spade3Cnt");
+  for (const JSONObjectPtr& c : Items(p, "consumeCyalumeList"))
+    param.ConsumeCyalumeList.push_back({I(c, "cyalumeId"), I(c, "cnt")});
+  return param;
+}
+
+const std::map<std::string, Call>& Commands() {
+  static const std::map<std::string, Call> commands = {
+      {"Login", [](Client& c, const Args&, Cb cb) {
+         int error = 0;
+         return c.Login(error, std::move(cb));
+       }},
+      {"CreateDeviceKey", [](Client& c, const Args&, Cb cb) { return c.CreateDeviceKey(std::move(cb)); }},
+      {"CreateUser", [](Client& c, const Args& a, Cb cb) {
+         return c.CreateUser(S(a, "playerName"), I(a, "langType"), std::move(cb));
+       }},
+      {"GetMasterData", [](Client& c, const Args& a, Cb cb) {
+         std::vector<std::string> names;
+         for (const JSONObjectPtr& n : Items(a, "tableNames"))
+           if (n && n->IsString()) names.push_back(n->str);
+         return c.GetMasterData(I(a, "groupId"), a->HasField("tableNames") ? &names : nullptr, std::move(cb));
+       }},
+      {"BeginSingleGame", [](Client& c, const Args& a, Cb cb) {
+         return c.BeginSingleGame(I(a, "heartCnt"), I(a, "coinUpTicketId"), I(a, "cardExpUpTicketId"),
+                                  I(a, "spoofingType"), I(a, "cardDeckId"), B(a, "isRetry"), std::move(cb));
+       }},
+      {"EndSingleGame", [](Client& c, const Args& a, Cb cb) {
+         auto param = EndParam(a);
+         return c.EndSingleGame(L(a, "gameTransactionId"), B(a, "isRetry"), param ? &*param : nullptr,
+                                std::move(cb));
+       }},
+      // "decks": [{"cardDeckId", "oshiCardSerialNo", "cards": [serial numbers]}]
+      {"SetIdolCardDeck", [](Client& c, const Args& a, Cb cb) {
+         auto decks = std::make_shared<userIdolCardDeckList>();
+         for (const JSONObjectPtr& d : Items(a, "decks")) {
+           auto deck = std::make_shared<userIdolCardDeck>();
+           deck->cardDeckId = I(d, "cardDeckId");
+           deck->oshiCardSerialNo = L(d, "oshiCardSerialNo");
+           deck->userIdolCardList = std::make_shared<userIdolCardList>();
+           for (const JSONObjectPtr& s : Items(d, "cards")) {
+             auto card = std::make_shared<userIdolCard>();
+             card->cardSerialNo = s ? s->n : 0;
+             deck->userIdolCardList->push_back(card);
+           }
+           decks->push_back(deck);
+         }
+         return c.SetIdolCardDeck(I(a, "setCardDeckId"), decks, std::move(cb));
+       }},
+      // "decks": [{"cyalumeDeckId", "cyalumeIds": [five ids]}]
+      {"SetCyalumeDeck", [](Client& c, const Args& a, Cb cb) {
+         std::vector<std::shared_ptr<userCyalumeDeck>> decks;
+         for (const JSONObjectPtr& d : Items(a, "decks")) {
+           auto deck = std::make_shared<userCyalumeDeck>();
+           deck->cyalumeDeckId = I(d, "cyalumeDeckId");
+           auto ids = Items(d, "cyalumeIds");
+           for (std::size_t i = 0; i < ids.size() && i < deck->cyalumeIds.size(); ++i)
+             deck->cyalumeIds[i] = ids[i] ? static_cast<int>(ids[i]->n) : 0;
+           decks.push_back(deck);
+         }
+         return c.SetCyalumeDeck(I(a, "cyalumeDeckId"), &decks, std::move(cb));
+       }},
+      // "decks": [{"deckId", "stampIds": [five ids]}]
+      {"SetStampDeck", [](Client& c, const Args& a, Cb cb) {
+         std::vector<std::shared_ptr<userStampDeck>> decks;
+         for (const JSONObjectPtr& d : Items(a, "decks")) {
+           auto deck = std::make_shared<userStampDeck>();
+           deck->deckId = I(d, "deckId");
+           auto ids = Items(d, "stampIds");
+           for (std::size_t i = 0; i < ids.size() && i < deck->stampIds.size(); ++i)
+             deck->stampIds[i] = ids[i] ? static_cast<int>(ids[i]->n) : 0;
+           decks.push_back(deck);
+         }
+         return c.SetStampDeck(I(a, "deckId"), &decks, std::move(cb));
+       }},
+      {"ResetNewFlg", [](Client& c, const Args& a, Cb cb) {
+         return c.ResetNewFlg(static_cast<mallowfen::protocol::codes::resetNewFlg::FlagType>(I(a, "targetTypes")),
+                              I(a, "targetId"), std::move(cb));
+       }},
+      // "ios": {"purchaseTransactionId", "receipt"},
+      // "android": {"purchaseTransactionId", "signature", "purchaseResultJson"}
+      {"Purchase", [](Client& c, const Args& a, Cb cb) {
+         std::shared_ptr<iosPurchase> ios;
+         std::shared_ptr<androidPurchase> android;
+         if (JSONObjectPtr v = a->GetField("ios"); v && v->IsObject()) {
+           ios = std::make_shared<iosPurchase>();
+           ios->ParseJSON(v);
+         }
+         if (JSONObjectPtr v = a->GetField("android"); v && v->IsObject()) {
+           android = std::make_shared<androidPurchase>();
+           android->ParseJSON(v);
+         }
+         return c.Purchase(B(a, "isRestore"), ios, android, std::move(cb));
+       }},
+      {"RegisterAge", [](Client& c, const Args& a, Cb cb) {
+         return c.RegisterAge(static_cast<mallowfen::protocol::codes::registerAge::AgeType>(I(a, "ageType")),
+                              std::move(cb));
+       }},
+      {"GetMissionInfo", [](Client& c, const Args& a, Cb cb) {
+         return c.GetMissionInfo(static_cast<mallowfen::protocol::codes::getMissionInfo::MissionGetType>(I(a, "type")),
+                                 std::move(cb));
+       }},
+      {"ReceivePresentBox", [](Client& c, const Args& a, Cb cb) {
+         return c.ReceivePresentBox(I(a, "presentBoxType"), B(a, "isBulk"), L(a, "presentSeq"), std::move(cb));
+       }},
+      {"GetFriendInfo", [](Client& c, const Args& a, Cb cb) {
+         return c.GetFriendInfo(static_cast<mallowfen::protocol::codes::getFriendInfo::getFriendTypes>(I(a, "type")),
+                                std::move(cb));
+       }},
+      {"GetGameRanking", [](Client& c, const Args& a, Cb cb) {
+         return c.GetGameRanking(I(a, "rankingType"), I(a, "memberId"), I(a, "teamType"), std::move(cb));
+       }},
+      {"DistEventReward", [](Client& c, const Args& a, Cb cb) { (void)a; return c.DistEventReward(std::move(cb)); }},
+      {"TimeProc", [](Client& c, const Args& a, Cb cb) { (void)a; return c.TimeProc(std::move(cb)); }},
+      {"RegisterReview", [](Client& c, const Args& a, Cb cb) { return c.RegisterReview(B(a, "isReviewed"), std::move(cb)); }},
+      {"UpdatePushKey", [](Client& c, const Args& a, Cb cb) { return c.UpdatePushKey(S(a, "pushKey"), std::move(cb)); }},
+      {"NoticeAttStatus", [](Client& c, const Args& a, Cb cb) { return c.NoticeAttStatus(I(a, "status"), std::move(cb)); }},
+      {"GetMultiOpenInfo", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetMultiOpenInfo(std::move(cb)); }},
+      {"UseGbtItem", [](Client& c, const Args& a, Cb cb) { (void)a; return c.UseGbtItem(std::move(cb)); }},
+      {"GetMultiServerInfo", [](Client& c, const Args& a, Cb cb) { return c.GetMultiServerInfo(I(a, "matchingType"), std::move(cb)); }},
+      {"UseGpItem", [](Client& c, const Args& a, Cb cb) { (void)a; return c.UseGpItem(std::move(cb)); }},
+      {"ChangeGpIdolCardDeckId", [](Client& c, const Args& a, Cb cb) { return c.ChangeGpIdolCardDeckId(I(a, "setCardDeckId"), std::move(cb)); }},
+      {"ClearAccount", [](Client& c, const Args& a, Cb cb) { (void)a; return c.ClearAccount(std::move(cb)); }},
+      {"TransferGameData", [](Client& c, const Args& a, Cb cb) { return c.TransferGameData(S(a, "deviceName"), S(a, "mailAddress"), S(a, "password"), std::move(cb)); }},
+      {"TransferGameDataByLine", [](Client& c, const Args& a, Cb cb) { return c.TransferGameDataByLine(S(a, "accessToken"), std::move(cb)); }},
+      {"TransferGameDataByApple", [](Client& c, const Args& a, Cb cb) { return c.TransferGameDataByApple(S(a, "deviceName"), S(a, "appleResponse"), std::move(cb)); }},
+      {"RegisterAccount", [](Client& c, const Args& a, Cb cb) { return c.RegisterAccount(S(a, "mailAddress"), I(a, "questionId"), S(a, "answer"), std::move(cb)); }},
+      {"RegisterLineAccount", [](Client& c, const Args& a, Cb cb) { return c.RegisterLineAccount(S(a, "accessToken"), std::move(cb)); }},
+      {"RegisterAppleAccount", [](Client& c, const Args& a, Cb cb) { return c.RegisterAppleAccount(S(a, "appleResponse"), B(a, "isForceRegist"), std::move(cb)); }},
+      {"CancelLineAccount", [](Client& c, const Args& a, Cb cb) { (void)a; return c.CancelLineAccount(std::move(cb)); }},
+      {"CancelAppleAccount", [](Client& c, const Args& a, Cb cb) { (void)a; return c.CancelAppleAccount(std::move(cb)); }},
+      {"GetCollectionInfoList", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetCollectionInfoList(std::move(cb)); }},
+      {"GetIdolCardList", [](Client& c, const Args& a, Cb cb) { return c.GetIdolCardList(I(a, "memberId"), std::move(cb)); }},
+      {"GetAutoSelectDeckList", [](Client& c, const Args& a, Cb cb) { return c.GetAutoSelectDeckList(I(a, "setCardDeckId"), L(a, "setCardSerialNo"), std::move(cb)); }},
+      {"ChangeHomeLockCard", [](Client& c, const Args& a, Cb cb) { return c.ChangeHomeLockCard(L(a, "cardSerialNo"), std::move(cb)); }},
+      {"ChangeOshiIdolCard", [](Client& c, const Args& a, Cb cb) { return c.ChangeOshiIdolCard(L(a, "cardSerialNo"), std::move(cb)); }},
+      {"GetIdolMovieUrl", [](Client& c, const Args& a, Cb cb) { return c.GetIdolMovieUrl(L(a, "cardSerialNo"), std::move(cb)); }},
+      {"GetMstShop", [](Client& c, const Args& a, Cb cb) { return c.GetMstShop(I(a, "countryType"), std::move(cb)); }},
+      {"DeclarePurchase", [](Client& c, const Args& a, Cb cb) { return c.DeclarePurchase(I(a, "shopType"), I(a, "goodsId"), I(a, "countryType"), std::move(cb)); }},
+      {"CancelPurchase", [](Client& c, const Args& a, Cb cb) { return c.CancelPurchase(L(a, "purchaseTransactionId"), std::move(cb)); }},
+      {"GetGachaInfo", [](Client& c, const Args& a, Cb cb) { return c.GetGachaInfo(I(a, "memberId"), std::move(cb)); }},
+      {"Gacha", [](Client& c, const Args& a, Cb cb) { return c.Gacha(I(a, "gachaId"), I(a, "memberId"), std::move(cb)); }},
+      {"GetExchangeInfo", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetExchangeInfo(std::move(cb)); }},
+      {"Exchange", [](Client& c, const Args& a, Cb cb) { return c.Exchange(I(a, "goodsId"), std::move(cb)); }},
+      {"PlayVideo", [](Client& c, const Args& a, Cb cb) { return c.PlayVideo(I(a, "type"), std::move(cb)); }},
+      {"UseHeartItem", [](Client& c, const Args& a, Cb cb) { (void)a; return c.UseHeartItem(std::move(cb)); }},
+      {"GetMstNotice", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetMstNotice(std::move(cb)); }},
+      {"GetMstEventNotice", [](Client& c, const Args& a, Cb cb) { return c.GetMstEventNotice(I(a, "eventId"), std::move(cb)); }},
+      {"GetMultiBasicEventInfo", [](Client& c, const Args& a, Cb cb) { return c.GetMultiBasicEventInfo(I(a, "eventType"), std::move(cb)); }},
+      {"GetMultiSpecialEventInfo", [](Client& c, const Args& a, Cb cb) { return c.GetMultiSpecialEventInfo(I(a, "eventType"), std::move(cb)); }},
+      {"GetPictureMatchInfo", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetPictureMatchInfo(std::move(cb)); }},
+      {"OpenPictureMatchCard", [](Client& c, const Args& a, Cb cb) { return c.OpenPictureMatchCard(I(a, "idx"), std::move(cb)); }},
+      {"OpenLockBox", [](Client& c, const Args& a, Cb cb) { return c.OpenLockBox(I(a, "keyType"), I(a, "keyCnt"), std::move(cb)); }},
+      {"SelectHighLow", [](Client& c, const Args& a, Cb cb) { return c.SelectHighLow(I(a, "betCnt"), I(a, "selectType"), std::move(cb)); }},
+      {"PayBackHighLow", [](Client& c, const Args& a, Cb cb) { (void)a; return c.PayBackHighLow(std::move(cb)); }},
+      {"ReceiveMissionReward", [](Client& c, const Args& a, Cb cb) { return c.ReceiveMissionReward(S(a, "missionSeqs"), S(a, "missionIds"), S(a, "eventMissionIds"), std::move(cb)); }},
+      {"GetPresentBoxInfo", [](Client& c, const Args& a, Cb cb) { return c.GetPresentBoxInfo(L(a, "presentSeq"), std::move(cb)); }},
+      {"ChangeName", [](Client& c, const Args& a, Cb cb) { return c.ChangeName(S(a, "playerName"), std::move(cb)); }},
+      {"CheckChangeName", [](Client& c, const Args& a, Cb cb) { (void)a; return c.CheckChangeName(std::move(cb)); }},
+      {"ChangeIcon", [](Client& c, const Args& a, Cb cb) { return c.ChangeIcon(I(a, "iconId"), std::move(cb)); }},
+      {"ChangeSyogo", [](Client& c, const Args& a, Cb cb) { return c.ChangeSyogo(I(a, "syogoId"), std::move(cb)); }},
+      {"SelectOshiMember", [](Client& c, const Args& a, Cb cb) { return c.SelectOshiMember(I(a, "memberId"), std::move(cb)); }},
+      {"SearchFriend", [](Client& c, const Args& a, Cb cb) { return c.SearchFriend(S(a, "targetUserId"), std::move(cb)); }},
+      {"ApplyFriend", [](Client& c, const Args& a, Cb cb) { return c.ApplyFriend(S(a, "targetUserId"), std::move(cb)); }},
+      {"ReplyFriend", [](Client& c, const Args& a, Cb cb) { return c.ReplyFriend(S(a, "targetUserId"), B(a, "isAccept"), std::move(cb)); }},
+      {"BreakFriend", [](Client& c, const Args& a, Cb cb) { return c.BreakFriend(S(a, "targetUserId"), std::move(cb)); }},
+      {"CancelApplyFriend", [](Client& c, const Args& a, Cb cb) { return c.CancelApplyFriend(S(a, "targetUserId"), std::move(cb)); }},
+      {"CheckSendFriendHeart", [](Client& c, const Args& a, Cb cb) { return c.CheckSendFriendHeart(S(a, "targetUserId"), std::move(cb)); }},
+      {"SendFriendHeart", [](Client& c, const Args& a, Cb cb) { return c.SendFriendHeart(S(a, "targetUserId"), I(a, "type"), std::move(cb)); }},
+      {"CreateSnsInviteUrl", [](Client& c, const Args& a, Cb cb) { (void)a; return c.CreateSnsInviteUrl(std::move(cb)); }},
+      {"GetSnsFriendInviteInfo", [](Client& c, const Args& a, Cb cb) { return c.GetSnsFriendInviteInfo(S(a, "inviteUserId"), S(a, "inviteTransactionId"), std::move(cb)); }},
+      {"PostMessage", [](Client& c, const Args& a, Cb cb) { return c.PostMessage(S(a, "wordIds"), std::move(cb)); }},
+      {"ReviewMessage", [](Client& c, const Args& a, Cb cb) { return c.ReviewMessage(I(a, "messageId"), std::move(cb)); }},
+      {"GetGameRecordHistory", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetGameRecordHistory(std::move(cb)); }},
+  };
+  return commands;
+}
+
+const char* ResultName(int result) {
+  switch (result) {
+    case ClientBase::SUCCESS:
+      return "SUCCESS";
+    case ClientBase::API_FIALED:
+      return "API_FIALED";
+    case ClientBase::WWW_FAILED:
+      return "WWW_FAILED";
+    case ClientBase::WWW_TIMEOUT:
+      return "WWW_TIMEOUT";
+    case ClientBase::REDIRECT:
+      return "REDIRECT";
+    default:
+      return "NOT_SENT";  // the facade refused the call: nothing was queued
+  }
+}
+
+struct Outcome {
+  int result = -1;
+  ClientBase::ProtocolPtr protocol;
+};
+
+class Runner {
+ public:
+  Runner(engine::FrameDriver& frames, Client& client) : frames_(frames), client_(client) {}
+
+  // Calls the facade and runs frames until the callback (at most 60 s).
+  Outcome Run(const Call& call, const Args& args) {
+    Outcome out;
+    bool done = false;
+    bool queued = call(client_, args, [&](ClientBase::RESULTTYPE r, ClientBase::ProtocolPtr p) {
+      out.result = r;
+      out.protocol = std::move(p);
+      done = true;
+    });
+    if (!queued) return out;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+      frames_.Step();
+      platform::Http::Shared().Wait(std::chrono::milliseconds(5));
+    }
+    return out;
+  }
+
+ private:
+  engine::FrameDriver& frames_;
+  Client& client_;
+};
+
+void Print(const Outcome& out) {
+  auto line = JSONObject::Create(JSONObject::Type::OBJECT);
+  line->AddField("result", ResultName(out.result));
+  line->AddField("resultCode", out.protocol ? out.protocol->resultCode : -1);
+  JSONObjectPtr reply = out.protocol ? out.protocol->joResult : nullptr;
+  line->AddField("reply", reply ? reply : JSONObject::Create(JSONObject::Type::NULL_));
+  std::printf("%s\n", line->ToString().c_str());
+  std::fflush(stdout);
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: apicall --operator FILE --data-dir DIR [--login] COMMAND [JSON]\n");
+  return 2;
+}
+
+// Device key, user and login, then the master-data groups the login names.
+bool LogIn(Runner& run, const Args& none) {
+  GameData& gd = GameData::Instance();
+  auto step = [&](const char* name, const Args& args) {
+    Outcome out = run.Run(Commands().at(name), args);
+    if (out.result != ClientBase::SUCCESS) {
+      Print(out);
+      return std::optional<Outcome>();
+    }
+    return std::optional<Outcome>(out);
+  };
+  if (!gd.checkDeviceKey() && !step("CreateDeviceKey", none)) return false;
+  if (gd.userId <= 0) {
+    auto args = JSONObject::Create("{\"playerName\":\"apicall\"}");
+    if (!step("CreateUser", args)) return false;
+  }
+  auto login = step("Login", none);
+  if (!login) return false;
+  auto message = std::static_pointer_cast<mallowfen::protocol::login>(login->protocol);
+  if (message->masterGroupIdList && !message->masterGroupIdList->empty()) {
+    for (int group : *message->masterGroupIdList) {
+      auto args = JSONObject::Create(JSONObject::Type::OBJECT);
+      args->AddField("groupId", group);
+      if (!step("GetMasterData", args)) return false;
+    }
+    MasterData::Instance()->Save();
+    MasterData::Instance()->WaitForSave();
+    engine::MainThread::RunPending();  // the version list is written on the main thread
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string operatorFile, dataDir, command, argsText = "{}";
+  bool login = false;
+  std::vector<std::string> rest;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a == "--operator" && i + 1 < argc)
+      operatorFile = argv[++i];
+    else if (a == "--data-dir" && i + 1 < argc)
+      dataDir = argv[++i];
+    else if (a == "--login")
+      login = true;
+    else if (a.starts_with("--"))
+      return Usage();
+    else
+      rest.emplace_back(a);
+  }
+  if (operatorFile.empty() || dataDir.empty() || rest.empty() || rest.size() > 2) return Usage();
+  command = rest[0];
+  if (rest.size() == 2) argsText = rest[1];
+  if (!command.empty())
+    command[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(command[0])));
+  if (command == "OpenLockbox") command = "OpenLockBox";
+  auto found = Commands().find(command);
+  if (found == Commands().end()) {
+    std::fprintf(stderr, "apicall: unknown command %s\n", rest[0].c_str());
+    return 2;
+  }
+  JSONObjectPtr args;
+  try {
+    args = JSONObject::Create(argsText, -2, false, true);
+  } catch (const JSONObject::ParseError&) {
+    args = nullptr;
+  }
+  if (!args || !args->IsObject()) {
+    std::fprintf(stderr, "apicall: the arguments must be one JSON object\n");
+    return 2;
+  }
+
+  const std::string_view startArgs[] = {"--operator", operatorFile, "--data-dir", dataDir};
+  CoreServices::Result started = CoreServices::Install(startArgs, /*operatorRequired=*/true);
+  if (!started.ok) {
+    std::fprintf(stderr, "apicall: %s\n", started.error.c_str());
+    return 2;
+  }
+
+  engine::App app(engine::AppOptions{});
+  if (!app.ok()) {
+    std::fprintf(stderr, "apicall: no headless renderer\n");
+    return 2;
+  }
+  engine::FrameDriver frames(app);
+  MasterData::Instance();
+  Client& client = engine::SceneManager::CreateRoot("Client").AddComponent<Client>();
+  frames.Step();
+  Runner run(frames, client);
+
+  if (login && !LogIn(run, JSONObject::Create(JSONObject::Type::OBJECT))) return 1;
+  Outcome out = run.Run(found->second, args);
+  Print(out);
+  return out.result == ClientBase::SUCCESS ? 0 : 1;
+}
