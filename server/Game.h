@@ -136,9 +136,10 @@ class Game {
   void CreditProduct(User& u, const std::string& productId);
   // Credits a Google Play receipt once: 1 credited now, 2 credited before, 3
   // refused (not signed for our store, or naming no product). The purchase
-  // declared as txn (0: none) takes the receipt; else it is recorded at now.
+  // declared as txn (0: none) takes the receipt; else a new one is recorded
+  // as created then (the time of recording when not given).
   int CreditAndroidReceipt(User& u, const std::string& data, const std::string& signature,
-                           int64_t txn, int64_t now);
+                           int64_t txn, std::optional<int64_t> created = std::nullopt);
 
   // Request readers.
   static int64_t ReqInt(const nlohmann::json& req, const char* key);

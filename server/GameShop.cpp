@@ -167,7 +167,7 @@ json Game::declarePurchase(Ctx& c) {
 }
 
 int Game::CreditAndroidReceipt(User& u, const std::string& data, const std::string& signature,
-                               int64_t txn, int64_t now) {
+                               int64_t txn, std::optional<int64_t> created) {
   json product = json::parse(data, nullptr, false);
   std::string productId = product.is_object() ? product.value("productId", "") : "";
   if (!VerifyReceipt(op_.receiptKey, data, signature) || productId.empty())
@@ -182,7 +182,7 @@ int Game::CreditAndroidReceipt(User& u, const std::string& data, const std::stri
     db_.Run(
         "INSERT INTO purchases(user_id, shop_type, goods_id, product_id, status, signature, "
         "created) VALUES(?, 0, 0, ?, 1, ?, ?)",
-        {u.userId, productId, signature, now});
+        {u.userId, productId, signature, created ? *created : NowSec()});
   }
   return 1;
 }
@@ -196,7 +196,7 @@ json Game::purchase(Ctx& c) {
     std::string signature = ReqString(*android, "signature", "");
     std::string data = ReqString(*android, "purchaseResultJson", "");
     int64_t txn = ReqInt(*android, "purchaseTransactionId", 0);
-    int status = CreditAndroidReceipt(u, data, signature, txn, NowSec());
+    int status = CreditAndroidReceipt(u, data, signature, txn);
     reply["distAndroidPurchaseResult"] = {{"signature", signature}, {"status", status}};
   } else {
     reply["distAndroidPurchaseResult"] = nullptr;
