@@ -120,6 +120,10 @@ class Game {
   std::vector<int64_t> DeckCards(int64_t userId, int deckId, int64_t* oshi = nullptr);
   std::vector<int> IdDeck(int64_t userId, const std::string& kind, int deckId);
   void SetIdDeck(int64_t userId, const std::string& kind, int deckId, const std::vector<int>& ids);
+  // Stores every deck of the request's list listKey: deckIdKey 1 to 3, slots
+  // idKey1 to idKey5 (0 empty); checkId throws the failure for a wrong id.
+  void SetIdDecks(Ctx& c, const char* listKey, const char* deckIdKey, const char* idKey,
+                  const std::string& kind, const std::function<void(int)>& checkId);
   void GiveReward(User& u, int rewardType, int rewardId, int rewardCnt);
   void AddPresent(int64_t userId, int boxType, int rewardType, int rewardId, int rewardCnt,
                   const std::string& title, const std::string& body);
@@ -130,6 +134,12 @@ class Game {
   nlohmann::json Intimacy(const User& u, int memberId);
   int IntimacyLevel(int exp) const;
   void CreditProduct(User& u, const std::string& productId);
+  // Credits a Google Play receipt once: 1 credited now, 2 credited before, 3
+  // refused (not signed for our store, or naming no product). The purchase
+  // declared as txn (0: none) takes the receipt; else a new one is recorded
+  // as created then (the time of recording when not given).
+  int CreditAndroidReceipt(User& u, const std::string& data, const std::string& signature,
+                           int64_t txn, std::optional<int64_t> created = std::nullopt);
 
   // Request readers.
   static int64_t ReqInt(const nlohmann::json& req, const char* key);

@@ -1,7 +1,6 @@
 // Start-up and login commands.
 #include <set>
 
-#include "Cipher.h"
 #include "Game.h"
 
 namespace refserver {
@@ -121,22 +120,7 @@ json Game::login(Ctx& c) {
     if (!e.is_object()) continue;
     std::string signature = e.value("signature", "");
     std::string data = e.value("purchaseResultJson", "");
-    json product = json::parse(data, nullptr, false);
-    std::string productId = product.is_object() ? product.value("productId", "") : "";
-    int status;
-    if (!VerifyReceipt(op_.receiptKey, data, signature) || productId.empty()) {
-      status = 3;  // refused: the receipt is not ours
-    } else if (db_.QueryInt("SELECT 1 FROM purchases WHERE signature=? AND status=1",
-                            {signature})) {
-      status = 2;  // credited before
-    } else {
-      CreditProduct(u, productId);
-      db_.Run(
-          "INSERT INTO purchases(user_id, shop_type, goods_id, product_id, status, signature, "
-          "created) VALUES(?, 0, 0, ?, 1, ?, ?)",
-          {u.userId, productId, signature, now});
-      status = 1;
-    }
+    int status = CreditAndroidReceipt(u, data, signature, 0, now);
     results.push_back({{"signature", signature},
                        {"status", status},
                        {"isSandBox", true},
