@@ -64,7 +64,8 @@ class MatchServer {
     std::string name;
     std::string token;
     std::shared_ptr<Conn> conn;  // none: absent (CPU plays for the seat)
-    bool ready = false;
+    bool readyBegin = false;     // "readyToBeginGame" received
+    bool readyDeal = false;      // "readyToReceiveDealCard" received
     int reserveMs = 0;
     int hayauchi = 0;
   };

@@ -8,7 +8,8 @@ tool=$2
 mode=${3:-}
 dir=$(mktemp -d)
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -rf "$dir"' EXIT
-"$refserver" --port 0 --memory --seed 8 --write-operator "$dir/op.json" > "$dir/out.txt" &
+"$refserver" --port 0 --memory --seed 8 --write-operator "$dir/op.json" \
+  --match-cpu-think-ms 100 --match-hash 12 > "$dir/out.txt" &
 pid=$!
 for _ in $(seq 200); do grep -q listening "$dir/out.txt" 2>/dev/null && break; sleep 0.05; done
 grep -q listening "$dir/out.txt" || { echo "refserver did not start"; exit 1; }
