@@ -62,13 +62,14 @@ void MatchServer::Start() {
 
 void MatchServer::Stop() {
   if (stop_.exchange(true)) return;
+  // No new connection after this; then every reader is woken.
+  if (acceptThread_.joinable()) acceptThread_.join();
+  if (tickThread_.joinable()) tickThread_.join();
   {
     std::lock_guard lock(mu_);
     for (auto& c : conns_)
       if (c->fd >= 0) ::shutdown(c->fd, SHUT_RDWR);
   }
-  if (acceptThread_.joinable()) acceptThread_.join();
-  if (tickThread_.joinable()) tickThread_.join();
   for (auto& t : readers_)
     if (t.joinable()) t.join();
   std::lock_guard lock(mu_);
