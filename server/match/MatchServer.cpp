@@ -164,7 +164,10 @@ void MatchServer::CloseConn(const std::shared_ptr<Conn>& conn) {
                  waiting_.end());
   if (conn->table && conn->seat >= 0) {
     auto& slot = conn->table->slots[static_cast<std::size_t>(conn->seat)];
-    if (slot.conn == conn) slot.conn = nullptr;  // the seat plays on as a CPU
+    if (slot.conn == conn) {
+      slot.conn = nullptr;  // the seat plays on as a CPU
+      BroadcastPlayerList(*conn->table);
+    }
   }
   BroadcastMatching();
 }
@@ -315,10 +318,21 @@ void MatchServer::Ochimodori(const std::shared_ptr<Conn>& conn) {
       f.I16(std::min(s.reserveMs, 32767)).I16(options_.turnMs).I16(s.hayauchi);
       f.U8(0).U8(0).U8(0);
       SendTo(conn, "successOchimodori", f.b);
+      BroadcastPlayerList(*t);
       return;
     }
   }
   Fail(conn, 5, "対戦はすでに終了しています。");
+}
+
+void MatchServer::BroadcastPlayerList(Table& table) {
+  Out f;
+  for (const auto& s : table.slots)
+    f.U8(!s.human || s.conn ? 1 : 0);
+  for (int i = 0; i < 4; ++i)
+    f.U8(0);
+  for (auto& s : table.slots)
+    if (s.conn) SendTo(s.conn, "noticePlayerList", f.b);
 }
 
 void MatchServer::BroadcastMatching() {

@@ -17,6 +17,7 @@
 #include "match/client/NoticeDecoder.h"
 #include "match/client/OnlineTableDriver.h"
 #include "match/client/SocketClientListner.h"
+#include "match/client/nonSequentialCommands/NoticePlayerList.h"
 #include "match/client/nonSequentialCommands/NoticeShakeCyalume.h"
 #include "match/client/nonSequentialCommands/NoticeTalk.h"
 #include "server/TestServer.h"
@@ -166,10 +167,16 @@ TEST_F(OnlineMatchTest, DropInPlayThenRejoinAndFinish) {
       10));
   loaded_ = false;
   d::OnlineTableDriver again(*link_);
+  int online = 0;
+  again.onNotice = [&](const d::Command& c) {
+    if (auto* l = dynamic_cast<const d::NoticePlayerList*>(&c))
+      online = static_cast<int>(std::count(l->isOnline.begin(), l->isOnline.end(), true));
+  };
   ASSERT_TRUE(screens_.PressDialogOK());
   ASSERT_TRUE(Run(again, [&] { return again.ended(); }))
       << "phase " << static_cast<int>(link_->phase);
   EXPECT_TRUE(d::Game::Instance().ochimodoriDat.commandList.size() > 0);
+  EXPECT_EQ(online, 4);  // back at the table
   ASSERT_TRUE(again.result);
   EXPECT_EQ(server_->server.Match().FinishedMatches(), 1);
 }
