@@ -22,6 +22,13 @@ int64_t Clamp(int64_t v, int64_t lo, int64_t hi) {
   return std::max(lo, std::min(hi, v));
 }
 
+size_t Utf8Length(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
 }  // namespace
 
 const std::vector<std::string>& Game::Commands() {
@@ -348,6 +355,12 @@ std::string Game::ReqString(const json& req, const char* key, std::string fallba
   if (it == req.end() || it->is_null()) return fallback;
   if (!it->is_string()) throw BadRequest{std::string("not a text: ") + key};
   return it->get<std::string>();
+}
+
+void Game::RequirePlayerName(const std::string& name) {
+  size_t len = Utf8Length(name);
+  if (len < 1 || len > 10)
+    throw CommandFailure{1, "名前は2文字以上10文字以内で入力してください。", 1};
 }
 
 // ---- identity ----

@@ -120,6 +120,10 @@ class Game {
   std::vector<int64_t> DeckCards(int64_t userId, int deckId, int64_t* oshi = nullptr);
   std::vector<int> IdDeck(int64_t userId, const std::string& kind, int deckId);
   void SetIdDeck(int64_t userId, const std::string& kind, int deckId, const std::vector<int>& ids);
+  // Stores every deck of the request's list listKey: deckIdKey 1 to 3, slots
+  // idKey1 to idKey5 (0 empty); checkId throws the failure for a wrong id.
+  void SetIdDecks(Ctx& c, const char* listKey, const char* deckIdKey, const char* idKey,
+                  const std::string& kind, const std::function<void(int)>& checkId);
   void GiveReward(User& u, int rewardType, int rewardId, int rewardCnt);
   void AddPresent(int64_t userId, int boxType, int rewardType, int rewardId, int rewardCnt,
                   const std::string& title, const std::string& body);
@@ -130,6 +134,12 @@ class Game {
   nlohmann::json Intimacy(const User& u, int memberId);
   int IntimacyLevel(int exp) const;
   void CreditProduct(User& u, const std::string& productId);
+  // Credits a Google Play receipt once: 1 credited now, 2 credited before, 3
+  // refused (not signed for our store, or naming no product). The purchase
+  // declared as txn (0: none) takes the receipt; else a new one is recorded
+  // as created then (the time of recording when not given).
+  int CreditAndroidReceipt(User& u, const std::string& data, const std::string& signature,
+                           int64_t txn, std::optional<int64_t> created = std::nullopt);
 
   // Request readers.
   static int64_t ReqInt(const nlohmann::json& req, const char* key);
@@ -137,6 +147,8 @@ class Game {
   static bool ReqBool(const nlohmann::json& req, const char* key, bool fallback);
   static std::string ReqString(const nlohmann::json& req, const char* key);
   static std::string ReqString(const nlohmann::json& req, const char* key, std::string fallback);
+  // A player name of 1 to 10 characters, else the failure the name commands give.
+  static void RequirePlayerName(const std::string& name);
 
   // Commands (one per API name).
   nlohmann::json createDeviceKey(Ctx&);
@@ -220,7 +232,14 @@ class Game {
 
   nlohmann::json MultiOpenInfo(Ctx&, int heartBetDefault);
   nlohmann::json TransferReply(Ctx&, User& target);
+  // Transfers the account whose profile holds digest under profileKey (a sign-in
+  // link); an empty digest, like an unknown one, finds no account.
+  nlohmann::json TransferLinkedReply(Ctx&, const char* profileKey, const std::string& digest);
   nlohmann::json ShopLists();
+  // The grand-prix state of a profile, with the notice the reply points at.
+  static nlohmann::json GpInfo(const nlohmann::json& profile, int noticeId);
+  // The lock-box state of a profile, without the key counts to try.
+  static nlohmann::json LockBoxInfo(const nlohmann::json& profile);
   nlohmann::json GameResultFor(User& u, const nlohmann::json& begin, const nlohmann::json& req);
 
   Db& db_;

@@ -65,30 +65,28 @@ json Game::transferGameData(Ctx& c) {
   return TransferReply(c, target);
 }
 
-json Game::transferGameDataByLine(Ctx& c) {
-  RequireDevice(db_, ReqString(c.req, "deviceKey", ""));
-  std::string token = ReqString(c.req, "accessToken");
-  auto id = token.empty() ? std::nullopt
-                          : db_.QueryInt(
-                                "SELECT user_id FROM users WHERE "
-                                "json_extract(profile, '$.lineToken')=?",
-                                {Digest("line", token)});
+json Game::TransferLinkedReply(Ctx& c, const char* profileKey, const std::string& digest) {
+  auto id = digest.empty() ? std::nullopt
+                           : db_.QueryInt(std::string("SELECT user_id FROM users WHERE "
+                                                      "json_extract(profile, '$.") +
+                                              profileKey + "')=?",
+                                          {digest});
   if (!id) throw CommandFailure{1, "連携されたアカウントが見つかりませんでした。", 1};
   User target = *LoadUser(*id);
   return TransferReply(c, target);
 }
 
+json Game::transferGameDataByLine(Ctx& c) {
+  RequireDevice(db_, ReqString(c.req, "deviceKey", ""));
+  std::string token = ReqString(c.req, "accessToken");
+  return TransferLinkedReply(c, "lineToken", token.empty() ? "" : Digest("line", token));
+}
+
 json Game::transferGameDataByApple(Ctx& c) {
   RequireDevice(db_, ReqString(c.req, "deviceKey", ""));
   std::string response = ReqString(c.req, "appleResponse");
-  auto id = response.empty() ? std::nullopt
-                             : db_.QueryInt(
-                                   "SELECT user_id FROM users WHERE "
-                                   "json_extract(profile, '$.appleId')=?",
-                                   {Digest("apple", response).substr(0, 24)});
-  if (!id) throw CommandFailure{1, "連携されたアカウントが見つかりませんでした。", 1};
-  User target = *LoadUser(*id);
-  return TransferReply(c, target);
+  return TransferLinkedReply(c, "appleId",
+                             response.empty() ? "" : Digest("apple", response).substr(0, 24));
 }
 
 json Game::registerAccount(Ctx& c) {

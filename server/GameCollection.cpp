@@ -113,24 +113,30 @@ json Game::getAutoSelectDeckList(Ctx& c) {
           {"userIdolCardList", cards}};
 }
 
-json Game::setCyalumeDeck(Ctx& c) {
-  User& u = *c.user;
-  int selected = static_cast<int>(ReqInt(c.req, "cyalumeDeckId"));
-  auto decks = c.req.find("userCyalumeDeckList");
-  if (decks == c.req.end() || !decks->is_array()) throw BadRequest{"userCyalumeDeckList"};
+void Game::SetIdDecks(Ctx& c, const char* listKey, const char* deckIdKey, const char* idKey,
+                      const std::string& kind, const std::function<void(int)>& checkId) {
+  auto decks = c.req.find(listKey);
+  if (decks == c.req.end() || !decks->is_array()) throw BadRequest{listKey};
   for (const auto& d : *decks) {
-    if (!d.is_object()) throw BadRequest{"userCyalumeDeckList"};
-    int deckId = static_cast<int>(ReqInt(d, "cyalumeDeckId"));
+    if (!d.is_object()) throw BadRequest{listKey};
+    int deckId = static_cast<int>(ReqInt(d, deckIdKey));
     if (deckId < 1 || deckId > 3) throw CommandFailure{1, "デッキが見つかりません。", 1};
     std::vector<int> ids;
     for (int i = 1; i <= 5; ++i) {
-      int id = static_cast<int>(ReqInt(d, ("cyalumeId" + std::to_string(i)).c_str(), 0));
-      if (id != 0 && (id < 501 || id > 510))
-        throw CommandFailure{1, "サイリウムが正しくありません。", 1};
+      int id = static_cast<int>(ReqInt(d, (idKey + std::to_string(i)).c_str(), 0));
+      if (id != 0) checkId(id);
       ids.push_back(id);
     }
-    SetIdDeck(u.userId, "cyalume", deckId, ids);
+    SetIdDeck(c.user->userId, kind, deckId, ids);
   }
+}
+
+json Game::setCyalumeDeck(Ctx& c) {
+  User& u = *c.user;
+  int selected = static_cast<int>(ReqInt(c.req, "cyalumeDeckId"));
+  SetIdDecks(c, "userCyalumeDeckList", "cyalumeDeckId", "cyalumeId", "cyalume", [](int id) {
+    if (id < 501 || id > 510) throw CommandFailure{1, "サイリウムが正しくありません。", 1};
+  });
   if (selected < 1 || selected > 3) throw CommandFailure{1, "デッキが見つかりません。", 1};
   u.profile["cyalumeDeckId"] = selected;
   return json::object();
@@ -139,21 +145,10 @@ json Game::setCyalumeDeck(Ctx& c) {
 json Game::setStampDeck(Ctx& c) {
   User& u = *c.user;
   int selected = static_cast<int>(ReqInt(c.req, "deckId"));
-  auto decks = c.req.find("userStampDeckList");
-  if (decks == c.req.end() || !decks->is_array()) throw BadRequest{"userStampDeckList"};
-  for (const auto& d : *decks) {
-    if (!d.is_object()) throw BadRequest{"userStampDeckList"};
-    int deckId = static_cast<int>(ReqInt(d, "deckId"));
-    if (deckId < 1 || deckId > 3) throw CommandFailure{1, "デッキが見つかりません。", 1};
-    std::vector<int> ids;
-    for (int i = 1; i <= 5; ++i) {
-      int id = static_cast<int>(ReqInt(d, ("stampId" + std::to_string(i)).c_str(), 0));
-      if (id != 0 && ItemCount(u.userId, "stamp", id) < 1)
-        throw CommandFailure{1, "所持していないスタンプが含まれています。", 1};
-      ids.push_back(id);
-    }
-    SetIdDeck(u.userId, "stamp", deckId, ids);
-  }
+  SetIdDecks(c, "userStampDeckList", "deckId", "stampId", "stamp", [&](int id) {
+    if (ItemCount(u.userId, "stamp", id) < 1)
+      throw CommandFailure{1, "所持していないスタンプが含まれています。", 1};
+  });
   if (selected < 1 || selected > 3) throw CommandFailure{1, "デッキが見つかりません。", 1};
   u.profile["stampDeckId"] = selected;
   return json::object();

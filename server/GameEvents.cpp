@@ -26,6 +26,35 @@ std::vector<int64_t> Ids(const std::string& text) {
 
 }  // namespace
 
+json Game::GpInfo(const json& p, int noticeId) {
+  return {{"title", "VELT36グランプリ"},
+          {"openDt", "開催中"},
+          {"ownRanking", 0},
+          {"totalGpPoint", 0},
+          {"noticeId", noticeId},
+          {"gpTokkoCardName", ""},
+          {"classType", 7},
+          {"cheeringMsg", "がんばって！"},
+          {"gpDecItemCnt", p.value("gpItemCnt", 0)},
+          {"canUseGpDecItem", p.value("gpItemCnt", 0) > 0},
+          {"classPt", 0},
+          {"nextClassPt", 100},
+          {"endGpEventRemainSec", 86400}};
+}
+
+json Game::LockBoxInfo(const json& p) {
+  return {{"remainOpenSec", 86400},
+          {"openDt", "開催中"},
+          {"lockboxType", 1},
+          {"noticeId", 8},
+          {"getHoldEntryTicket", 0},
+          {"openBoxCnt", p.value("openBoxCnt", 0)},
+          {"canExchangeKey", false},
+          {"presentCampainUrl", ""},
+          {"keyList", json::array({{{"keyType", 1}, {"cnt", p.value("silverKey", 0)}},
+                                   {{"keyType", 2}, {"cnt", p.value("goldKey", 0)}}})}};
+}
+
 json Game::getMstNotice(Ctx& c) {
   c.user->profile["lastNoticeId"] = 2;
   return {{"mstNoticeList", json::array({{{"noticeId", 2},
@@ -76,37 +105,16 @@ json Game::getMultiBasicEventInfo(Ctx& c) {
                 {"noticeId", 7},
                 {"isWinEffect", false},
                 {"lotteryList", json::array()}}}};
-    case 8:
-      return {{"lockBoxInfo",
-               {{"remainOpenSec", 86400},
-                {"openDt", "開催中"},
-                {"lockboxType", 1},
-                {"noticeId", 8},
-                {"getHoldEntryTicket", 0},
-                {"openBoxCnt", p.value("openBoxCnt", 0)},
-                {"canExchangeKey", false},
-                {"presentCampainUrl", ""},
-                {"keyList", json::array({{{"keyType", 1}, {"cnt", p.value("silverKey", 0)}},
-                                         {{"keyType", 2}, {"cnt", p.value("goldKey", 0)}}})},
-                {"tryUseKeyCntList",
-                 json::array({{{"lockboxType", 1},
-                               {"silverKeyCntList", json::array({{{"cnt", 1}}, {{"cnt", 5}}})},
-                               {"goldKeyCntList", json::array({{{"cnt", 1}}})}}})}}}};
+    case 8: {
+      json info = LockBoxInfo(p);
+      info["tryUseKeyCntList"] =
+          json::array({{{"lockboxType", 1},
+                        {"silverKeyCntList", json::array({{{"cnt", 1}}, {{"cnt", 5}}})},
+                        {"goldKeyCntList", json::array({{{"cnt", 1}}})}}});
+      return {{"lockBoxInfo", info}};
+    }
     case 9:
-      return {{"gpInfo",
-               {{"title", "VELT36グランプリ"},
-                {"openDt", "開催中"},
-                {"ownRanking", 0},
-                {"totalGpPoint", 0},
-                {"noticeId", 9},
-                {"gpTokkoCardName", ""},
-                {"classType", 7},
-                {"cheeringMsg", "がんばって！"},
-                {"gpDecItemCnt", p.value("gpItemCnt", 0)},
-                {"canUseGpDecItem", p.value("gpItemCnt", 0) > 0},
-                {"classPt", 0},
-                {"nextClassPt", 100},
-                {"endGpEventRemainSec", 86400}}}};
+      return {{"gpInfo", GpInfo(p, 9)}};
     case 10:
       return {{"highLowInfo",
                {{"openDt", "開催中"},
@@ -212,19 +220,7 @@ json Game::openLockbox(Ctx& c) {
     rewards.push_back(
         {{"rewardType", 20}, {"rewardId", 0}, {"rewardCnt", 1000}, {"discription", "コイン"}});
   }
-  return {{"isSuccessOpen", success},
-          {"rewardList", rewards},
-          {"lockBoxInfo",
-           {{"remainOpenSec", 86400},
-            {"openDt", "開催中"},
-            {"lockboxType", 1},
-            {"noticeId", 8},
-            {"getHoldEntryTicket", 0},
-            {"openBoxCnt", p.value("openBoxCnt", 0)},
-            {"canExchangeKey", false},
-            {"presentCampainUrl", ""},
-            {"keyList", json::array({{{"keyType", 1}, {"cnt", p.value("silverKey", 0)}},
-                                     {{"keyType", 2}, {"cnt", p.value("goldKey", 0)}}})}}}};
+  return {{"isSuccessOpen", success}, {"rewardList", rewards}, {"lockBoxInfo", LockBoxInfo(p)}};
 }
 
 json Game::selectHighLow(Ctx& c) {

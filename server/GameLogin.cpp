@@ -1,7 +1,6 @@
 // Start-up and login commands.
 #include <set>
 
-#include "Cipher.h"
 #include "Game.h"
 
 namespace refserver {
@@ -9,13 +8,6 @@ namespace refserver {
 using nlohmann::json;
 
 namespace {
-
-size_t Utf8Length(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
 
 std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> parts;
@@ -56,10 +48,7 @@ json Game::createUser(Ctx& c) {
   }
   std::string name = ReqString(c.req, "playerName");
   std::string deviceName = ReqString(c.req, "deviceName", "");
-  size_t len = Utf8Length(name);
-  if (len < 1 || len > 10) {
-    throw CommandFailure{1, "名前は2文字以上10文字以内で入力してください。", 1};
-  }
+  RequirePlayerName(name);
   std::string encryptId;
   do {
     encryptId = RandomText(1, "123456789") + RandomText(8, "0123456789");
@@ -131,22 +120,7 @@ json Game::login(Ctx& c) {
     if (!e.is_object()) continue;
     std::string signature = e.value("signature", "");
     std::string data = e.value("purchaseResultJson", "");
-    json product = json::parse(data, nullptr, false);
-    std::string productId = product.is_object() ? product.value("productId", "") : "";
-    int status;
-    if (!VerifyReceipt(op_.receiptKey, data, signature) || productId.empty()) {
-      status = 3;  // refused: the receipt is not ours
-    } else if (db_.QueryInt("SELECT 1 FROM purchases WHERE signature=? AND status=1",
-                            {signature})) {
-      status = 2;  // credited before
-    } else {
-      CreditProduct(u, productId);
-      db_.Run(
-          "INSERT INTO purchases(user_id, shop_type, goods_id, product_id, status, signature, "
-          "created) VALUES(?, 0, 0, ?, 1, ?, ?)",
-          {u.userId, productId, signature, now});
-      status = 1;
-    }
+    int status = CreditAndroidReceipt(u, data, signature, 0, now);
     results.push_back({{"signature", signature},
                        {"status", status},
                        {"isSandBox", true},

@@ -450,20 +450,7 @@ json Game::useGpItem(Ctx& c) {
     throw CommandFailure{1, "グランプリアイテムを持っていません。", 1};
   p["gpItemCnt"] = p.value("gpItemCnt", 0) - 1;
   p["gpItemUntil"] = NowSec() + 3600;
-  return {{"gpInfo",
-           {{"title", "VELT36グランプリ"},
-            {"openDt", "開催中"},
-            {"ownRanking", 0},
-            {"totalGpPoint", 0},
-            {"noticeId", 0},
-            {"gpTokkoCardName", ""},
-            {"classType", 7},
-            {"cheeringMsg", "がんばって！"},
-            {"gpDecItemCnt", p.value("gpItemCnt", 0)},
-            {"canUseGpDecItem", p.value("gpItemCnt", 0) > 0},
-            {"classPt", 0},
-            {"nextClassPt", 100},
-            {"endGpEventRemainSec", 86400}}}};
+  return {{"gpInfo", GpInfo(p, 0)}};
 }
 
 json Game::changeGpIdolCardDeckId(Ctx& c) {

@@ -166,6 +166,27 @@ json Game::declarePurchase(Ctx& c) {
   return {{"purchaseTransactionId", db_.LastInsertId()}};
 }
 
+int Game::CreditAndroidReceipt(User& u, const std::string& data, const std::string& signature,
+                               int64_t txn, std::optional<int64_t> created) {
+  json product = json::parse(data, nullptr, false);
+  std::string productId = product.is_object() ? product.value("productId", "") : "";
+  if (!VerifyReceipt(op_.receiptKey, data, signature) || productId.empty())
+    return 3;  // refused: the receipt is not ours
+  if (db_.QueryInt("SELECT 1 FROM purchases WHERE signature=? AND status=1", {signature}))
+    return 2;  // credited before
+  CreditProduct(u, productId);
+  if (txn && db_.QueryInt("SELECT 1 FROM purchases WHERE transaction_id=? AND user_id=?",
+                          {txn, u.userId})) {
+    db_.Run("UPDATE purchases SET status=1, signature=? WHERE transaction_id=?", {signature, txn});
+  } else {
+    db_.Run(
+        "INSERT INTO purchases(user_id, shop_type, goods_id, product_id, status, signature, "
+        "created) VALUES(?, 0, 0, ?, 1, ?, ?)",
+        {u.userId, productId, signature, created ? *created : NowSec()});
+  }
+  return 1;
+}
+
 json Game::purchase(Ctx& c) {
   User& u = *c.user;
   ReqBool(c.req, "isRestore", false);
@@ -175,28 +196,7 @@ json Game::purchase(Ctx& c) {
     std::string signature = ReqString(*android, "signature", "");
     std::string data = ReqString(*android, "purchaseResultJson", "");
     int64_t txn = ReqInt(*android, "purchaseTransactionId", 0);
-    json product = json::parse(data, nullptr, false);
-    std::string productId = product.is_object() ? product.value("productId", "") : "";
-    int status;
-    if (!VerifyReceipt(op_.receiptKey, data, signature) || productId.empty()) {
-      status = 3;
-    } else if (db_.QueryInt("SELECT 1 FROM purchases WHERE signature=? AND status=1",
-                            {signature})) {
-      status = 2;
-    } else {
-      CreditProduct(u, productId);
-      if (txn && db_.QueryInt("SELECT 1 FROM purchases WHERE transaction_id=? AND user_id=?",
-                              {txn, u.userId})) {
-        db_.Run("UPDATE purchases SET status=1, signature=? WHERE transaction_id=?",
-                {signature, txn});
-      } else {
-        db_.Run(
-            "INSERT INTO purchases(user_id, shop_type, goods_id, product_id, status, signature, "
-            "created) VALUES(?, 0, 0, ?, 1, ?, ?)",
-            {u.userId, productId, signature, NowSec()});
-      }
-      status = 1;
-    }
+    int status = CreditAndroidReceipt(u, data, signature, txn);
     reply["distAndroidPurchaseResult"] = {{"signature", signature}, {"status", status}};
   } else {
     reply["distAndroidPurchaseResult"] = nullptr;

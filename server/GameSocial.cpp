@@ -9,22 +9,9 @@ namespace refserver {
 
 using nlohmann::json;
 
-namespace {
-
-size_t Utf8Length(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-}  // namespace
-
 json Game::changeName(Ctx& c) {
   std::string name = ReqString(c.req, "playerName");
-  size_t len = Utf8Length(name);
-  if (len < 1 || len > 10)
-    throw CommandFailure{1, "名前は2文字以上10文字以内で入力してください。", 1};
+  RequirePlayerName(name);
   c.user->profile["playerName"] = name;
   c.user->profile["renamedAt"] = NowSec();
   return json::object();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace assetgen {
 namespace {
@@ -477,25 +478,35 @@ void DrawCardCell(Canvas& cv, int x, int y, int f) {
   cv.Text(kRank[k], x + kCellW - 22, y + kCellH - 24, 24, 34, ink, false);
 }
 
+// Sprite n of a sheet drawn for the picture `name`: named after the picture's
+// file name with "_n", at rect.
+void AddSheetSprite(PictureFile& out, const std::string& name, int n, engine::AssetRect rect) {
+  engine::AssetEntry e;
+  e.name = name.substr(name.rfind('/') + 1) + "_" + std::to_string(n);
+  e.kind = engine::AssetKind::Sprite;
+  e.rect = rect;
+  out.sprites.push_back(e);
+}
+
+// Takes a finished sheet's size and pixels into out.
+PictureFile FinishSheet(Canvas& cv, PictureFile out) {
+  out.w = cv.w();
+  out.h = cv.h();
+  out.png = cv.Png();
+  return out;
+}
+
 PictureFile DrawTrumpFaces(const std::string& name) {
   // The 52 faces of the minigame sheet, 13 to a row, suits spade, heart,
   // club, diamond; sprite n is face n.
   Canvas cv(13 * kCellW, 4 * kCellH);
   PictureFile out;
-  std::string base = name.substr(name.rfind('/') + 1);
   for (int n = 0; n < 52; ++n) {
     int x = (n % 13) * kCellW, y = (n / 13) * kCellH;
     DrawCardCell(cv, x, y, n);
-    engine::AssetEntry e;
-    e.name = base + "_" + std::to_string(n);
-    e.kind = engine::AssetKind::Sprite;
-    e.rect = {x, y, kCellW, kCellH};
-    out.sprites.push_back(e);
+    AddSheetSprite(out, name, n, {x, y, kCellW, kCellH});
   }
-  out.w = cv.w();
-  out.h = cv.h();
-  out.png = cv.Png();
-  return out;
+  return FinishSheet(cv, std::move(out));
 }
 
 PictureFile DrawTrumpAtlas() {
@@ -524,7 +535,6 @@ PictureFile DrawDigits(const Json& spec, const std::string& name) {
   int cellW = static_cast<int>(h * 0.7f);
   Canvas cv(cellW * 17, h);
   PictureFile out;
-  std::string base = name.substr(name.rfind('/') + 1);
   for (int i = 0; i < 17; ++i) {
     float cx = i * cellW + cellW / 2.0f;
     if (i == 16) {
@@ -532,16 +542,9 @@ PictureFile DrawDigits(const Json& spec, const std::string& name) {
     } else {
       cv.Text(glyphs[i], cx, h / 2.0f, size, static_cast<float>(cellW), ink, true);
     }
-    engine::AssetEntry e;
-    e.name = base + "_" + std::to_string(i);
-    e.kind = engine::AssetKind::Sprite;
-    e.rect = {i * cellW, 0, cellW, h};
-    out.sprites.push_back(e);
+    AddSheetSprite(out, name, i, {i * cellW, 0, cellW, h});
   }
-  out.w = cv.w();
-  out.h = cv.h();
-  out.png = cv.Png();
-  return out;
+  return FinishSheet(cv, std::move(out));
 }
 
 PictureFile DrawStars(const std::string& name) {
@@ -552,20 +555,12 @@ PictureFile DrawStars(const std::string& name) {
   const int cell = 48;
   Canvas cv(cell * 7, cell);
   PictureFile out;
-  std::string base = name.substr(name.rfind('/') + 1);
   for (int i = 0; i < 7; ++i) {
     cv.Star(i * cell + cell / 2.0f, cell / 2.0f + 1, cell * 0.48f, Colour{30, 30, 40, 255});
     cv.Star(i * cell + cell / 2.0f, cell / 2.0f + 1, cell * 0.4f, colours[i]);
-    engine::AssetEntry e;
-    e.name = base + "_" + std::to_string(i);
-    e.kind = engine::AssetKind::Sprite;
-    e.rect = {i * cell, 0, cell, cell};
-    out.sprites.push_back(e);
+    AddSheetSprite(out, name, i, {i * cell, 0, cell, cell});
   }
-  out.w = cv.w();
-  out.h = cv.h();
-  out.png = cv.Png();
-  return out;
+  return FinishSheet(cv, std::move(out));
 }
 
 }  // namespace

@@ -8,8 +8,12 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/Utf8.h"
+
 namespace mallowfen {
 namespace {
+
+using engine::AppendUtf8;
 
 constexpr bool IsWhitespace(char c) {
   return c == ' ' || c == '\r' || c == '\n' || c == '\t';
@@ -136,24 +140,6 @@ bool ParseFloat(std::string_view s, float& out) {
   }
   out = negative ? -value : value;
   return true;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 int HexValue(char c) {

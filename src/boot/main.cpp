@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/CoreServices.h"
 #include "engine/App.h"
 #include "engine/Color.h"
 #include "engine/FrameDriver.h"
@@ -88,6 +89,8 @@ bool Parse(int argc, char** argv, Options& out) {
       if (!ParseSize(argv[++i], out.width, out.height)) return false;
     } else if (a == "--safe-area" && more) {
       if (!ParseInsets(argv[++i], out.insets)) return false;
+    } else if ((a == "--operator" || a == "--data-dir") && more) {
+      ++i;  // read by the core services at start-up
     } else {
       return false;
     }
@@ -120,8 +123,15 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: daifugo [--scene NAME] [--headless] [--frames N] [--screenshot FILE]\n"
-                 "               [--size WxH] [--safe-area L,T,R,B]\n");
+                 "               [--size WxH] [--safe-area L,T,R,B] [--operator FILE]\n"
+                 "               [--data-dir DIR]\n");
     return 2;
+  }
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  CoreServices::Result services = CoreServices::Install(args, /*operatorRequired=*/false);
+  if (!services.ok) {
+    std::fprintf(stderr, "daifugo: %s\n", services.error.c_str());
+    return 1;
   }
   engine::AppOptions appOptions;
   appOptions.headless = options.headless;

@@ -62,6 +62,8 @@ class DrawList {
 
  private:
   void Use(const Texture* texture);
+  bool CopyQuads(const Texture* texture, const DrawVertex* vertices, int vertexCount,
+                 const int* indices, int indexCount);
   void ApplyClip();
 
   SDL_Renderer* renderer_;
@@ -74,6 +76,7 @@ class DrawList {
   std::vector<int> indices_;
   int vertexCount_ = 0;
   int drawCalls_ = 0;
+  bool software_ = false;
 };
 
 }  // namespace engine

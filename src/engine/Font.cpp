@@ -73,6 +73,8 @@ std::shared_ptr<Font> Font::Default() {
       bold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
     }
   }
+  // Only these look-ups use fontconfig: its state goes with them.
+  if (c.defaultRegular.empty() || c.defaultBold.empty()) FcFini();
   std::error_code ec;
   if (!std::filesystem::exists(regular, ec)) {
     std::fprintf(stderr, "engine: no font file at %s\n", regular.c_str());

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/UiRectMath.h"
+#include "engine/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -213,8 +215,44 @@ void InputField::LateUpdate() {
   if (focused_) {
     blink_ += Time::unscaledDeltaTime();
     if (blink_ >= 1) blink_ -= 1;
-    Show();
   }
+  PlaceCaret();
+}
+
+void InputField::PlaceCaret() {
+  Text* t = textComponent.get();
+  if (!t) return;
+  if (!caret_) {
+    Node& n = t->node().AddChild("Caret");
+    n.rect().anchorMin = n.rect().anchorMax = {0.5f, 0.5f};
+    auto& img = n.AddComponent<Image>();
+    img.raycastTarget = false;
+    caret_ = &img;
+  }
+  Image& img = *caret_;
+  bool show = focused_ && blink_ < 0.5f;
+  img.node().SetActive(show);
+  if (!show) return;
+  // After the last character shown, or where an empty line starts.
+  detail::EnsureLayout(t->node());
+  Rect box = GetRect(t->node());
+  auto chars = t->GetCharacterRects();
+  float h = t->fontSize * 1.2f;
+  Vector2 at;
+  if (!chars.empty()) {
+    const Rect& last = chars.back().rect;
+    at = {last.xMax(), last.center().y};
+    h = last.height;
+  } else {
+    int col = static_cast<int>(t->alignment) % 3;
+    int row = static_cast<int>(t->alignment) / 3;
+    at.x = col == 0 ? box.x : (col == 1 ? box.center().x : box.xMax());
+    at.y = row == 0 ? box.yMax() - h / 2 : (row == 1 ? box.center().y : box.y + h / 2);
+  }
+  Vector2 centre = box.center();
+  img.node().rect().anchoredPosition = at - centre + Vector2{1, 0};
+  img.node().rect().sizeDelta = {2, h * 0.9f};
+  img.SetColor(t->color());
 }
 
 void InputField::Show() {
@@ -228,7 +266,6 @@ void InputField::Show() {
       shown = text_;
     }
     shown += composition_;
-    if (focused_ && blink_ < 0.5f) shown += "|";
     t->text = shown;
   }
   if (Graphic* p = placeholder.get()) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Image.h"
 #include "engine/Selectable.h"
 #include "engine/Text.h"
 
@@ -61,6 +62,7 @@ class InputField : public Selectable, public ISelectHandler, public IPointerClic
   void Apply(std::string text, bool notify);
   void Insert(const std::string& utf8);
   void Show();
+  void PlaceCaret();
   std::string Limited(std::string text) const;
 
   std::string text_;
@@ -68,6 +70,7 @@ class InputField : public Selectable, public ISelectHandler, public IPointerClic
   bool focused_ = false;
   int notifyDepth_ = 0;
   float blink_ = 0;
+  Ref<Image> caret_;
 };
 
 }  // namespace engine

@@ -525,14 +525,26 @@ float Text::preferredWidth() const {
   s.horizontalOverflow = HorizontalWrapMode::Overflow;
   s.verticalOverflow = VerticalWrapMode::Overflow;
   s.alignment = TextAnchor::UpperLeft;
-  return LayoutText(s, canvasScale()).width;
+  float scale = canvasScale();
+  if (!(s == prefWidthKey_) || scale != prefWidthScale_) {
+    prefWidth_ = LayoutText(s, scale).width;
+    prefWidthKey_ = std::move(s);
+    prefWidthScale_ = scale;
+  }
+  return prefWidth_;
 }
 
 float Text::GetPreferredHeight(float width) const {
   TextSettings s = Settings({width, 1e6f});
   s.verticalOverflow = VerticalWrapMode::Overflow;
   s.alignment = TextAnchor::UpperLeft;
-  return LayoutText(s, canvasScale()).height;
+  float scale = canvasScale();
+  if (!(s == prefHeightKey_) || scale != prefHeightScale_) {
+    prefHeight_ = LayoutText(s, scale).height;
+    prefHeightKey_ = std::move(s);
+    prefHeightScale_ = scale;
+  }
+  return prefHeight_;
 }
 
 float Text::preferredHeight() const {

@@ -121,6 +121,13 @@ class Text : public Graphic {
   mutable TextSettings cachedSettings_;
   mutable float cachedScale_ = 0;
   mutable TextLayout cached_;
+  // The last preferred sizes asked for, by the settings they were made with.
+  mutable TextSettings prefWidthKey_;
+  mutable float prefWidthScale_ = 0;
+  mutable float prefWidth_ = 0;
+  mutable TextSettings prefHeightKey_;
+  mutable float prefHeightScale_ = 0;
+  mutable float prefHeight_ = 0;
 };
 
 // Text in the world, set with the same layout: `fontSize` world units per em,

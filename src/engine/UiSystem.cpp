@@ -115,6 +115,7 @@ void UiAttach(App& app) {
 
 void UiDetach() {
   EventSystemDetach();
+  Screen::SetSafeAreaInsets(0, 0, 0, 0);
   TextCachesClear();
   ReleaseAllTextures();
   gState = {};

@@ -397,6 +397,21 @@ std::int64_t SortKey(int id) {
   return std::int64_t{id % 100} * 100 + id / 100;
 }
 
+// Sorts card ids by SortKey, stable, in place: for short lists (a hand).
+template <class List>
+void InsertionSortByKey(List& cardList) {
+  for (std::size_t i = 1; i < cardList.size(); ++i) {
+    const int id = cardList[i];
+    const std::int64_t key = SortKey(id);
+    std::size_t j = i;
+    while (j > 0 && SortKey(cardList[j - 1]) > key) {
+      cardList[j] = cardList[j - 1];
+      --j;
+    }
+    cardList[j] = id;
+  }
+}
+
 }  // namespace
 
 // --- CardList ---
@@ -675,22 +690,18 @@ int DaifugoLogic::CompareCards(int a, int b) {
 }
 
 void DaifugoLogic::SortCards(std::vector<int>& cardList) {
-  std::stable_sort(cardList.begin(), cardList.end(),
-                   [](int a, int b) { return SortKey(a) < SortKey(b); });
+  if (cardList.size() > 64) {
+    std::stable_sort(cardList.begin(), cardList.end(),
+                     [](int a, int b) { return SortKey(a) < SortKey(b); });
+    return;
+  }
+  // A hand: insertion sort, stable, without the merge buffer's allocation.
+  InsertionSortByKey(cardList);
 }
 
 void DaifugoLogic::SortCards(CardList& cardList) {
   // Insertion sort: at most 15 ids, stable.
-  for (std::size_t i = 1; i < cardList.size(); ++i) {
-    const int id = cardList[i];
-    const std::int64_t key = SortKey(id);
-    std::size_t j = i;
-    while (j > 0 && SortKey(cardList[j - 1]) > key) {
-      cardList[j] = cardList[j - 1];
-      --j;
-    }
-    cardList[j] = id;
-  }
+  InsertionSortByKey(cardList);
 }
 
 // --- The searches ---

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "match/Game.h"
 #include "match/Player.h"
@@ -78,36 +79,53 @@ bool Player::IsSpecialCard(int cardId) {
   return IsSpecialCard(cardId, Game::Instance().isKakumei);
 }
 
+namespace {
+
+// The foul flags of a candidate, for a hand with restPlain cards that are not
+// special. The candidate's suited cards are held ones; each joker or slot
+// takes one held joker.
+void SetFoulFlags(Player::ThinkHandInfo& t, int handSize, int restPlain, bool isKakumei,
+                  HandType fieldType) {
+  int restAll = handSize;
+  bool anySpecial = false;
+  for (int id : t.hand.cardList) {
+    const bool special = Player::IsSpecialCard(id, isKakumei);
+    anySpecial = anySpecial || special;
+    --restAll;
+    if (!special) --restPlain;
+  }
+  t.isHansokuHand = false;
+  t.isHansokuNext = false;
+  if (restAll > 0) {
+    t.isHansokuNext = restPlain == 0;
+  } else {
+    t.isHansokuHand = anySpecial || fieldType == HandType::SPADE3;
+  }
+}
+
+int PlainCards(const std::vector<int>& deck, bool isKakumei) {
+  int plain = 0;
+  for (int id : deck) {
+    if (!Player::IsSpecialCard(id, isKakumei)) ++plain;
+  }
+  return plain;
+}
+
+}  // namespace
+
 void Player::CheckThinkHand(ThinkHandInfo& thinkHand) const {
   const Game& game = Game::Instance();
-  thinkHand.isHansokuHand = false;
-  thinkHand.isHansokuNext = false;
-  // The hand without the candidate's cards; a slot takes the first held joker.
-  std::array<int, 64> rest{};
-  std::size_t restSize = 0;
-  for (int id : deck) {
-    if (restSize < rest.size()) rest[restSize++] = id;
-  }
+  // Only cards of this hand count; a slot needs a held joker.
+  ThinkHandInfo held = thinkHand;
+  held.hand.cardList.clear();
+  int jokers = CountJoker();
   for (int id : thinkHand.hand.cardList) {
-    auto* const end = rest.begin() + static_cast<std::ptrdiff_t>(restSize);
-    auto* it = id == Const::JOKER_ANY
-                   ? std::find_if(rest.begin(), end, [](int c) { return Const::IsJoker(c); })
-                   : std::find(rest.begin(), end, id);
-    if (it == end) continue;
-    std::copy(it + 1, end, it);
-    --restSize;
+    if (Const::IsJoker(id) ? jokers-- > 0 : HasCard(id)) held.hand.cardList.push_back(id);
   }
-  if (restSize > 0) {
-    thinkHand.isHansokuNext =
-        std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(restSize),
-                    [&](int id) { return IsSpecialCard(id, game.isKakumei); });
-  } else {
-    const auto& cards = thinkHand.hand.cardList;
-    thinkHand.isHansokuHand =
-        std::any_of(cards.begin(), cards.end(),
-                    [&](int id) { return IsSpecialCard(id, game.isKakumei); }) ||
-        game.handType == HandType::SPADE3;
-  }
+  SetFoulFlags(held, static_cast<int>(deck.size()), PlainCards(deck, game.isKakumei),
+               game.isKakumei, game.handType);
+  thinkHand.isHansokuHand = held.isHansokuHand;
+  thinkHand.isHansokuNext = held.isHansokuNext;
 }
 
 void Player::SortThinkHand(std::vector<ThinkHandInfo>& thinkHandList) const {
@@ -115,17 +133,29 @@ void Player::SortThinkHand(std::vector<ThinkHandInfo>& thinkHandList) const {
   const std::size_t held = deck.size();
   const std::size_t size = held > 7 ? 0 : held >= 3 ? 2 : 4;
   const Weights& w = Tables()[size + (kakumei ? 1 : 0)];
-  for (ThinkHandInfo& t : thinkHandList) {
+  // Sorted by priority, highest first, equal priorities in their order:
+  // keys of (priority, position) sorted, then the list rebuilt in that order.
+  static thread_local std::vector<std::uint64_t> keys;
+  static thread_local std::vector<ThinkHandInfo> sorted;
+  keys.clear();
+  for (std::size_t i = 0; i < thinkHandList.size(); ++i) {
+    ThinkHandInfo& t = thinkHandList[i];
     int priority = 100 * static_cast<int>(t.hand.cardList.size());
     for (int id : t.hand.cardList)
       priority += w[static_cast<std::size_t>(Const::GetCardNum(id))];
     if (t.isHansokuHand) priority -= 1000;
     if (t.isHansokuNext) priority -= 500;
     t.priority = priority;
+    // Higher priority first: order by the negated priority, biased to unsigned.
+    const std::uint64_t rank =
+        static_cast<std::uint32_t>(0x80000000u - static_cast<std::uint32_t>(priority));
+    keys.push_back(rank << 32 | i);
   }
-  std::stable_sort(
-      thinkHandList.begin(), thinkHandList.end(),
-      [](const ThinkHandInfo& a, const ThinkHandInfo& b) { return a.priority > b.priority; });
+  std::sort(keys.begin(), keys.end());
+  sorted.clear();
+  for (std::uint64_t k : keys)
+    sorted.push_back(thinkHandList[static_cast<std::size_t>(k & 0xffffffffu)]);
+  thinkHandList.swap(sorted);
 }
 
 DaifugoLogic::HandInfo Player::ThinkOya(const std::vector<ThinkHandInfo>& thinkInfoList) {
@@ -147,11 +177,13 @@ std::vector<int> Player::Think() const {
   DaifugoLogic::FindSelectableCards(field, deck, nullptr, legal);
   candidates.clear();
   const bool fourHelps = Helps(currentClass, game.isKakumei);
+  // The finder offers held cards only, so the foul flags need no look-up.
+  const int plain = PlainCards(deck, game.isKakumei);
   for (const DaifugoLogic::HandInfo& hand : legal.handList()) {
     if (hand.cardList.size() >= 4 && !fourHelps) continue;
     ThinkHandInfo& t = candidates.emplace_back();
     t.hand = hand;
-    CheckThinkHand(t);
+    SetFoulFlags(t, static_cast<int>(deck.size()), plain, game.isKakumei, game.handType);
   }
   if (candidates.empty()) return {};
   SortThinkHand(candidates);

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "platform/Paths.h"
+#include "platform/SharedInstance.h"
 
 namespace platform {
 
@@ -66,28 +67,14 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
-std::mutex& SharedMutex() {
-  static std::mutex m;
-  return m;
-}
-
-std::unique_ptr<Credentials>& SharedSlot() {
-  static std::unique_ptr<Credentials> slot;
-  return slot;
-}
-
 }  // namespace
 
 Credentials& Credentials::Shared() {
-  std::lock_guard lock(SharedMutex());
-  auto& slot = SharedSlot();
-  if (!slot) slot = std::make_unique<MemoryCredentials>();
-  return *slot;
+  return SharedInstance<Credentials>::Get([] { return std::make_unique<MemoryCredentials>(); });
 }
 
 void Credentials::Install(std::unique_ptr<Credentials> credentials) {
-  std::lock_guard lock(SharedMutex());
-  SharedSlot() = std::move(credentials);
+  SharedInstance<Credentials>::Install(std::move(credentials));
 }
 
 FileCredentials::FileCredentials(fs::path folder) : folder_(std::move(folder)) {}

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/SharedInstance.h"
+
 namespace platform {
 
 namespace {
@@ -20,16 +22,6 @@ constexpr long kMaxRedirects = 5;
 std::once_flag& GlobalInitFlag() {
   static std::once_flag flag;
   return flag;
-}
-
-std::mutex& SharedMutex() {
-  static std::mutex m;
-  return m;
-}
-
-std::unique_ptr<Http>& SharedSlot() {
-  static std::unique_ptr<Http> slot;
-  return slot;
 }
 
 }  // namespace
@@ -382,15 +374,11 @@ void Http::SetFaultHook(HttpFaultHook hook) {
 }
 
 Http& Http::Shared() {
-  std::lock_guard lock(SharedMutex());
-  auto& slot = SharedSlot();
-  if (!slot) slot = std::make_unique<Http>();
-  return *slot;
+  return SharedInstance<Http>::Get([] { return std::make_unique<Http>(); });
 }
 
 void Http::Install(std::unique_ptr<Http> http) {
-  std::lock_guard lock(SharedMutex());
-  SharedSlot() = std::move(http);
+  SharedInstance<Http>::Install(std::move(http));
 }
 
 }  // namespace platform

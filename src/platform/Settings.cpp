@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/Paths.h"
+#include "platform/SharedInstance.h"
 
 namespace platform {
 
@@ -28,16 +29,6 @@ class Statement {
 
 bool Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-std::mutex& SharedMutex() {
-  static std::mutex m;
-  return m;
-}
-
-std::unique_ptr<Settings>& SharedSlot() {
-  static std::unique_ptr<Settings> slot;
-  return slot;
 }
 
 }  // namespace
@@ -231,15 +222,11 @@ std::string Settings::LastError() const {
 }
 
 Settings& Settings::Shared() {
-  std::lock_guard lock(SharedMutex());
-  auto& slot = SharedSlot();
-  if (!slot) slot = OpenInMemory();
-  return *slot;
+  return SharedInstance<Settings>::Get([] { return OpenInMemory(); });
 }
 
 void Settings::Install(std::unique_ptr<Settings> settings) {
-  std::lock_guard lock(SharedMutex());
-  SharedSlot() = std::move(settings);
+  SharedInstance<Settings>::Install(std::move(settings));
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/SharedInstance.h"
 #include "platform/UrlCheck.h"
 
 extern char** environ;
@@ -66,16 +67,6 @@ bool IsAllowedMailto(std::string_view url) {
   }
 }
 
-std::mutex& SharedMutex() {
-  static std::mutex m;
-  return m;
-}
-
-std::unique_ptr<UrlOpener>& SharedSlot() {
-  static std::unique_ptr<UrlOpener> slot;
-  return slot;
-}
-
 }  // namespace
 
 bool UrlOpener::IsAllowed(std::string_view url) {
@@ -108,15 +99,11 @@ bool UrlOpener::OpenMailer(std::string_view address, std::string_view subject,
 }
 
 UrlOpener& UrlOpener::Shared() {
-  std::lock_guard lock(SharedMutex());
-  auto& slot = SharedSlot();
-  if (!slot) slot = std::make_unique<RecordingUrlOpener>();
-  return *slot;
+  return SharedInstance<UrlOpener>::Get([] { return std::make_unique<RecordingUrlOpener>(); });
 }
 
 void UrlOpener::Install(std::unique_ptr<UrlOpener> opener) {
-  std::lock_guard lock(SharedMutex());
-  SharedSlot() = std::move(opener);
+  SharedInstance<UrlOpener>::Install(std::move(opener));
 }
 
 DesktopUrlOpener::DesktopUrlOpener(std::string program) : program_(std::move(program)) {}

@@ -5,6 +5,7 @@
 
 #include "api/RijndaelCrypt.h"
 #include "api/Utility.h"
+#include "platform/TempDir.h"
 
 namespace mallowfen::testing_support {
 
@@ -18,25 +19,17 @@ inline void UseTestCipherSettings() {
   Utility::passKey = kTestPassPhrase;
 }
 
-// A fresh folder under the system's temporary folder, removed at the end.
+// A fresh folder under the system's temporary folder, removed at the end: the
+// platform tests' TempDir, with its path as text, as the game's file calls
+// take it.
 class TempDir {
  public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "api_test.XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
   const std::string& path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
 
  private:
-  std::string path_;
+  platform_test::TempDir dir_;
+  std::string path_ = dir_.path().string();
 };
 
 }  // namespace mallowfen::testing_support

@@ -107,7 +107,9 @@ TEST_F(GameResultTest, AnEmptyResultIsAllDefaultsAndLeavesThePlayerAlone) {
   EXPECT_FALSE(gd().isDispReview);
   EXPECT_EQ(gd()._cardLevelUpInfoList, before);
   EXPECT_EQ(gd()._userData, userBefore);
-  if (userBefore) EXPECT_EQ(userBefore->coin, coin);
+  if (userBefore) {
+    EXPECT_EQ(userBefore->coin, coin);
+  }
 }
 
 TEST_F(GameResultTest, ListsOfOtherKindsAndSeatsOutOfRangeAreHarmless) {

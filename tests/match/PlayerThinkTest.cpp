@@ -135,8 +135,9 @@ TEST_F(PlayerThinkTest, EqualScoresKeepTheirOrder) {
   p.SortThinkHand(list);
   for (std::size_t i = 1; i < list.size(); ++i) {
     ASSERT_GE(list[i - 1].priority, list[i].priority);
-    if (list[i - 1].priority == list[i].priority)
+    if (list[i - 1].priority == list[i].priority) {
       ASSERT_LT(list[i - 1].hand.handCardNum, list[i].hand.handCardNum) << i;
+    }
   }
 }
 

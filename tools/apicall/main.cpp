@@ -28,6 +28,7 @@
 #include "api/Utility.h"
 #include "api/protocol/login.h"
 #include "data/ConstDefine.h"
+#include "data/CoreServices.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "data/model/androidPurchase.h"
@@ -401,39 +402,12 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::string error;
-  auto config = platform::OperatorConfig::Load(operatorFile, &error);
-  if (!config) {
-    std::fprintf(stderr, "apicall: %s\n", error.c_str());
+  const std::string_view startArgs[] = {"--operator", operatorFile, "--data-dir", dataDir};
+  CoreServices::Result started = CoreServices::Install(startArgs, /*operatorRequired=*/true);
+  if (!started.ok) {
+    std::fprintf(stderr, "apicall: %s\n", started.error.c_str());
     return 2;
   }
-  platform::OperatorConfig::Install(*config);
-  config = *platform::OperatorConfig::Current();
-  ConstDefine::ConfigureFrom(*config);
-  mallowfen::RijndaelCrypt::SetIV(config->iv.Reveal());
-  mallowfen::Utility::passKey = config->filePassPhrase.Reveal();
-
-  platform::Paths paths = platform::Paths::Resolve(std::filesystem::path(dataDir));
-  if (!paths.EnsureCreated(&error)) {
-    std::fprintf(stderr, "apicall: %s\n", error.c_str());
-    return 2;
-  }
-  platform::Paths::SetCurrent(paths);
-  auto settings = platform::Settings::Open(paths.SettingsFile(), &error);
-  if (!settings) {
-    std::fprintf(stderr, "apicall: %s\n", error.c_str());
-    return 2;
-  }
-  platform::Settings::Install(std::move(settings));
-  platform::Credentials::Install(
-      std::make_unique<platform::FileCredentials>(paths.CredentialsDir()));
-  mallowfen::Utility::SetPersistentDataPath(paths.DataDir().string());
-  auto http = std::make_unique<platform::Http>(platform::HttpConfig{config->caFile});
-  if (!http->ok()) {
-    std::fprintf(stderr, "apicall: %s\n", http->Error().c_str());
-    return 2;
-  }
-  platform::Http::Install(std::move(http));
 
   engine::App app(engine::AppOptions{});
   if (!app.ok()) {

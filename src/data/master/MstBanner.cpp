@@ -2,19 +2,6 @@
 
 #include <utility>
 
-bool MstBanner::ParseJSON(const mallowfen::JSONObjectPtr& json) {
-  if (!json || json->IsNull()) return false;
-  bannerId = mstjson::Int(json, "bannerId");
-  bannerType = mstjson::Int(json, "bannerType");
-  bannerUrl = mstjson::Str(json, "bannerUrl");
-  webUrl = mstjson::Str(json, "webUrl");
-  title = mstjson::Str(json, "title");
-  body = mstjson::Str(json, "body");
-  imageUrl = mstjson::Str(json, "imageUrl");
-  dispDt = mstjson::Str(json, "dispDt");
-  return true;
-}
-
 std::shared_ptr<MstBanner> MstBannerList::FindById(int bannerId) const {
   return mstjson::FindFirst(*this, [&](const MstBanner& r) { return r.bannerId == bannerId; });
 }

@@ -4,22 +4,11 @@
 #include <string>
 
 #include "api/JSonBasedList.h"
+#include "data/master/MstBannerBase.h"
 #include "data/master/MstJson.h"
 
 // A home banner.
-class MstBanner : public mallowfen::IJsonBasedObject {
- public:
-  int bannerId = 0;
-  int bannerType = 0;
-  std::string bannerUrl;
-  std::string webUrl;
-  std::string title;
-  std::string body;
-  std::string imageUrl;
-  std::string dispDt;
-
-  bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
-};
+class MstBanner : public MstBannerBase {};
 
 class MstBannerList : public mallowfen::JSonBasedList<MstBanner> {
  public:

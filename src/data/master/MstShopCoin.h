@@ -5,21 +5,10 @@
 
 #include "api/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "data/master/MstShopGoods.h"
 
-// A coin item of the shop.
-class MstShopCoin : public mallowfen::IJsonBasedObject {
- public:
-  int goodsId = 0;
-  std::string productId;
-  std::string goodsName;
-  int price = 0;
-  int distCnt = 0;
-  int bonusPctg = 0;
-  std::string jpImageUrl;
-  std::string fcImageUrl;
-
-  bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
-};
+// A coin item of the shop: the goods fields only.
+class MstShopCoin : public MstShopGoods {};
 
 class MstShopCoinList : public mallowfen::JSonBasedList<MstShopCoin> {
  public:

@@ -5,18 +5,11 @@
 
 #include "api/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "data/master/MstShopGoods.h"
 
 // A GBT item of the shop.
-class MstShopGbtItem : public mallowfen::IJsonBasedObject {
+class MstShopGbtItem : public MstShopGoods {
  public:
-  int goodsId = 0;
-  std::string productId;
-  std::string goodsName;
-  int price = 0;
-  int distCnt = 0;
-  int bonusPctg = 0;
-  std::string jpImageUrl;
-  std::string fcImageUrl;
   int dispType = 0;
   std::string msg;
 

@@ -5,21 +5,10 @@
 
 #include "api/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "data/master/MstShopGoods.h"
 
-// A heart item of the shop.
-class MstShopHeartItem : public mallowfen::IJsonBasedObject {
- public:
-  int goodsId = 0;
-  std::string productId;
-  std::string goodsName;
-  int price = 0;
-  int distCnt = 0;
-  int bonusPctg = 0;
-  std::string jpImageUrl;
-  std::string fcImageUrl;
-
-  bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
-};
+// A heart item of the shop: the goods fields only.
+class MstShopHeartItem : public MstShopGoods {};
 
 class MstShopHeartItemList : public mallowfen::JSonBasedList<MstShopHeartItem> {
  public:

@@ -5,18 +5,11 @@
 
 #include "api/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "data/master/MstShopGoods.h"
 
 // A subscription item of the shop.
-class MstShopSubscriptionItem : public mallowfen::IJsonBasedObject {
+class MstShopSubscriptionItem : public MstShopGoods {
  public:
-  int goodsId = 0;
-  std::string productId;
-  std::string goodsName;
-  int price = 0;
-  int distCnt = 0;
-  int bonusPctg = 0;
-  std::string jpImageUrl;
-  std::string fcImageUrl;
   bool isDispBuyButton = false;
   bool isDispRestoreButton = false;
   std::string limitDtMessage;

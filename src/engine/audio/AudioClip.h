@@ -22,7 +22,8 @@ struct AudioFormat {
 //
 // Files and bytes are recognised by their contents: RIFF/WAVE (decoded by
 // SDL: PCM, float, IMA ADPCM, MS ADPCM, A-law, mu-law) or Ogg Vorbis (decoded
-// by libvorbisfile). Loading never needs the SDL audio subsystem.
+// by libvorbisfile). Loading never needs the SDL audio subsystem and is safe
+// on a worker thread (decode a package's audio there, hand the clip back).
 class AudioClip : public std::enable_shared_from_this<AudioClip> {
  public:
   // Longest sound a clip may hold; longer files are refused.

@@ -33,7 +33,7 @@ AudioMixer* AudioMixer::Current() {
 
 bool AudioMixer::OpenDevice(std::string* error) {
   if (device_ != 0) return true;
-  if (!OpenDeviceLocked(error)) return false;
+  if (!OpenSdlDevice(error)) return false;
   wantDevice_ = true;
   if (!app_ && App::Current()) {
     app_ = App::Current();
@@ -42,7 +42,7 @@ bool AudioMixer::OpenDevice(std::string* error) {
   return true;
 }
 
-bool AudioMixer::OpenDeviceLocked(std::string* error) {
+bool AudioMixer::OpenSdlDevice(std::string* error) {
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     if (error) *error = "the SDL audio subsystem is not up";
     return false;
@@ -85,11 +85,11 @@ void AudioMixer::HandleEvent(const SDL_Event& event) {
   bool arrived = event.type == SDL_AUDIODEVICEADDED && !event.adevice.iscapture && device_ == 0;
   if (!lost && !arrived) return;
   if (lost) {
-    SDL_CloseAudioDevice(device_);
+    if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_CloseAudioDevice(device_);
     device_ = 0;
   }
   std::string error;
-  if (!OpenDeviceLocked(&error)) {
+  if (!OpenSdlDevice(&error)) {
     // Waits for a device to arrive.
     std::fprintf(stderr, "engine: audio output lost, no device to reopen: %s\n", error.c_str());
     return;

@@ -41,7 +41,7 @@ class AudioMixer {
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;
 
-  // The last mixer made that still exists, or nullptr.
+  // The mixer made last, while it exists (nullptr once it is destroyed).
   static AudioMixer* Current();
 
   const AudioFormat& format() const { return format_; }
@@ -51,6 +51,8 @@ class AudioMixer {
   // App brings it up, with the dummy driver when headless) and starts it.
   // While an App runs, its SDL events reach HandleEvent by themselves.
   bool OpenDevice(std::string* error = nullptr);
+  // Waits for the device's callback to return: never call it while holding
+  // the mixer (Hold).
   void CloseDevice();
   bool hasDevice() const { return device_ != 0; }
   // The SDL device id, 0 without a device.
@@ -100,7 +102,7 @@ class AudioMixer {
   friend class AudioChannel;
   static void Callback(void* self, std::uint8_t* stream, int length);
   void MixBlock(float* out, std::int64_t frames);
-  bool OpenDeviceLocked(std::string* error);
+  bool OpenSdlDevice(std::string* error);
 
   AudioFormat format_;
   mutable std::recursive_mutex mutex_;

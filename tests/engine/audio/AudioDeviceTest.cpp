@@ -60,6 +60,25 @@ TEST_F(AudioDeviceTest, ALostDeviceIsReopenedAndTheChangeAnnounced) {
   EXPECT_TRUE(music.isPlaying());  // channels keep their state
 }
 
+TEST_F(AudioDeviceTest, WithNoDeviceToReopenItWaitsForOneToArrive) {
+  AudioMixer mixer;
+  ASSERT_TRUE(mixer.OpenDevice());
+  int changes = 0;
+  mixer.configurationChanged.Add([&] { ++changes; });
+  std::uint32_t lostId = mixer.deviceId();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);  // every output gone
+  PushDeviceEvent(SDL_AUDIODEVICEREMOVED, lostId);
+  frames.Step();
+  EXPECT_EQ(changes, 0);
+  EXPECT_FALSE(mixer.hasDevice());
+
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  PushDeviceEvent(SDL_AUDIODEVICEADDED, 0);
+  frames.Step();
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(mixer.hasDevice());
+}
+
 TEST_F(AudioDeviceTest, WithoutAnAudioSubsystemOpeningFailsWithAReason) {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   AudioMixer mixer;

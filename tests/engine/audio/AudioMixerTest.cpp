@@ -316,4 +316,26 @@ TEST(AudioMixerTest, TheMixIsClampedToFullScale) {
   EXPECT_EQ(mixer.Render(1)[0], 1.0f);
 }
 
+TEST(AudioMixerTest, AStreamPlaysWhatArrivesAndStopsWhenItHasEnded) {
+  AudioMixer mixer(kFormat);
+  auto stream = std::make_shared<engine::AudioStreamBuffer>(kFormat);
+  AudioChannel& c = mixer.CreateChannel();
+  c.SetStream(stream);
+  c.SetVolume(0.5f);
+  std::vector<float> part(200, 0.5f);  // 100 frames
+  stream->Push(part);
+  c.Play();
+  auto out = RenderLeft(mixer, 150);
+  EXPECT_EQ(out[99], 0.25f);
+  EXPECT_EQ(out[100], 0.0f);  // ran dry: silence, still playing
+  EXPECT_TRUE(c.isPlaying());
+  stream->Push(part);
+  stream->EndOfStream();
+  out = RenderLeft(mixer, 150);
+  EXPECT_EQ(out[0], 0.25f);  // carries on with what arrived
+  EXPECT_EQ(out[100], 0.0f);
+  EXPECT_FALSE(c.isPlaying());
+  EXPECT_EQ(stream->framesPlayed(), 200);
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
 #include "engine/video/ScriptedVideoPlayer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/Node.h"
+#include "engine/Renderer.h"
 #include "engine/SceneManager.h"
 #include "support/HeadlessApp.h"
 
@@ -184,6 +186,30 @@ TEST_F(ScriptedVideoPlayerTest, AListenerMayDestroyThePlayer) {
   p.Play();
   frames.Step(3);
   EXPECT_EQ(log, (Log{"prepared"}));
+}
+
+TEST_F(ScriptedVideoPlayerTest, OverTheScreenTheMovieIsFittedWithItsAspectKept) {
+  auto& p = Make();  // a 16:9 grey picture on the 640x1136 output: 640x360, centred
+  p.SetRenderOverScreen(true);
+  auto pixel = [&](int x, int y) {
+    std::uint32_t rgba = 0;
+    SDL_Rect at{x, y, 1, 1};
+    SDL_RenderReadPixels(app.renderer().sdl(), &at, SDL_PIXELFORMAT_RGBA32, &rgba, 4);
+    return rgba & 0xffffffu;  // red, green, blue (bytes in memory order)
+  };
+  p.Prepare();
+  frames.Step(2);
+  EXPECT_EQ(pixel(320, 568), 0u);  // prepared, not playing: nothing drawn
+  p.Play();
+  frames.Step(2);
+  EXPECT_EQ(pixel(320, 568), 0x808080u);
+  EXPECT_EQ(pixel(2, 390), 0x808080u);
+  EXPECT_EQ(pixel(320, 380), 0u);  // above the picture
+  EXPECT_EQ(pixel(320, 760), 0u);  // below it
+  ASSERT_NE(p.Texture(app.renderer().sdl()), nullptr);
+  p.Stop();
+  frames.Step();
+  EXPECT_EQ(pixel(320, 568), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#include "data/CoreServices.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "api/RijndaelCrypt.h"
+#include "api/Utility.h"
+#include "data/ConstDefine.h"
+#include "platform/Credentials.h"
+#include "platform/Http.h"
+#include "platform/OperatorConfig.h"
+#include "platform/Paths.h"
+#include "platform/Settings.h"
+
+namespace {
+
+bool NamesOperator(std::span<const std::string_view> args) {
+  return std::any_of(args.begin(), args.end(), [](std::string_view a) {
+    return a == "--operator" || a.starts_with("--operator=");
+  });
+}
+
+}  // namespace
+
+CoreServices::Result CoreServices::Install(std::span<const std::string_view> args,
+                                           bool operatorRequired) {
+  Result result;
+  std::string error;
+
+  const std::filesystem::path operatorFile = platform::OperatorConfig::Locate(args);
+  std::error_code ec;
+  const bool mustRead =
+      operatorRequired || NamesOperator(args) || std::filesystem::exists(operatorFile, ec);
+  std::filesystem::path caFile;
+  if (mustRead) {
+    auto config = platform::OperatorConfig::Load(operatorFile, &error);
+    if (!config) {
+      result.error = error;
+      return result;
+    }
+    platform::OperatorConfig::Install(std::move(*config));
+    const platform::OperatorConfig& installed = *platform::OperatorConfig::Current();
+    ConstDefine::ConfigureFrom(installed);
+    mallowfen::RijndaelCrypt::SetIV(installed.iv.Reveal());
+    mallowfen::Utility::passKey = installed.filePassPhrase.Reveal();
+    caFile = installed.caFile;
+    result.hasOperator = true;
+  }
+
+  platform::Paths paths = platform::Paths::FromArgs(args);
+  if (!paths.EnsureCreated(&error)) {
+    result.error = error;
+    return result;
+  }
+  platform::Paths::SetCurrent(paths);
+  auto settings = platform::Settings::Open(paths.SettingsFile(), &error);
+  if (!settings) {
+    result.error = error;
+    return result;
+  }
+  platform::Settings::Install(std::move(settings));
+  platform::Credentials::Install(
+      std::make_unique<platform::FileCredentials>(paths.CredentialsDir()));
+  mallowfen::Utility::SetPersistentDataPath(paths.DataDir().string());
+  mallowfen::Utility::SetTemporaryCachePath(paths.CacheDir().string());
+
+  auto http = std::make_unique<platform::Http>(platform::HttpConfig{caFile});
+  if (!http->ok()) {
+    result.error = http->Error();
+    return result;
+  }
+  platform::Http::Install(std::move(http));
+  result.ok = true;
+  return result;
+}

@@ -1,0 +1,69 @@
+#include "data/CoreServices.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/Utility.h"
+#include "data/ConstDefine.h"
+#include "platform/OperatorConfig.h"
+#include "platform/Paths.h"
+#include "platform/Settings.h"
+#include "platform/TempDir.h"
+
+namespace {
+
+constexpr const char* kOperator = R"({"apiHost": "127.0.0.1:8443",
+  "legalTextBase": "https://127.0.0.1:8443/text/", "assetBase": "https://127.0.0.1:8443/assets/",
+  "supportMail": "support@velt36.invalid", "snsPage": "https://127.0.0.1:8443/sns",
+  "admobAppId": "app", "admobUnitId": "unit", "corviAdsGameId": "1234567",
+  "apiPassPhrase": "api0123456789abcdefghijklmnopqrstu", "filePassPhrase": "fil0123456789abcdefghijklmnopqrstu",
+  "iv": "0123456789abcdef", "matchKeyPrefix": "zq", "storeProducts": [], "receiptKey": "rk"})";
+
+class CoreServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("DAIFUGO_OPERATOR");
+    setenv("XDG_CONFIG_HOME", (tmp_ / "config").c_str(), 1);
+  }
+  CoreServices::Result Start(std::vector<std::string> args, bool required = false) {
+    args.insert(args.end(), {"--data-dir", tmp_.path().string()});
+    std::vector<std::string_view> views(args.begin(), args.end());
+    return CoreServices::Install(views, required);
+  }
+  platform_test::TempDir tmp_;
+};
+
+TEST_F(CoreServicesTest, StartsWithoutAnOperatorFileUnlessOneIsNamedOrRequired) {
+  CoreServices::Result none = Start({});
+  ASSERT_TRUE(none.ok) << none.error;
+  EXPECT_FALSE(none.hasOperator);
+  // The stores live in the app's own folder under --data-dir and work.
+  EXPECT_EQ(platform::Paths::Current().DataDir(), tmp_ / "velt36-daifugo");
+  platform::Settings::Shared().SetString("userId1", "x");
+  EXPECT_TRUE(platform::Settings::Shared().Save());
+
+  const std::string missing = (tmp_ / "missing.json").string();
+  CoreServices::Result named = Start({"--operator", missing});
+  EXPECT_FALSE(named.ok);
+  EXPECT_NE(named.error.find(missing), std::string::npos) << named.error;
+  EXPECT_FALSE(Start({}, /*required=*/true).ok);
+}
+
+TEST_F(CoreServicesTest, OperatorFileFeedsTheCoreSettings) {
+  const auto file = tmp_ / "operator.json";
+  std::ofstream(file) << kOperator;
+  CoreServices::Result started = Start({"--operator", file.string()});
+  ASSERT_TRUE(started.ok) << started.error;
+  EXPECT_TRUE(started.hasOperator);
+  ASSERT_NE(platform::OperatorConfig::Current(), nullptr);
+  EXPECT_EQ(mallowfen::Utility::passKey, "fil0123456789abcdefghijklmnopqrstu");
+  EXPECT_EQ(ConstDefine::SUPPORT_MAILADDRESS(), "support@velt36.invalid");
+  EXPECT_EQ(mallowfen::Utility::PersistentDataPath(), (tmp_ / "velt36-daifugo").string());
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// daifugo-sim: plays seeded offline matches without a screen and checks them,
+// or lists the legal plays of a hand on a field.
+//
+//   daifugo-sim run --seed S --matches N [--check] [--jsonl FILE]
+//   daifugo-sim legal --hand IDS [--field IDS] [--revolution] [--lock-number]
+//                     [--lock-suits S,S] [--first-turn]
+//
+// IDS are card ids separated by commas. Exit status 0 when all is well, 1 on
+// a rule violation, 2 on a usage error.
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "match/DaifugoLogic.h"
+#include "match/Game.h"
+#include "match/GameController.h"
+#include "match/RuleChecker.h"
+#include "match/TableDriver.h"
+#include "match/client/SequentialCommands/NoticeDealCard.h"
+#include "match/client/SequentialCommands/NoticeDropCard.h"
+#include "match/client/SequentialCommands/NoticeTradeCard.h"
+
+namespace {
+
+using namespace mallowfen::daifugo;
+using HandType = DaifugoConst::HandType;
+
+// A longest match: every card played singly with every other seat passing,
+// plus the periods, turns, trades and rankings around it.
+constexpr int kNoticeBound = 54 * 8 + 64;
+
+int Usage() {
+  std::cerr << "usage: daifugo-sim run --seed S --matches N [--check] [--jsonl FILE]\n"
+               "       daifugo-sim legal --hand IDS [--field IDS] [--revolution] "
+               "[--lock-number] [--lock-suits S,S] [--first-turn]\n";
+  return 2;
+}
+
+bool ParseInt(std::string_view text, std::int64_t& out) {
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc{} && ptr == text.data() + text.size();
+}
+
+bool ParseIds(std::string_view text, std::vector<int>& out) {
+  out.clear();
+  std::size_t begin = 0;
+  while (begin <= text.size()) {
+    std::size_t end = text.find(',', begin);
+    if (end == std::string_view::npos) end = text.size();
+    std::int64_t v = 0;
+    if (!ParseInt(text.substr(begin, end - begin), v) || v < 0 || v > 100000) return false;
+    out.push_back(static_cast<int>(v));
+    begin = end + 1;
+  }
+  return true;
+}
+
+// Watches one run: every play and trade against the rules, the pack, the
+// length of each match and its places.
+class Checker {
+ public:
+  std::int64_t violations = 0;
+
+  void Attach(TableDriver& driver) {
+    driver.onNotice = [this](const Command& c) { OnNotice(c); };
+  }
+  void OnMatchStart() {
+    played_ = 0;
+    notices_ = 0;
+  }
+  void OnMatchEnd(std::int64_t match, const TableDriver& driver, bool ended) {
+    const Game& game = Game::Instance();
+    if (!ended) Fail(match, "the match did not end");
+    if (notices_ > kNoticeBound) Fail(match, "more notices than a match can take");
+    std::set<int> places;
+    std::size_t cards = played_;
+    for (int i = 0; i < 4; ++i) {
+      const Player* p = game.GetPlayer(i);
+      places.insert(p->ranking);
+      cards += p->deck.size();
+      if (driver.server.playerState[static_cast<std::size_t>(i)].deck != p->deck)
+        Fail(match, "the referee and the table disagree on a hand");
+    }
+    if (cards != 54) Fail(match, "cards not conserved");
+    if (places != std::set<int>{1, 2, 3, 4}) Fail(match, "places are not a permutation");
+  }
+  std::int64_t match = 0;
+
+ private:
+  void Fail(std::int64_t m, const std::string& what) {
+    if (violations++ < 20) std::cerr << "match " << m << ": " << what << "\n";
+  }
+  void OnNotice(const Command& c) {
+    ++notices_;
+    const Game& game = Game::Instance();
+    if (const auto* deal = dynamic_cast<const NoticeDealCard*>(&c)) {
+      std::multiset<int> all;
+      for (const auto& hand : deal->deck)
+        all.insert(hand.begin(), hand.end());
+      if (all.size() != 54 || std::set<int>(all.begin(), all.end()).size() != 54)
+        Fail(match, "the deal is not the pack");
+    } else if (const auto* drop = dynamic_cast<const NoticeDropCard*>(&c)) {
+      played_ += drop->dropCardList.size();
+      const Player* p = game.GetPlayer(drop->who);
+      const auto field = DaifugoLogic::FieldState::FromGame(game);
+      // A lead is read by its cards (one suited card with jokers may be
+      // stairs as well as a multiple); an answer has the field's kind.
+      const HandType declared = field.handType == HandType::FREE
+                                    ? DaifugoLogic::CheckHandType(drop->dropCardList)
+                                : field.handType == HandType::SPADE3 ? HandType::SINGLE
+                                                                     : field.handType;
+      const bool legal =
+          p != nullptr && (test::IsLegalPlay(field, p->deck, drop->dropCardList, declared) ||
+                           test::IsLegalPlay(field, p->deck, drop->dropCardList, HandType::KAIDAN));
+      if (!legal || drop->who != game.currentPlayerIndex) Fail(match, "illegal play " + c.Dump());
+    } else if (const auto* trade = dynamic_cast<const NoticeTradeCard*>(&c)) {
+      const Player* p = game.GetPlayer(trade->who);
+      if (p == nullptr || static_cast<int>(trade->tradeCardList.size()) !=
+                              DaifugoConst::GetTradeCardNum(p->currentClass)) {
+        Fail(match, "trade of the wrong size " + c.Dump());
+        return;
+      }
+      for (int id : trade->tradeCardList) {
+        if (!p->HasCard(id)) Fail(match, "trade of a card not held " + c.Dump());
+      }
+    }
+  }
+  std::size_t played_ = 0;
+  std::int64_t notices_ = 0;
+};
+
+int Run(int argc, char** argv) {
+  std::int64_t seed = 1;
+  std::int64_t matches = 1;
+  bool check = false;
+  std::string jsonl;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--check") {
+      check = true;
+    } else if (a == "--seed" && i + 1 < argc) {
+      if (!ParseInt(argv[++i], seed)) return Usage();
+    } else if (a == "--matches" && i + 1 < argc) {
+      if (!ParseInt(argv[++i], matches) || matches < 0) return Usage();
+    } else if (a == "--jsonl" && i + 1 < argc) {
+      jsonl = argv[++i];
+    } else {
+      return Usage();
+    }
+  }
+  std::ofstream out;
+  if (!jsonl.empty()) {
+    out.open(jsonl);
+    if (!out) {
+      std::cerr << "cannot write " << jsonl << "\n";
+      return 2;
+    }
+  }
+  TableDriver::Options options;
+  options.seed = static_cast<std::uint64_t>(seed);
+  options.digest = true;
+  options.noticeLimit = kNoticeBound * 4;
+  TableDriver driver(options);
+  Checker checker;
+  if (check) checker.Attach(driver);
+  for (std::int64_t m = 0; m < matches; ++m) {
+    checker.match = m;
+    checker.OnMatchStart();
+    const std::int64_t before = driver.stats.notices;
+    const bool ended = driver.PlayMatch();
+    if (check) checker.OnMatchEnd(m, driver, ended);
+    if (out) {
+      const Game& game = Game::Instance();
+      out << "{\"match\":" << m << ",\"ended\":" << (ended ? "true" : "false")
+          << ",\"notices\":" << (driver.stats.notices - before) << ",\"places\":[";
+      for (int i = 0; i < 4; ++i)
+        out << (i ? "," : "") << game.GetPlayer(i)->ranking;
+      out << "],\"fouls\":[";
+      for (int i = 0; i < 4; ++i)
+        out << (i ? "," : "")
+            << (game.GetPlayer(i)->state == Player::STATE::HANSOKU ? "true" : "false");
+      out << "]}\n";
+    }
+  }
+  const TableDriver::Stats& s = driver.stats;
+  char digest[17];
+  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(s.digest));
+  std::cout << "matches " << s.matches << " notices " << s.notices << " plays " << s.plays
+            << " revolutions " << s.revolutions << " 8-cuts " << s.hachigiri << " locks " << s.locks
+            << " spade3 " << s.spade3 << " fouls " << s.fouls << " digest " << digest << "\n";
+  if (check && checker.violations > 0) {
+    std::cerr << checker.violations << " violations\n";
+    return 1;
+  }
+  return 0;
+}
+
+int Legal(int argc, char** argv) {
+  std::vector<int> hand;
+  std::vector<int> fieldCards;
+  std::vector<int> suits;
+  bool haveHand = false;
+  bool revolution = false;
+  bool lockNumber = false;
+  bool firstTurn = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--hand" && i + 1 < argc) {
+      if (!ParseIds(argv[++i], hand)) return Usage();
+      haveHand = true;
+    } else if (a == "--field" && i + 1 < argc) {
+      if (!ParseIds(argv[++i], fieldCards)) return Usage();
+    } else if (a == "--lock-suits" && i + 1 < argc) {
+      if (!ParseIds(argv[++i], suits)) return Usage();
+      for (int s : suits) {
+        if (s < DaifugoConst::SUIT_SPADE || s > DaifugoConst::SUIT_DIA) return Usage();
+      }
+    } else if (a == "--revolution") {
+      revolution = true;
+    } else if (a == "--lock-number") {
+      lockNumber = true;
+    } else if (a == "--first-turn") {
+      firstTurn = true;
+    } else {
+      return Usage();
+    }
+  }
+  if (!haveHand) return Usage();
+
+  Game& game = Game::Instance();
+  game.isKakumei = revolution;
+  game.isFirstTurn = firstTurn;
+  game.flagShibari = lockNumber ? DaifugoConst::FLAG_SHIBARI_NUMBER : 0;
+  for (int s : suits)
+    game.flagShibari = static_cast<std::uint8_t>(game.flagShibari | (1u << s));
+  if (fieldCards.empty()) {
+    game.handType = HandType::FREE;
+    game.handCardNum = 0;
+    game.handMinNumber = revolution ? 15 : 0;
+  } else {
+    HandType type = DaifugoLogic::CheckHandType(fieldCards);
+    if (fieldCards.size() == 1 && DaifugoConst::IsJoker(fieldCards[0])) type = HandType::SPADE3;
+    game.handType = type;
+    game.handCardNum = static_cast<int>(fieldCards.size());
+    // As the controller records a play: numbered under the revolution before
+    // it (a play of four or more cards flipped it), the lowest number, or the
+    // highest under revolution.
+    const bool before = fieldCards.size() >= 4 ? !revolution : revolution;
+    std::vector<int> numbers;
+    GameController::CardNumbers(fieldCards, type, before, numbers);
+    int pick = numbers.front();
+    for (int n : numbers)
+      pick = revolution ? std::max(pick, n) : std::min(pick, n);
+    game.handMinNumber = pick;
+  }
+  DaifugoLogic::HandInfoList plays;
+  DaifugoLogic::FindSelectableCards(DaifugoLogic::FieldState::FromGame(game), hand, nullptr, plays);
+  for (const DaifugoLogic::HandInfo& h : plays.handList()) {
+    std::string line;
+    for (int id : h.cardList)
+      line += (line.empty() ? "" : " ") + std::to_string(id);
+    std::cout << line << "\n";
+  }
+  std::cout << plays.Count() << " plays\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string_view command = argv[1];
+  if (command == "run") return Run(argc, argv);
+  if (command == "legal") return Legal(argc, argv);
+  return Usage();
+}
