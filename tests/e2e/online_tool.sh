@@ -1,7 +1,7 @@
 #!/bin/bash
 # Four headless clients finish one online match against refserver; with
 # --kill-one the first is killed mid-match, started again, rejoins and finishes.
-# usage: online_tool.sh REFSERVER DAIFUGO_ONLINE [--kill-one]
+# usage: online_tool.sh REFSERVER DAIFUGO_SIM [--kill-one]
 set -u
 refserver=$1
 tool=$2
@@ -13,7 +13,7 @@ trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -rf "$dir"' EXIT
 pid=$!
 for _ in $(seq 200); do grep -q listening "$dir/out.txt" 2>/dev/null && break; sleep 0.05; done
 grep -q listening "$dir/out.txt" || { echo "refserver did not start"; exit 1; }
-out=$("$tool" --operator "$dir/op.json" --clients 4 --seed 7 --data-root "$dir/clients" $mode)
+out=$("$tool" online --operator "$dir/op.json" --clients 4 --seed 7 --data-root "$dir/clients" $mode)
 rc=$?
 echo "$out"
 [ $rc -eq 0 ] || exit 1
