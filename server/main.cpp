@@ -17,12 +17,15 @@ void OnSignal(int) {
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: refserver [--host 127.0.0.1] [--port N] [--state FILE|DIR|:memory:] "
-               "[--memory]\n"
-               "                 [--seed N] [--write-operator FILE] [--assets DIR] [--text DIR]\n"
-               "                 [--content FILE] [--api-pass-phrase P] [--file-pass-phrase P]\n"
-               "                 [--iv IV] [--match-key-prefix XY]\n");
+  std::fprintf(
+      stderr,
+      "usage: refserver [--host 127.0.0.1] [--port N] [--state FILE|DIR|:memory:] "
+      "[--memory]\n"
+      "                 [--seed N] [--write-operator FILE] [--assets DIR] [--text DIR]\n"
+      "                 [--content FILE] [--api-pass-phrase P] [--file-pass-phrase P]\n"
+      "                 [--iv IV] [--match-key-prefix XY]\n"
+      "                 [--match-level 0|1|2] [--match-hash 1|11|12] [--match-cpu-wait-ms N]\n"
+      "                 [--match-cpu-think-ms N] [--match-turn-ms N]\n");
   return 2;
 }
 
@@ -68,6 +71,16 @@ int main(int argc, char** argv) {
       options.iv = v;
     } else if (arg == "--match-key-prefix") {
       options.matchKeyPrefix = v;
+    } else if (arg == "--match-level") {
+      options.match.level = std::atoi(v.c_str());
+    } else if (arg == "--match-hash") {
+      options.match.hashKind = std::atoi(v.c_str());
+    } else if (arg == "--match-cpu-wait-ms") {
+      options.match.cpuFillMs = std::atoi(v.c_str());
+    } else if (arg == "--match-cpu-think-ms") {
+      options.match.cpuThinkMs = std::atoi(v.c_str());
+    } else if (arg == "--match-turn-ms") {
+      options.match.turnMs = std::atoi(v.c_str());
     } else {
       return Usage();
     }

@@ -44,7 +44,11 @@ MatchServer::Table::Table(std::array<int, 4> classes, std::uint64_t seed, MatchS
 
 MatchServer::MatchServer(int listenFd, Game& game, Db& db, const OperatorSettings& op,
                          MatchOptions options)
-    : listenFd_(listenFd), game_(game), db_(db), op_(op), options_(options), rng_(options.seed) {}
+    : listenFd_(listenFd), game_(game), db_(db), op_(op), options_(options), rng_(options.seed) {
+  if (options_.level < 0 || options_.level > 2) options_.level = 2;
+  if (options_.hashKind != 1 && options_.hashKind != 11 && options_.hashKind != 12)
+    options_.hashKind = 11;
+}
 
 MatchServer::~MatchServer() {
   Stop();
@@ -58,13 +62,14 @@ void MatchServer::Start() {
 
 void MatchServer::Stop() {
   if (stop_.exchange(true)) return;
+  // No new connection after this; then every reader is woken.
+  if (acceptThread_.joinable()) acceptThread_.join();
+  if (tickThread_.joinable()) tickThread_.join();
   {
     std::lock_guard lock(mu_);
     for (auto& c : conns_)
       if (c->fd >= 0) ::shutdown(c->fd, SHUT_RDWR);
   }
-  if (acceptThread_.joinable()) acceptThread_.join();
-  if (tickThread_.joinable()) tickThread_.join();
   for (auto& t : readers_)
     if (t.joinable()) t.join();
   std::lock_guard lock(mu_);
@@ -159,7 +164,10 @@ void MatchServer::CloseConn(const std::shared_ptr<Conn>& conn) {
                  waiting_.end());
   if (conn->table && conn->seat >= 0) {
     auto& slot = conn->table->slots[static_cast<std::size_t>(conn->seat)];
-    if (slot.conn == conn) slot.conn = nullptr;  // the seat plays on as a CPU
+    if (slot.conn == conn) {
+      slot.conn = nullptr;  // the seat plays on as a CPU
+      BroadcastPlayerList(*conn->table);
+    }
   }
   BroadcastMatching();
 }
@@ -201,8 +209,11 @@ void MatchServer::Handle(const std::shared_ptr<Conn>& conn, const std::string& n
   auto table = conn->table;
   if (!table) return;
   auto& slot = table->slots[static_cast<std::size_t>(conn->seat)];
-  if (name == "readyToBeginGame" || name == "readyToReceiveDealCard" || name == "pushHomeButton") {
-    slot.ready = true;
+  if (name == "readyToBeginGame") {
+    slot.readyBegin = true;
+  } else if (name == "readyToReceiveDealCard") {
+    slot.readyDeal = true;
+  } else if (name == "pushHomeButton") {
   } else if (name == "dropCard") {
     auto cards = ReadCards(in);
     int remain = in.I32();
@@ -307,10 +318,21 @@ void MatchServer::Ochimodori(const std::shared_ptr<Conn>& conn) {
       f.I16(std::min(s.reserveMs, 32767)).I16(options_.turnMs).I16(s.hayauchi);
       f.U8(0).U8(0).U8(0);
       SendTo(conn, "successOchimodori", f.b);
+      BroadcastPlayerList(*t);
       return;
     }
   }
   Fail(conn, 5, "対戦はすでに終了しています。");
+}
+
+void MatchServer::BroadcastPlayerList(Table& table) {
+  Out f;
+  for (const auto& s : table.slots)
+    f.U8(!s.human || s.conn ? 1 : 0);
+  for (int i = 0; i < 4; ++i)
+    f.U8(0);
+  for (auto& s : table.slots)
+    if (s.conn) SendTo(s.conn, "noticePlayerList", f.b);
 }
 
 void MatchServer::BroadcastMatching() {
@@ -401,23 +423,21 @@ void MatchServer::TickLoop() {
 }
 
 void MatchServer::Drive(const std::shared_ptr<Table>& table, Clock::time_point now) {
-  auto allReady = [&] {
+  auto allReady = [&](bool Slot::*flag) {
     return std::all_of(table->slots.begin(), table->slots.end(),
-                       [](const Slot& s) { return !s.conn || s.ready; });
+                       [flag](const Slot& s) { return !s.conn || s.*flag; });
   };
   auto waited = [&](int ms) { return now - table->since >= std::chrono::milliseconds(ms); };
   switch (table->stage) {
     case Table::Stage::Formed:
-      if (allReady() || waited(options_.readyMs)) {
-        for (auto& s : table->slots)
-          s.ready = false;
+      if (allReady(&Slot::readyBegin) || waited(options_.readyMs)) {
         Broadcast(*table, "noticeBeginGame", {});
         table->stage = Table::Stage::Begun;
         table->since = now;
       }
       return;
     case Table::Stage::Begun:
-      if (allReady() || waited(options_.readyMs)) {
+      if (allReady(&Slot::readyDeal) || waited(options_.readyMs)) {
         table->stage = Table::Stage::Playing;
         table->since = now;
         table->referee->Start();

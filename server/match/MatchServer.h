@@ -64,7 +64,8 @@ class MatchServer {
     std::string name;
     std::string token;
     std::shared_ptr<Conn> conn;  // none: absent (CPU plays for the seat)
-    bool ready = false;
+    bool readyBegin = false;     // "readyToBeginGame" received
+    bool readyDeal = false;      // "readyToReceiveDealCard" received
     int reserveMs = 0;
     int hayauchi = 0;
   };
@@ -112,6 +113,8 @@ class MatchServer {
   void Drive(const std::shared_ptr<Table>& table, Clock::time_point now);
   void Finish(const std::shared_ptr<Table>& table);
   void BroadcastMatching();
+  // Who is connected at a table (sent on every drop and rejoin; not kept in the history).
+  void BroadcastPlayerList(Table& table);
 
   int listenFd_;
   Game& game_;

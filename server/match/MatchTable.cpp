@@ -4,6 +4,7 @@
 
 #include "match/DaifugoConst.h"
 #include "match/DaifugoLogic.h"
+#include "match/RuleChecker.h"
 
 namespace refserver::match {
 
@@ -287,6 +288,16 @@ bool MatchTable::Play(int who, const std::vector<int>& cards) {
   if (!std::any_of(
           legal.handList().begin(), legal.handList().end(),
           [&](const DaifugoLogic::HandInfo& h) { return h.isMatch(std::span<const int>(cards)); }))
+    return false;
+  // And the independent statement of the rules agrees: a lead is read by its
+  // cards (one suited card with jokers may be stairs as well), an answer has
+  // the field's kind.
+  using HT = DaifugoConst::HandType;
+  const HT declared = handType_ == FREE     ? DaifugoLogic::CheckHandType(cards)
+                      : handType_ == SPADE3 ? HT::SINGLE
+                                            : static_cast<HT>(handType_);
+  if (!mallowfen::daifugo::test::IsLegalPlay(field, seat.deck, cards, declared) &&
+      !mallowfen::daifugo::test::IsLegalPlay(field, seat.deck, cards, HT::KAIDAN))
     return false;
 
   last_ = who;

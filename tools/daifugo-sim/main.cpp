@@ -8,9 +8,12 @@
 // IDS are card ids separated by commas. Exit status 0 when all is well, 1 on
 // a rule violation, 2 on a usage error.
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -39,7 +42,8 @@ constexpr int kNoticeBound = 54 * 8 + 64;
 int Usage() {
   std::cerr << "usage: daifugo-sim run --seed S --matches N [--check] [--jsonl FILE]\n"
                "       daifugo-sim legal --hand IDS [--field IDS] [--revolution] "
-               "[--lock-number] [--lock-suits S,S] [--first-turn]\n";
+               "[--lock-number] [--lock-suits S,S] [--first-turn]\n"
+               "       daifugo-sim online --operator FILE --clients N --seed S [--kill-one]\n";
   return 2;
 }
 
@@ -279,5 +283,18 @@ int main(int argc, char** argv) {
   const std::string_view command = argv[1];
   if (command == "run") return Run(argc, argv);
   if (command == "legal") return Legal(argc, argv);
+  if (command == "online") {
+    // Online matches run in the daifugo-online tool beside this one.
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string tool = (self.parent_path() / "daifugo-online").string();
+    std::vector<char*> args{const_cast<char*>(tool.c_str())};
+    for (int i = 2; i < argc; ++i)
+      args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execv(tool.c_str(), args.data());
+    std::cerr << "daifugo-sim: cannot start " << tool << "\n";
+    return 2;
+  }
   return Usage();
 }

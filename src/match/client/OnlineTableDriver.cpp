@@ -40,6 +40,7 @@ void OnlineTableDriver::Step() {
     auto notice = std::move(game.noticeCommands.front());
     game.noticeCommands.pop_front();
     ++notices_;
+    if (onNotice) onNotice(*notice);
     notice->Execute(controller);
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "match/ControllerEvent.h"
@@ -10,6 +11,7 @@
 
 namespace mallowfen::daifugo {
 
+class Command;
 class SocketClientListner;
 
 // Plays the local seat of an online match without a screen, in the order the
@@ -34,6 +36,8 @@ class OnlineTableDriver : public DaifugoSceneService {
 
   GameController controller;
   std::shared_ptr<GameResult> result;  // from the end-of-match event
+  // Called with each message before it is executed (tests, tools).
+  std::function<void(const Command&)> onNotice;
 
   // DaifugoSceneService
   void EnqueueEvent(std::unique_ptr<ControllerEvent> evt) override;

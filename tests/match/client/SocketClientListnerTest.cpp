@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -296,6 +297,17 @@ TEST_F(SocketClientListnerTest, KeepAliveAfterFiveSecondsAndLossAfterTen) {
   link_->StartMatching(nullptr);
   Authenticate();
   ASSERT_EQ(NextName(), "matching");
+  // The server's own keep-alive is answered with the local time.
+  Send("clientKeepAlive");
+  std::optional<Bytes> answer;
+  ASSERT_TRUE(StepUntil([&] { return (answer = peer_.ReadFrame(1)).has_value(); }));
+  Reader k{*answer};
+  EXPECT_EQ(k.Str(), "clientKeepAlive");
+  std::string time = k.Str();
+  ASSERT_EQ(time.size(), 13u);
+  EXPECT_EQ(time.back(), 'S');
+  EXPECT_TRUE(
+      std::all_of(time.begin(), time.end() - 1, [](char c) { return c >= '0' && c <= '9'; }));
   // 5 s after the last message: one "serverKeepAlive"; an answer keeps the link.
   StepFrames(295);
   EXPECT_FALSE(peer_.ReadFrame(20).has_value());

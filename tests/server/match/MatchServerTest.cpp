@@ -281,7 +281,7 @@ TEST(MatchServer, APlayerWhoNeverMovesIsPlayedForByTheTimers) {
 }
 
 TEST(MatchTable, RefusesWhatTheRulesForbidAndFinishesEveryMatch) {
-  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+  for (std::uint64_t seed = 1; seed <= 2000; ++seed) {
     std::vector<std::string> names;
     std::array<int, 4> classes{1, 2, 4, 5};
     if (seed % 2) classes = {3, 3, 3, 3};

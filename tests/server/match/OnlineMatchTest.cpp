@@ -2,6 +2,7 @@
 // decoders against the reference match server, three CPU seats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -16,6 +17,9 @@
 #include "match/client/NoticeDecoder.h"
 #include "match/client/OnlineTableDriver.h"
 #include "match/client/SocketClientListner.h"
+#include "match/client/nonSequentialCommands/NoticePlayerList.h"
+#include "match/client/nonSequentialCommands/NoticeShakeCyalume.h"
+#include "match/client/nonSequentialCommands/NoticeTalk.h"
 #include "server/TestServer.h"
 
 namespace {
@@ -107,19 +111,35 @@ TEST_F(OnlineMatchTest, FullMatchAgainstThreeCpuSeats) {
   Login();
   screens_.onLoadDaifugo = [&] { loaded_ = true; };
   d::OnlineTableDriver driver(*link_);
+  int talks = 0, shakes = 0;
+  driver.onNotice = [&](const d::Command& c) {
+    if (auto* t = dynamic_cast<const d::NoticeTalk*>(&c)) talks += t->shutampId == 5;
+    if (dynamic_cast<const d::NoticeShakeCyalume*>(&c)) ++shakes;
+  };
   link_->StartMatching(nullptr);
+  ASSERT_TRUE(Run(driver, [&] { return driver.started(); }));
+  // The table's own messages travel too.
+  link_->SendTalk(5);
+  link_->SendShakeCyalume();
+  link_->SendSwitchCyalume(0, true);
+  link_->SendClientKeepAlive(d::SocketClientListner::KeepAliveTime());
+  link_->SendPushHomeButton();
+  link_->SendServerKeepAlive();
   ASSERT_TRUE(Run(driver, [&] { return driver.ended(); }))
       << "phase " << static_cast<int>(link_->phase);
+  EXPECT_EQ(talks, 1);
+  EXPECT_EQ(shakes, 1);
+  auto received = server_->server.Match().Received();
+  for (const char* name : {"authenticate", "matching", "readyToBeginGame", "readyToReceiveDealCard",
+                           "talk", "shakeCyalume", "switchCyalume", "clientKeepAlive",
+                           "pushHomeButton", "serverKeepAlive", "dropCard"})
+    EXPECT_NE(std::find(received.begin(), received.end(), name), received.end()) << name;
   EXPECT_TRUE(screens_.Saw("Entry:4/4"));
   EXPECT_EQ(link_->client()->securityLevel(), d::SocketClient::SocketSecurityLevel::level2);
   ASSERT_TRUE(driver.result);  // the encrypted result decrypted
-  int place = driver.result->seatIndexes[0] == d::Game::Instance().myPlayerIndex ? 1 : 0;
-  (void)place;
+  EXPECT_GE(driver.result->PlaceOfSeat(d::Game::Instance().myPlayerIndex), 1);
   EXPECT_GT(driver.notices(), 10);
   EXPECT_EQ(server_->server.Match().FinishedMatches(), 1);
-  // Every message the client sent was one the server understood.
-  for (const auto& name : server_->server.Match().Received())
-    EXPECT_NE(name, "") << "unreadable message";
 }
 
 TEST_F(OnlineMatchTest, WrongAuthKeyGetsNoticeErrorAndTheDialog) {
@@ -147,10 +167,16 @@ TEST_F(OnlineMatchTest, DropInPlayThenRejoinAndFinish) {
       10));
   loaded_ = false;
   d::OnlineTableDriver again(*link_);
+  int online = 0;
+  again.onNotice = [&](const d::Command& c) {
+    if (auto* l = dynamic_cast<const d::NoticePlayerList*>(&c))
+      online = static_cast<int>(std::count(l->isOnline.begin(), l->isOnline.end(), true));
+  };
   ASSERT_TRUE(screens_.PressDialogOK());
   ASSERT_TRUE(Run(again, [&] { return again.ended(); }))
       << "phase " << static_cast<int>(link_->phase);
   EXPECT_TRUE(d::Game::Instance().ochimodoriDat.commandList.size() > 0);
+  EXPECT_EQ(online, 4);  // back at the table
   ASSERT_TRUE(again.result);
   EXPECT_EQ(server_->server.Match().FinishedMatches(), 1);
 }

@@ -1,0 +1,319 @@
+// daifugo-online: headless online matches against the reference server.
+//
+//   daifugo-online --operator FILE --clients N --seed S [--kill-one] [--data-root DIR]
+//
+// Starts N client processes. Each one gets a device key and a user, logs in
+// and fetches the match server through the game's own API pipeline, then
+// matches, plays with automatic play through SocketClientListner and finishes
+// one match. With --kill-one the first client is killed once its match runs
+// and started again on the same data folder: it finds the stored match,
+// rejoins and finishes. Prints one line "clients N finished N rejoined R" and
+// exits 0 when every client finished its match.
+//
+// A client process (internal): daifugo-online --client --operator FILE --data-dir DIR
+// prints "inplay" once its match runs and "finished place P" at the end.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "api/Client.h"
+#include "api/RijndaelCrypt.h"
+#include "api/Utility.h"
+#include "api/protocol/getMultiServerInfo.h"
+#include "data/ConstDefine.h"
+#include "data/GameData.h"
+#include "data/master/MasterData.h"
+#include "engine/App.h"
+#include "engine/FrameDriver.h"
+#include "engine/Node.h"
+#include "engine/SceneManager.h"
+#include "match/Game.h"
+#include "match/MatchAppService.h"
+#include "match/client/OnlineTableDriver.h"
+#include "match/client/SocketClientListner.h"
+#include "platform/Credentials.h"
+#include "platform/Http.h"
+#include "platform/OperatorConfig.h"
+#include "platform/Paths.h"
+#include "platform/Settings.h"
+
+namespace {
+
+namespace d = mallowfen::daifugo;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: daifugo-online --operator FILE --clients N --seed S [--kill-one] "
+               "[--data-root DIR]\n");
+  return 2;
+}
+
+// What Main::EndMultiGame does at the end of online play.
+struct OnlineEnd : d::MatchAppService {
+  d::RecordingMatchLinkScreens* screens = nullptr;
+  void EndMultiGame() override {
+    screens->canLogin = true;
+    d::Game::Instance().Disconnect();
+    if (auto* link = d::SocketClientListner::Instance()) link->Disconnect();
+    GameData::Instance().ClearMultiGameInfo();
+  }
+};
+
+bool Call(engine::FrameDriver& frames,
+          const std::function<bool(ClientBase::OnResultDelegate)>& send,
+          ClientBase::ProtocolPtr* reply) {
+  bool done = false;
+  int result = -1;
+  if (!send([&](ClientBase::RESULTTYPE r, ClientBase::ProtocolPtr p) {
+        result = r;
+        if (reply) *reply = std::move(p);
+        done = true;
+      }))
+    return false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done && std::chrono::steady_clock::now() < deadline) {
+    frames.Step();
+    platform::Http::Shared().Wait(std::chrono::milliseconds(5));
+  }
+  return done && result == ClientBase::SUCCESS;
+}
+
+int RunClient(const std::string& operatorFile, const std::string& dataDir) {
+  std::string error;
+  auto config = platform::OperatorConfig::Load(operatorFile, &error);
+  if (!config) {
+    std::fprintf(stderr, "daifugo-online: %s\n", error.c_str());
+    return 2;
+  }
+  platform::OperatorConfig::Install(*config);
+  const auto& cfg = *platform::OperatorConfig::Current();
+  ConstDefine::ConfigureFrom(cfg);
+  mallowfen::RijndaelCrypt::SetIV(cfg.iv.Reveal());
+  mallowfen::Utility::passKey = cfg.filePassPhrase.Reveal();
+  platform::Paths paths = platform::Paths::Resolve(std::filesystem::path(dataDir));
+  if (!paths.EnsureCreated(&error)) return 2;
+  platform::Paths::SetCurrent(paths);
+  auto settings = platform::Settings::Open(paths.SettingsFile(), &error);
+  if (!settings) return 2;
+  platform::Settings::Install(std::move(settings));
+  platform::Credentials::Install(
+      std::make_unique<platform::FileCredentials>(paths.CredentialsDir()));
+  mallowfen::Utility::SetPersistentDataPath(paths.DataDir().string());
+  auto http = std::make_unique<platform::Http>(platform::HttpConfig{cfg.caFile});
+  if (!http->ok()) return 2;
+  platform::Http::Install(std::move(http));
+
+  engine::App app(engine::AppOptions{});
+  if (!app.ok()) return 2;
+  engine::FrameDriver frames(app);
+  MasterData::Instance();
+  auto& root = engine::SceneManager::CreateRoot("Online");
+  Client& client = root.AddComponent<Client>();
+  frames.Step();
+
+  d::RecordingMatchLinkScreens screens;
+  OnlineEnd appService;
+  appService.screens = &screens;
+  d::Game::Instance().SetAppService(&appService);
+  auto& link = root.AddComponent<d::SocketClientListner>(screens);
+  link.phase = d::SocketClientListner::PHASE::WAIT_START;
+
+  GameData& gd = GameData::Instance();
+  gd.LoadMultiGameInfo();
+  const bool resume = gd.multiServerIp && !gd.multiServerIp->empty() && gd.multiServerPort != 0;
+  if (resume) {
+    link.phase = d::SocketClientListner::PHASE::START;  // the start-up check finds the match
+  } else {
+    if (!gd.checkDeviceKey() &&
+        !Call(
+            frames, [&](auto cb) { return client.CreateDeviceKey(std::move(cb)); }, nullptr))
+      return 1;
+    if (gd.userId <= 0 &&
+        !Call(
+            frames, [&](auto cb) { return client.CreateUser("online", 0, std::move(cb)); },
+            nullptr))
+      return 1;
+    int loginError = 0;
+    if (!Call(
+            frames, [&](auto cb) { return client.Login(loginError, std::move(cb)); }, nullptr))
+      return 1;
+    gd.Save();
+    ClientBase::ProtocolPtr reply;
+    if (!Call(
+            frames, [&](auto cb) { return client.GetMultiServerInfo(2, std::move(cb)); }, &reply))
+      return 1;
+    auto info = std::static_pointer_cast<mallowfen::protocol::getMultiServerInfo>(reply);
+    gd.multiToken = gd.token;
+    gd.multiServerIp = info->multiServerIp;
+    gd.multiServerPort = info->multiServerPort;
+    gd.multiAuthKey = info->authKey;
+  }
+  screens.user.encryptUserId = gd.encryptUserId;
+
+  d::OnlineTableDriver driver(link);
+  bool loaded = false;
+  screens.onLoadDaifugo = [&] { loaded = true; };
+  if (!resume) link.StartMatching(nullptr);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!driver.ended()) {
+    if (std::chrono::steady_clock::now() > deadline) return 1;
+    frames.Step();  // the connection steps as a component of the frame
+    if (loaded && !driver.started()) {
+      GameData::Instance().SaveMultiGameInfo();  // what the match screen stores
+      driver.Begin();
+      std::printf("inplay\n");
+      std::fflush(stdout);
+    }
+    driver.Step();
+    if (link.phase == d::SocketClientListner::PHASE::WAIT_ERROR) return 1;
+    if (link.phase == d::SocketClientListner::PHASE::WAIT_ERROR_AND_OCHIMODORI) {
+      loaded = false;
+      screens.PressDialogOK();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  int place = 0;
+  if (driver.result) place = driver.result->PlaceOfSeat(d::Game::Instance().myPlayerIndex);
+  std::printf("finished place %d\n", place);
+  std::fflush(stdout);
+  return 0;
+}
+
+struct Child {
+  pid_t pid = -1;
+  int out = -1;
+  std::string buffer;
+  bool inplay = false;
+  bool finished = false;
+};
+
+Child Spawn(const std::string& self, const std::string& operatorFile, const std::string& dir) {
+  Child c;
+  int fds[2];
+  if (pipe(fds) != 0) return c;
+  c.pid = fork();
+  if (c.pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    execl(self.c_str(), self.c_str(), "--client", "--operator", operatorFile.c_str(), "--data-dir",
+          dir.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  c.out = fds[0];
+  return c;
+}
+
+void Pump(Child& c) {
+  char buf[256];
+  ssize_t n = read(c.out, buf, sizeof buf);
+  if (n > 0) c.buffer.append(buf, static_cast<std::size_t>(n));
+  if (c.buffer.find("inplay") != std::string::npos) c.inplay = true;
+  if (c.buffer.find("finished") != std::string::npos) c.finished = true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string operatorFile, dataDir, dataRoot;
+  int clients = 4;
+  unsigned long long seed = 7;
+  bool clientMode = false, killOne = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--operator")
+      operatorFile = next();
+    else if (a == "--data-dir")
+      dataDir = next();
+    else if (a == "--data-root")
+      dataRoot = next();
+    else if (a == "--clients")
+      clients = std::atoi(next().c_str());
+    else if (a == "--seed")
+      seed = std::strtoull(next().c_str(), nullptr, 10);
+    else if (a == "--client")
+      clientMode = true;
+    else if (a == "--kill-one")
+      killOne = true;
+    else
+      return Usage();
+  }
+  if (operatorFile.empty()) return Usage();
+  if (clientMode) return dataDir.empty() ? Usage() : RunClient(operatorFile, dataDir);
+  if (clients < 1 || clients > 4) return Usage();
+  if (dataRoot.empty())
+    dataRoot = (std::filesystem::temp_directory_path() /
+                ("daifugo-online-" + std::to_string(::getpid()) + "-" + std::to_string(seed)))
+                   .string();
+  std::filesystem::create_directories(dataRoot);
+  std::string self = std::filesystem::canonical("/proc/self/exe").string();
+
+  std::vector<Child> children;
+  std::vector<std::string> dirs;
+  for (int i = 0; i < clients; ++i) {
+    dirs.push_back(dataRoot + "/client-" + std::to_string(i));
+    children.push_back(Spawn(self, operatorFile, dirs.back()));
+  }
+  int rejoined = 0;
+  bool killed = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+  std::vector<int> exitCodes(children.size(), -1);
+  std::size_t running = children.size();
+  while (running > 0 && std::chrono::steady_clock::now() < deadline) {
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      Child& c = children[i];
+      if (c.pid < 0) continue;
+      fd_set set;
+      FD_ZERO(&set);
+      FD_SET(c.out, &set);
+      timeval tv{0, 1000};
+      if (select(c.out + 1, &set, nullptr, nullptr, &tv) > 0) Pump(c);
+      if (killOne && !killed && i == 0 && c.inplay) {
+        kill(c.pid, SIGKILL);
+        waitpid(c.pid, nullptr, 0);
+        close(c.out);
+        killed = true;
+        ++rejoined;
+        c = Spawn(self, operatorFile, dirs[i]);
+        continue;
+      }
+      int status = 0;
+      if (waitpid(c.pid, &status, WNOHANG) == c.pid) {
+        while (true) {
+          char buf[256];
+          ssize_t n = read(c.out, buf, sizeof buf);
+          if (n <= 0) break;
+          c.buffer.append(buf, static_cast<std::size_t>(n));
+        }
+        if (c.buffer.find("finished") != std::string::npos) c.finished = true;
+        exitCodes[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        close(c.out);
+        c.pid = -1;
+        --running;
+      }
+    }
+  }
+  for (auto& c : children)
+    if (c.pid > 0) {
+      kill(c.pid, SIGKILL);
+      waitpid(c.pid, nullptr, 0);
+    }
+  int finished = 0;
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i].finished && exitCodes[i] == 0) ++finished;
+  std::printf("clients %d finished %d rejoined %d\n", clients, finished, rejoined);
+  std::error_code ec;
+  std::filesystem::remove_all(dataRoot, ec);
+  return finished == clients && (!killOne || rejoined == 1) ? 0 : 1;
+}
