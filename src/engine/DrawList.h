@@ -61,9 +61,14 @@ class DrawList {
   int drawCalls() const { return drawCalls_; }
 
  private:
+  struct UprightQuad;
+  static bool FindUprightQuad(const DrawVertex* vertices, int vertexCount, const int* indices,
+                              UprightQuad& out);
   void Use(const Texture* texture);
-  bool CopyQuads(const Texture* texture, const DrawVertex* vertices, int vertexCount,
-                 const int* indices, int indexCount);
+  // Queues the vertices and the triangles; returns where the vertices start.
+  int Queue(const Texture* texture, const DrawVertex* vertices, int vertexCount, const int* indices,
+            int indexCount);
+  void CopyQuad(const Texture* texture, const UprightQuad& quad);
   void ApplyClip();
 
   SDL_Renderer* renderer_;
