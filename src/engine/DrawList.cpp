@@ -38,10 +38,9 @@ namespace {
 // The software renderer turns a float rectangle into whole pixels by
 // truncating its position and its size apart, so a shared edge at x = 310.5
 // ends one rectangle at 309 and starts the next at 310, leaving a column
-// unpainted; its triangle filler maps each triangle's largest texel coordinate
-// one texel short. Upright rectangles are therefore snapped here, each edge on
-// its own, to the pixels whose centres they contain, and copied with whole
-// pixel rectangles.
+// unpainted. Upright rectangles are therefore snapped here, each edge on its
+// own, to the pixels whose centres they contain, and copied with whole-pixel
+// rectangles; other triangles go to its triangle filler (QueueReaching).
 int PixelEdge(float x) {
   return static_cast<int>(std::ceil(x - 0.5f));
 }
@@ -170,8 +169,13 @@ void DrawList::AddTriangles(const Texture* texture, const DrawVertex* v, int ver
   // in order.
   int from = 0;
   int base = -1;  // where this mesh's vertices start in the queue
+  bool margin = texture && !texture->isWhite() && texture->margin() > 0;
   auto queue = [&](int end) {
     if (end <= from) return;
+    if (margin) {
+      QueueReaching(texture, v, vertexCount, indices + from, end - from);
+      return;
+    }
     if (base < 0) base = Queue(texture, v, vertexCount, nullptr, 0);
     for (int i = from; i < end; ++i)
       indices_.push_back(base + indices[i]);
@@ -187,6 +191,46 @@ void DrawList::AddTriangles(const Texture* texture, const DrawVertex* v, int ver
     from = i + 3;
   }
   queue(indexCount);
+}
+
+void DrawList::QueueReaching(const Texture* texture, const DrawVertex* v, int vertexCount,
+                             const int* indices, int indexCount) {
+  // The software triangle filler takes each corner's texel as the whole part
+  // of u times the texture's size, and stops one texel short of the largest
+  // (in u and in v apart). So corners get the middle of their texel, the
+  // largest one texel further on, into the texture's margin.
+  float tw = static_cast<float>(texture->width());
+  float th = static_cast<float>(texture->height());
+  float mw = tw + static_cast<float>(texture->margin());
+  float mh = th + static_cast<float>(texture->margin());
+  DrawVertex tri[3];
+  static const int kTri[3] = {0, 1, 2};
+  for (int i = 0; i + 3 <= indexCount; i += 3) {
+    float us[3], vs[3];
+    bool ok = true;
+    for (int k = 0; k < 3; ++k) {
+      int at = indices[i + k];
+      if (at < 0 || at >= vertexCount) {
+        ok = false;
+        break;
+      }
+      tri[k] = v[at];
+      us[k] = std::round(std::clamp(tri[k].uv.x, 0.0f, 1.0f) * tw);
+      vs[k] = std::round(std::clamp(tri[k].uv.y, 0.0f, 1.0f) * th);
+    }
+    if (!ok) continue;
+    // (A triangle along one texel column or row keeps it as it is.)
+    float uMax = std::max({us[0], us[1], us[2]});
+    float vMax = std::max({vs[0], vs[1], vs[2]});
+    bool uSpan = uMax > std::min({us[0], us[1], us[2]});
+    bool vSpan = vMax > std::min({vs[0], vs[1], vs[2]});
+    for (int k = 0; k < 3; ++k) {
+      float u = us[k] + (uSpan && us[k] == uMax ? 1.5f : 0.5f);
+      float w = vs[k] + (vSpan && vs[k] == vMax ? 1.5f : 0.5f);
+      tri[k].uv = {std::min(u / mw, 1.0f), std::min(w / mh, 1.0f)};
+    }
+    Queue(texture, tri, 3, kTri, 3);
+  }
 }
 
 int DrawList::Queue(const Texture* texture, const DrawVertex* v, int vertexCount,

@@ -68,6 +68,10 @@ class DrawList {
   // Queues the vertices and the triangles; returns where the vertices start.
   int Queue(const Texture* texture, const DrawVertex* vertices, int vertexCount, const int* indices,
             int indexCount);
+  // Software renderer: queues triangles with texture coordinates moved so
+  // that its triangle filler shows every texel (see Texture::margin()).
+  void QueueReaching(const Texture* texture, const DrawVertex* vertices, int vertexCount,
+                     const int* indices, int indexCount);
   void CopyQuad(const Texture* texture, const UprightQuad& quad);
   void ApplyClip();
 

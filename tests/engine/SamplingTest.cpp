@@ -102,6 +102,53 @@ TEST_F(SamplingTest, StretchedTextureSplitsAtItsMiddle) {
   }
 }
 
+// The same texture on triangles that are no upright rectangle: a quad turned
+// a quarter (u along the screen's y) and a lone triangle. Every texel shows,
+// the halves meeting at the middle.
+TEST_F(SamplingTest, TurnedTexturesSplitAtTheirMiddle) {
+  auto sprite = Columns(16, 16, [](int x) {
+    return x < 8 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 255, 255};
+  });
+  auto last = Columns(16, 16, [](int x) {
+    return x == 15 ? SDL_Color{0, 255, 0, 255} : SDL_Color{255, 0, 0, 255};
+  });
+  int h = app.renderer().height();
+  app.renderer().Clear(engine::Color::black());
+  {
+    engine::DrawList list(app.renderer().sdl(), app.renderer().width(), app.renderer().height());
+    // Corners bottom left, top left, top right, bottom right: u grows downwards.
+    engine::Vector2 c[4] = {{300, 400}, {300, 600}, {340, 600}, {340, 400}};
+    engine::Vector2 uv[4] = {{1, 0}, {0, 0}, {0, 1}, {1, 1}};
+    list.AddQuad(sprite->texture.get(), c, uv, engine::Color::white());
+    engine::DrawVertex tri[3] = {{{20, 1000}, engine::Color::white(), {0, 0}},
+                                 {{220, 1000}, engine::Color::white(), {1, 0}},
+                                 {{20, 960}, engine::Color::white(), {0, 1}}};
+    static const int kTri[3] = {0, 1, 2};
+    list.AddTriangles(sprite->texture.get(), tri, 3, kTri, 3);
+    engine::DrawVertex far[3] = {{{20, 900}, engine::Color::white(), {0, 0}},
+                                 {{180, 900}, engine::Color::white(), {1, 0}},
+                                 {{20, 860}, engine::Color::white(), {0, 1}}};
+    list.AddTriangles(last->texture.get(), far, 3, kTri, 3);
+  }
+  // Down the turned quad: red from the top (y = h - 600) to its middle.
+  std::vector<Uint32> column;
+  for (int y = h - 600; y < h - 400; ++y)
+    column.push_back(Row(y)[320]);
+  auto runs = Runs(column);
+  EXPECT_EQ(runs, (std::vector<std::pair<int, Uint32>>{{0, 0xFF0000}, {100, 0x0000FF}}))
+      << "turned quad:" << Describe(runs);
+  // Along the lone triangle's long side.
+  runs = Runs(Row(h - 1000));
+  ASSERT_GE(runs.size(), 3u) << Describe(runs);
+  EXPECT_EQ(runs[1], (std::pair<int, Uint32>{20, 0xFF0000})) << Describe(runs);
+  EXPECT_EQ(runs[2], (std::pair<int, Uint32>{120, 0x0000FF})) << Describe(runs);
+  // The texture's last column shows on the last tenth of the triangle.
+  runs = Runs(Row(h - 900));
+  ASSERT_GE(runs.size(), 3u) << Describe(runs);
+  EXPECT_EQ(runs[2].second, 0x00FF00u) << Describe(runs);
+  EXPECT_NEAR(runs[2].first, 170, 1) << Describe(runs);
+}
+
 // A sliced frame (border columns green, the column next to them yellow, the
 // rest of the centre grey) drawn at several sizes and offsets: the borders
 // keep their width, the centre fills the rest, and no column shows another
