@@ -109,22 +109,33 @@ bool DrawList::FindUprightQuad(const DrawVertex* v, int vertexCount, const int* 
   return true;
 }
 
-void DrawList::CopyQuad(const Texture* texture, const UprightQuad& q) {
+bool DrawList::CopyQuad(const Texture* texture, UprightQuad& q) {
   Uint8 r = Color::To8(q.color.r), g = Color::To8(q.color.g), b = Color::To8(q.color.b),
         a = Color::To8(q.color.a);
-  if (a == 0) return;
+  if (a == 0) return true;
   float h = static_cast<float>(height_);
   int left = PixelEdge(q.min.x), right = PixelEdge(q.max.x);
   int top = PixelEdge(h - q.max.y), bottom = PixelEdge(h - q.min.y);
-  if (right <= left || bottom <= top) return;
+  if (right <= left || bottom <= top) return true;
   SDL_Rect dst{left, top, right - left, bottom - top};
+  SDL_Rect clip = ClipPixels();
+  SDL_Rect inside;
+  if (!SDL_IntersectRect(&dst, &clip, &inside)) return true;
+  if (!SDL_RectEquals(&inside, &dst) && texture && !texture->isWhite()) {
+    // A scaled copy cut by the clip rectangle is stretched anew over what
+    // remains, moving its texels; the triangle filler cuts it in place. The
+    // corners go to the pixel edges a copy would use.
+    q.min = {static_cast<float>(left), h - static_cast<float>(bottom)};
+    q.max = {static_cast<float>(right), h - static_cast<float>(top)};
+    return false;
+  }
   SDL_BlendMode mode = blend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   SDL_Texture* t = texture && !texture->isWhite() ? texture->sdl() : nullptr;
   if (!t) {
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     SDL_RenderFillRect(renderer_, &dst);
-    return;
+    return true;
   }
   float tw = static_cast<float>(texture->width());
   float th = static_cast<float>(texture->height());
@@ -142,7 +153,7 @@ void DrawList::CopyQuad(const Texture* texture, const UprightQuad& q) {
     flip |= SDL_FLIP_VERTICAL;
   }
   SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
-  if (src.w <= 0 || src.h <= 0) return;
+  if (src.w <= 0 || src.h <= 0) return true;
   SDL_SetTextureBlendMode(t, mode);
   SDL_SetTextureColorMod(t, r, g, b);
   SDL_SetTextureAlphaMod(t, a);
@@ -155,6 +166,7 @@ void DrawList::CopyQuad(const Texture* texture, const UprightQuad& q) {
   SDL_SetTextureAlphaMod(t, 255);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   ++drawCalls_;
+  return true;
 }
 
 void DrawList::AddTriangles(const Texture* texture, const DrawVertex* v, int vertexCount,
@@ -186,7 +198,14 @@ void DrawList::AddTriangles(const Texture* texture, const DrawVertex* v, int ver
     queue(i);
     Flush();
     base = -1;
-    CopyQuad(texture, q);
+    if (!CopyQuad(texture, q)) {
+      DrawVertex corners[4] = {{q.min, q.color, {q.uvMin.x, q.uvMin.y}},
+                               {{q.min.x, q.max.y}, q.color, {q.uvMin.x, q.uvMax.y}},
+                               {q.max, q.color, {q.uvMax.x, q.uvMax.y}},
+                               {{q.max.x, q.min.y}, q.color, {q.uvMax.x, q.uvMin.y}}};
+      static const int kQuad[6] = {0, 1, 2, 2, 3, 0};
+      QueueReaching(texture, corners, 4, kQuad, 6);
+    }
     i += 3;
     from = i + 3;
   }
@@ -289,8 +308,7 @@ void DrawList::PopClip() {
   ApplyClip();
 }
 
-void DrawList::ApplyClip() {
-  if (!renderer_) return;
+SDL_Rect DrawList::ClipPixels() const {
   const Rect& c = clips_.back();
   int x0 = static_cast<int>(std::floor(c.x));
   int x1 = static_cast<int>(std::ceil(c.xMax()));
@@ -298,6 +316,12 @@ void DrawList::ApplyClip() {
   int bottom = static_cast<int>(std::ceil(height_ - c.y));
   SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
   if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};  // nothing may draw
+  return r;
+}
+
+void DrawList::ApplyClip() {
+  if (!renderer_) return;
+  SDL_Rect r = ClipPixels();
   SDL_RenderSetClipRect(renderer_, &r);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Rect.h"
 #include "engine/Vector2.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -72,7 +73,11 @@ class DrawList {
   // that its triangle filler shows every texel (see Texture::margin()).
   void QueueReaching(const Texture* texture, const DrawVertex* vertices, int vertexCount,
                      const int* indices, int indexCount);
-  void CopyQuad(const Texture* texture, const UprightQuad& quad);
+  // Copies an upright quad; false (with its corners snapped to whole pixels)
+  // when it must go to the triangle filler instead.
+  bool CopyQuad(const Texture* texture, UprightQuad& quad);
+  // The current clip in whole pixels of the target (y down).
+  SDL_Rect ClipPixels() const;
   void ApplyClip();
 
   SDL_Renderer* renderer_;

@@ -102,6 +102,34 @@ TEST_F(SamplingTest, StretchedTextureSplitsAtItsMiddle) {
   }
 }
 
+// Mirrored, and cut by a clip rectangle: the texels stay where they were.
+TEST_F(SamplingTest, MirroredAndClippedTexturesKeepTheirTexels) {
+  auto sprite = Columns(16, 16, [](int x) {
+    return x < 8 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 255, 255};
+  });
+  int h = app.renderer().height();
+  app.renderer().Clear(engine::Color::black());
+  {
+    engine::DrawList list(app.renderer().sdl(), app.renderer().width(), app.renderer().height());
+    engine::Vector2 c[4] = {{20, 100}, {20, 120}, {220, 120}, {220, 100}};
+    engine::Vector2 mirrored[4] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
+    list.AddQuad(sprite->texture.get(), c, mirrored, engine::Color::white());
+    engine::Vector2 d[4] = {{20, 200}, {20, 220}, {220, 220}, {220, 200}};
+    engine::Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    list.PushClip({53, 150, 100, 100});
+    list.AddQuad(sprite->texture.get(), d, uv, engine::Color::white());
+    list.PopClip();
+  }
+  auto runs = Runs(Row(h - 110));
+  EXPECT_EQ(runs, (std::vector<std::pair<int, Uint32>>{
+                      {0, 0}, {20, 0x0000FF}, {120, 0xFF0000}, {220, 0}}))
+      << "mirrored:" << Describe(runs);
+  runs = Runs(Row(h - 210));
+  EXPECT_EQ(runs, (std::vector<std::pair<int, Uint32>>{
+                      {0, 0}, {53, 0xFF0000}, {120, 0x0000FF}, {153, 0}}))
+      << "clipped:" << Describe(runs);
+}
+
 // The same texture on triangles that are no upright rectangle: a quad turned
 // a quarter (u along the screen's y) and a lone triangle. Every texel shows,
 // the halves meeting at the middle.
