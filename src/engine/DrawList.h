@@ -6,6 +6,7 @@
 #include "engine/Rect.h"
 #include "engine/Vector2.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -61,9 +62,22 @@ class DrawList {
   int drawCalls() const { return drawCalls_; }
 
  private:
+  struct UprightQuad;
+  static bool FindUprightQuad(const DrawVertex* vertices, int vertexCount, const int* indices,
+                              UprightQuad& out);
   void Use(const Texture* texture);
-  bool CopyQuads(const Texture* texture, const DrawVertex* vertices, int vertexCount,
-                 const int* indices, int indexCount);
+  // Queues the vertices and the triangles; returns where the vertices start.
+  int Queue(const Texture* texture, const DrawVertex* vertices, int vertexCount, const int* indices,
+            int indexCount);
+  // Software renderer: queues triangles with texture coordinates moved so
+  // that its triangle filler shows every texel (see Texture::margin()).
+  void QueueReaching(const Texture* texture, const DrawVertex* vertices, int vertexCount,
+                     const int* indices, int indexCount);
+  // Copies an upright quad; false (with its corners snapped to whole pixels)
+  // when it must go to the triangle filler instead.
+  bool CopyQuad(const Texture* texture, UprightQuad& quad);
+  // The current clip in whole pixels of the target (y down).
+  SDL_Rect ClipPixels() const;
   void ApplyClip();
 
   SDL_Renderer* renderer_;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -12,6 +14,7 @@ namespace {
 
 struct Registry {
   SDL_Renderer* renderer = nullptr;
+  bool software = false;
   std::set<Texture*> live;
   std::map<std::string, std::weak_ptr<Texture>> files;
   std::shared_ptr<Texture> white;
@@ -22,13 +25,51 @@ Registry& Reg() {
   return r;
 }
 
+// The software renderer's triangle filler stops one texel short of the
+// largest texel coordinate of each triangle. On that renderer textures get one
+// more column and row, copies of the last ones, so that the draw list can
+// point a triangle's far corner one texel further (see DrawList) and every
+// texel still shows; width() and height() stay the picture's own.
+SDL_Surface* WithMargin(SDL_Surface* surface) {
+  // Four-byte pictures keep their format (the text's among them), so that
+  // they blend exactly as before; others become RGBA.
+  bool direct =
+      surface->format->BytesPerPixel == 4 && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format);
+  SDL_Surface* src =
+      direct ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!src) return nullptr;
+  int w = src->w;
+  int h = src->h;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w + 1, h + 1, 32, src->format->format);
+  if (out) {
+    SDL_LockSurface(src);
+    SDL_LockSurface(out);
+    for (int y = 0; y <= h; ++y) {
+      const auto* from = static_cast<const Uint8*>(src->pixels) + std::min(y, h - 1) * src->pitch;
+      auto* to = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+      std::memcpy(to, from, static_cast<std::size_t>(w) * 4);
+      std::memcpy(to + w * 4, from + (w - 1) * 4, 4);
+    }
+    SDL_UnlockSurface(out);
+    SDL_UnlockSurface(src);
+  }
+  if (src != surface) SDL_FreeSurface(src);
+  return out;
+}
+
 }  // namespace
 
 struct TextureAccess {
   static std::shared_ptr<Texture> Make(SDL_Surface* surface, std::string name) {
     Registry& reg = Reg();
-    if (!reg.renderer || !surface) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(reg.renderer, surface);
+    if (!reg.renderer || !surface || surface->w <= 0 || surface->h <= 0) return nullptr;
+    SDL_Surface* padded = reg.software ? WithMargin(surface) : nullptr;
+    if (reg.software && !padded) {
+      std::fprintf(stderr, "engine: texture %s: %s\n", name.c_str(), SDL_GetError());
+      return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(reg.renderer, padded ? padded : surface);
+    if (padded) SDL_FreeSurface(padded);
     if (!t) {
       std::fprintf(stderr, "engine: texture %s: %s\n", name.c_str(), SDL_GetError());
       return nullptr;
@@ -38,6 +79,7 @@ struct TextureAccess {
     tex->texture_ = t;
     tex->width_ = surface->w;
     tex->height_ = surface->h;
+    tex->margin_ = reg.software ? 1 : 0;
     tex->name_ = std::move(name);
     reg.live.insert(tex.get());
     return tex;
@@ -91,7 +133,11 @@ Texture::~Texture() {
 namespace detail {
 
 void SetTextureRenderer(SDL_Renderer* renderer) {
-  Reg().renderer = renderer;
+  Registry& reg = Reg();
+  reg.renderer = renderer;
+  SDL_RendererInfo info;
+  reg.software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void ReleaseAllTextures() {

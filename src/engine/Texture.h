@@ -29,6 +29,9 @@ class Texture {
   SDL_Texture* sdl() const { return texture_; }
   int width() const { return width_; }
   int height() const { return height_; }
+  // Texels beyond width() and height() that the SDL texture holds (copies of
+  // the last column and row; see the software renderer in DrawList).
+  int margin() const { return margin_; }
   const std::string& name() const { return name_; }
   bool isWhite() const { return white_; }
 
@@ -38,6 +41,7 @@ class Texture {
   SDL_Texture* texture_ = nullptr;
   int width_ = 0;
   int height_ = 0;
+  int margin_ = 0;
   bool white_ = false;
   std::string name_;
 };

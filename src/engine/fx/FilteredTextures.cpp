@@ -66,7 +66,8 @@ SDL_Surface* FilteredTextures::ReadPixels(const Texture& texture) {
     SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(src, 255, 255, 255);
     SDL_SetTextureAlphaMod(src, 255);
-    ok = SDL_RenderCopy(r, src, nullptr, nullptr) == 0 &&
+    SDL_Rect whole{0, 0, w, h};  // without the texture's margin
+    ok = SDL_RenderCopy(r, src, &whole, nullptr) == 0 &&
          SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) == 0;
     SDL_SetRenderTarget(r, previous);
   }
