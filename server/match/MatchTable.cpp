@@ -229,14 +229,19 @@ bool MatchTable::Pass(int who) {
   return true;
 }
 
-std::vector<int> MatchTable::CpuPlay(int who) const {
-  const Seat& s = seats_[static_cast<std::size_t>(who)];
+DaifugoLogic::FieldState MatchTable::Field() const {
   DaifugoLogic::FieldState field;
   field.handType = static_cast<DaifugoConst::HandType>(handType_);
   field.handCardNum = handCardNum_;
   field.handMinNumber = handMinNumber_;
   field.isKakumei = kakumei_;
   field.flagShibari = shibari_;
+  return field;
+}
+
+std::vector<int> MatchTable::CpuPlay(int who) const {
+  const Seat& s = seats_[static_cast<std::size_t>(who)];
+  const DaifugoLogic::FieldState field = Field();
   DaifugoLogic::HandInfoList legal;
   DaifugoLogic::FindSelectableCards(field, s.deck, nullptr, legal);
   if (legal.handList().empty()) return {};
@@ -277,12 +282,7 @@ bool MatchTable::Play(int who, const std::vector<int>& cards) {
     left.erase(it);
   }
   // The play must be one of the hands the rules allow on this field.
-  DaifugoLogic::FieldState field;
-  field.handType = static_cast<DaifugoConst::HandType>(handType_);
-  field.handCardNum = handCardNum_;
-  field.handMinNumber = handMinNumber_;
-  field.isKakumei = kakumei_;
-  field.flagShibari = shibari_;
+  const DaifugoLogic::FieldState field = Field();
   DaifugoLogic::HandInfoList legal;
   DaifugoLogic::FindSelectableCards(field, seat.deck, nullptr, legal);
   if (!std::any_of(

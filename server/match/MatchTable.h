@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "match/DaifugoLogic.h"
 #include "match/MatchWire.h"
 
 namespace refserver::match {
@@ -55,6 +56,9 @@ class MatchTable {
 
  private:
   void Notice(const std::string& name, Out fields);
+  // The field as the rules read it: the lead's kind, size and number, the
+  // revolution and the locks.
+  mallowfen::daifugo::DaifugoLogic::FieldState Field() const;
   void BeginFirstPeriod();
   void BeginPeriod();
   void Turn();

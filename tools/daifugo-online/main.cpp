@@ -37,7 +37,7 @@
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "match/Game.h"
-#include "match/MatchAppService.h"
+#include "match/client/HeadlessMatchAppService.h"
 #include "match/client/OnlineTableDriver.h"
 #include "match/client/SocketClientListner.h"
 #include "platform/Credentials.h"
@@ -56,17 +56,6 @@ int Usage() {
                "[--data-root DIR]\n");
   return 2;
 }
-
-// What Main::EndMultiGame does at the end of online play.
-struct OnlineEnd : d::MatchAppService {
-  d::RecordingMatchLinkScreens* screens = nullptr;
-  void EndMultiGame() override {
-    screens->canLogin = true;
-    d::Game::Instance().Disconnect();
-    if (auto* link = d::SocketClientListner::Instance()) link->Disconnect();
-    GameData::Instance().ClearMultiGameInfo();
-  }
-};
 
 bool Call(engine::FrameDriver& frames,
           const std::function<bool(ClientBase::OnResultDelegate)>& send,
@@ -121,7 +110,7 @@ int RunClient(const std::string& operatorFile, const std::string& dataDir) {
   frames.Step();
 
   d::RecordingMatchLinkScreens screens;
-  OnlineEnd appService;
+  d::HeadlessMatchAppService appService;
   appService.screens = &screens;
   d::Game::Instance().SetAppService(&appService);
   auto& link = root.AddComponent<d::SocketClientListner>(screens);

@@ -1,13 +1,9 @@
 #include "api/protocol/createUser.h"
 
-#include "api/protocol/ProtocolRead.h"
-#include "data/GameData.h"
-#include "data/model/RecordJson.h"
+#include "api/protocol/ProtocolAccount.h"
 #include "platform/Device.h"
 
 namespace mallowfen::protocol {
-
-using namespace recordjson;
 
 createUser::createUser() : Protocol("createUser") {}
 
@@ -22,10 +18,7 @@ bool createUser::Create(const std::string& playerName, int langType) {
 bool createUser::Parse(const JSONObjectPtr& jsonobj) {
   return ParseWith(jsonobj, [&](const JSONObjectPtr& j) {
     GameData& gd = GameData::Instance();
-    gd.contractVerId = Int(j, "contractVerId");
-    gd.privacyPolicyVerId = Int(j, "privacyPolicyVerId");
-    gd.encryptUserId = Str(j, "encryptUserId");
-    gd.userId = Int(j, "userId");
+    account::StoreKeys(gd, j);
     gd.Save();
   });
 }

@@ -19,18 +19,7 @@ bool getMstShop::Parse(const JSONObjectPtr& jsonobj) {
     affiliateUrl = "";
     if (read::HasValue(j, "affiliateBannerUrl")) affiliateBannerUrl = Str(j, "affiliateBannerUrl");
     if (read::HasValue(j, "affiliateUrl")) affiliateUrl = Str(j, "affiliateUrl");
-    if (j->HasField("mstShopCoinList"))
-      mstShopCoinList = read::IfPresent<MstShopCoinList>(j, "mstShopCoinList");
-    if (j->HasField("mstShopHeartItemList"))
-      mstShopHeartItemList = read::IfPresent<MstShopHeartItemList>(j, "mstShopHeartItemList");
-    if (j->HasField("mstShopCardExpUpTicketList"))
-      mstShopCardExpUpTicketList =
-          read::IfPresent<MstShopCardExpUpTicketList>(j, "mstShopCardExpUpTicketList");
-    if (j->HasField("mstShopGbtItemList"))
-      mstShopGbtItemList = read::IfPresent<MstShopGbtItemList>(j, "mstShopGbtItemList");
-    if (j->HasField("mstShopSubscriptionItemList"))
-      mstShopSubscriptionItemList =
-          read::IfPresent<MstShopSubscriptionItemList>(j, "mstShopSubscriptionItemList");
+    ReadShopLists(j);
   });
 }
 

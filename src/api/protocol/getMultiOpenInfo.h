@@ -1,28 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "api/Protocol.h"
-#include "data/master/MstBannerModeSelect.h"
+#include "api/protocol/MultiOpenReply.h"
 
 namespace mallowfen::protocol {
 
 // Whether online play is open, and whether the player is still seated in a running online match.
-class getMultiOpenInfo : public Protocol {
+class getMultiOpenInfo : public Protocol, public MultiOpenReply {
  public:
   getMultiOpenInfo();
-
-  int openEventType = 0;
-  int heartBetCnt = 0;
-  bool isCheckUseGbtItem = false;
-  bool isOpen = false;
-  std::string description;
-  std::shared_ptr<MstBannerModeSelectList> mstBannerModeSelectList;
-  std::string multiServerIp;
-  int multiServerPort = 0;
-  int authKey = 0;
-  bool isPlaying = false;
 
   bool Parse(const JSONObjectPtr& jsonobj) override;
 };

@@ -32,18 +32,7 @@ bool purchase::Parse(const JSONObjectPtr& jsonobj) {
       distAndroidPurchaseResult->signature = Str(v, "signature");
       distAndroidPurchaseResult->status = Int(v, "status");
     }
-    if (j->HasField("mstShopCoinList"))
-      mstShopCoinList = read::IfPresent<MstShopCoinList>(j, "mstShopCoinList");
-    if (j->HasField("mstShopHeartItemList"))
-      mstShopHeartItemList = read::IfPresent<MstShopHeartItemList>(j, "mstShopHeartItemList");
-    if (j->HasField("mstShopCardExpUpTicketList"))
-      mstShopCardExpUpTicketList =
-          read::IfPresent<MstShopCardExpUpTicketList>(j, "mstShopCardExpUpTicketList");
-    if (j->HasField("mstShopGbtItemList"))
-      mstShopGbtItemList = read::IfPresent<MstShopGbtItemList>(j, "mstShopGbtItemList");
-    if (j->HasField("mstShopSubscriptionItemList"))
-      mstShopSubscriptionItemList =
-          read::IfPresent<MstShopSubscriptionItemList>(j, "mstShopSubscriptionItemList");
+    ReadShopLists(j);
   });
 }
 

@@ -4,17 +4,13 @@
 #include <string>
 
 #include "api/Protocol.h"
-#include "data/master/MstShopCardExpUpTicket.h"
-#include "data/master/MstShopCoin.h"
-#include "data/master/MstShopGbtItem.h"
-#include "data/master/MstShopHeartItem.h"
-#include "data/master/MstShopSubscriptionItem.h"
+#include "api/protocol/ShopListsReply.h"
 #include "data/model/androidPurchase.h"
 
 namespace mallowfen::protocol {
 
 // Delivers a store receipt (or restores a subscription).
-class purchase : public Protocol {
+class purchase : public Protocol, public ShopListsReply {
  public:
   class DistIosPurchaseResult {
    public:
@@ -31,11 +27,6 @@ class purchase : public Protocol {
 
   std::shared_ptr<DistIosPurchaseResult> distIosPurchaseResult;
   std::shared_ptr<DistAndroidPurchaseResult> distAndroidPurchaseResult;
-  std::shared_ptr<MstShopCoinList> mstShopCoinList;
-  std::shared_ptr<MstShopHeartItemList> mstShopHeartItemList;
-  std::shared_ptr<MstShopCardExpUpTicketList> mstShopCardExpUpTicketList;
-  std::shared_ptr<MstShopGbtItemList> mstShopGbtItemList;
-  std::shared_ptr<MstShopSubscriptionItemList> mstShopSubscriptionItemList;
 
   using Protocol::Create;
   bool Create(bool isRestore, const std::shared_ptr<iosPurchase>& ios,

@@ -1,12 +1,8 @@
 #include "api/protocol/transferGameData.h"
 
-#include "api/protocol/ProtocolRead.h"
-#include "data/GameData.h"
-#include "data/model/RecordJson.h"
+#include "api/protocol/ProtocolAccount.h"
 
 namespace mallowfen::protocol {
-
-using namespace recordjson;
 
 transferGameData::transferGameData() : Protocol("transferGameData") {}
 
@@ -20,15 +16,7 @@ bool transferGameData::Create(const std::string& deviceName, const std::string& 
 }
 
 bool transferGameData::Parse(const JSONObjectPtr& jsonobj) {
-  return ParseWith(jsonobj, [&](const JSONObjectPtr& j) {
-    GameData& gd = GameData::Instance();
-    gd.contractVerId = Int(j, "contractVerId");
-    gd.privacyPolicyVerId = Int(j, "privacyPolicyVerId");
-    gd.encryptUserId = Str(j, "encryptUserId");
-    gd.userId = Int(j, "userId");
-    gd._userData->memberId = Int(j, "memberId");
-    gd.Save();
-  });
+  return ParseWith(jsonobj, account::StoreTransferred);
 }
 
 }  // namespace mallowfen::protocol

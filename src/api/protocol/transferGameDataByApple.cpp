@@ -1,12 +1,8 @@
 #include "api/protocol/transferGameDataByApple.h"
 
-#include "api/protocol/ProtocolRead.h"
-#include "data/GameData.h"
-#include "data/model/RecordJson.h"
+#include "api/protocol/ProtocolAccount.h"
 
 namespace mallowfen::protocol {
-
-using namespace recordjson;
 
 transferGameDataByApple::transferGameDataByApple() : Protocol("transferGameDataByApple") {}
 
@@ -19,15 +15,7 @@ bool transferGameDataByApple::Create(const std::string& deviceName,
 }
 
 bool transferGameDataByApple::Parse(const JSONObjectPtr& jsonobj) {
-  return ParseWith(jsonobj, [&](const JSONObjectPtr& j) {
-    GameData& gd = GameData::Instance();
-    gd.contractVerId = Int(j, "contractVerId");
-    gd.privacyPolicyVerId = Int(j, "privacyPolicyVerId");
-    gd.encryptUserId = Str(j, "encryptUserId");
-    gd.userId = Int(j, "userId");
-    gd._userData->memberId = Int(j, "memberId");
-    gd.Save();
-  });
+  return ParseWith(jsonobj, account::StoreTransferred);
 }
 
 }  // namespace mallowfen::protocol

@@ -66,6 +66,20 @@ void SocketBase::OnDisconnect(SocketDisconnectType type) {
   if (socketClientHandler) socketClientHandler->OnDisconected(type);
 }
 
+bool SocketBase::HandOutQueued() {
+  for (;;) {
+    ByteBuffer message;
+    {
+      std::lock_guard lock(queueMutex_);
+      if (queueRecieves.empty()) return true;
+      message = std::move(queueRecieves.front());
+      queueRecieves.pop_front();
+    }
+    if (socketClientHandler) socketClientHandler->OnReciveMessage(std::move(message));
+    if (closed_) return false;
+  }
+}
+
 void SocketBase::Update() {
   if (!attempted_) return;
   for (auto& event : stream_->Drain()) {
@@ -86,17 +100,7 @@ void SocketBase::Update() {
       }
       case platform::TcpEvent::Kind::Closed:
         // Messages that came before the close are handed out first.
-        for (;;) {
-          ByteBuffer message;
-          {
-            std::lock_guard lock(queueMutex_);
-            if (queueRecieves.empty()) break;
-            message = std::move(queueRecieves.front());
-            queueRecieves.pop_front();
-          }
-          if (socketClientHandler) socketClientHandler->OnReciveMessage(std::move(message));
-          if (closed_) return;
-        }
+        if (!HandOutQueued()) return;
         if (connected_) {
           connected_ = false;
           closed_ = true;
@@ -105,17 +109,7 @@ void SocketBase::Update() {
         return;
     }
   }
-  for (;;) {
-    ByteBuffer message;
-    {
-      std::lock_guard lock(queueMutex_);
-      if (queueRecieves.empty()) break;
-      message = std::move(queueRecieves.front());
-      queueRecieves.pop_front();
-    }
-    if (socketClientHandler) socketClientHandler->OnReciveMessage(std::move(message));
-    if (closed_) return;
-  }
+  if (!HandOutQueued()) return;
   if (connected_) {
     if (!platform::Reachability::Shared().IsReachable())
       OnDisconnect(SocketDisconnectType::NotReachable);

@@ -57,6 +57,10 @@ class SocketBase {
   SocketClientHandler* socketClientHandler = nullptr;
 
  private:
+  // Hands the queued messages to the handler in order; false when a handler
+  // call closed the link (the rest is dropped).
+  bool HandOutQueued();
+
   std::unique_ptr<platform::TcpStream> stream_;
   // Received messages between the stream's queue and the handler.
   std::mutex queueMutex_;

@@ -395,12 +395,7 @@ void SocketClientListner::PhaseAction() {
         screens_.ForgetViews();
         screens_.OnMatchScreenError();
         GameData::Instance().ClearMultiGameInfo();
-        screens_.StopSe();
-        screens_.PlayErrorSe();
-        screens_.HideIndicator();
-        screens_.OpenCurtain();
-        screens_.CloseAllPopups();
-        screens_.ShowDialogOK("", *errorText, [this] {
+        ShowErrorDialog([this] {
           GameData::Instance().selectScene = TitleSceneIds::TITLE;
           screens_.LoadMenu();
         });
@@ -411,13 +406,8 @@ void SocketClientListner::PhaseAction() {
         phase = PHASE::WAIT_ERROR_AND_OCHIMODORI;
         screens_.OnMatchScreenError();
         screens_.ForgetViews();
-        screens_.StopSe();
-        screens_.PlayErrorSe();
-        screens_.HideIndicator();
-        screens_.OpenCurtain();
-        screens_.CloseAllPopups();
         // The stored match data stays, so OK leads into the rejoin.
-        screens_.ShowDialogOK("", *errorText, [this] {
+        ShowErrorDialog([this] {
           if (!CheckOchimodori()) {
             GameData::Instance().selectScene = TitleSceneIds::TITLE;
             screens_.LoadMenu();
@@ -428,6 +418,15 @@ void SocketClientListner::PhaseAction() {
     default:
       break;
   }
+}
+
+void SocketClientListner::ShowErrorDialog(std::function<void()> onOK) {
+  screens_.StopSe();
+  screens_.PlayErrorSe();
+  screens_.HideIndicator();
+  screens_.OpenCurtain();
+  screens_.CloseAllPopups();
+  screens_.ShowDialogOK("", *errorText, std::move(onOK));
 }
 
 void SocketClientListner::Step(float deltaTime) {

@@ -127,6 +127,9 @@ class SocketClientListner : public engine::Component, public MatchConnectionServ
   void Send(const std::string& name, const std::function<void(ByteBuffer&)>& fields,
             bool dontCrypt = false);
   void PhaseAction();
+  // The error sound, the screen cleared and the pending error text in an OK
+  // dialog.
+  void ShowErrorDialog(std::function<void()> onOK);
 
   static inline SocketClientListner* instance = nullptr;
 

@@ -15,7 +15,7 @@
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "match/Game.h"
-#include "match/MatchAppService.h"
+#include "match/client/HeadlessMatchAppService.h"
 #include "match/client/LoopbackPeer.h"
 #include "match/client/SequentialCommands/NoticeDealCard.h"
 #include "match/client/SequentialCommands/NoticeTurnPlayer.h"
@@ -85,17 +85,6 @@ Bytes MatchingCompleteFields(const std::string& me) {
   LoopbackPeer::PutInt(f, 3);
   return f;
 }
-
-// What Main::EndMultiGame does at the end of an online match.
-struct EndMultiGameStub : MatchAppService {
-  RecordingMatchLinkScreens* screens = nullptr;
-  void EndMultiGame() override {
-    screens->canLogin = true;
-    Game::Instance().Disconnect();
-    if (auto* link = SocketClientListner::Instance()) link->Disconnect();
-    GameData::Instance().ClearMultiGameInfo();
-  }
-};
 
 class SocketClientListnerTest : public GameDataFixture {
  protected:
@@ -176,7 +165,7 @@ class SocketClientListnerTest : public GameDataFixture {
   engine::App app_{engine::AppOptions{}};
   LoopbackPeer peer_;
   RecordingMatchLinkScreens screens_;
-  EndMultiGameStub app_service_;
+  HeadlessMatchAppService app_service_;
   engine::Node* node_ = nullptr;
   SocketClientListner* link_ = nullptr;
 };

@@ -13,7 +13,7 @@
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "match/Game.h"
-#include "match/MatchAppService.h"
+#include "match/client/HeadlessMatchAppService.h"
 #include "match/client/NoticeDecoder.h"
 #include "match/client/OnlineTableDriver.h"
 #include "match/client/SocketClientListner.h"
@@ -26,16 +26,6 @@ namespace {
 
 namespace d = mallowfen::daifugo;
 using refserver::testing::TestServer;
-
-struct EndMultiGameStub : d::MatchAppService {
-  d::RecordingMatchLinkScreens* screens = nullptr;
-  void EndMultiGame() override {
-    screens->canLogin = true;
-    d::Game::Instance().Disconnect();
-    if (auto* link = d::SocketClientListner::Instance()) link->Disconnect();
-    GameData::Instance().ClearMultiGameInfo();
-  }
-};
 
 class OnlineMatchTest : public GameDataFixture {
  protected:
@@ -101,7 +91,7 @@ class OnlineMatchTest : public GameDataFixture {
   engine::App app_{engine::AppOptions{}};
   std::unique_ptr<TestServer> server_;
   d::RecordingMatchLinkScreens screens_;
-  EndMultiGameStub app_service_;
+  d::HeadlessMatchAppService app_service_;
   engine::Node* node_ = nullptr;
   d::SocketClientListner* link_ = nullptr;
   bool loaded_ = false;
