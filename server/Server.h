@@ -44,7 +44,7 @@ struct ServerOptions {
   std::string iv;
   std::string matchKeyPrefix;
   size_t maxBodyBytes = 1 << 20;
-  int threads = 48;  // enough for 32 parallel downloads and a few API calls
+  int threads = 48;           // enough for 32 parallel downloads and a few API calls
   match::MatchOptions match;  // the match server's layer, timers and CPU wait
 };
 

@@ -27,8 +27,10 @@ Bytes Frame(const std::string& payload) {
   auto length = static_cast<std::uint32_t>(payload.size() + 4);
   Bytes out;
   out.reserve(payload.size() + 4);
-  for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(length >> shift));
-  for (char c : payload) out.push_back(static_cast<std::uint8_t>(c));
+  for (int shift : {24, 16, 8, 0})
+    out.push_back(static_cast<std::uint8_t>(length >> shift));
+  for (char c : payload)
+    out.push_back(static_cast<std::uint8_t>(c));
   return out;
 }
 
