@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/UiRectMath.h"
 #include "engine/UiSystem.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 namespace {
@@ -18,34 +19,10 @@ std::vector<std::pair<char32_t, std::size_t>> Decode(const std::string& s) {
   std::size_t i = 0;
   while (i < s.size()) {
     std::size_t at = i;
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + len > s.size()) len = 1;
-    char32_t cp = len == 1 ? c : c & (0x7F >> len);
-    for (int k = 1; k < len; ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    i += len;
+    char32_t cp = DecodeUtf8(s, i);
     out.push_back({cp, at});
   }
   return out;
-}
-
-void Append(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace
@@ -156,7 +133,7 @@ void InputField::Insert(const std::string& utf8) {
       if (cp == 0) continue;
     }
     std::string candidate = next;
-    Append(candidate, cp);
+    AppendUtf8(candidate, cp);
     if (characterLimit > 0 && Utf16Length(candidate) > characterLimit) break;
     next = std::move(candidate);
   }
@@ -261,7 +238,7 @@ void InputField::Show() {
     std::string shown;
     if (contentType == ContentType::Password) {
       for (std::size_t k = 0, n = Decode(text_).size(); k < n; ++k)
-        Append(shown, asteriskChar);
+        AppendUtf8(shown, asteriskChar);
     } else {
       shown = text_;
     }
