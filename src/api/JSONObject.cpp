@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <system_error>
 
+#include "engine/JsonEscape.h"
 #include "engine/Utf8.h"
 
 namespace mallowfen {
@@ -178,54 +180,28 @@ std::string Unescape(std::string_view s) {
     }
     if (i + 1 >= s.size()) throw JSONObject::ParseError("backslash at end of string");
     char e = s[i + 1];
-    switch (e) {
-      case '"':
-        out += '"';
-        break;
-      case '\\':
-        out += '\\';
-        break;
-      case '/':
-        out += '/';
-        break;
-      case 'b':
-        out += '\b';
-        break;
-      case 'f':
-        out += '\f';
-        break;
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 'u': {
-        uint32_t unit = 0;
-        if (!ReadU16Escape(s, i, unit)) throw JSONObject::ParseError("incomplete \\u escape");
-        i += 6;
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-          uint32_t low = 0;
-          if (ReadU16Escape(s, i, low) && low >= 0xDC00 && low <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-            i += 6;
-          } else {
-            AppendUtf8(out, 0xFFFD);  // a high surrogate without its partner
-          }
-        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-          AppendUtf8(out, 0xFFFD);  // a low surrogate on its own
-        } else {
-          AppendUtf8(out, unit);
-        }
-        continue;
-      }
-      default:
-        throw JSONObject::ParseError("unknown escape");
+    if (std::optional<char> plain = engine::JsonSimpleEscape(e)) {
+      out += *plain;
+      i += 2;
+      continue;
     }
-    i += 2;
+    if (e != 'u') throw JSONObject::ParseError("unknown escape");
+    uint32_t unit = 0;
+    if (!ReadU16Escape(s, i, unit)) throw JSONObject::ParseError("incomplete \\u escape");
+    i += 6;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      uint32_t low = 0;
+      if (ReadU16Escape(s, i, low) && low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        i += 6;
+      } else {
+        AppendUtf8(out, 0xFFFD);  // a high surrogate without its partner
+      }
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      AppendUtf8(out, 0xFFFD);  // a low surrogate on its own
+    } else {
+      AppendUtf8(out, unit);
+    }
   }
   return out;
 }

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "engine/JsonEscape.h"
 #include "engine/Utf8.h"
 
 namespace engine {
@@ -191,31 +193,11 @@ class JsonReader {
       }
       if (pos_ >= text_.size()) break;
       char e = text_[pos_++];
+      if (std::optional<char> plain = JsonSimpleEscape(e)) {
+        out += *plain;
+        continue;
+      }
       switch (e) {
-        case '"':
-          out += '"';
-          break;
-        case '\\':
-          out += '\\';
-          break;
-        case '/':
-          out += '/';
-          break;
-        case 'b':
-          out += '\b';
-          break;
-        case 'f':
-          out += '\f';
-          break;
-        case 'n':
-          out += '\n';
-          break;
-        case 'r':
-          out += '\r';
-          break;
-        case 't':
-          out += '\t';
-          break;
         case 'u': {
           std::uint32_t cp = 0;
           if (!Hex4(cp)) return false;
