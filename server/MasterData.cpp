@@ -19,6 +19,11 @@ int DigestVersion(const json& table) {
   return 1 + static_cast<int>(h % 2147483646u);
 }
 
+// Element i of a content array of numbers, 0 past its end.
+int IntAt(const json& list, std::size_t i) {
+  return list.size() > i ? list[i].get<int>() : 0;
+}
+
 std::string Tail(const std::string& s) {
   auto pos = s.find(' ');
   return pos == std::string::npos ? s : s.substr(pos + 1);
@@ -171,21 +176,19 @@ MasterData::MasterData(const Content& content, const OperatorSettings& op) {
   }
   tables_["mstStampList"] = t;
 
-  t = json::array();
-  for (const auto& c : content.List("coinUpTickets"))
-    t.push_back({{"coinUpTicketId", c.value("id", 0)},
-                 {"coinUpTicketName", c.value("name", "")},
-                 {"upPctg", c.value("upPctg", 0)},
-                 {"description", c.value("description", "")}});
-  tables_["mstCoinUpTicketList"] = t;
-
-  t = json::array();
-  for (const auto& c : content.List("cardExpUpTickets"))
-    t.push_back({{"cardExpUpTicketId", c.value("id", 0)},
-                 {"cardExpUpTicketName", c.value("name", "")},
-                 {"upPctg", c.value("upPctg", 0)},
-                 {"description", c.value("description", "")}});
-  tables_["mstCardExpUpTicketList"] = t;
+  // The two bonus-ticket tables differ only in their key names.
+  auto upTickets = [&content](const char* list, const char* idKey, const char* nameKey) {
+    json table = json::array();
+    for (const auto& c : content.List(list))
+      table.push_back({{idKey, c.value("id", 0)},
+                       {nameKey, c.value("name", "")},
+                       {"upPctg", c.value("upPctg", 0)},
+                       {"description", c.value("description", "")}});
+    return table;
+  };
+  tables_["mstCoinUpTicketList"] = upTickets("coinUpTickets", "coinUpTicketId", "coinUpTicketName");
+  tables_["mstCardExpUpTicketList"] =
+      upTickets("cardExpUpTickets", "cardExpUpTicketId", "cardExpUpTicketName");
 
   t = json::array();
   for (const auto& m : content.List("missions")) {
@@ -195,12 +198,12 @@ MasterData::MasterData(const Content& content, const OperatorSettings& op) {
                  {"missionName", m.value("name", "")},
                  {"missionType", m.value("type", 1)},
                  {"clearType", m.value("clearType", 1)},
-                 {"clearParam1", params.size() > 0 ? params[0].get<int>() : 0},
-                 {"clearParam2", params.size() > 1 ? params[1].get<int>() : 0},
-                 {"clearParam3", params.size() > 2 ? params[2].get<int>() : 0},
-                 {"rewardType", reward.size() > 0 ? reward[0].get<int>() : 0},
-                 {"rewardId", reward.size() > 1 ? reward[1].get<int>() : 0},
-                 {"rewardCnt", reward.size() > 2 ? reward[2].get<int>() : 0},
+                 {"clearParam1", IntAt(params, 0)},
+                 {"clearParam2", IntAt(params, 1)},
+                 {"clearParam3", IntAt(params, 2)},
+                 {"rewardType", IntAt(reward, 0)},
+                 {"rewardId", IntAt(reward, 1)},
+                 {"rewardCnt", IntAt(reward, 2)},
                  {"description", m.value("description", "")}});
   }
   tables_["mstMissionList"] = t;
