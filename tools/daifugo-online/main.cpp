@@ -30,6 +30,7 @@
 #include "api/Utility.h"
 #include "api/protocol/getMultiServerInfo.h"
 #include "data/ConstDefine.h"
+#include "data/CoreServices.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "engine/App.h"
@@ -77,29 +78,12 @@ bool Call(engine::FrameDriver& frames,
 }
 
 int RunClient(const std::string& operatorFile, const std::string& dataDir) {
-  std::string error;
-  auto config = platform::OperatorConfig::Load(operatorFile, &error);
-  if (!config) {
-    std::fprintf(stderr, "daifugo-online: %s\n", error.c_str());
+  const std::string_view startArgs[] = {"--operator", operatorFile, "--data-dir", dataDir};
+  CoreServices::Result started = CoreServices::Install(startArgs, /*operatorRequired=*/true);
+  if (!started.ok) {
+    std::fprintf(stderr, "daifugo-online: %s\n", started.error.c_str());
     return 2;
   }
-  platform::OperatorConfig::Install(*config);
-  const auto& cfg = *platform::OperatorConfig::Current();
-  ConstDefine::ConfigureFrom(cfg);
-  mallowfen::RijndaelCrypt::SetIV(cfg.iv.Reveal());
-  mallowfen::Utility::passKey = cfg.filePassPhrase.Reveal();
-  platform::Paths paths = platform::Paths::Resolve(std::filesystem::path(dataDir));
-  if (!paths.EnsureCreated(&error)) return 2;
-  platform::Paths::SetCurrent(paths);
-  auto settings = platform::Settings::Open(paths.SettingsFile(), &error);
-  if (!settings) return 2;
-  platform::Settings::Install(std::move(settings));
-  platform::Credentials::Install(
-      std::make_unique<platform::FileCredentials>(paths.CredentialsDir()));
-  mallowfen::Utility::SetPersistentDataPath(paths.DataDir().string());
-  auto http = std::make_unique<platform::Http>(platform::HttpConfig{cfg.caFile});
-  if (!http->ok()) return 2;
-  platform::Http::Install(std::move(http));
 
   engine::App app(engine::AppOptions{});
   if (!app.ok()) return 2;
