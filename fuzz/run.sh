@@ -22,11 +22,14 @@ cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]}"
 for t in "${targets[@]}"; do
   name=${t#fuzz_}
   corpus=build-fuzz/fuzz-corpus/$name
-  mkdir -p "$corpus"
+  artifacts=build-fuzz/artifacts/$name
+  mkdir -p "$corpus" "$artifacts"
   echo "fuzz: $t for ${seconds}s"
   "build-fuzz/fuzz/$t" -max_total_time="$seconds" -max_len=4096 -print_final_stats=0 \
+    -artifact_prefix="$artifacts/" \
     "$corpus" "fuzz/corpus/$name" 2>"build-fuzz/$t.log" || {
     tail -40 "build-fuzz/$t.log"
+    echo "fuzz: the failing input is under $artifacts/"
     echo "fuzz: $t FAILED"
     exit 1
   }

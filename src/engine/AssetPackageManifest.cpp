@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -290,7 +291,12 @@ void WriteString(std::string& out, std::string_view s) {
   out += '"';
 }
 
+bool FitsFloat(double v) {
+  return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 void WriteFloat(std::string& out, float v) {
+  if (!std::isfinite(v)) v = 0;  // never write a number the reader refuses
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   if (ec != std::errc()) {
@@ -387,7 +393,13 @@ bool ParseAssetManifest(std::string_view text, AssetManifest& out, std::string* 
             p->array[0].type != Json::Type::Number || p->array[1].type != Json::Type::Number) {
           return SetError(error, "manifest: sprite " + e.name + " has a bad pivot");
         }
-        e.pivot = {static_cast<float>(p->array[0].number), static_cast<float>(p->array[1].number)};
+        // A pivot is a fraction of the sprite; anything a float cannot hold is a broken
+        // manifest, not a sprite to place at infinity.
+        const double px = p->array[0].number, py = p->array[1].number;
+        if (!FitsFloat(px) || !FitsFloat(py)) {
+          return SetError(error, "manifest: sprite " + e.name + " has a bad pivot");
+        }
+        e.pivot = {static_cast<float>(px), static_cast<float>(py)};
       }
       if (const Json* b = a.Get("border")) {
         if (!ReadInts(b, e.border) || e.border[0] < 0 || e.border[1] < 0 || e.border[2] < 0 ||

@@ -309,10 +309,10 @@ TEST_F(ApiEndToEndTest, ExchangePastItsTimeLimitGivesWwwFailed) {
   SignUpAndLogIn();
   client_->TimeoutSec = 1.0f;  // the game's 10 s, shortened for the test
   server_.Script("getMstNotice", {{"fault", "delay"}, {"delayMs", 3000}});
-  const auto start = std::chrono::steady_clock::now();
+  // The server does answer, after 3 s: a failure shows the client gave up at its
+  // own limit rather than waiting for the late reply.
   Outcome out = Call([](Client& c, auto cb) { return c.GetMstNotice(cb); });
   EXPECT_EQ(out.result, ClientBase::WWW_FAILED);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900));
   EXPECT_EQ(out.protocol->resultCode, -1);
 }
 

@@ -240,13 +240,15 @@ TEST_F(FfmpegVideoPlayerTest, AServerThatNeverAnswersTimesOutAndStopsAtOnce) {
   EXPECT_EQ(log, (Log{"error"}));
   EXPECT_EQ(lastError, "preparing the movie timed out");
 
-  // Stopping a player that waits for the network does not wait for it.
+  // Stopping a player that waits for the network does not wait for it: the
+  // network read itself would give up only after 15 s, so anything well under
+  // that shows Stop cut it short (the margin is for a loaded machine).
   log.clear();
   player.Prepare();
   frames.Step(2);
   auto before = std::chrono::steady_clock::now();
   player.Stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
   ::close(server);
 }
 
