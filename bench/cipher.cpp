@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "BenchDocuments.h"
-#include "api/Base64.h"
-#include "api/RijndaelCrypt.h"
+#include "foundation/Base64.h"
+#include "foundation/RijndaelCrypt.h"
 
 namespace {
 

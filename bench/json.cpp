@@ -7,7 +7,7 @@
 #include <rapidjson/writer.h>
 
 #include "BenchDocuments.h"
-#include "api/JSONObject.h"
+#include "foundation/JSONObject.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // happen from the second match on.
 #include <benchmark/benchmark.h>
 
-#include "match/TableDriver.h"
+#include "match/offline/TableDriver.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/RijndaelCrypt.h"
-#include "api/Utility.h"
+#include "foundation/RijndaelCrypt.h"
+#include "foundation/Utility.h"
 
 // Cipher settings for the fuzz targets (never the operator's real ones).
 inline constexpr const char* kFuzzPassPhrase = "FuzzPassPhrase0123456789abcdefghij";

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "api/Base64.h"
+#include "foundation/Base64.h"
 
 using mallowfen::Base64;
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FuzzSettings.h"
-#include "api/Utility.h"
+#include "foundation/Utility.h"
 
 using mallowfen::Utility;
 

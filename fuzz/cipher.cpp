@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "FuzzSettings.h"
-#include "api/RijndaelCrypt.h"
+#include "foundation/RijndaelCrypt.h"
 
 using mallowfen::RijndaelCrypt;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "api/JSONObject.h"
+#include "foundation/JSONObject.h"
 
 using mallowfen::JSONObject;
 

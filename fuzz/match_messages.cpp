@@ -11,8 +11,8 @@
 #include "match/DaifugoConst.h"
 #include "match/client/ByteBuffer.h"
 #include "match/client/NoticeDecoder.h"
-#include "match/client/SequentialCommands/NoticeDropCard.h"
-#include "match/client/SequentialCommands/NoticeTurnPlayer.h"
+#include "match/notice/SequentialCommands/NoticeDropCard.h"
+#include "match/notice/SequentialCommands/NoticeTurnPlayer.h"
 
 using namespace mallowfen::daifugo;
 

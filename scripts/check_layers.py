@@ -1,12 +1,24 @@
-#!/usr/bin/env python3
-"""Fails when a source file includes a header of a higher floor.
+#!/ usr / bin / env python3
+""
+    "Fails when an include breaks the floor table.
 
-The floors and their folders are read from the table between the
-`layers:begin` and `layers:end` markers in docs/ARCHITECTURE.md, so the
-document and the check cannot drift apart.
+    The floors and their folders are read from the table between the
+`layers : begin` and `layers : end` markers in docs /
+                                ARCHITECTURE.md,
+    so the document and the check cannot drift apart.Floors are numbers,
+    sub - floors decimals(0.1 sits below 0.2, which sits below 1);
+`base` is the lowest.
 
-usage: check_layers.py ROOT            check ROOT/src against ROOT/docs/ARCHITECTURE.md
-       check_layers.py --self-test ROOT  prove the check catches an upward include
+    Three rules : -an include never points to a higher floor;
+- two different folders of one floor do not include each other,
+    unless the list between `leave:begin` and `
+                             leave:end` has a line "`src/a` uses `src/b`";
+- inside the folders named on the `no-circles:` marker line (and their
+  subfolders) no circle of includes joins modules, a module being a header
+  with its sources (Foo.h, Foo.cpp).
+
+usage: check_layers.py ROOT              check ROOT/src against ROOT/docs/ARCHITECTURE.md
+       check_layers.py --self-test ROOT  prove the check catches each broken rule
 """
 import os
 import re
@@ -14,30 +26,43 @@ import sys
 import tempfile
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-ROW = re.compile(r'^\|\s*(base|\d+)\s*\|\s*(.+?)\s*\|')
+ROW = re.compile(r'^\|\s*(base|\d+(?:\.\d+)?)\s*\|\s*(.+?)\s*\|')
+NO_CIRCLES = re.compile(r"no-circles:(.*?)-->")
+LEAVE = re.compile(r"`(src/[^`]+)`\s+uses\s+`(src/[^`]+)`")
+SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".inl")
 
 
 def read_table(arch_path):
     floors = {}
-    inside = False
+    leave = set()
+    acyclic = []
+    section = None
     with open(arch_path, encoding="utf-8") as f:
         for line in f:
-            if "layers:begin" in line:
-                inside = True
-                continue
-            if "layers:end" in line:
-                break
-            if not inside:
-                continue
-            m = ROW.match(line)
-            if not m:
-                continue
-            floor = -1 if m.group(1) == "base" else int(m.group(1))
-            for folder in re.findall(r"`(src/[^`]+)`", m.group(2)):
-                floors[folder.rstrip("/")] = floor
+            m = NO_CIRCLES.search(line)
+            if m:
+                acyclic += [a.rstrip("/") for a in re.findall(r"(src/[\w/]+)", m.group(1))]
+            for name in ("layers", "leave"):
+                if f"{name}:begin" in line:
+                    section = name
+                elif f"{name}:end" in line:
+                    section = None
+            if section == "layers":
+                m = ROW.match(line)
+                if m:
+                    floor = -1.0 if m.group(1) == "base" else float(m.group(1))
+                    for folder in re.findall(r"`(src/[^`]+)`", m.group(2)):
+                        floors[folder.rstrip("/")] = floor
+            elif section == "leave":
+                for a, b in LEAVE.findall(line):
+                    leave.add((a.rstrip("/"), b.rstrip("/")))
     if not floors:
         raise SystemExit(f"no layer table found in {arch_path}")
-    return floors
+    return floors, leave, acyclic
+
+
+def inside(rel_path, folders):
+    return any(rel_path.startswith(f + "/") for f in folders)
 
 
 def folder_of(rel_path, floors):
@@ -50,13 +75,67 @@ def folder_of(rel_path, floors):
     return best
 
 
+def floor_name(value):
+    return "base" if value < 0 else f"{value:g}"
+
+
+def module_of(rel_path):
+    return os.path.splitext(rel_path)[0]
+
+
+def find_cycles(edges):
+    """Strongly connected groups of more than one module (Tarjan, iterative)."""
+    index, low, on_stack, stack, groups = {}, {}, set(), [], []
+    counter = [0]
+    for start in sorted(edges):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(edges.get(start, ()))))]
+        index[start] = low[start] = counter[0]
+        counter[0] += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, children = work[-1]
+            advanced = False
+            for child in children:
+                if child not in index:
+                    index[child] = low[child] = counter[0]
+                    counter[0] += 1
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(edges.get(child, ())))))
+                    advanced = True
+                    break
+                if child in on_stack:
+                    low[node] = min(low[node], index[child])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                parent = work[-1][0]
+                low[parent] = min(low[parent], low[node])
+            if low[node] == index[node]:
+                group = []
+                while True:
+                    top = stack.pop()
+                    on_stack.discard(top)
+                    group.append(top)
+                    if top == node:
+                        break
+                if len(group) > 1:
+                    groups.append(sorted(group))
+    return groups
+
+
 def check(root):
-    floors = read_table(os.path.join(root, "docs", "ARCHITECTURE.md"))
+    floors, leave, acyclic = read_table(os.path.join(root, "docs", "ARCHITECTURE.md"))
     problems = []
+    module_edges = {}
     src = os.path.join(root, "src")
     for dirpath, _, files in os.walk(src):
         for name in sorted(files):
-            if not name.endswith((".h", ".hpp", ".cpp", ".inl")):
+            if not name.endswith(SOURCE_ENDINGS):
                 continue
             path = os.path.join(dirpath, name)
             rel = os.path.relpath(path, root).replace(os.sep, "/")
@@ -69,38 +148,74 @@ def check(root):
             for inc in INCLUDE.findall(text):
                 local = os.path.normpath(os.path.join(os.path.dirname(rel), inc)).replace(os.sep, "/")
                 if os.path.exists(os.path.join(root, local)):
-                    target = folder_of(local, floors)
+                    target_path = local
                 else:
-                    target = folder_of("src/" + inc, floors)
+                    target_path = "src/" + inc
+                target = folder_of(target_path, floors)
                 if target is None:
                     continue
                 if floors[target] > floors[own]:
                     problems.append(
-                        f"{rel}: includes \"{inc}\" of {target} (floor {floors[target]}) "
-                        f"from {own} (floor {floors[own]})")
+                        f"{rel}: includes \"{inc}\" of {target} (floor {floor_name(floors[target])}) "
+                        f"from {own} (floor {floor_name(floors[own])})")
+                elif floors[target] == floors[own] and target != own and (own, target) not in leave:
+                    problems.append(
+                        f"{rel}: includes \"{inc}\" of {target}, a folder of the same floor "
+                        f"({floor_name(floors[own])}), without leave")
+                if inside(rel, acyclic) and inside(target_path, acyclic):
+                    a, b = module_of(rel), module_of(target_path)
+                    if a != b:
+                        module_edges.setdefault(a, set()).add(b)
+    for group in find_cycles(module_edges):
+        problems.append("include circle between modules: " + " <-> ".join(group))
     return problems
 
 
 def self_test():
-    with tempfile.TemporaryDirectory() as tmp:
-        os.makedirs(os.path.join(tmp, "docs"))
-        os.makedirs(os.path.join(tmp, "src", "engine"))
-        os.makedirs(os.path.join(tmp, "src", "ui"))
-        with open(os.path.join(tmp, "docs", "ARCHITECTURE.md"), "w") as f:
-            f.write("<!-- layers:begin -->\n| floor | folder |\n|---|---|\n"
-                    "| 2 | `src/ui` |\n| base | `src/engine` |\n<!-- layers:end -->\n")
-        with open(os.path.join(tmp, "src", "ui", "Button.h"), "w") as f:
-            f.write('#include "engine/Node.h"\n')
-        with open(os.path.join(tmp, "src", "engine", "Node.h"), "w") as f:
-            f.write('#pragma once\n')
-        if check(tmp):
-            print("self-test: a downward include was reported")
-            return 1
-        with open(os.path.join(tmp, "src", "engine", "Node.h"), "a") as f:
-            f.write('#include "ui/Button.h"\n')
-        if not check(tmp):
-            print("self-test: an upward include was not reported")
-            return 1
+    def write(tmp, rel, text):
+        path = os.path.join(tmp, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+
+    table = ("<!-- layers:begin -->\n| floor | folder |\n|---|---|\n"
+             "| 2 | `src/ui` |\n| 1 | `src/home`, `src/shop`, `src/social` |\n"
+             "| 0.2 | `src/match` |\n| 0.1 | `src/data` |\n"
+             "| base | `src/engine` |\n<!-- layers:end -->\n"
+             "<!-- no-circles: src/match -->\n<!-- leave:begin -->\n- `src/shop` uses `src/social`\n<!-- leave:end -->\n")
+    failures = []
+
+    def case(what, files, expect_problem):
+        with tempfile.TemporaryDirectory() as tmp:
+            write(tmp, "docs/ARCHITECTURE.md", table)
+            base = {"src/ui/Button.h": '#include "engine/Node.h"\n',
+                    "src/engine/Node.h": "#pragma once\n",
+                    "src/home/Home.h": "#pragma once\n",
+                    "src/social/Friend.h": "#pragma once\n",
+                    "src/shop/Shop.h": '#include "social/Friend.h"\n',
+                    "src/match/Game.h": '#include "data/Record.h"\n',
+                    "src/data/Record.h": "#pragma once\n"}
+            base.update(files)
+            for rel, text in base.items():
+                write(tmp, rel, text)
+            got = check(tmp)
+            if bool(got) != expect_problem:
+                failures.append(f"{what}: {'nothing reported' if expect_problem else got}")
+
+    case("a tree that keeps the rules", {}, False)
+    case("an upward include", {"src/engine/Node.h": '#include "ui/Button.h"\n'}, True)
+    case("an upward include between sub-floors", {"src/data/Record.h": '#include "match/Game.h"\n'}, True)
+    case("a same-floor include without leave", {"src/home/Home.h": '#include "shop/Shop.h"\n'}, True)
+    case("a same-floor include the other way than the leave",
+         {"src/social/Friend.h": '#include "shop/Shop.h"\n'}, True)
+    case("a circle between modules of the core",
+         {"src/match/Player.h": '#include "match/Finder.h"\n',
+          "src/match/Finder.h": "#pragma once\n",
+          "src/match/Finder.cpp": '#include "match/Finder.h"\n#include "match/Player.h"\n'}, True)
+    for f in failures:
+        print("self-test:", f)
+    if failures:
+        return 1
     print("self-test: ok")
     return 0
 
@@ -115,7 +230,7 @@ def main(argv):
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} include(s) point up a floor")
+        print(f"{len(problems)} problem(s) with the floor table")
         return 1
     print("layering: ok")
     return 0

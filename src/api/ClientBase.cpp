@@ -6,7 +6,7 @@
 
 #include "api/ApiErrorDialogService.h"
 #include "api/Protocol.h"
-#include "api/RijndaelCrypt.h"
+#include "foundation/RijndaelCrypt.h"
 #include "api/protocol/timeProc.h"
 #include "data/ConstDefine.h"
 #include "data/GameData.h"

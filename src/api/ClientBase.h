@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "api/JSONObject.h"
+#include "foundation/JSONObject.h"
 #include "engine/Component.h"
 
 namespace platform {

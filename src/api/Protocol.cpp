@@ -71,7 +71,7 @@ bool Protocol::Parse(const JSONObjectPtr& jsonobj) {
       return false;
     }
     if (resultType != 0) return false;
-    if (j.HasField("userData")) gd._userData->ParseJSON(jsonobj);
+    if (j.HasField("userData")) gd.ParseUserData(jsonobj);
     if (j.HasField("userInfo")) gd._userInfo->ParseJSON(jsonobj);
     return true;
   } catch (...) {

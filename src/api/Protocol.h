@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "api/JSONObject.h"
+#include "foundation/JSONObject.h"
 
 namespace mallowfen::protocol {
 

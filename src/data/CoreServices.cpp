@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "api/RijndaelCrypt.h"
-#include "api/Utility.h"
+#include "foundation/RijndaelCrypt.h"
+#include "foundation/Utility.h"
 #include "data/ConstDefine.h"
 #include "platform/Credentials.h"
 #include "platform/Http.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "api/Debug.h"
 #include "data/master/MasterData.h"
+#include "foundation/Debug.h"
 #include "platform/Credentials.h"
 #include "platform/Device.h"
 #include "platform/Paths.h"
@@ -151,9 +151,17 @@ void GameData::Clear() {
   Save();
 }
 
+bool GameData::ParseUserData(const recordjson::Json& json) {
+  if (!_userData) _userData = std::make_shared<class userData>();
+  const int memberIdBefore = _userData->memberId;
+  const bool ok = _userData->ParseJSON(json);
+  if (ok && _userData->memberId != memberIdBefore) Save();
+  return ok;
+}
+
 bool GameData::ParseJSON(const recordjson::Json& jsonobj) {
   if (!jsonobj) return false;
-  _userData->ParseJSON(jsonobj);
+  ParseUserData(jsonobj);
   _userInfo->ParseJSON(jsonobj);
   return true;
 }

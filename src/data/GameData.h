@@ -117,6 +117,9 @@ class GameData {
   bool checkDeviceKey() const { return deviceKey.size() > 10; }
 
   void Load();
+  // Reads "userData" from a reply into _userData (made when absent) and stores
+  // the favourite member as soon as it changes.
+  bool ParseUserData(const recordjson::Json& json);
   // Writes the login keys and flushes the stored settings.
   void Save();
   // Wipes the account on this device: every stored setting, the credentials,

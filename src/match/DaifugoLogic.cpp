@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "match/Game.h"
-#include "match/Player.h"
-
 namespace mallowfen::daifugo {
 
 // The finder's way to the list's unchecked append.
@@ -631,19 +628,6 @@ void DaifugoLogic::HandInfoList::Clear() {
   allCardsKnown_ = true;
 }
 
-// --- FieldState ---
-
-DaifugoLogic::FieldState DaifugoLogic::FieldState::FromGame(const Game& game) {
-  FieldState f;
-  f.handType = game.handType;
-  f.handCardNum = game.handCardNum;
-  f.handMinNumber = game.handMinNumber;
-  f.isFirstTurn = game.isFirstTurn;
-  f.isKakumei = game.isKakumei;
-  f.flagShibari = game.flagShibari;
-  return f;
-}
-
 // --- Single-card tests ---
 
 bool DaifugoLogic::CheckSuiteShibari(const FieldState& field, int cardId) {
@@ -659,14 +643,6 @@ bool DaifugoLogic::CheckValidCard(const FieldState& field, int cardId) {
   if (Const::IsJoker(cardId)) return true;
   if (!CheckSuiteShibari(field, cardId)) return false;
   return NumberBeats(field, cardId % 100);
-}
-
-bool DaifugoLogic::CheckValidCard(int cardId) {
-  return CheckValidCard(FieldState::FromGame(Game::Instance()), cardId);
-}
-
-bool DaifugoLogic::CheckSuiteShibari(int cardId) {
-  return CheckSuiteShibari(FieldState::FromGame(Game::Instance()), cardId);
 }
 
 // --- Hand type and order ---
@@ -864,44 +840,6 @@ void DaifugoLogic::FindSelectableCardsFree(const FieldState& fieldIn, std::span<
       }
     }
   }
-}
-
-// --- The same against Game::Instance() ---
-
-DaifugoLogic::HandInfoList DaifugoLogic::FindSelectableCards(const Player& player,
-                                                             std::vector<int>* selectedCardList) {
-  HandInfoList out;
-  FindSelectableCards(FieldState::FromGame(Game::Instance()), player.deck, selectedCardList, out);
-  return out;
-}
-
-DaifugoLogic::HandInfoList DaifugoLogic::FindSelectableCardsFree(
-    const Player& player, std::vector<int>* selectedCardList) {
-  HandInfoList out;
-  FindSelectableCardsFree(FieldState::FromGame(Game::Instance()), player.deck, selectedCardList,
-                          out);
-  return out;
-}
-
-DaifugoLogic::HandInfoList DaifugoLogic::FindMultiHand(std::span<const int> cards, int minCardCnt,
-                                                       int maxCardCnt) {
-  HandInfoList out;
-  FindMultiHand(FieldState::FromGame(Game::Instance()), cards, minCardCnt, maxCardCnt, out);
-  return out;
-}
-
-DaifugoLogic::HandInfoList DaifugoLogic::FindAllKaidanHand(std::span<const int> cards,
-                                                           int MinCardCnt, int MaxCardCnt) {
-  HandInfoList out;
-  FindAllKaidanHand(FieldState::FromGame(Game::Instance()), cards, MinCardCnt, MaxCardCnt, out);
-  return out;
-}
-
-DaifugoLogic::HandInfoList DaifugoLogic::FindKaidanHand(std::span<const int> cards, int suite,
-                                                        int MinCardCnt, int MaxCardCnt) {
-  HandInfoList out;
-  FindKaidanHand(FieldState::FromGame(Game::Instance()), cards, suite, MinCardCnt, MaxCardCnt, out);
-  return out;
 }
 
 DaifugoLogic::HandInfoList DaifugoLogic::MakeMultiHand(std::span<const int> arrIn,

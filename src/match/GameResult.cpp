@@ -168,8 +168,7 @@ bool GameResult::ParseJson(const JSONObjectPtr& json) {
       rewardCardLevelUpInfoList = ReadLevelUps(json, "rewardCardLevelUpInfoList");
     }
     if (Has(json, "userData")) {
-      if (!data._userData) data._userData = std::make_shared<::userData>();
-      data._userData->ParseJSON(json);
+      data.ParseUserData(json);
     }
     if (Has(json, "userInfo")) {
       if (!data._userInfo) data._userInfo = std::make_shared<::userInfo>();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "api/JSONObject.h"
+#include "foundation/JSONObject.h"
 
 class cardLevelUpInfoList;
 

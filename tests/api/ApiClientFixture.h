@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "api/Client.h"
-#include "api/RijndaelCrypt.h"
+#include "foundation/RijndaelCrypt.h"
 #include "data/GameDataFixture.h"
 #include "data/master/MasterData.h"
 #include "engine/App.h"

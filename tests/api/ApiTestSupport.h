@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "api/RijndaelCrypt.h"
-#include "api/Utility.h"
+#include "foundation/RijndaelCrypt.h"
+#include "foundation/Utility.h"
 #include "platform/TempDir.h"
 
 namespace mallowfen::testing_support {

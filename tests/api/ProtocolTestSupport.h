@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "api/JSONObject.h"
+#include "foundation/JSONObject.h"
 #include "api/Protocol.h"
 #include "data/GameData.h"
 #include "data/GameDataFixture.h"

@@ -9,7 +9,7 @@
 
 #include "api/ProtocolTestSupport.h"
 #include "api/PurchaseService.h"
-#include "api/Utility.h"
+#include "foundation/Utility.h"
 #include "api/protocol/createDeviceKey.h"
 #include "api/protocol/createUser.h"
 #include "api/protocol/distEventReward.h"

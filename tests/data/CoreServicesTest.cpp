@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/Utility.h"
+#include "foundation/Utility.h"
 #include "data/ConstDefine.h"
 #include "platform/OperatorConfig.h"
 #include "platform/Paths.h"

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "api/RijndaelCrypt.h"
-#include "api/Utility.h"
+#include "foundation/RijndaelCrypt.h"
+#include "foundation/Utility.h"
 #include "data/GameData.h"
 #include "platform/Credentials.h"
 #include "platform/Paths.h"

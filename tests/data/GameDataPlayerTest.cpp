@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "api/JSONObject.h"
 #include "data/GameData.h"
 #include "data/GameDataFixture.h"
 #include "data/master/MstBanner.h"
+#include "foundation/JSONObject.h"
 
 namespace {
 
@@ -263,14 +263,13 @@ TEST_F(GameDataPlayer, UserDataNullAndMissingKeys) {
 }
 
 TEST_F(GameDataPlayer, NewFavouriteMemberIsStoredAtOnce) {
-  gd();
-  ASSERT_TRUE(ud().ParseJSON(Json(R"({"userData": {"memberId": 14}})")));
+  ASSERT_TRUE(gd().ParseUserData(Json(R"({"userData": {"memberId": 14}})")));
   EXPECT_EQ(settings().GetInt("oshimenId"), 14);
   // An unchanged member writes nothing.
   settings().DeleteKey("oshimenId");
-  ASSERT_TRUE(ud().ParseJSON(Json(R"({"userData": {"memberId": 14}})")));
+  ASSERT_TRUE(gd().ParseUserData(Json(R"({"userData": {"memberId": 14}})")));
   EXPECT_FALSE(settings().HasKey("oshimenId"));
-  ASSERT_TRUE(ud().ParseJSON(Json(R"({"userData": {"memberId": 0}})")));
+  ASSERT_TRUE(gd().ParseUserData(Json(R"({"userData": {"memberId": 0}})")));
   EXPECT_EQ(settings().GetInt("oshimenId", -1), 0);
 }
 

@@ -9,8 +9,8 @@
 
 #include "api/Client.h"
 #include "api/Protocol.h"
-#include "api/RijndaelCrypt.h"
-#include "api/Utility.h"
+#include "foundation/RijndaelCrypt.h"
+#include "foundation/Utility.h"
 #include "api/protocol/beginSingleGame.h"
 #include "api/protocol/createDeviceKey.h"
 #include "api/protocol/login.h"

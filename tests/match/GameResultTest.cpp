@@ -6,9 +6,9 @@
 #include "data/GameDataFixture.h"
 #include "data/model/userData.h"
 #include "data/model/userIdolCard.h"
-#include "match/GameController.h"
+#include "match/controller/GameController.h"
 #include "match/MatchFixture.h"
-#include "match/client/SequentialCommands/NoticeGameResult.h"
+#include "match/notice/SequentialCommands/NoticeGameResult.h"
 
 namespace mallowfen::daifugo {
 namespace {

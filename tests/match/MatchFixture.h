@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "match/ControllerEvent.h"
-#include "match/DaifugoSceneService.h"
+#include "match/controller/ControllerEvent.h"
+#include "match/controller/DaifugoSceneService.h"
 #include "match/Game.h"
 #include "match/GameSetup.h"
 

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "api/Client.h"
-#include "api/JSONObject.h"
+#include "foundation/JSONObject.h"
 #include "api/Protocol.h"
-#include "api/RijndaelCrypt.h"
-#include "api/Utility.h"
+#include "foundation/RijndaelCrypt.h"
+#include "foundation/Utility.h"
 #include "api/protocol/login.h"
 #include "data/ConstDefine.h"
 #include "data/CoreServices.h"

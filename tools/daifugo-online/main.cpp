@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "api/Client.h"
-#include "api/RijndaelCrypt.h"
-#include "api/Utility.h"
+#include "foundation/RijndaelCrypt.h"
+#include "foundation/Utility.h"
 #include "api/protocol/getMultiServerInfo.h"
 #include "data/ConstDefine.h"
 #include "data/CoreServices.h"

@@ -23,12 +23,12 @@
 
 #include "match/DaifugoLogic.h"
 #include "match/Game.h"
-#include "match/GameController.h"
+#include "match/controller/GameController.h"
 #include "match/RuleChecker.h"
-#include "match/TableDriver.h"
-#include "match/client/SequentialCommands/NoticeDealCard.h"
-#include "match/client/SequentialCommands/NoticeDropCard.h"
-#include "match/client/SequentialCommands/NoticeTradeCard.h"
+#include "match/offline/TableDriver.h"
+#include "match/notice/SequentialCommands/NoticeDealCard.h"
+#include "match/notice/SequentialCommands/NoticeDropCard.h"
+#include "match/notice/SequentialCommands/NoticeTradeCard.h"
 
 namespace {
 

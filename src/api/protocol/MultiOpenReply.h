@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "api/JSONObject.h"
+#include "foundation/JSONObject.h"
 #include "api/protocol/ProtocolRead.h"
 #include "data/master/MstBannerModeSelect.h"
 #include "data/model/RecordJson.h"

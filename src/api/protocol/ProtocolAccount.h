@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/JSONObject.h"
+#include "foundation/JSONObject.h"
 #include "data/GameData.h"
 #include "data/model/RecordJson.h"
 

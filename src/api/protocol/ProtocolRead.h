@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "api/JSONObject.h"
+#include "foundation/JSONObject.h"
 
 // Readers shared by the messages' reply parsing.
 namespace mallowfen::protocol::read {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "api/JSONObject.h"
+#include "foundation/JSONObject.h"
 #include "api/protocol/ProtocolRead.h"
 #include "data/master/MstShopCardExpUpTicket.h"
 #include "data/master/MstShopCoin.h"

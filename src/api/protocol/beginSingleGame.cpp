@@ -59,7 +59,7 @@ bool beginSingleGame::Parse(const JSONObjectPtr& jsonobj) {
       memberInfoList->push_back(std::move(info));
     }
     GameData& gd = GameData::Instance();
-    if (j->HasField("userData")) gd._userData->ParseJSON(j);
+    if (j->HasField("userData")) gd.ParseUserData(j);
     if (j->HasField("userInfo")) gd._userInfo->ParseJSON(j);
   });
 }

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "api/PurchaseService.h"
-#include "api/Utility.h"
+#include "foundation/Utility.h"
 #include "data/GameData.h"
 #include "data/model/RecordJson.h"
 #include "data/model/androidPurchase.h"

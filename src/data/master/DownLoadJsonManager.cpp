@@ -4,7 +4,7 @@
 #include <exception>
 #include <string_view>
 
-#include "api/Utility.h"
+#include "foundation/Utility.h"
 #include "data/master/MasterData.h"
 #include "engine/Ref.h"
 #include "engine/Time.h"

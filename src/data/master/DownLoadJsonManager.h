@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "api/JSONObject.h"
+#include "foundation/JSONObject.h"
 #include "engine/Singleton.h"
 #include "platform/Http.h"
 

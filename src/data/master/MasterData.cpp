@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "api/Utility.h"
+#include "foundation/Utility.h"
 
 namespace {
 

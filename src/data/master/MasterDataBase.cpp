@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "api/Utility.h"
+#include "foundation/Utility.h"
 #include "engine/MainThread.h"
 
 using mallowfen::JSONObject;

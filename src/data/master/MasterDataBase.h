@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "api/JSONObject.h"
-#include "api/JSonBasedList.h"
+#include "foundation/JSONObject.h"
+#include "foundation/JSonBasedList.h"
 
 // The mechanism of the master-data store: the registry of the persistent
 // tables, the version list that goes with every request, loading the tables

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "api/IJsonBasedObject.h"
+#include "foundation/IJsonBasedObject.h"
 #include "data/master/MstJson.h"
 
 // The record both banner tables (home and mode selection) are made of, read

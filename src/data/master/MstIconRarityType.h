@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "api/JSonBasedList.h"
+#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
 
 // The strength bonus of an icon rarity.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "api/IJsonBasedObject.h"
+#include "foundation/IJsonBasedObject.h"
 #include "data/master/MstJson.h"
 
 // The fields every goods record of the shop's coin, GBT, heart and

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "api/JSonBasedList.h"
+#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
 #include "data/model/top100.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "api/JSonBasedList.h"
+#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
 
 // Results of a gacha draw, the descriptive page of a gacha and the goods of

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/JSonBasedList.h"
+#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
 
 // Intimacy with a member: level and the experience within it.

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/JSONObject.h"
+#include "foundation/JSONObject.h"
 
 namespace recordjson {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "api/Utility.h"
+#include "foundation/Utility.h"
 
 // Where the player's record files live: the app's persistent data folder,
 // the same folder the record lists and master tables use.

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "api/JSonBasedList.h"
+#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
 
 // Store purchases forwarded to the server and the server's crediting results.

@@ -3,8 +3,8 @@
 #include <exception>
 #include <filesystem>
 
-#include "api/JSONObject.h"
-#include "api/Utility.h"
+#include "foundation/JSONObject.h"
+#include "foundation/Utility.h"
 #include "data/model/RecordJson.h"
 #include "data/model/RecordStorage.h"
 

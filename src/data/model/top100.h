@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "api/JSonBasedList.h"
+#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
 
 // Lines of the rankings and the rankings the player may open.

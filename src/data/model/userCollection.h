@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "api/JSonBasedList.h"
+#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
 
 class MstIdolMember;

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "data/GameData.h"
 #include "data/master/MstBanner.h"
 
 using namespace recordjson;
@@ -21,7 +20,6 @@ bool userData::ParseJSON(const Json& json) {
   const Json o = Field(json, "userData");
   if (IsNone(o)) return true;
 
-  const int memberIdBefore = memberId;
   try {
     playerName = Str(o, "playerName");
     mailAddress = Str(o, "mailAddress");
@@ -117,7 +115,5 @@ bool userData::ParseJSON(const Json& json) {
   updateGBT = true;
   updateFriend = true;
   updateGP = true;
-  // The favourite member is stored as soon as it changes.
-  if (memberId != memberIdBefore) GameData::Instance().Save();
   return true;
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "api/JSonBasedList.h"
+#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
 
 // The fields every record of another player starts with. User ids of these

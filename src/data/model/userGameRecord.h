@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "api/JSonBasedList.h"
+#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
 
 // Play statistics of one record type (record pages 1 to 3).

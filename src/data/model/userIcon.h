@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "api/JSonBasedList.h"
+#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
 
 // The player's items as "userInfo" reports them: icons, titles, stamps,

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "api/JSonBasedList.h"
+#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
 
 // Badge counter of one menu button.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "api/JSonBasedList.h"
+#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
 
 // The player's idol cards as the server reports them.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "api/JSonBasedList.h"
+#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
 
 // One day of a login-bonus calendar. loginType: 0 not received yet, any other

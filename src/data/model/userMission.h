@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "api/JSonBasedList.h"
+#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
 
 // Missions. status: 0 in progress, 1 achieved (reward ready), 2 received.

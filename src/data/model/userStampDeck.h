@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "api/JSonBasedList.h"
+#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
 
 // The five chat stamps offered during a match.

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "match/client/ByteBuffer.h"
-#include "match/client/Command.h"
-#include "match/client/nonSequentialCommands/NoticeError.h"
-#include "match/client/nonSequentialCommands/NoticeMatchingComplete.h"
-#include "match/client/nonSequentialCommands/SuccessOchimodori.h"
-#include "match/client/nonSequentialCommands/noticeMatching.h"
+#include "match/notice/Command.h"
+#include "match/notice/nonSequentialCommands/NoticeError.h"
+#include "match/notice/nonSequentialCommands/NoticeMatchingComplete.h"
+#include "match/notice/nonSequentialCommands/SuccessOchimodori.h"
+#include "match/notice/nonSequentialCommands/noticeMatching.h"
 
 namespace mallowfen::daifugo {
 

@@ -2,7 +2,7 @@
 
 #include "match/Game.h"
 #include "match/Player.h"
-#include "match/client/Command.h"
+#include "match/notice/Command.h"
 #include "match/client/SocketClientListner.h"
 
 namespace mallowfen::daifugo {

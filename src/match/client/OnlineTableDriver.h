@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "match/ControllerEvent.h"
-#include "match/DaifugoSceneService.h"
-#include "match/GameController.h"
+#include "match/controller/ControllerEvent.h"
+#include "match/controller/DaifugoSceneService.h"
+#include "match/controller/GameController.h"
 #include "match/GameResult.h"
 
 namespace mallowfen::daifugo {

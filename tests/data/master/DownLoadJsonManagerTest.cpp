@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "api/ApiTestSupport.h"
-#include "api/RijndaelCrypt.h"
+#include "foundation/RijndaelCrypt.h"
 #include "data/master/MasterData.h"
 #include "engine/FrameDriver.h"
 #include "engine/SceneManager.h"

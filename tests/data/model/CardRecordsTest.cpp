@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "api/JSONObject.h"
+#include "foundation/JSONObject.h"
 #include "data/model/userIdolCard.h"
 #include "data/model/userStampDeck.h"
 

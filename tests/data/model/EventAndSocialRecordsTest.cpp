@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "api/JSONObject.h"
+#include "foundation/JSONObject.h"
 #include "data/GameData.h"
 #include "data/GameDataFixture.h"
 #include "data/model/EventRecords.h"

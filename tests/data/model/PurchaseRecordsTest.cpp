@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "api/JSONObject.h"
-#include "api/Utility.h"
+#include "foundation/JSONObject.h"
+#include "foundation/Utility.h"
 #include "data/GameDataFixture.h"
 #include "data/model/androidPurchase.h"
 #include "data/model/androidSavePurchase.h"

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "api/RijndaelCrypt.h"
+#include "foundation/RijndaelCrypt.h"
 #include "match/client/LoopbackPeer.h"
-#include "match/client/SequentialCommands/NoticeDropCard.h"
-#include "match/client/SequentialCommands/NoticeGameResult.h"
-#include "match/client/SequentialCommands/NoticeRanking.h"
-#include "match/client/nonSequentialCommands/NoticePlayerList.h"
-#include "match/client/nonSequentialCommands/NoticeShakeCyalume.h"
+#include "match/notice/SequentialCommands/NoticeDropCard.h"
+#include "match/notice/SequentialCommands/NoticeGameResult.h"
+#include "match/notice/SequentialCommands/NoticeRanking.h"
+#include "match/notice/nonSequentialCommands/NoticePlayerList.h"
+#include "match/notice/nonSequentialCommands/NoticeShakeCyalume.h"
 
 namespace {
 

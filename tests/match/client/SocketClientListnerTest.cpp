@@ -17,8 +17,8 @@
 #include "match/Game.h"
 #include "match/client/HeadlessMatchAppService.h"
 #include "match/client/LoopbackPeer.h"
-#include "match/client/SequentialCommands/NoticeDealCard.h"
-#include "match/client/SequentialCommands/NoticeTurnPlayer.h"
+#include "match/notice/SequentialCommands/NoticeDealCard.h"
+#include "match/notice/SequentialCommands/NoticeTurnPlayer.h"
 
 namespace {
 

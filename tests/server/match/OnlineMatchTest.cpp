@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "api/RijndaelCrypt.h"
+#include "foundation/RijndaelCrypt.h"
 #include "data/GameData.h"
 #include "data/GameDataFixture.h"
 #include "engine/App.h"
@@ -17,9 +17,9 @@
 #include "match/client/NoticeDecoder.h"
 #include "match/client/OnlineTableDriver.h"
 #include "match/client/SocketClientListner.h"
-#include "match/client/nonSequentialCommands/NoticePlayerList.h"
-#include "match/client/nonSequentialCommands/NoticeShakeCyalume.h"
-#include "match/client/nonSequentialCommands/NoticeTalk.h"
+#include "match/notice/nonSequentialCommands/NoticePlayerList.h"
+#include "match/notice/nonSequentialCommands/NoticeShakeCyalume.h"
+#include "match/notice/nonSequentialCommands/NoticeTalk.h"
 #include "server/TestServer.h"
 
 namespace {

@@ -1,0 +1,963 @@
+#include "foundation/JSONObject.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "engine/JsonEscape.h"
+#include "engine/Utf8.h"
+
+namespace mallowfen {
+namespace {
+
+using engine::AppendUtf8;
+
+constexpr bool IsWhitespace(char c) {
+  return c == ' ' || c == '\r' || c == '\n' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+  size_t begin = 0;
+  size_t end = s.size();
+  while (begin < end && IsWhitespace(s[begin]))
+    ++begin;
+  while (end > begin && IsWhitespace(s[end - 1]))
+    --end;
+  return s.substr(begin, end - begin);
+}
+
+bool EqualsIgnoreCase(std::string_view s, std::string_view lowerWord) {
+  if (s.size() != lowerWord.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lowerWord[i]) return false;
+  }
+  return true;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Float to integer conversions saturate; NaN gives 0.
+template <typename Int>
+Int SaturatingTrunc(float v) {
+  if (std::isnan(v)) return 0;
+  // The limits of Int as float are exact powers of two (or round to them), so
+  // comparing against them is exact.
+  constexpr float lo = static_cast<float>(std::numeric_limits<Int>::min());
+  constexpr float hi = static_cast<float>(std::numeric_limits<Int>::max());
+  if (v <= lo) return std::numeric_limits<Int>::min();
+  if (v >= hi) return std::numeric_limits<Int>::max();
+  return static_cast<Int>(v);
+}
+
+// A number token: optional sign and digits (integer), or a decimal float with
+// optional sign, '.' and exponent. Returns false when the text is not of that
+// form; throws when an integer is outside the 64-bit range.
+bool ParseInteger(std::string_view s, int64_t& out) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (i == s.size()) return false;
+  for (size_t j = i; j < s.size(); ++j) {
+    if (!IsDigit(s[j])) return false;
+  }
+  // Accumulate as a negative value so that the minimum fits.
+  int64_t value = 0;
+  constexpr int64_t min = std::numeric_limits<int64_t>::min();
+  for (; i < s.size(); ++i) {
+    int digit = s[i] - '0';
+    if (value < (min + digit) / 10) throw JSONObject::ParseError("integer out of range");
+    value = value * 10 - digit;
+  }
+  if (!negative) {
+    if (value == min) throw JSONObject::ParseError("integer out of range");
+    value = -value;
+  }
+  out = value;
+  return true;
+}
+
+bool ParseFloat(std::string_view s, float& out) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  size_t start = i;
+  size_t digits = 0;
+  while (i < s.size() && IsDigit(s[i]))
+    ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i]))
+      ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t expDigits = 0;
+    while (i < s.size() && IsDigit(s[i]))
+      ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  if (i != s.size()) return false;
+  float value = 0.0f;
+  auto [ptr, ec] = std::from_chars(s.data() + start, s.data() + s.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    // Too large becomes infinity, too small zero (from_chars leaves value).
+    // Tell them apart by the decimal exponent of the first nonzero digit.
+    std::string_view body = s.substr(start);
+    size_t e = body.find_first_of("eE");
+    std::string_view mant = body.substr(0, e);
+    int64_t exp = 0;
+    if (e != std::string_view::npos) {
+      std::string_view et = body.substr(e + 1);
+      bool en = !et.empty() && et[0] == '-';
+      if (!et.empty() && (et[0] == '+' || et[0] == '-')) et.remove_prefix(1);
+      for (char c : et)
+        exp = std::min<int64_t>(exp * 10 + (c - '0'), 100000);
+      if (en) exp = -exp;
+    }
+    size_t dot = mant.find('.');
+    std::string_view intPart = mant.substr(0, dot);
+    size_t firstNz = intPart.find_first_not_of('0');
+    int64_t magnitude;
+    if (firstNz != std::string_view::npos) {
+      magnitude = static_cast<int64_t>(intPart.size() - firstNz) - 1 + exp;
+    } else {
+      std::string_view frac = dot == std::string_view::npos ? "" : mant.substr(dot + 1);
+      size_t nz = frac.find_first_not_of('0');
+      magnitude = nz == std::string_view::npos ? -100000 : -static_cast<int64_t>(nz) - 1 + exp;
+    }
+    value = magnitude > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
+  } else if (ec != std::errc() || ptr != s.data() + s.size()) {
+    return false;
+  }
+  out = negative ? -value : value;
+  return true;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Reads the four hex digits after "\u" at s[i] (i at the backslash).
+bool ReadU16Escape(std::string_view s, size_t i, uint32_t& unit) {
+  if (i + 6 > s.size() || s[i] != '\\' || s[i + 1] != 'u') return false;
+  unit = 0;
+  for (size_t k = i + 2; k < i + 6; ++k) {
+    int h = HexValue(s[k]);
+    if (h < 0) return false;
+    unit = unit * 16 + static_cast<uint32_t>(h);
+  }
+  return true;
+}
+
+std::string Unescape(std::string_view s) {
+  size_t firstEscape = s.find('\\');
+  if (firstEscape == std::string_view::npos) return std::string(s);
+  std::string out;
+  out.reserve(s.size());
+  out.append(s.substr(0, firstEscape));
+  for (size_t i = firstEscape; i < s.size();) {
+    char c = s[i];
+    if (c != '\\') {
+      size_t next = s.find('\\', i);
+      if (next == std::string_view::npos) next = s.size();
+      out.append(s.substr(i, next - i));
+      i = next;
+      continue;
+    }
+    if (i + 1 >= s.size()) throw JSONObject::ParseError("backslash at end of string");
+    char e = s[i + 1];
+    if (std::optional<char> plain = engine::JsonSimpleEscape(e)) {
+      out += *plain;
+      i += 2;
+      continue;
+    }
+    if (e != 'u') throw JSONObject::ParseError("unknown escape");
+    uint32_t unit = 0;
+    if (!ReadU16Escape(s, i, unit)) throw JSONObject::ParseError("incomplete \\u escape");
+    i += 6;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      uint32_t low = 0;
+      if (ReadU16Escape(s, i, low) && low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        i += 6;
+      } else {
+        AppendUtf8(out, 0xFFFD);  // a high surrogate without its partner
+      }
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      AppendUtf8(out, 0xFFFD);  // a low surrogate on its own
+    } else {
+      AppendUtf8(out, unit);
+    }
+  }
+  return out;
+}
+
+constexpr std::array<bool, 256> MakePlainTable() {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x80; ++c)
+    t[static_cast<size_t>(c)] = true;
+  t['"'] = false;
+  t['\\'] = false;
+  return t;
+}
+constexpr std::array<bool, 256> kPlain = MakePlainTable();
+
+void AppendU16Escape(std::string& out, uint32_t unit) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  char buf[6] = {'\\',
+                 'u',
+                 kHex[(unit >> 12) & 0xF],
+                 kHex[(unit >> 8) & 0xF],
+                 kHex[(unit >> 4) & 0xF],
+                 kHex[unit & 0xF]};
+  out.append(buf, 6);
+}
+
+// Decodes one UTF-8 sequence at s[i]; gives U+FFFD and length 1 for a byte
+// that does not start a well-formed sequence.
+uint32_t DecodeUtf8(std::string_view s, size_t i, size_t& length) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c0 = byte(i);
+  length = 1;
+  auto cont = [&](size_t k) { return k < s.size() && (byte(k) & 0xC0) == 0x80; };
+  if (c0 >= 0xC2 && c0 <= 0xDF && cont(i + 1)) {
+    length = 2;
+    return ((c0 & 0x1Fu) << 6) | (byte(i + 1) & 0x3Fu);
+  }
+  if (c0 >= 0xE0 && c0 <= 0xEF && cont(i + 1) && cont(i + 2)) {
+    uint32_t cp = ((c0 & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
+    if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
+    length = 3;
+    return cp;
+  }
+  if (c0 >= 0xF0 && c0 <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
+    uint32_t cp = ((c0 & 0x07u) << 18) | ((byte(i + 1) & 0x3Fu) << 12) |
+                  ((byte(i + 2) & 0x3Fu) << 6) | (byte(i + 3) & 0x3Fu);
+    if (cp < 0x10000 || cp > 0x10FFFF) return 0xFFFD;
+    length = 4;
+    return cp;
+  }
+  return 0xFFFD;
+}
+
+void AppendEncoded(std::string& out, std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t run = i;
+    while (run < s.size() && kPlain[static_cast<unsigned char>(s[run])])
+      ++run;
+    out.append(s.data() + i, run - i);
+    i = run;
+    if (i >= s.size()) break;
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    switch (c) {
+      case '\b':
+        out += "\\b";
+        ++i;
+        continue;
+      case '\t':
+        out += "\\t";
+        ++i;
+        continue;
+      case '\n':
+        out += "\\n";
+        ++i;
+        continue;
+      case '\f':
+        out += "\\f";
+        ++i;
+        continue;
+      case '\r':
+        out += "\\r";
+        ++i;
+        continue;
+      case '"':
+        out += "\\\"";
+        ++i;
+        continue;
+      case '\\':
+        out += "\\\\";
+        ++i;
+        continue;
+      default:
+        break;
+    }
+    if (c < 0x20) {
+      AppendU16Escape(out, c);
+      ++i;
+      continue;
+    }
+    size_t length = 1;
+    uint32_t cp = DecodeUtf8(s, i, length);
+    i += length;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      AppendU16Escape(out, 0xD800 + (cp >> 10));
+      AppendU16Escape(out, 0xDC00 + (cp & 0x3FF));
+    } else {
+      AppendU16Escape(out, cp);
+    }
+  }
+}
+
+// General format, independent of the locale: the shortest digits that read
+// back as the same float; fixed notation for decimal exponents -5..14, else
+// d.dddE+XX. An integral value prints without a decimal point.
+void AppendFloat(std::string& out, float v) {
+  if (std::isnan(v)) {
+    out += JSONObject::NaN;
+    return;
+  }
+  if (std::isinf(v)) {
+    out += v > 0 ? JSONObject::INFINITY_ : JSONObject::NEGINFINITY;
+    return;
+  }
+  if (v == 0.0f) {
+    out += '0';
+    return;
+  }
+  char buf[48];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
+  bool negative = sci[0] == '-';
+  if (negative) sci.remove_prefix(1);
+  size_t ePos = sci.find('e');
+  std::string digits;
+  for (char c : sci.substr(0, ePos)) {
+    if (c != '.') digits += c;
+  }
+  int exponent = 0;
+  std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
+                  exponent);
+  while (digits.size() > 1 && digits.back() == '0')
+    digits.pop_back();
+  if (negative) out += '-';
+  if (exponent < -5 || exponent >= 15) {
+    out += digits[0];
+    if (digits.size() > 1) {
+      out += '.';
+      out.append(digits, 1);
+    }
+    out += 'E';
+    out += exponent < 0 ? '-' : '+';
+    int mag = exponent < 0 ? -exponent : exponent;
+    if (mag < 10) out += '0';
+    out += std::to_string(mag);
+  } else if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<size_t>(-exponent - 1), '0');
+    out += digits;
+  } else {
+    size_t intDigits = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= intDigits) {
+      out += digits;
+      out.append(intDigits - digits.size(), '0');
+    } else {
+      out.append(digits, 0, intDigits);
+      out += '.';
+      out.append(digits, intDigits);
+    }
+  }
+}
+
+void AppendInt(std::string& out, int64_t v) {
+  char buf[24];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, static_cast<size_t>(res.ptr - buf));
+}
+
+const std::vector<JSONObjectPtr>& EmptyList() {
+  static const std::vector<JSONObjectPtr> empty;
+  return empty;
+}
+
+}  // namespace
+
+// --- Construction ---
+
+JSONObject::JSONObject(Type t) : type(t) {
+  if (t == Type::OBJECT) {
+    keys.emplace();
+    list.emplace();
+  } else if (t == Type::ARRAY) {
+    list.emplace();
+  }
+}
+
+JSONObject::JSONObject(bool v) : type(Type::BOOL), b(v) {}
+JSONObject::JSONObject(int64_t v) : type(Type::NUMBER), n(v) {}
+JSONObject::JSONObject(float v) : type(Type::FLOAT_NUMBER), f(v) {}
+
+JSONObjectPtr JSONObject::Create() {
+  return std::make_shared<JSONObject>();
+}
+JSONObjectPtr JSONObject::Create(Type t) {
+  return std::make_shared<JSONObject>(t);
+}
+JSONObjectPtr JSONObject::Create(bool v) {
+  return std::make_shared<JSONObject>(v);
+}
+JSONObjectPtr JSONObject::Create(int v) {
+  return std::make_shared<JSONObject>(v);
+}
+JSONObjectPtr JSONObject::Create(int64_t v) {
+  return std::make_shared<JSONObject>(v);
+}
+JSONObjectPtr JSONObject::Create(float v) {
+  return std::make_shared<JSONObject>(v);
+}
+JSONObjectPtr JSONObject::Create(double v) {
+  return std::make_shared<JSONObject>(v);
+}
+
+JSONObjectPtr JSONObject::Create(std::string_view text, int maxDepth, bool storeExcessLevels,
+                                 bool strict) {
+  auto obj = std::make_shared<JSONObject>();
+  obj->Parse(text, maxDepth, storeExcessLevels, strict, 0, true);
+  return obj;
+}
+
+JSONObjectPtr JSONObject::Create(const char* text, int maxDepth, bool storeExcessLevels,
+                                 bool strict) {
+  return Create(text ? std::string_view(text) : std::string_view(), maxDepth, storeExcessLevels,
+                strict);
+}
+
+JSONObjectPtr JSONObject::CreateNested(std::string_view text, int maxDepth, int nesting,
+                                       bool allowFast) {
+  auto obj = std::make_shared<JSONObject>();
+  obj->Parse(text, maxDepth, false, false, nesting, allowFast);
+  return obj;
+}
+
+JSONObjectPtr JSONObject::CreateScanning(std::string_view text, int maxDepth,
+                                         bool storeExcessLevels, bool strict) {
+  auto obj = std::make_shared<JSONObject>();
+  obj->Parse(text, maxDepth, storeExcessLevels, strict, 0, false);
+  return obj;
+}
+
+JSONObjectPtr JSONObject::CreateStringObject(std::string_view text) {
+  auto obj = std::make_shared<JSONObject>(Type::STRING);
+  obj->str.assign(text);
+  return obj;
+}
+
+JSONObjectPtr JSONObject::CreateBakedObject(std::string_view text) {
+  auto obj = std::make_shared<JSONObject>(Type::BAKED);
+  obj->str.assign(text);
+  return obj;
+}
+
+// --- Parsing ---
+
+bool JSONObject::ParseScalar(std::string_view text) {
+  if (EqualsIgnoreCase(text, "true")) {
+    type = Type::BOOL;
+    b = true;
+    return true;
+  }
+  if (EqualsIgnoreCase(text, "false")) {
+    type = Type::BOOL;
+    b = false;
+    return true;
+  }
+  if (EqualsIgnoreCase(text, "null")) return true;
+  if (text == INFINITY_) {
+    type = Type::NUMBER;
+    n = std::numeric_limits<int64_t>::max();
+    f = std::numeric_limits<float>::max();
+    return true;
+  }
+  if (text == NEGINFINITY) {
+    type = Type::NUMBER;
+    n = std::numeric_limits<int64_t>::min();
+    f = -std::numeric_limits<float>::max();
+    return true;
+  }
+  if (text == NaN) {
+    type = Type::NUMBER;
+    n = 0;
+    f = 0.0f;
+    return true;
+  }
+  const char first = text[0];
+  if (first == '"') {
+    if (text.size() < 2) throw ParseError("lone double quote");
+    str = Unescape(text.substr(1, text.size() - 2));
+    type = Type::STRING;
+    return true;
+  }
+  if (first == '[' || first == '{') return false;
+  if (text.find('.') != std::string_view::npos) {
+    float value = 0.0f;
+    if (ParseFloat(text, value)) {
+      type = Type::FLOAT_NUMBER;
+      f = value;
+      n = SaturatingTrunc<int64_t>(value);
+    }
+  } else {
+    int64_t value = 0;
+    if (ParseInteger(text, value)) {
+      type = Type::NUMBER;
+      n = value;
+      f = static_cast<float>(value);
+    }
+  }
+  return true;
+}
+
+namespace {
+constexpr std::array<bool, 256> MakeTokenEnd() {
+  std::array<bool, 256> t{};
+  for (unsigned char c : std::string_view(" \r\n\t,]}[{\":\\"))
+    t[c] = true;
+  return t;
+}
+// Characters that end a scalar token of plain JSON.
+constexpr std::array<bool, 256> kTokenEnd = MakeTokenEnd();
+}  // namespace
+
+// Single pass over well-formed text: builds the same tree that the
+// element-by-element scan below builds, and gives up (returns false) at the
+// first thing that is not plain JSON, or at any error, so that the scan then
+// decides what the text means.
+struct JSONObject::FastScan {
+  const char* s;
+  size_t len;
+  size_t pos = 0;
+  std::vector<JSONObjectPtr>& children;
+  std::vector<std::string>& names;
+
+  void SkipWhitespace() {
+    while (pos < len && IsWhitespace(s[pos]))
+      ++pos;
+  }
+
+  // pos at an opening quote; leaves pos after the closing one. A backslash
+  // skips the character after it.
+  bool SkipString() {
+    size_t i = pos + 1;
+    while (i < len) {
+      char c = s[i];
+      if (c == '"') {
+        pos = i + 1;
+        return true;
+      }
+      i += c == '\\' ? 2 : 1;
+    }
+    return false;
+  }
+
+  bool Value(JSONObjectPtr& out, int nesting) {
+    if (pos >= len) return false;
+    char c = s[pos];
+    if (c == '[' || c == '{') {
+      if (nesting + 1 >= kMaxParseNesting) return false;
+      out = std::make_shared<JSONObject>();
+      return Container(*out, nesting + 1);
+    }
+    size_t start = pos;
+    if (c == '"') {
+      if (!SkipString()) return false;
+    } else {
+      while (pos < len && !kTokenEnd[static_cast<unsigned char>(s[pos])])
+        ++pos;
+      if (pos == start) return false;
+      if (pos < len) {
+        char e = s[pos];
+        if (e == '[' || e == '{' || e == '"' || e == ':' || e == '\\') return false;
+      }
+    }
+    out = std::make_shared<JSONObject>();
+    out->ParseScalar(std::string_view(s + start, pos - start));
+    return true;
+  }
+
+  // pos at '[' or '{'.
+  bool Container(JSONObject& into, int nesting) {
+    const bool isObject = s[pos] == '{';
+    const char close = isObject ? '}' : ']';
+    const size_t childMark = children.size();
+    const size_t nameMark = names.size();
+    ++pos;
+    SkipWhitespace();
+    if (pos < len && s[pos] == close) {
+      ++pos;
+    } else {
+      while (true) {
+        if (isObject) {
+          if (pos >= len || s[pos] != '"') return false;
+          size_t keyStart = pos + 1;
+          if (!SkipString()) return false;
+          names.emplace_back(s + keyStart, pos - 1 - keyStart);
+          SkipWhitespace();
+          if (pos >= len || s[pos] != ':') return false;
+          ++pos;
+          SkipWhitespace();
+        }
+        JSONObjectPtr child;
+        if (!Value(child, nesting)) return false;
+        children.push_back(std::move(child));
+        SkipWhitespace();
+        if (pos >= len) return false;
+        if (s[pos] == ',') {
+          ++pos;
+          SkipWhitespace();
+          continue;
+        }
+        if (s[pos] != close) return false;
+        ++pos;
+        break;
+      }
+    }
+    into.type = isObject ? Type::OBJECT : Type::ARRAY;
+    auto first = children.begin() + static_cast<ptrdiff_t>(childMark);
+    into.list.emplace(std::make_move_iterator(first), std::make_move_iterator(children.end()));
+    children.resize(childMark);
+    if (isObject) {
+      auto firstName = names.begin() + static_cast<ptrdiff_t>(nameMark);
+      into.keys.emplace(std::make_move_iterator(firstName), std::make_move_iterator(names.end()));
+      names.resize(nameMark);
+    }
+    return true;
+  }
+};
+
+void JSONObject::Parse(std::string_view text, int maxDepth, bool storeExcessLevels, bool strict,
+                       int nesting, bool allowFast) {
+  type = Type::NULL_;
+  if (text.empty()) return;
+  text = Trim(text);
+  if (strict && (text.empty() || (text[0] != '[' && text[0] != '{'))) return;
+  if (text.empty()) return;
+  if (ParseScalar(text)) return;
+  const char first = text[0];
+
+  if (allowFast && maxDepth == -2 && nesting < kMaxParseNesting) {
+    thread_local std::vector<JSONObjectPtr> children;
+    thread_local std::vector<std::string> names;
+    const size_t childMark = children.size();
+    const size_t nameMark = names.size();
+    FastScan scan{text.data(), text.size(), 0, children, names};
+    bool done = false;
+    try {
+      done = scan.Container(*this, nesting) && scan.pos == text.size();
+    } catch (const ParseError&) {
+      done = false;
+    }
+    if (done) return;
+    children.resize(childMark);
+    names.resize(nameMark);
+    type = Type::NULL_;
+    list.reset();
+    keys.reset();
+  }
+
+  if (nesting >= kMaxParseNesting) throw ParseError("nesting too deep");
+  const bool isObject = first == '{';
+  if (isObject) {
+    type = Type::OBJECT;
+    keys.emplace();
+    list.emplace();
+  } else {
+    type = Type::ARRAY;
+    list.emplace();
+  }
+
+  // One element at a time: the scan only finds where each element ends (a ','
+  // at this level or the closing bracket) and the key before it; the element
+  // text is then parsed on its own.
+  const char* s = text.data();
+  const size_t len = text.size();
+  size_t tokenStart = 1;
+  std::string_view propName;
+  bool inProp = false;
+  int depth = 0;
+  const int childDepth = maxDepth < -1 ? -2 : maxDepth - 1;
+
+  auto endElement = [&](size_t i) {
+    inProp = false;
+    std::string_view inner = Trim(text.substr(tokenStart, i - tokenStart));
+    if (!inner.empty()) {
+      JSONObjectPtr child;
+      if (maxDepth != -1) {
+        child = CreateNested(inner, childDepth, nesting + 1, allowFast);
+      } else if (storeExcessLevels) {
+        child = CreateBakedObject(inner);
+      }
+      if (child) {
+        if (isObject) keys->emplace_back(propName);
+        list->push_back(std::move(child));
+      }
+    }
+    tokenStart = i + 1;
+  };
+
+  for (size_t i = 1; i < len; ++i) {
+    const char c = s[i];
+    switch (c) {
+      case ' ':
+      case '\r':
+      case '\n':
+      case '\t':
+        continue;
+      case '\\':
+        ++i;
+        continue;
+      case '"': {
+        // Opening quote: skip to the closing one (a backslash skips the
+        // character after it).
+        if (depth == 0 && isObject) tokenStart = i;
+        const size_t open = i;
+        ++i;
+        while (i < len) {
+          const char* q = static_cast<const char*>(std::memchr(s + i, '"', len - i));
+          const size_t qi = q ? static_cast<size_t>(q - s) : len;
+          const char* bs = static_cast<const char*>(std::memchr(s + i, '\\', qi - i));
+          if (!bs) {
+            i = qi;
+            break;
+          }
+          i = static_cast<size_t>(bs - s) + 2;
+        }
+        if (i >= len) return;  // unclosed quote: nothing further ends an element
+        if (!inProp && depth == 0 && isObject) {
+          propName = text.substr(open + 1, i - open - 1);
+        }
+        if (depth < 0) endElement(i);
+        continue;
+      }
+      case ':':
+        if (isObject && depth == 0) {
+          tokenStart = i + 1;
+          inProp = true;
+        }
+        break;
+      case '[':
+      case '{':
+        ++depth;
+        break;
+      case ']':
+      case '}':
+        --depth;
+        break;
+      default:
+        break;
+    }
+    if ((c == ',' && depth == 0) || depth < 0) endElement(i);
+  }
+}
+
+// --- Reading ---
+
+JSONObjectPtr JSONObject::operator[](int index) const {
+  if (!list || index < 0 || static_cast<size_t>(index) >= list->size()) return nullptr;
+  return (*list)[static_cast<size_t>(index)];
+}
+
+std::vector<JSONObjectPtr>::const_iterator JSONObject::begin() const {
+  return list ? list->cbegin() : EmptyList().cbegin();
+}
+
+std::vector<JSONObjectPtr>::const_iterator JSONObject::end() const {
+  return list ? list->cend() : EmptyList().cend();
+}
+
+bool JSONObject::HasField(std::string_view name) const {
+  if (type != Type::OBJECT || !keys) return false;
+  return std::find(keys->begin(), keys->end(), name) != keys->end();
+}
+
+JSONObjectPtr JSONObject::GetField(std::string_view name) const {
+  if (type != Type::OBJECT || !keys || !list) return nullptr;
+  for (size_t i = 0; i < keys->size(); ++i) {
+    if ((*keys)[i] == name) return i < list->size() ? (*list)[i] : nullptr;
+  }
+  return nullptr;
+}
+
+int JSONObject::GetInt(std::string_view key, int defaultValue) const {
+  if (!HasField(key)) return defaultValue;
+  JSONObjectPtr child = GetField(key);
+  if (!child) return 0;
+  if (child->type == Type::FLOAT_NUMBER) return SaturatingTrunc<int>(child->f);
+  return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(child->n)));
+}
+
+int64_t JSONObject::GetLong(std::string_view key, int64_t defaultValue) const {
+  if (!HasField(key)) return defaultValue;
+  JSONObjectPtr child = GetField(key);
+  if (!child) return 0;
+  if (child->type == Type::FLOAT_NUMBER) return SaturatingTrunc<int64_t>(child->f);
+  return child->n;
+}
+
+float JSONObject::GetFloat(std::string_view key, float defaultValue) const {
+  if (!HasField(key)) return defaultValue;
+  JSONObjectPtr child = GetField(key);
+  if (!child) return 0.0f;
+  if (child->type == Type::FLOAT_NUMBER) return child->f;
+  return static_cast<float>(child->n);
+}
+
+bool JSONObject::GetBool(std::string_view key, bool defaultValue) const {
+  if (!HasField(key)) return defaultValue;
+  JSONObjectPtr child = GetField(key);
+  return child && child->type == Type::BOOL && child->b;
+}
+
+std::optional<std::string> JSONObject::GetString(std::string_view key,
+                                                 std::optional<std::string> defaultValue) const {
+  if (!HasField(key)) return defaultValue;
+  JSONObjectPtr child = GetField(key);
+  if (!child || (child->type != Type::STRING && child->type != Type::BAKED)) return std::nullopt;
+  return child->str;
+}
+
+// --- Editing ---
+
+void JSONObject::Add(JSONObjectPtr obj) {
+  if (!obj) return;
+  if (type != Type::ARRAY) {
+    type = Type::ARRAY;
+    if (!list) list.emplace();
+  }
+  list->push_back(std::move(obj));
+}
+
+void JSONObject::AddField(std::string_view name, JSONObjectPtr obj) {
+  if (!obj) return;
+  if (type != Type::OBJECT) {
+    if (!keys) keys.emplace();
+    if (type == Type::ARRAY) {
+      // Keys left from an earlier life as an object no longer belong.
+      keys->clear();
+      for (size_t i = 0; i < list->size(); ++i)
+        keys->push_back(std::to_string(i));
+    } else {
+      if (!list) list.emplace();
+      // A value that was never a container may still carry stale children.
+      keys->resize(list->size());
+    }
+    type = Type::OBJECT;
+  }
+  keys->emplace_back(name);
+  list->push_back(std::move(obj));
+}
+
+void JSONObject::SetField(std::string_view name, JSONObjectPtr obj) {
+  if (HasField(name)) {
+    JSONObjectPtr old = GetField(name);
+    auto it = std::find(list->begin(), list->end(), old);
+    if (it != list->end()) list->erase(it);
+    auto kit = std::find(keys->begin(), keys->end(), name);
+    if (kit != keys->end()) keys->erase(kit);
+  }
+  AddField(name, std::move(obj));
+}
+
+void JSONObject::RemoveField(std::string_view name) {
+  if (!keys) return;
+  auto kit = std::find(keys->begin(), keys->end(), name);
+  if (kit == keys->end()) return;
+  size_t index = static_cast<size_t>(kit - keys->begin());
+  keys->erase(kit);
+  if (list && index < list->size()) list->erase(list->begin() + static_cast<ptrdiff_t>(index));
+}
+
+void JSONObject::Clear() {
+  type = Type::NULL_;
+  if (list) list->clear();
+  if (keys) keys->clear();
+  str.clear();
+  n = 0;
+  f = 0.0f;
+  b = false;
+}
+
+// --- Printing ---
+
+std::string JSONObject::Print(bool pretty) const {
+  std::string out;
+  Stringify(0, out, pretty);
+  return out;
+}
+
+std::string JSONObject::EncodeJsString(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  AppendEncoded(out, s);
+  return out;
+}
+
+void JSONObject::Stringify(int depth, std::string& out, bool pretty) const {
+  if (depth > MAX_DEPTH) return;
+  const int childDepth = depth + 1;
+  switch (type) {
+    case Type::NULL_:
+      out += "null";
+      return;
+    case Type::STRING:
+      out += '"';
+      AppendEncoded(out, str);
+      out += '"';
+      return;
+    case Type::NUMBER:
+      AppendInt(out, n);
+      return;
+    case Type::FLOAT_NUMBER:
+      AppendFloat(out, f);
+      return;
+    case Type::BOOL:
+      out += b ? "true" : "false";
+      return;
+    case Type::BAKED:
+      out += str;
+      return;
+    case Type::LONG:
+      return;
+    case Type::OBJECT:
+    case Type::ARRAY:
+      break;
+  }
+  const bool isObject = type == Type::OBJECT;
+  const size_t count = list ? list->size() : 0;
+  out += isObject ? '{' : '[';
+  if (count > 0) {
+    if (pretty) out += '\n';
+    for (size_t i = 0; i < count; ++i) {
+      if (pretty) out.append(static_cast<size_t>(childDepth), '\t');
+      if (isObject) {
+        out += '"';
+        if (keys && i < keys->size()) out += (*keys)[i];
+        out += "\":";
+      }
+      (*list)[i]->Stringify(childDepth, out, pretty);
+      out += ',';
+      if (pretty) out += '\n';
+    }
+    out.resize(out.size() - (pretty ? 2 : 1));
+    if (pretty) {
+      out += '\n';
+      out.append(static_cast<size_t>(depth), '\t');
+    }
+  }
+  out += isObject ? '}' : ']';
+}
+
+}  // namespace mallowfen

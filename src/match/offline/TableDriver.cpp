@@ -1,0 +1,148 @@
+#include "match/offline/TableDriver.h"
+
+#include <string>
+#include <utility>
+
+#include "match/Game.h"
+#include "match/GameSetup.h"
+#include "match/Player.h"
+#include "match/notice/Command.h"
+
+namespace mallowfen::daifugo {
+
+using Type = ControllerEvent::EVENT_TYPE;
+
+TableDriver::TableDriver(Options options) : options_(std::move(options)), random_(options_.seed) {
+  server = LocalServer(random_);
+}
+
+void TableDriver::EnqueueEvent(std::unique_ptr<ControllerEvent> evt) {
+  events_.push_back(std::move(evt));
+}
+
+void TableDriver::SetUp(const std::array<Class, 4>& seatClasses) {
+  SinglePlaySetup setup;
+  for (int i = 0; i < 4; ++i) {
+    SeatInfo seat;
+    seat.playerId = i == options_.localSeat ? 0 : i + 1;
+    seat.playerName = "seat " + std::to_string(i);
+    const int c = static_cast<int>(seatClasses[static_cast<std::size_t>(i)]);
+    seat.fugoType = c >= 1 && c <= 5 ? 6 - c : 0;
+    setup.memberInfoList.push_back(std::move(seat));
+  }
+  Game& game = Game::Instance();
+  game.InitSinglePlay(setup, MatchUserData{});
+  events_.clear();
+  ended_ = false;
+  controller.Init(this);
+  server.Init();
+}
+
+bool TableDriver::PlayMatch() {
+  SetUp(classes);
+  server.StartGame();
+  const bool ok = Run();
+  ++stats.matches;
+  const Game& game = Game::Instance();
+  for (int i = 0; i < 4; ++i) {
+    const Player* p = game.GetPlayer(i);
+    const int place = p != nullptr ? p->ranking : 0;
+    constexpr Class kByPlace[5] = {Class::Unknown, Class::Daifugo, Class::Fugo, Class::Hinmin,
+                                   Class::Daihinmin};
+    classes[static_cast<std::size_t>(i)] =
+        place >= 1 && place <= 4 ? kByPlace[place] : Class::Unknown;
+  }
+  return ok;
+}
+
+bool TableDriver::Run() {
+  Game& game = Game::Instance();
+  int notices = 0;
+  while (!ended_) {
+    if (!events_.empty()) {
+      std::unique_ptr<ControllerEvent> evt = std::move(events_.front());
+      events_.pop_front();
+      HandleEvent(*evt);
+      continue;
+    }
+    if (game.noticeCommands.empty()) return false;
+    if (++notices > options_.noticeLimit) return false;
+    std::shared_ptr<Command> notice = std::move(game.noticeCommands.front());
+    game.noticeCommands.pop_front();
+    ++stats.notices;
+    if (onNotice) onNotice(*notice);
+    if (options_.digest) Fold(*notice);
+    notice->Execute(controller);
+  }
+  return true;
+}
+
+void TableDriver::Fold(const Command& notice) {
+  for (char ch : notice.Dump()) {
+    stats.digest ^= static_cast<unsigned char>(ch);
+    stats.digest *= 1099511628211ull;
+  }
+  stats.digest ^= '\n';
+  stats.digest *= 1099511628211ull;
+}
+
+void TableDriver::HandleEvent(const ControllerEvent& evt) {
+  if (onEvent) onEvent(evt);
+  Game& game = Game::Instance();
+  switch (evt.type) {
+    case Type::START_TRADE: {
+      for (int i = 0; i < 4; ++i) {
+        if (i == options_.localSeat) continue;
+        if (const Player* p = game.GetPlayer(i)) server.TradingCard(i, p->ThinkTrade());
+      }
+      if (const Player* me = game.GetPlayer(options_.localSeat)) {
+        server.TradingCard(options_.localSeat,
+                           options_.localTrade ? options_.localTrade(*me) : me->ThinkTrade());
+      }
+      break;
+    }
+    case Type::TURN_PLAYER: {
+      const auto& turn = static_cast<const EvtTurnPlayer&>(evt);
+      const Player* p = game.GetPlayer(turn.who);
+      if (p == nullptr) break;
+      if (turn.isPassed) {
+        server.Pass(turn.who);
+        break;
+      }
+      const bool scripted = turn.who == options_.localSeat && options_.localPlay;
+      std::vector<int> cards = scripted ? options_.localPlay(*p) : p->Think();
+      if (cards.empty()) {
+        server.Pass(turn.who);
+      } else {
+        ++stats.plays;
+        server.DropCard(turn.who, cards);
+      }
+      break;
+    }
+    case Type::KAKUMEI:
+    case Type::KAKUMEI_KAESI:
+      ++stats.revolutions;
+      break;
+    case Type::HACHIGIRI:
+      ++stats.hachigiri;
+      break;
+    case Type::UPDATE_SHIBARI:
+      ++stats.locks;
+      break;
+    case Type::SPADE3_KAESI:
+      ++stats.spade3;
+      break;
+    case Type::UPDATE_RANKING:
+      for (const auto& u : static_cast<const EvtUpdateRanking&>(evt).updateList) {
+        if (u.cause == EvtUpdateRanking::CAUSE::HANSOKU) ++stats.fouls;
+      }
+      break;
+    case Type::END_GAME:
+      ended_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace mallowfen::daifugo

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "match/controller/ControllerEvent.h"
+#include "match/DaifugoConst.h"
+#include "match/controller/DaifugoSceneService.h"
+#include "match/controller/GameController.h"
+#include "match/offline/LocalServer.h"
+#include "match/MatchRandom.h"
+
+namespace mallowfen::daifugo {
+
+class Command;
+class Player;
+
+// Plays offline matches without a screen, in the order the match screen
+// drives them: one notice at a time through the controller, and only when
+// every event of the previous notice has been handled; CPU seats answer the
+// turn and the trade start; a seat that has passed in the period passes
+// again; the local seat plays by Think or by a script. Used by tests, the
+// benchmark and the developer tools. Works on Game::Instance().
+class TableDriver : public DaifugoSceneService {
+ public:
+  using Class = DaifugoConst::Class;
+  using Choice = std::function<std::vector<int>(const Player&)>;
+
+  struct Options {
+    std::uint64_t seed = 1;
+    int localSeat = 0;
+    Choice localPlay;        // none: automatic play (Think)
+    Choice localTrade;       // none: ThinkTrade
+    int noticeLimit = 4000;  // a match that runs longer counts as stalled
+    bool digest = false;     // fold every notice's text into digest
+  };
+
+  struct Stats {
+    std::int64_t matches = 0;
+    std::int64_t notices = 0;
+    std::int64_t plays = 0;
+    std::int64_t revolutions = 0;
+    std::int64_t hachigiri = 0;
+    std::int64_t locks = 0;
+    std::int64_t spade3 = 0;
+    std::int64_t fouls = 0;
+    std::uint64_t digest = 14695981039346656037ull;
+  };
+
+  explicit TableDriver(Options options);
+
+  // Plays one match with the classes carried from the last one (none for the
+  // first); afterwards the classes follow the places. False when the match
+  // stalled (no notice left before the end) or ran past the notice limit.
+  bool PlayMatch();
+
+  // Sets up Game::Instance() for a match with these classes, without playing.
+  void SetUp(const std::array<Class, 4>& seatClasses);
+  // Runs notices and events until the match ends or nothing is left.
+  bool Run();
+
+  std::array<Class, 4> classes{};
+  Stats stats;
+  GameController controller;
+  LocalServer server;
+  // Called before each notice is executed, and for each event as it is handled.
+  std::function<void(const Command&)> onNotice;
+  std::function<void(const ControllerEvent&)> onEvent;
+
+  // DaifugoSceneService
+  void EnqueueEvent(std::unique_ptr<ControllerEvent> evt) override;
+  void OnError() override {}
+
+ private:
+  void HandleEvent(const ControllerEvent& evt);
+  void Fold(const Command& notice);
+
+  Options options_;
+  MatchRandom random_;
+  std::deque<std::unique_ptr<ControllerEvent>> events_;
+  bool ended_ = false;
+};
+
+}  // namespace mallowfen::daifugo

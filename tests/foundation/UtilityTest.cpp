@@ -1,0 +1,140 @@
+#include "foundation/Utility.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "api/ApiTestSupport.h"
+#include "engine/DateClock.h"
+
+namespace mallowfen {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs with the process's time zone set to TZ, restoring it afterwards.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* tz) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    ::setenv("TZ", tz, 1);
+    ::tzset();
+  }
+  ~ScopedTimeZone() {
+    if (old_) {
+      ::setenv("TZ", old_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+TEST(UtilityDates, ServerTimeIsShownInLocalTime) {
+  ScopedTimeZone tz("JST-9");
+  EXPECT_EQ(Utility::ServerTimeToString(0), "1970.01.01 09:00.00");
+  // 2024-02-29 23:59:59.999 UTC
+  EXPECT_EQ(Utility::ServerTimeToString(1709251199999.0), "2024.03.01 08:59.59");
+  ScopedTimeZone utc("UTC0");
+  EXPECT_EQ(Utility::ServerTimeToString(1709251199999.0), "2024.02.29 23:59.59");
+  EXPECT_EQ(Utility::ServerTimeToString(-1000.0), "1969.12.31 23:59.59");
+  // Out-of-range and NaN inputs stay within the calendar rather than failing.
+  EXPECT_EQ(Utility::ServerTimeToString(1e300), "2261.07.15 11:33.20");
+  EXPECT_EQ(Utility::ServerTimeToString(-1e300), "1678.06.18 12:26.40");
+  EXPECT_EQ(Utility::ServerTimeToString(std::nan("")), "1970.01.01 00:00.00");
+}
+
+TEST(UtilityDates, UrlTimeStampUsesTheLocalClock) {
+  ScopedTimeZone tz("JST-9");
+  engine::DateClock::Set(std::chrono::system_clock::time_point(std::chrono::seconds(1700000000)));
+  std::string plain = "https://host/AssetVersion.json";
+  Utility::UrlAddTimeStamp(plain);
+  EXPECT_EQ(plain, "https://host/AssetVersion.json?t=20231115071320");
+  std::string query = "https://host/x?a=1";
+  Utility::UrlAddTimeStamp(query);
+  EXPECT_EQ(query, "https://host/x?a=1&t=20231115071320");
+  engine::DateClock::Set(std::nullopt);
+}
+
+class UtilityFilesTest : public testing::Test {
+ protected:
+  testing_support::TempDir dir;
+};
+
+TEST_F(UtilityFilesTest, GetFilesMatchesPatternsDirectlyInTheFolder) {
+  for (const char* name : {"mstB", "mstA", "masterVerList", "other.txt"}) {
+    std::ofstream(dir.File(name)) << "x";
+  }
+  fs::create_directory(dir.File("mstFolder"));
+  std::ofstream(dir.File("mstFolder/mstInner")) << "x";
+  EXPECT_EQ(Utility::GetFiles(dir.path(), "mst*"),
+            (std::vector<std::string>{dir.File("mstA"), dir.File("mstB")}));
+  EXPECT_EQ(Utility::GetFiles(dir.path()).size(), 4u);
+  EXPECT_EQ(Utility::GetFiles(dir.path(), "").size(), 4u);
+  EXPECT_EQ(Utility::GetFiles(dir.path(), "mst?").size(), 2u);
+  EXPECT_TRUE(Utility::GetFiles(dir.File("missing")).empty());
+}
+
+TEST_F(UtilityFilesTest, BytesRoundTripAndFoldersComeAndGo) {
+  const std::vector<uint8_t> bytes = {0, 1, 2, 255, '\n'};
+  const std::string path = dir.File("sub/deeper/blob");
+  EXPECT_FALSE(Utility::SaveFileForBytes(path, bytes));  // no folder yet
+  EXPECT_TRUE(Utility::ClrateDirectory(dir.File("sub/deeper")));
+  EXPECT_TRUE(Utility::ExistsDirectory(dir.File("sub")));
+  EXPECT_TRUE(Utility::SaveFileForBytes(path, bytes));
+  EXPECT_TRUE(Utility::ExistsFile(path));
+  EXPECT_FALSE(Utility::ExistsFile(dir.File("sub")));
+  EXPECT_EQ(Utility::LoadFileForBytes(path), bytes);
+  EXPECT_EQ(Utility::LoadFileForBytes(dir.File("none")), std::nullopt);
+  EXPECT_FALSE(Utility::SaveFileForBytes("", bytes));
+  Utility::DeleteDirectory(dir.File("sub"));
+  EXPECT_FALSE(Utility::ExistsDirectory(dir.File("sub")));
+  Utility::DeleteDirectory(dir.File("sub"));  // already gone: ignored
+}
+
+TEST(UtilityNames, GetFileName) {
+  EXPECT_EQ(Utility::GetFileName("/data/AssetBundle/abc123"), "abc123");
+  EXPECT_EQ(Utility::GetFileName("plain"), "plain");
+  EXPECT_EQ(Utility::GetFileName("dir/"), "");
+  EXPECT_EQ(Utility::GetFileName(""), "");
+}
+
+TEST(UtilityDevice, MailerEscapesSubjectAndBody) {
+  std::vector<std::string> opened;
+  Utility::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+  Utility::OpenMailer("support@example.com", "a b&c", "1.\xE3\x80\x8C\n~_-.");
+  Utility::SetApplicationIdentifier("com.example.game");
+  Utility::OpenReviewPage("ignored");
+  Utility::OpenWeb("https://example.com/");
+  Utility::SetUrlOpener(nullptr);
+  Utility::OpenWeb("https://example.com/after");  // no opener: nothing happens
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[0], "mailto:support@example.com?subject=a%20b%26c&body=1.%E3%80%8C%0A~_-.");
+  EXPECT_EQ(opened[1], "market://details?id=com.example.game/");
+  EXPECT_EQ(opened[2], "https://example.com/");
+}
+
+TEST(UtilityDevice, VibrateAndStorage) {
+  int vibrations = 0;
+  Utility::SetVibrator([&] { ++vibrations; });
+  Utility::Vibrate();
+  Utility::SetVibrator(nullptr);
+  Utility::Vibrate();
+  EXPECT_EQ(vibrations, 1);
+  EXPECT_FALSE(Utility::EnableSiwa());
+  Utility::SetTemporaryCachePath("");
+  EXPECT_EQ(Utility::AvailableStorageMB(), 0);
+  Utility::SetTemporaryCachePath(fs::temp_directory_path().string());
+  EXPECT_GT(Utility::AvailableStorageMB(), 0);
+  Utility::SetTemporaryCachePath("");
+}
+
+}  // namespace
+}  // namespace mallowfen
