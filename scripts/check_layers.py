@@ -1,18 +1,15 @@
-#!/ usr / bin / env python3
-""
-    "Fails when an include breaks the floor table.
+#!/usr/bin/env python3
+"""Fails when an include breaks the floor table.
 
-    The floors and their folders are read from the table between the
-`layers : begin` and `layers : end` markers in docs /
-                                ARCHITECTURE.md,
-    so the document and the check cannot drift apart.Floors are numbers,
-    sub - floors decimals(0.1 sits below 0.2, which sits below 1);
-`base` is the lowest.
+The floors and their folders are read from the table between the
+`layers:begin` and `layers:end` markers in docs/ARCHITECTURE.md, so the
+document and the check cannot drift apart. Floors are numbers, sub-floors
+decimals (0.1 sits below 0.2, which sits below 1); `base` is the lowest.
 
-    Three rules : -an include never points to a higher floor;
-- two different folders of one floor do not include each other,
-    unless the list between `leave:begin` and `
-                             leave:end` has a line "`src/a` uses `src/b`";
+Three rules:
+- an include never points to a higher floor;
+- two different folders of one floor do not include each other, unless the
+  list between `leave:begin` and `leave:end` has a line "`src/a` uses `src/b`";
 - inside the folders named on the `no-circles:` marker line (and their
   subfolders) no circle of includes joins modules, a module being a header
   with its sources (Foo.h, Foo.cpp).
