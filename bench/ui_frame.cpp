@@ -3,11 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/App.h"
-#include "engine/FrameDriver.h"
-#include "engine/SceneManager.h"
-#include "engine/UiSystem.h"
+#include "engine/canvas/UiSystem.h"
 #include "engine/dev/Gallery.h"
+#include "engine/scene/App.h"
+#include "engine/scene/FrameDriver.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 

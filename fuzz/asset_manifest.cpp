@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/AssetPackageManifest.h"
+#include "engine/assets/AssetPackageManifest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 64 * 1024) return 0;

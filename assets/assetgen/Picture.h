@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Content.h"
-#include "engine/AssetPackageManifest.h"
+#include "engine/assets/AssetPackageManifest.h"
 
 namespace assetgen {
 

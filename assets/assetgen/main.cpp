@@ -28,7 +28,7 @@
 #include "Content.h"
 #include "Picture.h"
 #include "Sound.h"
-#include "engine/AssetPackageManifest.h"
+#include "engine/assets/AssetPackageManifest.h"
 
 namespace assetgen {
 namespace {

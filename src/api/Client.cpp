@@ -2,7 +2,7 @@
 
 #include "data/GameData.h"
 #include "data/master/DownLoadJsonManager.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "platform/OperatorConfig.h"
 
 #include "api/protocol/applyFriend.h"

@@ -6,13 +6,13 @@
 
 #include "api/ApiErrorDialogService.h"
 #include "api/Protocol.h"
-#include "foundation/RijndaelCrypt.h"
 #include "api/protocol/timeProc.h"
 #include "data/ConstDefine.h"
 #include "data/GameData.h"
-#include "engine/MainThread.h"
-#include "engine/Time.h"
-#include "engine/WorkerPool.h"
+#include "engine/scene/MainThread.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/WorkerPool.h"
+#include "foundation/RijndaelCrypt.h"
 #include "platform/Http.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/scene/Component.h"
 #include "foundation/JSONObject.h"
-#include "engine/Component.h"
 
 namespace platform {
 class Http;

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "data/CoreServices.h"
-#include "engine/App.h"
-#include "engine/Color.h"
-#include "engine/FrameDriver.h"
-#include "engine/Node.h"
-#include "engine/SceneManager.h"
-#include "engine/Screen.h"
 #include "engine/dev/Gallery.h"
+#include "engine/math/Color.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/App.h"
+#include "engine/scene/FrameDriver.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 

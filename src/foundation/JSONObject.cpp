@@ -9,8 +9,8 @@
 #include <optional>
 #include <system_error>
 
-#include "engine/JsonEscape.h"
-#include "engine/Utf8.h"
+#include "engine/text/JsonEscape.h"
+#include "engine/text/Utf8.h"
 
 namespace mallowfen {
 namespace {

@@ -17,9 +17,9 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/scene/DateClock.h"
 #include "foundation/Debug.h"
 #include "foundation/RijndaelCrypt.h"
-#include "engine/DateClock.h"
 
 namespace mallowfen {
 namespace {

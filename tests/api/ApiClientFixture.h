@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "api/Client.h"
-#include "foundation/RijndaelCrypt.h"
 #include "data/GameDataFixture.h"
 #include "data/master/MasterData.h"
-#include "engine/App.h"
-#include "engine/FrameDriver.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
+#include "engine/scene/App.h"
+#include "engine/scene/FrameDriver.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "foundation/RijndaelCrypt.h"
 #include "platform/Http.h"
 
 namespace apitest {

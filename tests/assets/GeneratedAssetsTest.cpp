@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/AssetPackage.h"
-#include "engine/AssetPackageDecoder.h"
-#include "engine/MainThread.h"
+#include "engine/assets/AssetPackage.h"
+#include "engine/assets/AssetPackageDecoder.h"
+#include "engine/scene/MainThread.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 
 #include "api/Client.h"
 #include "api/Protocol.h"
-#include "foundation/RijndaelCrypt.h"
-#include "foundation/Utility.h"
 #include "api/protocol/beginSingleGame.h"
 #include "api/protocol/createDeviceKey.h"
 #include "api/protocol/login.h"
@@ -18,10 +16,12 @@
 #include "data/GameDataFixture.h"
 #include "data/master/MasterData.h"
 #include "e2e/RefServerProcess.h"
-#include "engine/App.h"
-#include "engine/FrameDriver.h"
-#include "engine/MainThread.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/App.h"
+#include "engine/scene/FrameDriver.h"
+#include "engine/scene/MainThread.h"
+#include "engine/scene/SceneManager.h"
+#include "foundation/RijndaelCrypt.h"
+#include "foundation/Utility.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/Dropdown.h"
-#include "engine/InputField.h"
-#include "engine/SceneManager.h"
-#include "engine/ScrollView.h"
+#include "engine/canvas/Dropdown.h"
+#include "engine/canvas/InputField.h"
+#include "engine/canvas/ScrollView.h"
 #include "engine/dev/Gallery.h"
+#include "engine/scene/SceneManager.h"
 #include "support/HeadlessApp.h"
 #include "support/UiDriver.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "api/ApiTestSupport.h"
-#include "engine/DateClock.h"
+#include "engine/scene/DateClock.h"
 
 namespace mallowfen {
 namespace {

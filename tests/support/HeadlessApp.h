@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/App.h"
-#include "engine/FrameDriver.h"
+#include "engine/scene/App.h"
+#include "engine/scene/FrameDriver.h"
 
 namespace support {
 

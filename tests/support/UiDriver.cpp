@@ -6,14 +6,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/Image.h"
-#include "engine/InputField.h"
-#include "engine/SceneManager.h"
-#include "engine/Screen.h"
-#include "engine/Selectable.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
-#include "engine/UiRectMath.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/InputField.h"
+#include "engine/canvas/Selectable.h"
+#include "engine/canvas/UiRectMath.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "engine/text/Text.h"
 
 namespace support {
 namespace {

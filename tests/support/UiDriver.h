@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/App.h"
-#include "engine/FrameDriver.h"
-#include "engine/Node.h"
-#include "engine/Vector2.h"
+#include "engine/math/Vector2.h"
+#include "engine/scene/App.h"
+#include "engine/scene/FrameDriver.h"
+#include "engine/scene/Node.h"
 
 namespace support {
 

@@ -4,11 +4,11 @@
 #include <exception>
 #include <string_view>
 
-#include "foundation/Utility.h"
 #include "data/master/MasterData.h"
-#include "engine/Ref.h"
-#include "engine/Time.h"
-#include "engine/WorkerPool.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/WorkerPool.h"
+#include "foundation/Utility.h"
 #include "platform/Reachability.h"
 
 using mallowfen::JSONObject;

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/Singleton.h"
 #include "foundation/JSONObject.h"
-#include "engine/Singleton.h"
 #include "platform/Http.h"
 
 class MasterDataBase;

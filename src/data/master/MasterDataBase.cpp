@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/scene/MainThread.h"
 #include "foundation/Utility.h"
-#include "engine/MainThread.h"
 
 using mallowfen::JSONObject;
 using mallowfen::JSONObjectPtr;

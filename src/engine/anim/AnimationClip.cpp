@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/Node.h"
 #include "engine/anim/PropertyBindings.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 namespace {

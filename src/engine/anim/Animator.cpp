@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/Node.h"
-#include "engine/Time.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Time.h"
 
 namespace engine {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Graphic.h"
-#include "engine/Image.h"
-#include "engine/Node.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/Image.h"
 #include "engine/card3d/CardRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/Color.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Node.h"
-#include "engine/SceneManager.h"
-#include "engine/Singleton.h"
-#include "engine/Time.h"
 #include "engine/anim/PropertyBindings.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Singleton.h"
+#include "engine/scene/Time.h"
 
 namespace engine {
 namespace detail {

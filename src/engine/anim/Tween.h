@@ -4,10 +4,10 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Color.h"
-#include "engine/Ref.h"
-#include "engine/Vector3.h"
 #include "engine/anim/Ease.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/App.h"
+#include "engine/scene/App.h"
 
 namespace engine {
 namespace {

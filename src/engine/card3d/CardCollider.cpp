@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/Node.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 namespace {

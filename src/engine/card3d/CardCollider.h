@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 namespace {

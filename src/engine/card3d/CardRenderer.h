@@ -3,11 +3,11 @@
 #include <array>
 #include <memory>
 
-#include "engine/Camera.h"
-#include "engine/Color.h"
-#include "engine/DrawList.h"
-#include "engine/Texture.h"
 #include "engine/card3d/CardMesh.h"
+#include "engine/math/Color.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 

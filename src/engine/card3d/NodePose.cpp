@@ -1,6 +1,6 @@
 #include "engine/card3d/NodePose.h"
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

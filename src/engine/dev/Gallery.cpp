@@ -6,21 +6,21 @@
 #include <functional>
 #include <string>
 
-#include "engine/App.h"
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Dropdown.h"
-#include "engine/Image.h"
-#include "engine/InputField.h"
-#include "engine/LayoutGroup.h"
-#include "engine/Node.h"
-#include "engine/SceneManager.h"
-#include "engine/Screen.h"
-#include "engine/ScrollView.h"
-#include "engine/Selectable.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Text.h"
-#include "engine/Toggle.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Dropdown.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/InputField.h"
+#include "engine/canvas/LayoutGroup.h"
+#include "engine/canvas/ScrollView.h"
+#include "engine/canvas/Selectable.h"
+#include "engine/canvas/Toggle.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/App.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/Text.h"
 
 namespace engine::dev {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/UiFrame.h"
+#include "engine/canvas/UiFrame.h"
 #include "engine/fx/FilteredTextures.h"
 
 namespace engine {

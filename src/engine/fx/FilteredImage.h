@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Image.h"
+#include "engine/canvas/Image.h"
 #include "engine/fx/PixelFilter.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "engine/App.h"
+#include "engine/scene/App.h"
 
 namespace engine {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <memory>
 
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
 #include "engine/fx/PixelFilter.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 struct SDL_Surface;
 

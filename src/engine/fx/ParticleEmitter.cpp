@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Node.h"
-#include "engine/Time.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Time.h"
 
 namespace engine {
 

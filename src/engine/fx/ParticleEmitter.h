@@ -4,11 +4,11 @@
 #include <random>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Color.h"
-#include "engine/DrawList.h"
-#include "engine/Sprite.h"
-#include "engine/Vector3.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 

@@ -19,10 +19,10 @@ extern "C" {
 #include <optional>
 #include <thread>
 
-#include "engine/Time.h"
 #include "engine/audio/AudioChannel.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioStreamBuffer.h"
+#include "engine/scene/Time.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/video/ScriptedVideoPlayer.h"
 
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/App.h"
-#include "engine/Renderer.h"
-#include "engine/Time.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/App.h"
+#include "engine/scene/Time.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/audio/Signal.h"
+#include "engine/scene/Component.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "match/MatchConnectionService.h"
 #include "match/client/MatchLinkScreens.h"
 #include "match/client/SocketClient.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "api/ApiTestSupport.h"
-#include "foundation/RijndaelCrypt.h"
 #include "data/master/MasterData.h"
-#include "engine/FrameDriver.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
+#include "engine/scene/FrameDriver.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "foundation/RijndaelCrypt.h"
 #include "support/HeadlessApp.h"
 
 namespace {

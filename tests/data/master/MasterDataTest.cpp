@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "api/ApiTestSupport.h"
-#include "engine/MainThread.h"
+#include "engine/scene/MainThread.h"
 
 namespace {
 

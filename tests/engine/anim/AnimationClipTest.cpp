@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "engine/Image.h"
-#include "engine/Node.h"
-#include "engine/SceneManager.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/PropertyBindings.h"
 #include "engine/anim/Tween.h"
+#include "engine/canvas/Image.h"
 #include "engine/card3d/CardRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "support/HeadlessApp.h"
 
 namespace {

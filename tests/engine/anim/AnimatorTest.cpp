@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Node.h"
-#include "engine/SceneManager.h"
-#include "engine/Template.h"
-#include "engine/Time.h"
 #include "engine/anim/Animator.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
 #include "support/HeadlessApp.h"
 
 namespace {

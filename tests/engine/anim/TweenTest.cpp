@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Node.h"
-#include "engine/SceneManager.h"
 #include "engine/anim/Tween.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "support/HeadlessApp.h"
 
 namespace {

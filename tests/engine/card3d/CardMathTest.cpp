@@ -3,12 +3,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Node.h"
-#include "engine/Quaternion.h"
-#include "engine/SceneManager.h"
 #include "engine/card3d/CardCollider.h"
 #include "engine/card3d/CardMesh.h"
 #include "engine/card3d/NodePose.h"
+#include "engine/math/Quaternion.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "support/HeadlessApp.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Node.h"
-#include "engine/SceneManager.h"
-#include "engine/Texture.h"
 #include "engine/card3d/CardCollider.h"
 #include "engine/card3d/CardRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "support/HeadlessApp.h"
 
 namespace {

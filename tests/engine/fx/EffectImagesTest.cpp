@@ -5,15 +5,15 @@
 #include <array>
 #include <filesystem>
 
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Node.h"
-#include "engine/SceneManager.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/fx/FilteredImage.h"
 #include "engine/fx/FilteredTextures.h"
 #include "engine/fx/ParticleEmitter.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "support/HeadlessApp.h"
 
 namespace {

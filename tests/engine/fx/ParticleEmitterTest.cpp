@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/Node.h"
-#include "engine/SceneManager.h"
 #include "engine/fx/ParticleEmitter.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "support/HeadlessApp.h"
 
 namespace {

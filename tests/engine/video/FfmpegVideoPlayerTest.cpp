@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Node.h"
-#include "engine/SceneManager.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/video/MovieFile.h"
 #include "platform/TestTls.h"
 #include "support/HeadlessApp.h"

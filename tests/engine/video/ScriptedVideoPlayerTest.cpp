@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
-#include "engine/Renderer.h"
-#include "engine/SceneManager.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "support/HeadlessApp.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <chrono>
 #include <thread>
 
-#include "foundation/RijndaelCrypt.h"
 #include "data/GameData.h"
 #include "data/GameDataFixture.h"
-#include "engine/App.h"
-#include "engine/Node.h"
-#include "engine/SceneManager.h"
+#include "engine/scene/App.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "foundation/RijndaelCrypt.h"
 #include "match/Game.h"
 #include "match/client/HeadlessMatchAppService.h"
 #include "match/client/NoticeDecoder.h"

@@ -1,0 +1,347 @@
+#include "engine/render/DrawList.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+DrawList::DrawList(SDL_Renderer* renderer, int width, int height)
+    : renderer_(renderer), width_(width), height_(height) {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
+  clips_.push_back(Rect{0, 0, static_cast<float>(width), static_cast<float>(height)});
+  ApplyClip();
+}
+
+DrawList::~DrawList() {
+  Flush();
+  if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void DrawList::Use(const Texture* texture) {
+  SDL_Texture* t = texture && !texture->isWhite() ? texture->sdl() : nullptr;
+  if (t != texture_) {
+    Flush();
+    texture_ = t;
+  }
+}
+
+namespace {
+
+// The software renderer turns a float rectangle into whole pixels by
+// truncating its position and its size apart, so a shared edge at x = 310.5
+// ends one rectangle at 309 and starts the next at 310, leaving a column
+// unpainted. Upright rectangles are therefore snapped here, each edge on its
+// own, to the pixels whose centres they contain, and copied with whole-pixel
+// rectangles; other triangles go to its triangle filler (QueueReaching).
+int PixelEdge(float x) {
+  return static_cast<int>(std::ceil(x - 0.5f));
+}
+
+}  // namespace
+
+// The corners of an upright quad of one colour whose texture coordinates
+// follow its sides, made of two triangles that share a diagonal (in any
+// vertex order), as UI rectangles, sprites and cards facing the camera are.
+struct DrawList::UprightQuad {
+  Vector2 min;    // bottom left, screen pixels (y up)
+  Vector2 max;    // top right
+  Vector2 uvMin;  // texture coordinates at the bottom left (v down)
+  Vector2 uvMax;  // at the top right
+  Color color;
+};
+
+bool DrawList::FindUprightQuad(const DrawVertex* v, int vertexCount, const int* idx,
+                               UprightQuad& out) {
+  for (int i = 0; i < 6; ++i) {
+    if (idx[i] < 0 || idx[i] >= vertexCount) return false;
+  }
+  const DrawVertex& a = v[idx[0]];
+  float x0 = a.position.x, x1 = a.position.x, y0 = a.position.y, y1 = a.position.y;
+  for (int i = 1; i < 6; ++i) {
+    const Vector2& p = v[idx[i]].position;
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  if (!(x0 < x1) || !(y0 < y1)) return false;
+  // Corner bits: 1 right, 2 top. Every vertex sits on a corner; texture
+  // coordinates follow the corners (u by x, v by y) and the colour is one.
+  bool seen[4] = {false, false, false, false};
+  float u[2] = {0, 0}, w[2] = {0, 0};
+  bool uSet[2] = {false, false}, wSet[2] = {false, false};
+  int tri[2] = {0, 0};  // corner bits present in each triangle
+  for (int i = 0; i < 6; ++i) {
+    const DrawVertex& q = v[idx[i]];
+    if (!(q.color == a.color)) return false;
+    int cx = q.position.x == x0 ? 0 : q.position.x == x1 ? 1 : -1;
+    int cy = q.position.y == y0 ? 0 : q.position.y == y1 ? 1 : -1;
+    if (cx < 0 || cy < 0) return false;
+    if (uSet[cx] ? u[cx] != q.uv.x : false) return false;
+    if (wSet[cy] ? w[cy] != q.uv.y : false) return false;
+    u[cx] = q.uv.x;
+    uSet[cx] = true;
+    w[cy] = q.uv.y;
+    wSet[cy] = true;
+    int corner = cx | (cy << 1);
+    if (tri[i / 3] & (1 << corner)) return false;  // a degenerate triangle
+    tri[i / 3] |= 1 << corner;
+    seen[corner] = true;
+  }
+  if (!(seen[0] && seen[1] && seen[2] && seen[3])) return false;
+  // Each triangle leaves out one corner; together they cover the rectangle
+  // only when those corners are opposite.
+  int missing0 = 0, missing1 = 0;
+  for (int c = 0; c < 4; ++c) {
+    if (!(tri[0] & (1 << c))) missing0 = c;
+    if (!(tri[1] & (1 << c))) missing1 = c;
+  }
+  if ((missing0 ^ missing1) != 3) return false;
+  out = {{x0, y0}, {x1, y1}, {u[0], w[0]}, {u[1], w[1]}, a.color};
+  return true;
+}
+
+bool DrawList::CopyQuad(const Texture* texture, UprightQuad& q) {
+  Uint8 r = Color::To8(q.color.r), g = Color::To8(q.color.g), b = Color::To8(q.color.b),
+        a = Color::To8(q.color.a);
+  if (a == 0) return true;
+  float h = static_cast<float>(height_);
+  int left = PixelEdge(q.min.x), right = PixelEdge(q.max.x);
+  int top = PixelEdge(h - q.max.y), bottom = PixelEdge(h - q.min.y);
+  if (right <= left || bottom <= top) return true;
+  SDL_Rect dst{left, top, right - left, bottom - top};
+  SDL_Rect clip = ClipPixels();
+  SDL_Rect inside;
+  if (!SDL_IntersectRect(&dst, &clip, &inside)) return true;
+  if (!SDL_RectEquals(&inside, &dst) && texture && !texture->isWhite()) {
+    // A scaled copy cut by the clip rectangle is stretched anew over what
+    // remains, moving its texels; the triangle filler cuts it in place. The
+    // corners go to the pixel edges a copy would use.
+    q.min = {static_cast<float>(left), h - static_cast<float>(bottom)};
+    q.max = {static_cast<float>(right), h - static_cast<float>(top)};
+    return false;
+  }
+  SDL_BlendMode mode = blend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  SDL_Texture* t = texture && !texture->isWhite() ? texture->sdl() : nullptr;
+  if (!t) {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+    SDL_RenderFillRect(renderer_, &dst);
+    return true;
+  }
+  float tw = static_cast<float>(texture->width());
+  float th = static_cast<float>(texture->height());
+  int u0 = static_cast<int>(std::lround(q.uvMin.x * tw));
+  int u1 = static_cast<int>(std::lround(q.uvMax.x * tw));
+  int v0 = static_cast<int>(std::lround(q.uvMax.y * th));  // the top
+  int v1 = static_cast<int>(std::lround(q.uvMin.y * th));
+  int flip = SDL_FLIP_NONE;
+  if (u1 < u0) {
+    std::swap(u0, u1);
+    flip |= SDL_FLIP_HORIZONTAL;
+  }
+  if (v1 < v0) {
+    std::swap(v0, v1);
+    flip |= SDL_FLIP_VERTICAL;
+  }
+  SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
+  if (src.w <= 0 || src.h <= 0) return true;
+  SDL_SetTextureBlendMode(t, mode);
+  SDL_SetTextureColorMod(t, r, g, b);
+  SDL_SetTextureAlphaMod(t, a);
+  if (flip == SDL_FLIP_NONE) {
+    SDL_RenderCopy(renderer_, t, &src, &dst);
+  } else {
+    SDL_RenderCopyEx(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  ++drawCalls_;
+  return true;
+}
+
+void DrawList::AddTriangles(const Texture* texture, const DrawVertex* v, int vertexCount,
+                            const int* indices, int indexCount) {
+  if (vertexCount <= 0 || indexCount <= 0) return;
+  if (texture && !texture->isWhite() && !texture->sdl()) return;  // released
+  if (!software_) {
+    Queue(texture, v, vertexCount, indices, indexCount);
+    return;
+  }
+  // Upright quads are copied in place; the triangles between them are queued
+  // in order.
+  int from = 0;
+  int base = -1;  // where this mesh's vertices start in the queue
+  bool margin = texture && !texture->isWhite() && texture->margin() > 0;
+  auto queue = [&](int end) {
+    if (end <= from) return;
+    if (margin) {
+      QueueReaching(texture, v, vertexCount, indices + from, end - from);
+      return;
+    }
+    if (base < 0) base = Queue(texture, v, vertexCount, nullptr, 0);
+    for (int i = from; i < end; ++i)
+      indices_.push_back(base + indices[i]);
+  };
+  for (int i = 0; i + 6 <= indexCount; i += 3) {
+    UprightQuad q;
+    if (!FindUprightQuad(v, vertexCount, indices + i, q)) continue;
+    queue(i);
+    Flush();
+    base = -1;
+    if (!CopyQuad(texture, q)) {
+      DrawVertex corners[4] = {{q.min, q.color, {q.uvMin.x, q.uvMin.y}},
+                               {{q.min.x, q.max.y}, q.color, {q.uvMin.x, q.uvMax.y}},
+                               {q.max, q.color, {q.uvMax.x, q.uvMax.y}},
+                               {{q.max.x, q.min.y}, q.color, {q.uvMax.x, q.uvMin.y}}};
+      static const int kQuad[6] = {0, 1, 2, 2, 3, 0};
+      QueueReaching(texture, corners, 4, kQuad, 6);
+    }
+    i += 3;
+    from = i + 3;
+  }
+  queue(indexCount);
+}
+
+void DrawList::QueueReaching(const Texture* texture, const DrawVertex* v, int vertexCount,
+                             const int* indices, int indexCount) {
+  // The software triangle filler takes each corner's texel as the whole part
+  // of u times the texture's size, and stops one texel short of the largest
+  // (in u and in v apart). So corners get the middle of their texel, the
+  // largest one texel further on, into the texture's margin.
+  float tw = static_cast<float>(texture->width());
+  float th = static_cast<float>(texture->height());
+  float mw = tw + static_cast<float>(texture->margin());
+  float mh = th + static_cast<float>(texture->margin());
+  DrawVertex tri[3];
+  static const int kTri[3] = {0, 1, 2};
+  for (int i = 0; i + 3 <= indexCount; i += 3) {
+    float us[3], vs[3];
+    bool ok = true;
+    for (int k = 0; k < 3; ++k) {
+      int at = indices[i + k];
+      if (at < 0 || at >= vertexCount) {
+        ok = false;
+        break;
+      }
+      tri[k] = v[at];
+      us[k] = std::round(std::clamp(tri[k].uv.x, 0.0f, 1.0f) * tw);
+      vs[k] = std::round(std::clamp(tri[k].uv.y, 0.0f, 1.0f) * th);
+    }
+    if (!ok) continue;
+    // (A triangle along one texel column or row keeps it as it is.)
+    float uMax = std::max({us[0], us[1], us[2]});
+    float vMax = std::max({vs[0], vs[1], vs[2]});
+    bool uSpan = uMax > std::min({us[0], us[1], us[2]});
+    bool vSpan = vMax > std::min({vs[0], vs[1], vs[2]});
+    for (int k = 0; k < 3; ++k) {
+      float u = us[k] + (uSpan && us[k] == uMax ? 1.5f : 0.5f);
+      float w = vs[k] + (vSpan && vs[k] == vMax ? 1.5f : 0.5f);
+      tri[k].uv = {std::min(u / mw, 1.0f), std::min(w / mh, 1.0f)};
+    }
+    Queue(texture, tri, 3, kTri, 3);
+  }
+}
+
+int DrawList::Queue(const Texture* texture, const DrawVertex* v, int vertexCount,
+                    const int* indices, int indexCount) {
+  Use(texture);
+  int base = vertexCount_;
+  auto* out = [&] {
+    std::size_t at = vertexBytes_.size();
+    vertexBytes_.resize(at + sizeof(SDL_Vertex) * vertexCount);
+    return reinterpret_cast<SDL_Vertex*>(vertexBytes_.data() + at);
+  }();
+  float h = static_cast<float>(height_);
+  for (int i = 0; i < vertexCount; ++i) {
+    out[i].position = SDL_FPoint{v[i].position.x, h - v[i].position.y};
+    out[i].color = SDL_Color{Color::To8(v[i].color.r), Color::To8(v[i].color.g),
+                             Color::To8(v[i].color.b), Color::To8(v[i].color.a)};
+    out[i].tex_coord = SDL_FPoint{v[i].uv.x, v[i].uv.y};
+  }
+  for (int i = 0; i < indexCount; ++i)
+    indices_.push_back(base + indices[i]);
+  vertexCount_ += vertexCount;
+  return base;
+}
+
+void DrawList::AddQuad(const Texture* texture, const Vector2 corners[4], const Vector2 uvs[4],
+                       Color color) {
+  DrawVertex v[4];
+  for (int i = 0; i < 4; ++i)
+    v[i] = {corners[i], color, uvs[i]};
+  static const int kIdx[6] = {0, 1, 2, 2, 3, 0};
+  AddTriangles(texture, v, 4, kIdx, 6);
+}
+
+void DrawList::AddRect(const Rect& r, Color color) {
+  Vector2 c[4] = {r.min(), {r.x, r.yMax()}, r.max(), {r.xMax(), r.y}};
+  Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  AddQuad(nullptr, c, uv, color);
+}
+
+void DrawList::SetBlendMode(BlendMode mode) {
+  if (mode == blend_) return;
+  Flush();
+  blend_ = mode;
+}
+
+void DrawList::PushClip(const Rect& rect) {
+  Flush();
+  clips_.push_back(Rect::Intersect(clips_.back(), rect));
+  ApplyClip();
+}
+
+void DrawList::PopClip() {
+  if (clips_.size() <= 1) return;
+  Flush();
+  clips_.pop_back();
+  ApplyClip();
+}
+
+SDL_Rect DrawList::ClipPixels() const {
+  const Rect& c = clips_.back();
+  int x0 = static_cast<int>(std::floor(c.x));
+  int x1 = static_cast<int>(std::ceil(c.xMax()));
+  int top = static_cast<int>(std::floor(height_ - c.yMax()));
+  int bottom = static_cast<int>(std::ceil(height_ - c.y));
+  SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+  if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};  // nothing may draw
+  return r;
+}
+
+void DrawList::ApplyClip() {
+  if (!renderer_) return;
+  SDL_Rect r = ClipPixels();
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void DrawList::Flush() {
+  if (indices_.empty() || !renderer_) {
+    vertexBytes_.clear();
+    indices_.clear();
+    vertexCount_ = 0;
+    return;
+  }
+  SDL_BlendMode mode = blend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  if (texture_) SDL_SetTextureBlendMode(texture_, mode);
+  SDL_SetRenderDrawBlendMode(renderer_, mode);
+  SDL_RenderGeometry(renderer_, texture_, reinterpret_cast<const SDL_Vertex*>(vertexBytes_.data()),
+                     vertexCount_, indices_.data(), static_cast<int>(indices_.size()));
+  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  ++drawCalls_;
+  vertexBytes_.clear();
+  indices_.clear();
+  vertexCount_ = 0;
+}
+
+}  // namespace engine

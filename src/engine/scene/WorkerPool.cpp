@@ -1,0 +1,76 @@
+#include "engine/scene/WorkerPool.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace engine {
+
+WorkerPool::WorkerPool(std::size_t threads) {
+  // The main-thread queue must outlive every pool, the shared one included.
+  (void)MainThread::PendingCount();
+  if (threads == 0) threads = 1;
+  for (std::size_t i = 0; i < threads; ++i)
+    threads_.emplace_back([this] { Loop(); });
+}
+
+WorkerPool::~WorkerPool() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  wake_.notify_all();
+  for (auto& t : threads_)
+    t.join();
+}
+
+void WorkerPool::Run(std::function<void()> work, std::function<void()> done) {
+  if (!work) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    jobs_.push_back([work = std::move(work), done = std::move(done)]() mutable {
+      work();
+      if (done) MainThread::Post(std::move(done));
+    });
+  }
+  wake_.notify_one();
+}
+
+void WorkerPool::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
+}
+
+void WorkerPool::Loop() {
+  for (;;) {
+    std::function<void()> job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_ && jobs_.empty()) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+      ++busy_;
+    }
+    try {
+      job();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "engine: exception in a worker job: %s\n", e.what());
+    } catch (...) {
+      std::fprintf(stderr, "engine: unknown exception in a worker job\n");
+    }
+    {
+      std::lock_guard lock(mutex_);
+      --busy_;
+    }
+    idle_.notify_all();
+  }
+}
+
+WorkerPool& WorkerPool::Shared() {
+  static WorkerPool pool(2);
+  return pool;
+}
+
+}  // namespace engine
