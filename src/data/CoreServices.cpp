@@ -1,27 +1,16 @@
 #include "data/CoreServices.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 
+#include "data/ConstDefine.h"
 #include "foundation/RijndaelCrypt.h"
 #include "foundation/Utility.h"
-#include "data/ConstDefine.h"
 #include "platform/Credentials.h"
 #include "platform/Http.h"
 #include "platform/OperatorConfig.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
-
-namespace {
-
-bool NamesOperator(std::span<const std::string_view> args) {
-  return std::any_of(args.begin(), args.end(), [](std::string_view a) {
-    return a == "--operator" || a.starts_with("--operator=");
-  });
-}
-
-}  // namespace
 
 CoreServices::Result CoreServices::Install(std::span<const std::string_view> args,
                                            bool operatorRequired) {
@@ -30,8 +19,8 @@ CoreServices::Result CoreServices::Install(std::span<const std::string_view> arg
 
   const std::filesystem::path operatorFile = platform::OperatorConfig::Locate(args);
   std::error_code ec;
-  const bool mustRead =
-      operatorRequired || NamesOperator(args) || std::filesystem::exists(operatorFile, ec);
+  const bool mustRead = operatorRequired || platform::OperatorConfig::IsNamed(args) ||
+                        std::filesystem::exists(operatorFile, ec);
   std::filesystem::path caFile;
   if (mustRead) {
     auto config = platform::OperatorConfig::Load(operatorFile, &error);

@@ -18,7 +18,8 @@ struct CoreServices {
   };
 
   // `args` are the program's arguments. With `operatorRequired` false, a
-  // missing operator file (none named, none in the default place) is not an
-  // error: the game starts without a server to talk to.
+  // missing operator file (none named by --operator or $DAIFUGO_OPERATOR, none
+  // in the default place) is not an error: the game starts without a server
+  // to talk to.
   static Result Install(std::span<const std::string_view> args, bool operatorRequired);
 };

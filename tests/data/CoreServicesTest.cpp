@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/Utility.h"
 #include "data/ConstDefine.h"
+#include "foundation/Utility.h"
 #include "platform/OperatorConfig.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -51,6 +51,12 @@ TEST_F(CoreServicesTest, StartsWithoutAnOperatorFileUnlessOneIsNamedOrRequired) 
   CoreServices::Result named = Start({"--operator", missing});
   EXPECT_FALSE(named.ok);
   EXPECT_NE(named.error.find(missing), std::string::npos) << named.error;
+  // Named by the environment: missing is the same error as with --operator.
+  setenv("DAIFUGO_OPERATOR", missing.c_str(), 1);
+  CoreServices::Result fromEnv = Start({});
+  unsetenv("DAIFUGO_OPERATOR");
+  EXPECT_FALSE(fromEnv.ok);
+  EXPECT_NE(fromEnv.error.find(missing), std::string::npos) << fromEnv.error;
   EXPECT_FALSE(Start({}, /*required=*/true).ok);
 }
 
