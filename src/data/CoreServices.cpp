@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "data/ConstDefine.h"
-#include "foundation/RijndaelCrypt.h"
+#include "data/GameData.h"
+#include "data/master/MasterData.h"
 #include "foundation/Utility.h"
 #include "platform/Credentials.h"
 #include "platform/Http.h"
@@ -31,8 +32,6 @@ CoreServices::Result CoreServices::Install(std::span<const std::string_view> arg
     platform::OperatorConfig::Install(std::move(*config));
     const platform::OperatorConfig& installed = *platform::OperatorConfig::Current();
     ConstDefine::ConfigureFrom(installed);
-    mallowfen::RijndaelCrypt::SetIV(installed.iv.Reveal());
-    mallowfen::Utility::passKey = installed.filePassPhrase.Reveal();
     caFile = installed.caFile;
     result.hasOperator = true;
   }
@@ -53,6 +52,9 @@ CoreServices::Result CoreServices::Install(std::span<const std::string_view> arg
       std::make_unique<platform::FileCredentials>(paths.CredentialsDir()));
   mallowfen::Utility::SetPersistentDataPath(paths.DataDir().string());
   mallowfen::Utility::SetTemporaryCachePath(paths.CacheDir().string());
+  // The game's own stores, read now rather than on their first use.
+  MasterData::Install(std::make_unique<MasterData>(paths.DataDir().string()));
+  GameData::Install();
 
   auto http = std::make_unique<platform::Http>(platform::HttpConfig{caFile});
   if (!http->ok()) {

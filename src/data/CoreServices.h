@@ -9,7 +9,9 @@
 // settings (--operator FILE, else $DAIFUGO_OPERATOR, else the user's config
 // folder) with the pass phrases, IV and endpoints they carry; the data and
 // cache folders (--data-dir DIR); the settings store and the credential
-// store in the data folder; the HTTP client trusting the operator's CA file.
+// store in the data folder; the HTTP client trusting the operator's CA file;
+// then the game's own stores, MasterData over the data folder and GameData
+// loaded from the settings and credentials.
 struct CoreServices {
   struct Result {
     bool ok = false;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/ConstDefine.h"
+#include "data/GameData.h"
+#include "data/master/MasterData.h"
 #include "foundation/Utility.h"
 #include "platform/OperatorConfig.h"
 #include "platform/Paths.h"
@@ -67,9 +69,21 @@ TEST_F(CoreServicesTest, OperatorFileFeedsTheCoreSettings) {
   ASSERT_TRUE(started.ok) << started.error;
   EXPECT_TRUE(started.hasOperator);
   ASSERT_NE(platform::OperatorConfig::Current(), nullptr);
-  EXPECT_EQ(mallowfen::Utility::passKey, "fil0123456789abcdefghijklmnopqrstu");
+  EXPECT_EQ(mallowfen::Utility::passKey().Reveal(), "fil0123456789abcdefghijklmnopqrstu");
   EXPECT_EQ(ConstDefine::SUPPORT_MAILADDRESS(), "support@velt36.invalid");
   EXPECT_EQ(mallowfen::Utility::PersistentDataPath(), (tmp_ / "velt36-daifugo").string());
+}
+
+// The game's stores are made and loaded at start-up, from the folder and the
+// settings just installed, not on their first use.
+TEST_F(CoreServicesTest, StartUpInstallsTheLoadedGameStores) {
+  ASSERT_TRUE(Start({}).ok);
+  platform::Settings::Shared().SetString("userId1", "U-at-start");
+  ASSERT_TRUE(platform::Settings::Shared().Save());
+  ASSERT_TRUE(Start({}).ok);
+  platform::Settings::Shared().SetString("userId1", "U-later");
+  EXPECT_EQ(GameData::Instance().encryptUserId, "U-at-start");
+  EXPECT_EQ(MasterData::Instance()->localPath, (tmp_ / "velt36-daifugo").string());
 }
 
 }  // namespace
