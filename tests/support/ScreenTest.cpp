@@ -129,7 +129,9 @@ void ScreenTest::SetUp() {
   MasterData::Instance()->Clear();
   http_ = std::make_unique<platform::Http>(platform::HttpConfig{config.caFile});
 
+  // Long-lived as in the game: it outlives scene loads.
   engine::Node& node = engine::SceneManager::CreateRoot("Client");
+  engine::SceneManager::DontDestroyOnLoad(node);
   client_ = &node.AddComponent<Client>();
   client_->SetHttp(http_.get());
   // While an exchange is under way, wait for the network between frames
