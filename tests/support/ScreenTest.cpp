@@ -173,6 +173,9 @@ void ScreenTest::TearDown() {
   client_ = nullptr;
   frames.Step();
   engine::MainThread::Clear();
+  // Closing the client's connections first lets the server stop at once
+  // instead of waiting out their keep-alive.
+  http_.reset();
   server_.Stop();
   GameDataFixture::TearDown();
 }
