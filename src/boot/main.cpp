@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "data/CoreServices.h"
-#include "engine/dev/Gallery.h"
 #include "engine/math/Color.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/App.h"
 #include "engine/scene/FrameDriver.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "ui/dev/Gallery.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ void RegisterScenes() {
   engine::SceneManager::Register("splash", [] {
     engine::SceneManager::CreateRoot("Splash").AddComponent<SplashPlaceholder>();
   });
-  engine::dev::RegisterGallery();
+  ui::dev::RegisterGallery();
 }
 
 }  // namespace
