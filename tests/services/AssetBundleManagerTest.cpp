@@ -144,6 +144,11 @@ TEST_F(AssetBundleManagerTest, ABodyThatIsNotTheListedPackageIsNeverRegistered) 
 
 TEST_F(AssetBundleManagerTest, OfflineFailsEveryRunningDownloadInOneFrame) {
   UseList();
+  reachability->SetReachable(false);
+  frames.Step();
+  EXPECT_TRUE(store->isDownLoadError);  // with nothing running too
+  reachability->SetReachable(true);
+  store->DownLoadInit();
   for (int i = 0; i < 3; ++i)
     store->DownLoadAsync("p" + std::to_string(i), false);
   frames.Step(2);

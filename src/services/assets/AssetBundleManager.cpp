@@ -135,9 +135,14 @@ bool AssetBundleManager::_DownloadAssetBundle(const std::string& name, bool, boo
   record.downLoadingTime = engine::Time::unscaledTime();
   record.immediatUnload = immediate;
   record.referencedCount = 0;
+  platform::HttpOptions options;
+  // A listed package may not run past its size (the handler refuses more);
+  // one no list names is capped at what a package may hold at all.
+  if (!AssetBundleUtility::GetBundleSize(name)) options.maxBodyBytes = kMaxUnlistedBytes;
   record.request = platform::Http::Shared().GetStreamed(
       std::move(url),
-      [handler](const char* data, std::size_t size) { return handler->ReceiveData(data, size); });
+      [handler](const char* data, std::size_t size) { return handler->ReceiveData(data, size); },
+      options);
   downloading[name] = std::move(record);
   return false;
 }
@@ -179,7 +184,6 @@ void AssetBundleManager::RetryErrorBundleDownLoad(const std::string& name, bool 
 }
 
 void AssetBundleManager::Downloading() {
-  if (downloading.empty()) return;
   if (!platform::Reachability::Shared().IsReachable()) {
     isDownLoadError = true;
     std::vector<std::string> names;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +23,9 @@ class AssetBundleManager : public engine::Singleton<AssetBundleManager> {
  public:
   // Package name -> names of the packages it depends on.
   using Manifest = std::map<std::string, std::vector<std::string>>;
+
+  // Largest body taken for a package that no version list names.
+  static constexpr std::uint64_t kMaxUnlistedBytes = 1ull << 30;
 
   const std::string assetVerssionFile = "AssetVersion.json";
   std::optional<Manifest> assetBundleManifest;
