@@ -112,6 +112,18 @@ TEST_F(AssetUtilityTest, NamesMapToHashesAndTheRegistryAloneSaysWhatIsCached) {
   EXPECT_FALSE(AssetBundleUtility::IsFileExists("other"));
 }
 
+TEST_F(AssetUtilityTest, ARepeatedNameKeepsItsFirstEntry) {
+  auto list = AssetBundleHashDataList::Parse(
+      R"({"time":"t","assetBundleHashDatas":[{"assetBundleName":"a","assetBundleHash":"h1","assetBundleSize":3},)"
+      R"({"assetBundleName":"a","assetBundleHash":"h2","assetBundleSize":9}]})");
+  ASSERT_TRUE(list);
+  AssetBundleUtility::SetBundlDictionaries(*list);
+  EXPECT_EQ(AssetBundleUtility::GetBundleNameToHash("a"), "h1");
+  EXPECT_EQ(AssetBundleUtility::GetBundleSize("a"), 3);
+  EXPECT_EQ(list->Find("a")->assetBundleHash, "h1");
+  EXPECT_FALSE(AssetBundleUtility::GetBundleSize("b"));
+}
+
 TEST_F(AssetUtilityTest, TheStoredListIsAbsentWhenItCannotBeRead) {
   EXPECT_FALSE(AssetBundleUtility::IsExistsLocalVersionFile());
   EXPECT_FALSE(AssetBundleUtility::LoadLocalVersionList());
