@@ -71,6 +71,32 @@ TEST_F(BundleManagerTest, AnAssetOutlivesThePackageItCameFrom) {
   EXPECT_FALSE(store->downloadedAssetBundleDic.count("iconface1000"));
 }
 
+TEST_F(BundleManagerTest, SpritesKeepTheirBorderAndVoicesComeAsClips) {
+  UseList({"iconsyougou", "voice_vlt_001_o"});
+  Cache("iconsyougou", Package("iconsyougou"));
+  Cache("voice_vlt_001_o", Package("voice_vlt_001_o"));
+  engine::SpritePtr title;
+  std::shared_ptr<engine::AudioClip> voice;
+  BundleAssetPtr untyped;
+  loader->LoadAsset<engine::Sprite>("iconsyougou", "syougou_icon_1",
+                                    [&](engine::SpritePtr s) { title = s; });
+  loader->LoadAsset<engine::AudioClip>("voice_vlt_001_o", "vlt_001_4",
+                                       [&](std::shared_ptr<engine::AudioClip> c) { voice = c; });
+  loader->LoadAsset("voice_vlt_001_o", "vlt_001_27", engine::AssetKind::Audio,
+                    [&](BundleAssetPtr a) { untyped = a; });
+  Settle(8);
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->rect.width, 320);
+  EXPECT_EQ(title->rect.height, 64);
+  EXPECT_EQ(title->border, (std::array<float, 4>{24, 12, 24, 12}));
+  ASSERT_TRUE(voice);
+  EXPECT_GT(voice->length(), 0);
+  ASSERT_TRUE(untyped);
+  EXPECT_EQ(untyped->kind, engine::AssetKind::Audio);
+  EXPECT_TRUE(untyped->clip);
+  EXPECT_TRUE(store->downloadedAssetBundleDic.empty());
+}
+
 TEST_F(BundleManagerTest, DataAssetsComeAsBytes) {
   UseList({"android"});
   Cache("android", Package("android"));
