@@ -2,7 +2,8 @@
 // runs the frame loop until the window is closed.
 //
 //   daifugo                         the game in a window
-//   --scene NAME                    starts in that scene ("gallery": the widget page)
+//   --scene NAME                    starts in that scene ("gallery": the widget page,
+//                                   "gallery-dialogs": the common dialogs)
 //   --headless --frames N           N fixed-step frames without a display
 //   --screenshot FILE               writes the last frame drawn as PNG
 //   --size WxH                      the screen size in pixels
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "api/ApiErrorDialogService.h"
 #include "data/CoreServices.h"
 #include "engine/dev/Gallery.h"
 #include "engine/math/Color.h"
@@ -22,6 +24,10 @@
 #include "engine/scene/FrameDriver.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "foundation/Utility.h"
+#include "platform/UrlOpener.h"
+#include "ui/MenuPopupErrorDialogs.h"
+#include "ui/dev/GalleryDialogs.h"
 
 namespace {
 
@@ -114,6 +120,17 @@ void RegisterScenes() {
     engine::SceneManager::CreateRoot("Splash").AddComponent<SplashPlaceholder>();
   });
   engine::dev::RegisterGallery();
+  uidev::RegisterDialogGallery();
+}
+
+// The seams the core calls upwards, filled once for the whole run.
+void RegisterServices() {
+  static MenuPopupErrorDialogs errorDialogs;
+  ApiErrorDialogService::Register(&errorDialogs);
+  // Web addresses the game opens go through the platform's opener, which
+  // opens http and https only.
+  mallowfen::Utility::SetUrlOpener(
+      [](const std::string& url) { platform::UrlOpener::Shared().Open(url); });
 }
 
 }  // namespace
@@ -146,6 +163,7 @@ int main(int argc, char** argv) {
   }
   engine::Screen::SetSafeAreaInsets(options.insets[0], options.insets[1], options.insets[2],
                                     options.insets[3]);
+  RegisterServices();
   RegisterScenes();
   if (!engine::SceneManager::LoadSceneImmediate(options.scene)) {
     std::fprintf(stderr, "daifugo: no scene named %s\n", options.scene.c_str());
