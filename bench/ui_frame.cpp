@@ -4,16 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/canvas/UiSystem.h"
-#include "engine/dev/Gallery.h"
 #include "engine/scene/App.h"
 #include "engine/scene/FrameDriver.h"
 #include "engine/scene/SceneManager.h"
+#include "ui/dev/Gallery.h"
 
 namespace {
 
 void BM_GalleryFrame(benchmark::State& state) {
   engine::App app{engine::AppOptions{}};
-  engine::dev::RegisterGallery();
+  ui::dev::RegisterGallery();
   engine::SceneManager::LoadSceneImmediate("gallery");
   engine::FrameDriver frames(app);
   frames.Step(10);  // fonts opened, run textures made
@@ -38,7 +38,7 @@ void BM_GalleryFrameWindow(benchmark::State& state) {
     state.SkipWithError("no window");
     return;
   }
-  engine::dev::RegisterGallery();
+  ui::dev::RegisterGallery();
   engine::SceneManager::LoadSceneImmediate("gallery");
   engine::FrameDriver frames(app);
   frames.Step(10);
@@ -54,7 +54,7 @@ BENCHMARK(BM_GalleryFrameWindow)->Unit(benchmark::kMillisecond);
 // The layout pass alone.
 void BM_GalleryLayout(benchmark::State& state) {
   engine::App app{engine::AppOptions{}};
-  engine::dev::RegisterGallery();
+  ui::dev::RegisterGallery();
   engine::SceneManager::LoadSceneImmediate("gallery");
   engine::FrameDriver frames(app);
   frames.Step(2);

@@ -17,7 +17,6 @@
 
 #include "api/ApiErrorDialogService.h"
 #include "data/CoreServices.h"
-#include "engine/dev/Gallery.h"
 #include "engine/math/Color.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/App.h"
@@ -27,6 +26,7 @@
 #include "foundation/Utility.h"
 #include "platform/UrlOpener.h"
 #include "ui/MenuPopupErrorDialogs.h"
+#include "ui/dev/Gallery.h"
 #include "ui/dev/GalleryDialogs.h"
 
 namespace {
@@ -119,8 +119,8 @@ void RegisterScenes() {
   engine::SceneManager::Register("splash", [] {
     engine::SceneManager::CreateRoot("Splash").AddComponent<SplashPlaceholder>();
   });
-  engine::dev::RegisterGallery();
-  uidev::RegisterDialogGallery();
+  ui::dev::RegisterGallery();
+  ui::dev::RegisterDialogGallery();
 }
 
 // The seams the core calls upwards, filled once for the whole run.

@@ -204,6 +204,16 @@ float UiDriver::Fill(std::string_view path) const {
   return img ? img->fillAmount() : 0;
 }
 
+bool UiDriver::StepUntil(const std::function<bool()>& done, int maxFrames) {
+  if (!outsideWait_) return frames_.StepUntil(done, maxFrames);
+  for (int counted = 0; counted < maxFrames;) {
+    frames_.Step();
+    if (done()) return true;
+    if (!outsideWait_()) ++counted;
+  }
+  return false;
+}
+
 bool UiDriver::Screenshot(const std::string& file) const {
   return app_.ok() && app_.renderer().Screenshot(file);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/math/Vector2.h"
 #include "engine/scene/App.h"
@@ -44,9 +45,14 @@ class UiDriver {
   void Key(int sdlKey);
 
   void Step(int frames = 1) { frames_.Step(frames); }
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
-    return frames_.StepUntil(done, maxFrames);
-  }
+  // Steps until `done()` holds after a frame, at most `maxFrames` counted
+  // frames (see SetOutsideWait).
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 600);
+  // Called after each frame of StepUntil; it returns true when the game is
+  // waiting for outside work (an API reply on its way) and it has waited a
+  // little for it. Such frames are not counted, so a slow server on a busy
+  // machine cannot use up a test's frames.
+  void SetOutsideWait(std::function<bool()> wait) { outsideWait_ = std::move(wait); }
 
   // What a player sees. Empty or false for a missing node.
   std::string TextOf(std::string_view path) const;
@@ -59,6 +65,7 @@ class UiDriver {
  private:
   engine::App& app_;
   engine::FrameDriver& frames_;
+  std::function<bool()> outsideWait_;
 };
 
 }  // namespace support

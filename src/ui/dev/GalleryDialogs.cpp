@@ -17,7 +17,7 @@
 #include "ui/PopupLayer.h"
 #include "ui/PopupWidgets.h"
 
-namespace uidev {
+namespace ui::dev {
 namespace {
 
 ClientBase::ProtocolPtr Reply(int resultType, int resultCode, int nextSceneType,
@@ -123,4 +123,4 @@ void RegisterDialogGallery() {
   engine::SceneManager::Register("gallery-dialogs", BuildDialogGallery);
 }
 
-}  // namespace uidev
+}  // namespace ui::dev

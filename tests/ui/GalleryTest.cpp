@@ -10,10 +10,10 @@
 #include "engine/canvas/Dropdown.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/ScrollView.h"
-#include "engine/dev/Gallery.h"
 #include "engine/scene/SceneManager.h"
 #include "support/HeadlessApp.h"
 #include "support/UiDriver.h"
+#include "ui/dev/Gallery.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 class GalleryTest : public support::HeadlessApp {
  protected:
   void SetUp() override {
-    engine::dev::RegisterGallery();
+    ui::dev::RegisterGallery();
     ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("gallery"));
   }
   support::UiDriver ui{app, frames};
@@ -43,7 +43,7 @@ TEST_F(GalleryTest, MatchesTheGoldenScreenshot) {
   frames.Step(30);
   fs::path shot = fs::temp_directory_path() / ("gallery_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(ui.Screenshot(shot.string()));
-  fs::path golden = fs::path(DAIFUGO_SOURCE_DIR) / "tests/engine/golden/gallery.png";
+  fs::path golden = fs::path(DAIFUGO_SOURCE_DIR) / "tests/ui/golden/gallery.png";
   if (const char* u = std::getenv("UPDATE_GOLDEN"); u && std::string(u) == "1") {
     fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
   }
@@ -97,7 +97,7 @@ TEST_F(GalleryTest, EveryWidgetAnswersThePlayer) {
 
   auto* list = ui.Find(path("List"))->GetComponent<engine::ScrollView>();
   EXPECT_NEAR(list->verticalNormalizedPosition(), 1, 1e-3);
-  ASSERT_TRUE(ui.DragNode(path("List/Content/Row3"), {0, 200}));
+  ASSERT_TRUE(ui.DragNode(path("List/Content/item3"), {0, 200}));
   EXPECT_TRUE(ui.StepUntil([&] { return list->velocity() == engine::Vector2{0, 0}; }));
   EXPECT_LT(list->verticalNormalizedPosition(), 0.9f);
 }

@@ -1,0 +1,73 @@
+#include "ui/Layout.h"
+
+#include <utility>
+
+namespace ui {
+namespace {
+
+engine::Text& MakeText(engine::Node& parent, std::string name, const Rect& rect, float fontSize,
+                       std::string_view text, bool rich) {
+  auto& t = Box(parent, std::move(name), rect).AddComponent<engine::Text>();
+  t.text = std::string(text);
+  t.fontSize = fontSize;
+  t.alignment = engine::TextAnchor::MiddleCenter;
+  t.supportRichText = rich;
+  t.raycastTarget = false;
+  return t;
+}
+
+}  // namespace
+
+engine::Node& Box(engine::Node& parent, std::string name, const Rect& rect) {
+  engine::Node& n = parent.AddChild(std::move(name));
+  rect.ApplyTo(n.rect());
+  return n;
+}
+
+engine::Node& Stretch(engine::Node& parent, std::string name, float inset) {
+  return Box(parent, std::move(name), Fill(inset));
+}
+
+engine::Node& Stretch(engine::Node& parent, std::string name, const Insets& insets) {
+  return Box(parent, std::move(name), Fill(insets));
+}
+
+engine::Text& Label(engine::Node& parent, std::string name, const Rect& rect, float fontSize,
+                    std::string_view text) {
+  return MakeText(parent, std::move(name), rect, fontSize, text, true);
+}
+
+engine::Text& PlainLabel(engine::Node& parent, std::string name, const Rect& rect, float fontSize,
+                         std::string_view text) {
+  return MakeText(parent, std::move(name), rect, fontSize, text, false);
+}
+
+engine::Image& Image(engine::Node& parent, std::string name, const Rect& rect,
+                     engine::SpritePtr sprite, engine::Color color) {
+  auto& img = Box(parent, std::move(name), rect).AddComponent<engine::Image>();
+  bool sliced = sprite && sprite->hasBorder();
+  img.SetSprite(std::move(sprite));
+  if (sliced) img.SetType(engine::Image::Type::Sliced);
+  img.SetColor(color);
+  return img;
+}
+
+engine::Button& Button(engine::Node& parent, std::string name, const Rect& rect,
+                       engine::SpritePtr sprite) {
+  engine::Image& img = Image(parent, std::move(name), rect, std::move(sprite));
+  return img.node().AddComponent<engine::Button>();
+}
+
+std::string ItemName(int index) {
+  return "item" + std::to_string(index);
+}
+
+engine::Node& ListItem(engine::Node& parent, int index) {
+  return parent.AddChild(ItemName(index));
+}
+
+engine::Node& ListItem(engine::Node& parent, int index, const Rect& rect) {
+  return Box(parent, ItemName(index), rect);
+}
+
+}  // namespace ui
