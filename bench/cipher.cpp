@@ -10,6 +10,7 @@
 #include "BenchDocuments.h"
 #include "foundation/Base64.h"
 #include "foundation/RijndaelCrypt.h"
+#include "platform/OperatorConfig.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ constexpr const char* kIV = "BenchIv012345678";
 
 const std::string& Body() {
   static const std::string body = [] {
-    mallowfen::RijndaelCrypt::SetIV(kIV);
+    platform::OperatorConfig config;
+    config.iv = platform::Secret(kIV);
+    platform::OperatorConfig::Install(std::move(config));
     return bench_docs::MasterDataDocument(1 << 20);
   }();
   return body;

@@ -1,8 +1,6 @@
 #include "api/Client.h"
 
 #include "data/GameData.h"
-#include "data/master/DownLoadJsonManager.h"
-#include "engine/scene/SceneManager.h"
 #include "platform/OperatorConfig.h"
 
 #include "api/protocol/applyFriend.h"
@@ -84,42 +82,15 @@
 #include "api/protocol/useGpItem.h"
 #include "api/protocol/useHeartItem.h"
 
-namespace {
-Client* gInstance = nullptr;
-}  // namespace
-
-Client* Client::Instance() {
-  return gInstance;
-}
-
-Client::~Client() {
-  if (gInstance == this) gInstance = nullptr;
-}
-
-bool Client::Admit() {
-  if (gInstance && gInstance != this) return false;
-  gInstance = this;
-  engine::SceneManager::DontDestroyOnLoad(node());
-  return true;
-}
-
-void Client::Release() {
-  if (gInstance == this) gInstance = nullptr;
-}
-
 void Client::Awake() {
   ClientBase::Awake();
 }
 
 std::string Client::PassKey() {
-  if (!passKeyOverride_.empty()) return passKeyOverride_;
-  const platform::OperatorConfig* config = platform::OperatorConfig::Current();
-  return config ? config->apiPassPhrase.Reveal() : std::string();
+  return platform::OperatorConfig::Read(&platform::OperatorConfig::apiPassPhrase).Reveal();
 }
 
 bool Client::Login(int& error, OnResultDelegate OnResult) {
-  if (DownLoadJsonManager* downloader = DownLoadJsonManager::Instance())
-    downloader->SetPassKey(PassKey());
   auto message = std::make_shared<mallowfen::protocol::login>();
   if (!message->Create()) {
     error = message->errorCode();

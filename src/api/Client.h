@@ -8,6 +8,7 @@
 
 #include "api/ClientBase.h"
 #include "data/ProtocolCodes.h"
+#include "engine/scene/Singleton.h"
 #include "match/EndSingleGameParam.h"
 
 class userIdolCardDeckList;
@@ -24,18 +25,13 @@ class androidPurchase;
 // that need a login), the request could not be built or the pipeline has no
 // queue yet, and then the callback never runs and nothing is sent.
 //
-// A long-lived single instance (`Client::Instance()`): a second one destroys
-// itself when it is created. The pass phrase of the body cipher comes from the
-// operator's settings (or SetPassKey) and is never logged.
-class Client : public ClientBase {
+// A long-lived single instance, a component service (`Client::Instance()`,
+// nullptr until one is created): a second one destroys itself when it is
+// created. The pass phrase of the body cipher is the
+// installed operator configuration's, read at each use, and never logged.
+class Client : public engine::Singleton<Client, ClientBase> {
  public:
-  static Client* Instance();
-
-  ~Client() override;
-
   std::string PassKey() override;
-  // Replaces the operator's pass phrase (tools and tests).
-  void SetPassKey(std::string passKey) { passKeyOverride_ = std::move(passKey); }
 
   // Start-up and login.
   // Not gated. Build failures go to `error` (-1 common part, -2 login keys).
@@ -46,7 +42,7 @@ class Client : public ClientBase {
   bool GetMasterData(int groupId, const std::vector<std::string>* tableNames,
                      OnResultDelegate OnResult);
   bool DistEventReward(OnResultDelegate OnResult);
-  bool TimeProc(OnResultDelegate OnResult);
+  bool TimeProc(OnResultDelegate OnResult) override;
   bool RegisterReview(bool isReviewed, OnResultDelegate OnResult);
   bool UpdatePushKey(const std::string& pushKey, OnResultDelegate OnResult);
   bool NoticeAttStatus(int status, OnResultDelegate OnResult);
@@ -157,9 +153,6 @@ class Client : public ClientBase {
   void Awake() override;
 
  private:
-  bool Admit() override;
-  void Release() override;
-
   template <class M, class... A>
   bool Send(bool gated, OnResultDelegate onResult, A&&... args) {
     if (gated && !IsLogin()) return false;
@@ -167,6 +160,4 @@ class Client : public ClientBase {
     if (!message->Create(std::forward<A>(args)...)) return false;
     return RequestAPI(std::move(message), std::move(onResult));
   }
-
-  std::string passKeyOverride_;
 };

@@ -1,6 +1,7 @@
 #include "api/ClientBase.h"
 
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "api/protocol/timeProc.h"
 #include "data/ConstDefine.h"
 #include "data/GameData.h"
+#include "data/HttpPoller.h"
 #include "engine/scene/MainThread.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WorkerPool.h"
@@ -16,8 +18,6 @@
 #include "platform/Http.h"
 
 namespace {
-
-ClientBase* gActive = nullptr;
 
 ClientBase::RequestResult::RESULT_TYPE ResultOf(platform::HttpOutcome outcome) {
   switch (outcome) {
@@ -63,10 +63,15 @@ void ClientBase::API::Callback(RESULTTYPE result) {
   if (called_) return;
   called_ = true;
   if (!onResult) return;
+  // Logged as the engine logs a hook that throws; the frame goes on.
+  const std::string command = protocol ? protocol->name() : std::string("?");
   try {
     onResult(result, protocol);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "api: exception in the reply callback of %s: %s\n", command.c_str(),
+                 e.what());
   } catch (...) {
+    std::fprintf(stderr, "api: unknown exception in the reply callback of %s\n", command.c_str());
   }
 }
 
@@ -89,13 +94,7 @@ void ClientBase::API::OnRequestDispose() {
 
 ClientBase::ClientBase() = default;
 
-ClientBase::~ClientBase() {
-  if (gActive == this) gActive = nullptr;
-}
-
-ClientBase* ClientBase::Active() {
-  return gActive;
-}
+ClientBase::~ClientBase() = default;
 
 platform::Http& ClientBase::Http() {
   return http_ ? *http_ : platform::Http::Shared();
@@ -104,12 +103,11 @@ platform::Http& ClientBase::Http() {
 void ClientBase::Awake() {
   queueAPI.emplace();
   serverURL = ConstDefine::API_SERVERURL();
-  gActive = this;
+  HttpPoller::Ensure();
 }
 
 void ClientBase::OnDestroy() {
   inFlight_.reset();
-  if (gActive == this) gActive = nullptr;
 }
 
 bool ClientBase::RequestAPI(ProtocolPtr protocol, OnResultDelegate onResult) {
@@ -164,9 +162,9 @@ void ClientBase::BeginRequest(const std::string& url, std::string body) {
 }
 
 void ClientBase::PollRequest() {
-  // Polled every frame, so that the other users of the same HTTP client
-  // (downloads) advance too.
-  Http().Poll();
+  // The shared client is advanced by the HttpPoller; a client of the
+  // pipeline's own (tests) is advanced here.
+  if (http_) http_->Poll();
   if (!inFlight_ || !inFlight_->IsDone()) return;
   auto result = std::make_shared<RequestResult>();
   result->resultType = ResultOf(inFlight_->Outcome());

@@ -65,7 +65,8 @@ class ClientBase : public engine::Component {
     void AppendLog() {}
 
     // Calls the callback once; later calls do nothing. A callback that
-    // throws is caught here, so no exception leaves the frame.
+    // throws is caught and logged (the command's name and the exception's
+    // text) here, so no exception leaves the frame.
     void Callback(RESULTTYPE result);
 
    private:
@@ -104,15 +105,13 @@ class ClientBase : public engine::Component {
   bool RequestAPI(ProtocolPtr protocol, OnResultDelegate onResult);
   // A device key and a token of more than 4 characters and a user id.
   bool IsLogin() const;
-  // Queues the keep-alive when logged in.
-  bool TimeProc(OnResultDelegate onResult);
+  // Queues the keep-alive when logged in. Virtual, so that the pipeline's own
+  // keep-alive and a caller's reach the same operation whatever the static
+  // type (`Client` gives the same behaviour under its own name).
+  virtual bool TimeProc(OnResultDelegate onResult);
   // Starts the HTTP exchange of the current request.
   bool RequestWWW(const std::string& api, const std::string& req);
   bool IsSvaeLog() const { return saveLog; }
-
-  // The pipeline created last and still alive (a redirect reply changes its
-  // base address); nullptr when there is none.
-  static ClientBase* Active();
 
   // Seam for tests: the HTTP client (default platform::Http::Shared()).
   void SetHttp(platform::Http* http) { http_ = http; }
@@ -125,8 +124,9 @@ class ClientBase : public engine::Component {
  protected:
   // Creation: the queue and the base address.
   void Awake() override;
-  // The frame step: send, keep alive, finish; then advance the exchange
-  // (the HTTP client is polled every frame).
+  // The frame step: send, keep alive, finish; then look at the exchange
+  // (the shared HTTP client is polled every frame by the HttpPoller, which
+  // creation makes sure of).
   void Update() override;
   void OnDestroy() override;
 

@@ -1,6 +1,6 @@
 #include "api/Protocol.h"
 
-#include "api/ClientBase.h"
+#include "api/Client.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 
@@ -16,7 +16,7 @@ bool Protocol::Create() {
   joRequest = JSONObject::Create(JSONObject::Type::OBJECT);
   try {
     const GameData& gd = GameData::Instance();
-    const ClientBase* client = ClientBase::Active();
+    const Client* client = Client::Instance();
     joRequest->AddField("userId", gd.userId);
     joRequest->AddField("encryptUserId", gd.encryptUserId);
     joRequest->AddField("deviceKey", gd.deviceKey);
@@ -62,7 +62,7 @@ bool Protocol::Parse(const JSONObjectPtr& jsonobj) {
     if (resultCode == 4) {
       // A redirect without an address would leave every later request with
       // no server; the old address is kept then.
-      ClientBase* client = ClientBase::Active();
+      Client* client = Client::Instance();
       if (client && !serverIp.empty()) client->serverURL = serverIp;
       return false;
     }

@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "foundation/RijndaelCrypt.h"
-#include "foundation/Utility.h"
 #include "data/ConstDefine.h"
+#include "foundation/Utility.h"
 #include "platform/Credentials.h"
 #include "platform/Http.h"
 #include "platform/OperatorConfig.h"
@@ -42,8 +41,6 @@ CoreServices::Result CoreServices::Install(std::span<const std::string_view> arg
     platform::OperatorConfig::Install(std::move(*config));
     const platform::OperatorConfig& installed = *platform::OperatorConfig::Current();
     ConstDefine::ConfigureFrom(installed);
-    mallowfen::RijndaelCrypt::SetIV(installed.iv.Reveal());
-    mallowfen::Utility::passKey = installed.filePassPhrase.Reveal();
     caFile = installed.caFile;
     result.hasOperator = true;
   }

@@ -5,29 +5,18 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #include "foundation/Base64.h"
+#include "platform/OperatorConfig.h"
 
 namespace mallowfen {
 namespace {
 
-struct IvHolder {
-  std::mutex mutex;
-  bool set = false;
-  std::array<unsigned char, 16> bytes{};
-};
-
-IvHolder& Iv() {
-  static IvHolder holder;
-  return holder;
-}
-
+// The IV is read from the operator's settings at each use, never kept here.
 bool CurrentIv(std::array<unsigned char, 16>& out) {
-  IvHolder& h = Iv();
-  std::lock_guard lock(h.mutex);
-  if (!h.set) return false;
-  out = h.bytes;
+  const platform::Secret iv = platform::OperatorConfig::Read(&platform::OperatorConfig::iv);
+  if (iv.size() != out.size()) return false;
+  std::memcpy(out.data(), iv.Reveal().data(), out.size());
   return true;
 }
 
@@ -90,23 +79,9 @@ std::optional<std::string> RijndaelCrypt::Decrypt(std::optional<std::string_view
   return plain;
 }
 
-bool RijndaelCrypt::SetIV(std::string_view iv) {
-  IvHolder& h = Iv();
-  std::lock_guard lock(h.mutex);
-  if (iv.size() != h.bytes.size()) {
-    h.set = false;
-    h.bytes.fill(0);
-    return false;
-  }
-  std::memcpy(h.bytes.data(), iv.data(), h.bytes.size());
-  h.set = true;
-  return true;
-}
-
 bool RijndaelCrypt::HasIV() {
-  IvHolder& h = Iv();
-  std::lock_guard lock(h.mutex);
-  return h.set;
+  std::array<unsigned char, 16> iv{};
+  return CurrentIv(iv);
 }
 
 std::optional<std::string> RijndaelCrypt::EncryptText(std::string_view password,

@@ -11,8 +11,8 @@ namespace mallowfen {
 
 // The body cipher shared with the API server and used for every encrypted
 // local file: AES-128-CBC with PKCS7 padding, key = MD5 of the pass phrase's
-// UTF-8 bytes, IV = the UTF-8 bytes of a fixed 16-character text (a setting,
-// see SetIV), ciphertext carried as standard Base64.
+// UTF-8 bytes, IV = the UTF-8 bytes of a fixed 16-character text (the
+// operator's `iv`, see HasIV), ciphertext carried as standard Base64.
 //
 // Each object encrypts once and decrypts once, as the game builds a new one
 // per text; the static helpers underneath keep no state.
@@ -34,10 +34,10 @@ class RijndaelCrypt {
   // second call; throws CryptError for undecodable input.
   std::optional<std::string> Decrypt(std::optional<std::string_view> text);
 
-  // The fixed 16-byte IV shared with the server and the stored files. Set at
-  // start-up from the operator's settings (tests set their own). An IV of any
-  // other length is refused (returns false) and leaves the cipher unset.
-  static bool SetIV(std::string_view iv);
+  // The fixed 16-byte IV shared with the server and the stored files: the
+  // installed operator configuration's `iv`, read at each use. With none
+  // installed, or one of any other length, the cipher has no IV and both
+  // directions fail.
   static bool HasIV();
 
   // Stateless forms of the two directions.

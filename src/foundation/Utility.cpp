@@ -20,6 +20,7 @@
 #include "engine/scene/DateClock.h"
 #include "foundation/Debug.h"
 #include "foundation/RijndaelCrypt.h"
+#include "platform/OperatorConfig.h"
 
 namespace mallowfen {
 namespace {
@@ -116,7 +117,9 @@ std::tm LocalTime(Utility::DateTime date) {
 
 }  // namespace
 
-std::string Utility::passKey;
+platform::Secret Utility::passKey() {
+  return platform::OperatorConfig::Read(&platform::OperatorConfig::filePassPhrase);
+}
 
 void Utility::SetPersistentDataPath(std::string path) {
   PathHolder& h = Paths();
@@ -147,7 +150,7 @@ std::optional<std::string> Utility::PathCombine(std::string_view dir, std::strin
 void Utility::SaveCFile(const std::string& filePath, std::string_view text, bool encrypt) {
   std::string content;
   if (encrypt) {
-    auto cipher = RijndaelCrypt(passKey).Encrypt(text);
+    auto cipher = RijndaelCrypt(passKey().Reveal()).Encrypt(text);
     if (!cipher) {
       DeleteFile(filePath);
       return;
@@ -168,7 +171,7 @@ std::optional<std::string> Utility::LoadCFile(const std::string& filePath, bool 
   if (view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);
   if (!decrypt) return std::string(view);
   try {
-    return RijndaelCrypt(passKey).Decrypt(view);
+    return RijndaelCrypt(passKey().Reveal()).Decrypt(view);
   } catch (const RijndaelCrypt::CryptError&) {
     return std::nullopt;
   }

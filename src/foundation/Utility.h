@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Secret.h"
+
 namespace mallowfen {
 
 // Shared helpers: encrypted local files ("C-files"), files and folders, dates.
@@ -17,9 +19,9 @@ class Utility {
  public:
   Utility() = delete;
 
-  // The local-file pass phrase: key of every C-file. Set at start-up from the
-  // operator's settings; never logged.
-  static std::string passKey;
+  // The local-file pass phrase: key of every C-file. The installed operator
+  // configuration's `filePassPhrase`, read at each use; never logged.
+  static platform::Secret passKey();
 
   // --- Persistent data folder ---
   // Where the game keeps its files (record lists, master tables). Set at

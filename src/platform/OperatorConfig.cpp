@@ -227,6 +227,12 @@ const OperatorConfig* OperatorConfig::Current() {
   return CurrentSlot().get();
 }
 
+Secret OperatorConfig::Read(Secret OperatorConfig::*field) {
+  std::lock_guard lock(CurrentMutex());
+  const auto& slot = CurrentSlot();
+  return slot ? (*slot).*field : Secret();
+}
+
 void OperatorConfig::Install(OperatorConfig config) {
   std::lock_guard lock(CurrentMutex());
   CurrentSlot() = std::make_unique<OperatorConfig>(std::move(config));

@@ -64,6 +64,11 @@ class OperatorConfig {
   // The configuration the game was started with; `Install` sets it once at start.
   static const OperatorConfig* Current();
   static void Install(OperatorConfig config);
+  // A copy of one secret of the installed configuration, taken under its
+  // lock (safe on a worker); empty when none is installed. Every user of a
+  // pass phrase, the IV or the match-key prefix reads it here at the moment
+  // of use, so installing another configuration (tests) reaches them all.
+  static Secret Read(Secret OperatorConfig::*field);
 };
 
 }  // namespace platform

@@ -41,6 +41,7 @@ class ApiClientFixture : public GameDataFixture {
 
   void SetUp() override {
     GameDataFixture::SetUp();
+    support::UseApiPassPhrase(kPassPhrase);
     MasterData::Instance()->localPath = dataDir().string();
     MasterData::Instance()->Clear();
     app_ = std::make_unique<engine::App>(engine::AppOptions{});
@@ -69,7 +70,6 @@ class ApiClientFixture : public GameDataFixture {
     engine::Node& root = engine::SceneManager::CreateRoot("Client");
     if (!active) root.SetActive(false);
     Client& client = root.AddComponent<Client>();
-    client.SetPassKey(kPassPhrase);
     client.SetHttp(http_.get());
     if (inlineWorker)
       client.SetWorkerStarter([](std::function<void()> job) {

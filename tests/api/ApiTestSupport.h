@@ -6,6 +6,7 @@
 #include "foundation/RijndaelCrypt.h"
 #include "foundation/Utility.h"
 #include "platform/TempDir.h"
+#include "support/TestSecrets.h"
 
 namespace mallowfen::testing_support {
 
@@ -15,8 +16,8 @@ inline constexpr const char* kTestPassPhrase = "TestPassPhraseForUnitTests123456
 inline constexpr const char* kTestIV = "Iv0123456789abcd";
 
 inline void UseTestCipherSettings() {
-  RijndaelCrypt::SetIV(kTestIV);
-  Utility::passKey = kTestPassPhrase;
+  support::UseIv(kTestIV);
+  support::UseFilePassPhrase(kTestPassPhrase);
 }
 
 // A fresh folder under the system's temporary folder, removed at the end: the

@@ -172,7 +172,7 @@ TEST_F(ClientBaseTest, RequestBeforeCreationReturnsFalseAndNeverCallsBack) {
 
 TEST_F(ClientBaseTest, NoPassPhraseFailsAtOnceWithoutSending) {
   Client& client = MakeClient();
-  client.SetPassKey("");
+  support::UseApiPassPhrase("");
   frames().Step();
   Outcome out;
   client.RequestAPI(Built(std::make_shared<mallowfen::protocol::getMstNotice>()), Record(out));
@@ -284,8 +284,18 @@ TEST_F(ClientBaseTest, ACallbackThatThrowsDoesNotStopThePipeline) {
       Built(std::make_shared<mallowfen::protocol::getMstNotice>()),
       [](Result, ClientBase::ProtocolPtr) { throw std::runtime_error("screen bug"); });
   client.RequestAPI(Built(std::make_shared<mallowfen::protocol::getMstNotice>()), Record(after));
-  ASSERT_TRUE(frames().StepUntil([&] { return after.calls > 0; }, 60));
+  ::testing::internal::CaptureStderr();
+  const bool reached = frames().StepUntil([&] { return after.calls > 0; }, 60);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(reached);
   EXPECT_EQ(after.result, ClientBase::SUCCESS);
+  // Logged with the command and the exception's text, as a throwing hook is.
+  EXPECT_NE(log.find("exception in the reply callback of getMstNotice: screen bug"),
+            std::string::npos)
+      << log;
+  const int frame = engine::Time::frameCount();
+  frames().Step();
+  EXPECT_EQ(engine::Time::frameCount(), frame + 1);
 }
 
 }  // namespace

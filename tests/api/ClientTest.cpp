@@ -266,10 +266,7 @@ TEST_F(ClientTest, ASecondClientDestroysItself) {
 
 TEST_F(ClientTest, PassPhraseComesFromTheOperatorSettings) {
   Client& client = MakeClient();
-  client.SetPassKey("");
-  platform::OperatorConfig config;
-  config.apiPassPhrase = platform::Secret("OperatorPassPhrase0123456789abcdef");
-  platform::OperatorConfig::Install(config);
+  support::UseApiPassPhrase("OperatorPassPhrase0123456789abcdef");
   EXPECT_EQ(client.PassKey(), "OperatorPassPhrase0123456789abcdef");
 }
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/Utility.h"
 #include "data/ConstDefine.h"
+#include "foundation/Utility.h"
 #include "platform/OperatorConfig.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -61,7 +61,7 @@ TEST_F(CoreServicesTest, OperatorFileFeedsTheCoreSettings) {
   ASSERT_TRUE(started.ok) << started.error;
   EXPECT_TRUE(started.hasOperator);
   ASSERT_NE(platform::OperatorConfig::Current(), nullptr);
-  EXPECT_EQ(mallowfen::Utility::passKey, "fil0123456789abcdefghijklmnopqrstu");
+  EXPECT_EQ(mallowfen::Utility::passKey().Reveal(), "fil0123456789abcdefghijklmnopqrstu");
   EXPECT_EQ(ConstDefine::SUPPORT_MAILADDRESS(), "support@velt36.invalid");
   EXPECT_EQ(mallowfen::Utility::PersistentDataPath(), (tmp_ / "velt36-daifugo").string());
 }

@@ -7,12 +7,13 @@
 #include <random>
 #include <string>
 
+#include "data/GameData.h"
 #include "foundation/RijndaelCrypt.h"
 #include "foundation/Utility.h"
-#include "data/GameData.h"
 #include "platform/Credentials.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
+#include "support/TestSecrets.h"
 
 // A fresh device for each test: its own data folder with a real settings
 // file and credential file, and no GameData yet. Restart() closes and reopens
@@ -29,8 +30,8 @@ class GameDataFixture : public ::testing::Test {
     platform::Paths::SetCurrent(*paths_);
     mallowfen::Utility::SetPersistentDataPath(paths_->DataDir().string());
     // Cipher settings of the tests (the real ones come from the operator).
-    mallowfen::RijndaelCrypt::SetIV("Iv0123456789abcd");
-    mallowfen::Utility::passKey = "PlayerDataTestPassPhrase0123456789";
+    support::UseIv("Iv0123456789abcd");
+    support::UseFilePassPhrase("PlayerDataTestPassPhrase0123456789");
     OpenStores();
     GameData::ResetInstance();
   }

@@ -106,7 +106,7 @@ TEST_F(RijndaelCryptTest, WhitespaceInBase64IsSkipped) {
 }
 
 TEST_F(RijndaelCryptTest, NoIvMeansNoCipher) {
-  EXPECT_FALSE(RijndaelCrypt::SetIV("too short"));
+  support::UseIv("too short");
   EXPECT_FALSE(RijndaelCrypt::HasIV());
   EXPECT_EQ(RijndaelCrypt(kTestPassPhrase).Encrypt("{}"), std::nullopt);
   EXPECT_THROW(RijndaelCrypt(kTestPassPhrase).Decrypt(kVectors[0].base64),

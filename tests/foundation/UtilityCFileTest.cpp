@@ -65,7 +65,7 @@ TEST_F(CFileTest, FailedReadsGiveNoText) {
   EXPECT_EQ(Utility::LoadCFile(dir.path(), true), std::nullopt);  // a folder
   // Another pass phrase cannot read it.
   WriteRaw(path, raw);
-  Utility::passKey = "AnotherPassPhrase0123456789abcdefg";
+  support::UseFilePassPhrase("AnotherPassPhrase0123456789abcdefg");
   EXPECT_EQ(Utility::LoadCFile(path, true), std::nullopt);
 }
 
@@ -85,7 +85,7 @@ TEST_F(CFileTest, FailedWritesLeaveNoFile) {
   const std::string path = dir.File("list");
   Utility::SaveCFile(path, "{}", true);
   ASSERT_TRUE(fs::exists(path));
-  RijndaelCrypt::SetIV("");  // encryption now fails
+  support::UseIv("");  // encryption now fails
   Utility::SaveCFile(path, "{\"new\":1}", true);
   EXPECT_FALSE(fs::exists(path));
   testing_support::UseTestCipherSettings();

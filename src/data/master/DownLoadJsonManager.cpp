@@ -4,11 +4,13 @@
 #include <exception>
 #include <string_view>
 
+#include "data/HttpPoller.h"
 #include "data/master/MasterData.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WorkerPool.h"
 #include "foundation/Utility.h"
+#include "platform/OperatorConfig.h"
 #include "platform/Reachability.h"
 
 using mallowfen::JSONObject;
@@ -28,6 +30,10 @@ void JsonFileDownloadHandler::ReceiveContentLengthHeader(std::uint64_t length) {
 
 bool DownLoadJsonManager::JsonDownLoad::IsTimeOut() const {
   return engine::Time::unscaledTime() - downLoadingTime >= kTimeOutSeconds;
+}
+
+platform::Secret DownLoadJsonManager::passKey() {
+  return platform::OperatorConfig::Read(&platform::OperatorConfig::apiPassPhrase);
 }
 
 platform::Http& DownLoadJsonManager::Http() {
@@ -103,6 +109,10 @@ void DownLoadJsonManager::Finish(bool saved, bool error) {
   if (onDownLoadFinish) onDownLoadFinish(saved, error);
 }
 
+void DownLoadJsonManager::Awake() {
+  HttpPoller::Ensure();
+}
+
 void DownLoadJsonManager::Update() {
   if (!enableDownLoad) return;
 
@@ -167,11 +177,11 @@ void DownLoadJsonManager::SetMaster(const std::string& mstName, std::string data
   setMstLists.push_back(mstName);
   engine::Ref<DownLoadJsonManager> self(this);
   std::function<JSONObjectPtr()> work = [data = std::move(data),
-                                         pass = passKey]() -> JSONObjectPtr {
+                                         pass = passKey()]() -> JSONObjectPtr {
     // Decrypting and reading the JSON text happen here; the records are made
     // on the main thread, which alone touches the store's tables.
     try {
-      auto text = mallowfen::Utility::Decrypt(data, pass);
+      auto text = mallowfen::Utility::Decrypt(data, pass.Reveal());
       if (!text) return nullptr;
       return JSONObject::Create(*text, -2, false, false);
     } catch (const std::exception&) {

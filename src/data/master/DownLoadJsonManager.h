@@ -11,6 +11,7 @@
 #include "engine/scene/Singleton.h"
 #include "foundation/JSONObject.h"
 #include "platform/Http.h"
+#include "platform/Secret.h"
 
 class MasterDataBase;
 
@@ -57,7 +58,6 @@ class DownLoadJsonManager : public engine::Singleton<DownLoadJsonManager> {
   };
 
   bool enableDownLoad = false;
-  std::string passKey;
   bool isSave = false;
   std::optional<std::vector<std::string>> mstLists;  // none until SetMasterList
   // Running downloads by table name, in the order they were started.
@@ -65,7 +65,9 @@ class DownLoadJsonManager : public engine::Singleton<DownLoadJsonManager> {
   std::vector<std::string> setMstLists;
   OnDownLoadFinish onDownLoadFinish;
 
-  void SetPassKey(std::string key) { passKey = std::move(key); }
+  // The pass phrase of the files: the API pass phrase of the installed
+  // operator configuration, read when a file is handed to the worker.
+  static platform::Secret passKey();
   // Takes the addresses of {"masterUrlList":[{"url":...}, ...]}, skipping
   // empty ones. False when the reading failed.
   bool SetMasterList(const mallowfen::JSONObjectPtr& json);
@@ -88,6 +90,10 @@ class DownLoadJsonManager : public engine::Singleton<DownLoadJsonManager> {
   void SetStore(MasterDataBase* store) { store_ = store; }
 
   void Update() override;
+
+ protected:
+  // Makes sure the shared HTTP client is polled every frame (HttpPoller).
+  void Awake() override;
 
  private:
   JsonDownLoad* Find(const std::string& key);

@@ -9,8 +9,10 @@ namespace engine {
 // engine::Singleton<AudioManager>`. The first one becomes Instance() when it
 // is created and its root node survives every scene load; a later one
 // destroys its whole node at once, before its Awake, and gets no hooks.
-template <class T>
-class Singleton : public Component {
+// `Base` is the component class it extends (`Component` unless the service
+// derives from another component, as `Client` does from `ClientBase`).
+template <class T, class Base = Component>
+class Singleton : public Base {
  public:
   static T* Instance() { return static_cast<T*>(holder_); }
 
@@ -24,7 +26,7 @@ class Singleton : public Component {
   bool Admit() override {
     if (holder_ && holder_ != this) return false;
     holder_ = this;
-    SceneManager::DontDestroyOnLoad(node());
+    SceneManager::DontDestroyOnLoad(this->node());
     return true;
   }
   void Release() override {

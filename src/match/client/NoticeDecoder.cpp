@@ -22,16 +22,9 @@ namespace mallowfen::daifugo {
 
 namespace {
 
-std::function<std::string()>& PassPhraseSource() {
-  static std::function<std::string()> source;
-  return source;
-}
-
-std::string ResultPassPhrase() {
-  if (PassPhraseSource()) return PassPhraseSource()();
-  if (const auto* config = platform::OperatorConfig::Current())
-    return config->apiPassPhrase.Reveal();
-  return {};
+// The encrypted game result is keyed with the API pass phrase, read at use.
+platform::Secret ResultPassPhrase() {
+  return platform::OperatorConfig::Read(&platform::OperatorConfig::apiPassPhrase);
 }
 
 int ReadIndex(ByteBuffer& buffer) {
@@ -47,10 +40,6 @@ DaifugoConst::HandType ReadHandType(ByteBuffer& buffer) {
 }
 
 }  // namespace
-
-void NoticeDecoder::SetResultPassPhraseSource(std::function<std::string()> source) {
-  PassPhraseSource() = std::move(source);
-}
 
 int NoticeDecoder::ReadSeat(ByteBuffer& buffer) {
   int who = buffer.ReadByte();
@@ -136,7 +125,7 @@ std::shared_ptr<Command> NoticeDecoder::ParseNoticeCommand(const std::string& na
     std::string text = buffer.ReadString32();
     JSONObjectPtr json;
     try {
-      auto plain = RijndaelCrypt(ResultPassPhrase()).Decrypt(text);
+      auto plain = RijndaelCrypt(ResultPassPhrase().Reveal()).Decrypt(text);
       if (plain) json = JSONObject::Create(*plain, -2, false, false);
     } catch (const std::exception&) {
       json = nullptr;  // a result that does not decrypt: the match ends without one

@@ -33,10 +33,6 @@ class NoticeDecoder {
                                                                     bool* parsed = nullptr);
   static NoticeError DecodeNoticeError(ByteBuffer& buffer);
 
-  // The pass phrase of the encrypted game result: the installed operator's
-  // API pass phrase unless a source is set (tests).
-  static void SetResultPassPhraseSource(std::function<std::string()> source);
-
  private:
   static int ReadSeat(ByteBuffer& buffer);
   static int ReadCard(ByteBuffer& buffer);

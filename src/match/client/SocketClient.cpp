@@ -6,15 +6,8 @@
 
 namespace mallowfen::daifugo {
 
-SocketClient::SocketClient(SocketClientHandler* handler, std::optional<platform::Secret> keyPrefix,
-                           platform::TcpOptions options)
-    : SocketBase(handler, std::move(options)) {
-  if (keyPrefix) {
-    keyPrefix_ = std::move(*keyPrefix);
-  } else if (const auto* config = platform::OperatorConfig::Current()) {
-    keyPrefix_ = config->matchKeyPrefix;
-  }
-}
+SocketClient::SocketClient(SocketClientHandler* handler, platform::TcpOptions options)
+    : SocketBase(handler, std::move(options)) {}
 
 bool SocketClient::Connect(const std::string& host, int port) {
   socketSecurityLevel = SocketSecurityLevel::none;
@@ -82,7 +75,9 @@ void SocketClient::InitCrypt(ByteBuffer& buffer) {
   }
   if (level != 1 && level != 2) throw ByteBufferError("unknown security level");
   socketSecurityType = static_cast<SocketSecurityType>(type);
-  socketSecurityBytes = MakeKey(keyPrefix_.Reveal(), seed, socketSecurityType);
+  const platform::Secret prefix =
+      platform::OperatorConfig::Read(&platform::OperatorConfig::matchKeyPrefix);
+  socketSecurityBytes = MakeKey(prefix.Reveal(), seed, socketSecurityType);
   socketSecurityLevel = static_cast<SocketSecurityLevel>(level);
 }
 

@@ -21,10 +21,9 @@ class SocketClient : public SocketBase {
   enum class SocketSecurityLevel : int { none = 0, level1 = 1, level2 = 2 };
   enum class SocketSecurityType : int { unknown = -1, MD5 = 1, SHA256 = 11, SHA512 = 12 };
 
-  // `keyPrefix`: the match-link prefix; none takes the installed operator's.
-  explicit SocketClient(SocketClientHandler* handler,
-                        std::optional<platform::Secret> keyPrefix = std::nullopt,
-                        platform::TcpOptions options = {});
+  // The match-link prefix is the installed operator's `matchKeyPrefix`, read
+  // when the server switches the layer on.
+  explicit SocketClient(SocketClientHandler* handler, platform::TcpOptions options = {});
 
   // Plain level, no key; then SocketBase::Connect.
   bool Connect(const std::string& host, int port) override;
@@ -53,7 +52,6 @@ class SocketClient : public SocketBase {
   SocketSecurityLevel socketSecurityLevel = SocketSecurityLevel::none;
   SocketSecurityType socketSecurityType = SocketSecurityType::unknown;
   std::vector<std::uint8_t> socketSecurityBytes;
-  platform::Secret keyPrefix_;
 };
 
 }  // namespace mallowfen::daifugo

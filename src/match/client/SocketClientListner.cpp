@@ -37,9 +37,7 @@ class SocketClientListner::Relay final : public SocketClientHandler {
   int generation_;
 };
 
-SocketClientListner::SocketClientListner(MatchLinkScreens& screens,
-                                         std::optional<platform::Secret> keyPrefix)
-    : screens_(screens), keyPrefix_(std::move(keyPrefix)) {
+SocketClientListner::SocketClientListner(MatchLinkScreens& screens) : screens_(screens) {
   if (!instance) instance = this;
   Game::Instance().SetConnectionService(this);
 }
@@ -120,7 +118,7 @@ void SocketClientListner::Connect() {
   }
   ++generation_;
   relay_ = std::make_unique<Relay>(*this, generation_);
-  client_ = std::make_unique<SocketClient>(relay_.get(), keyPrefix_, testOptions_);
+  client_ = std::make_unique<SocketClient>(relay_.get(), testOptions_);
   Game::Instance().isOchimodori = ochimodori;
   auto& data = GameData::Instance();
   client_->Connect(data.multiServerIp.value_or(""), data.multiServerPort);

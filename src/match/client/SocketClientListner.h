@@ -60,9 +60,7 @@ class SocketClientListner : public engine::Component, public MatchConnectionServ
   static constexpr float TIMEOUT_RECV_SERVER_KEEPALIVE = 5.0f;
   static constexpr float OCHIMODORI_TIMEOUT = 10.0f;
 
-  // `keyPrefix`: the match-link prefix; none takes the installed operator's.
-  explicit SocketClientListner(MatchLinkScreens& screens,
-                               std::optional<platform::Secret> keyPrefix = std::nullopt);
+  explicit SocketClientListner(MatchLinkScreens& screens);
   ~SocketClientListner() override;
 
   static SocketClientListner* Instance() { return instance; }
@@ -134,7 +132,6 @@ class SocketClientListner : public engine::Component, public MatchConnectionServ
   static inline SocketClientListner* instance = nullptr;
 
   MatchLinkScreens& screens_;
-  std::optional<platform::Secret> keyPrefix_;
   std::unique_ptr<SocketClient> client_;
   std::unique_ptr<Relay> relay_;
   // Transports replaced while one of their callbacks ran; freed next frame.

@@ -84,9 +84,10 @@ class DownLoadJsonManagerTest : public support::HeadlessApp {
     mallowfen::testing_support::UseTestCipherSettings();
     manager_ = &engine::SceneManager::CreateRoot("DownLoadJsonManager")
                     .AddComponent<DownLoadJsonManager>();
-    manager_->SetHttp(&http_);
+    // The shared HTTP client, advanced by the HttpPoller alone: no Client.
+    platform::Http::Install(std::make_unique<platform::Http>());
     manager_->SetStore(&store_);
-    manager_->SetPassKey(kApiPass);
+    support::UseApiPassPhrase(kApiPass);
   }
 
   void Start(const std::vector<std::string>& paths) {
@@ -103,16 +104,10 @@ class DownLoadJsonManagerTest : public support::HeadlessApp {
   }
 
   bool RunUntilCalledBack(engine::FrameDriver& driver, int maxFrames = 600) {
-    return driver.StepUntil(
-        [this] {
-          http_.Poll();
-          return !calls_.empty();
-        },
-        maxFrames);
+    return driver.StepUntil([this] { return !calls_.empty(); }, maxFrames);
   }
 
   MasterFileServer server_;
-  platform::Http http_;
   TempDir dir_;
   MasterData store_{dir_.path()};
   DownLoadJsonManager* manager_ = nullptr;

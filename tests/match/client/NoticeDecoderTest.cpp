@@ -9,6 +9,7 @@
 #include "match/notice/SequentialCommands/NoticeRanking.h"
 #include "match/notice/nonSequentialCommands/NoticePlayerList.h"
 #include "match/notice/nonSequentialCommands/NoticeShakeCyalume.h"
+#include "support/TestSecrets.h"
 
 namespace {
 
@@ -58,9 +59,8 @@ TEST(NoticeDecoder, DropRankingAndTableMessages) {
 }
 
 TEST(NoticeDecoder, GameResultDecryptsWithTheApiPassPhrase) {
-  mallowfen::RijndaelCrypt::SetIV("Iv0123456789abcd");
-  NoticeDecoder::SetResultPassPhraseSource(
-      [] { return std::string("ResultPassPhrase0123456789abcdefgh"); });
+  support::UseIv("Iv0123456789abcd");
+  support::UseApiPassPhrase("ResultPassPhrase0123456789abcdefgh");
   auto text = mallowfen::RijndaelCrypt::EncryptText("ResultPassPhrase0123456789abcdefgh",
                                                     R"({"getCoin":120})");
   ASSERT_TRUE(text);
@@ -84,7 +84,6 @@ TEST(NoticeDecoder, GameResultDecryptsWithTheApiPassPhrase) {
       NoticeDecoder::ParseNoticeCommand("noticeGameResult", c));
   ASSERT_TRUE(none);
   EXPECT_FALSE(none->resultJson);
-  NoticeDecoder::SetResultPassPhraseSource(nullptr);
 }
 
 TEST(NoticeDecoder, MatchingCompleteWithoutItsTailIsAccepted) {

@@ -19,6 +19,7 @@
 #include "match/client/LoopbackPeer.h"
 #include "match/notice/SequentialCommands/NoticeDealCard.h"
 #include "match/notice/SequentialCommands/NoticeTurnPlayer.h"
+#include "support/TestSecrets.h"
 
 namespace {
 
@@ -103,7 +104,8 @@ class SocketClientListnerTest : public GameDataFixture {
     screens_.user.encryptUserId = "me-encrypted";
     screens_.user.stampDeck = std::vector<int>{11, 12, 13};
     node_ = &engine::SceneManager::CreateRoot("link");
-    link_ = &node_->AddComponent<SocketClientListner>(screens_, platform::Secret(kPrefix));
+    support::UseMatchKeyPrefix(kPrefix);
+    link_ = &node_->AddComponent<SocketClientListner>(screens_);
     link_->phase = PHASE::WAIT_START;
     app_service_.screens = &screens_;
     Game::Instance().SetAppService(&app_service_);

@@ -8,6 +8,7 @@
 
 #include "match/client/LoopbackPeer.h"
 #include "platform/Reachability.h"
+#include "support/TestSecrets.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ class SocketClientTest : public ::testing::Test {
     auto r = std::make_unique<platform::RecordingReachability>();
     reach_ = r.get();
     platform::Reachability::Install(std::move(r));
-    client_ = std::make_unique<SocketClient>(&rec_, platform::Secret(kPrefix));
+    support::UseMatchKeyPrefix(kPrefix);
+    client_ = std::make_unique<SocketClient>(&rec_);
     ASSERT_TRUE(client_->Connect("127.0.0.1", peer_.port()));
     ASSERT_TRUE(peer_.Accept());
     ASSERT_TRUE(PumpUntil([&] { return client_->connected(); }));
@@ -127,7 +129,7 @@ TEST_F(SocketClientTest, XorLayerCoversFieldsOrNameAndFieldsWithEveryHash) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " hash " +
                  std::to_string(static_cast<int>(c.type)));
     if (!client_) {
-      client_ = std::make_unique<SocketClient>(&rec_, platform::Secret(kPrefix));
+      client_ = std::make_unique<SocketClient>(&rec_);
       ASSERT_TRUE(client_->Connect("127.0.0.1", peer_.port()));
       peer_.CloseClient();
       ASSERT_TRUE(peer_.Accept());
@@ -211,7 +213,7 @@ TEST_F(SocketClientTest, ServerCloseAndLostNetworkAreReportedOnce) {
   EXPECT_EQ(rec_.events, (std::vector<std::string>{"connected", "closed:5"}));
 
   Recorder second;
-  SocketClient other(&second, platform::Secret(kPrefix));
+  SocketClient other(&second);
   ASSERT_TRUE(other.Connect("127.0.0.1", peer_.port()));
   ASSERT_FALSE(other.Connect("127.0.0.1", peer_.port()));
   ASSERT_TRUE(peer_.Accept());
@@ -233,7 +235,7 @@ TEST(SocketClientConnect, RefusedConnectReportsFailure) {
     port = gone.port();
   }
   Recorder rec;
-  SocketClient client(&rec, platform::Secret(kPrefix));
+  SocketClient client(&rec);
   ASSERT_TRUE(client.Connect("127.0.0.1", port));
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (rec.events.empty() && std::chrono::steady_clock::now() < end) {

@@ -21,6 +21,7 @@
 #include "match/notice/nonSequentialCommands/NoticeShakeCyalume.h"
 #include "match/notice/nonSequentialCommands/NoticeTalk.h"
 #include "server/TestServer.h"
+#include "support/TestSecrets.h"
 
 namespace {
 
@@ -39,19 +40,17 @@ class OnlineMatchTest : public GameDataFixture {
     o.match.readyMs = 2000;
     server_ = std::make_unique<TestServer>(o);
     const auto& op = server_->server.Operator();
-    mallowfen::RijndaelCrypt::SetIV(op.iv);
-    std::string phrase = op.apiPassPhrase;
-    d::NoticeDecoder::SetResultPassPhraseSource([phrase] { return phrase; });
+    support::UseIv(op.iv);
+    support::UseApiPassPhrase(op.apiPassPhrase);
+    support::UseMatchKeyPrefix(op.matchKeyPrefix);
     app_service_.screens = &screens_;
     d::Game::Instance().SetAppService(&app_service_);
     node_ = &engine::SceneManager::CreateRoot("link");
-    link_ =
-        &node_->AddComponent<d::SocketClientListner>(screens_, platform::Secret(op.matchKeyPrefix));
+    link_ = &node_->AddComponent<d::SocketClientListner>(screens_);
     link_->phase = d::SocketClientListner::PHASE::WAIT_START;
   }
   void TearDown() override {
     d::Game::Instance().SetAppService(nullptr);
-    d::NoticeDecoder::SetResultPassPhraseSource(nullptr);
     node_->Destroy();
     app_.Frame(1.0f / 60);
     server_.reset();
