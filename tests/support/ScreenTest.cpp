@@ -123,8 +123,6 @@ void ScreenTest::SetUp() {
   const platform::OperatorConfig& config = server_.config();
   platform::OperatorConfig::Install(config);
   ConstDefine::ConfigureFrom(config);
-  mallowfen::RijndaelCrypt::SetIV(config.iv.Reveal());
-  mallowfen::Utility::passKey = config.filePassPhrase.Reveal();
   MasterData::Instance()->localPath = dataDir().string();
   MasterData::Instance()->Clear();
   http_ = std::make_unique<platform::Http>(platform::HttpConfig{config.caFile});

@@ -10,7 +10,6 @@
 #include "data/GameData.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/SceneManager.h"
-#include "foundation/RijndaelCrypt.h"
 #include "foundation/Utility.h"
 #include "platform/Credentials.h"
 #include "platform/Paths.h"
@@ -18,6 +17,7 @@
 #include "platform/UrlOpener.h"
 #include "services/audio/AudioManager.h"
 #include "support/HeadlessApp.h"
+#include "support/TestSecrets.h"
 #include "support/UiDriver.h"
 #include "ui/Indicator.h"
 #include "ui/MenuPopup.h"
@@ -39,8 +39,8 @@ class PopupFixture : public support::HeadlessApp {
     paths_->EnsureCreated();
     platform::Paths::SetCurrent(*paths_);
     mallowfen::Utility::SetPersistentDataPath(paths_->DataDir().string());
-    mallowfen::RijndaelCrypt::SetIV("Iv0123456789abcd");
-    mallowfen::Utility::passKey = "PopupTestPassPhrase0123456789";
+    support::UseIv("Iv0123456789abcd");
+    support::UseFilePassPhrase("PopupTestPassPhrase0123456789");
     std::string error;
     auto settings = platform::Settings::Open(paths_->SettingsFile(), &error);
     ASSERT_TRUE(settings) << error;
