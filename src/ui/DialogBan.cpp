@@ -53,17 +53,16 @@ void DialogBan::OnSupport() {
 }
 
 engine::Template<DialogBan> DialogBanTemplate() {
-  return {
-      "DialogBan", [](engine::Node& root) -> DialogBan& {
-        popupui::Panel(root, {560, 480});
-        auto& self = root.AddComponent<DialogBan>();
-        self.txtMessage = popupui::Label(root, "txtMessage", {0, 70}, {500, 300}, 22, "");
-        popupui::Button(root, "btnOK", {130, -180}, {220, 72}, "OK").onClick.AddListener([&self] {
-          self.OnOk();
-        });
-        popupui::Button(root, "btnSupport", {-130, -180}, {220, 72}, "お問い合わせ",
-                        popupui::kButtonQuiet)
-            .onClick.AddListener([&self] { self.OnSupport(); });
-        return self;
-      }};
+  return {"DialogBan", [](engine::Node& root) -> DialogBan& {
+            popupui::Panel(root, {560, 480});
+            auto& self = root.AddComponent<DialogBan>();
+            self.txtMessage =
+                popupui::Text(root, "txtMessage", {.pos = {0, 70}, .size = {500, 300}}, 22, "");
+            popupui::CaptionButton(root, "btnOK", {.pos = {130, -180}, .size = {220, 72}}, "OK")
+                .onClick.AddListener([&self] { self.OnOk(); });
+            popupui::CaptionButton(root, "btnSupport", {.pos = {-130, -180}, .size = {220, 72}},
+                                   "お問い合わせ", popupui::kButtonQuiet)
+                .onClick.AddListener([&self] { self.OnSupport(); });
+            return self;
+          }};
 }

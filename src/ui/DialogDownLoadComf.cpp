@@ -40,19 +40,18 @@ void DialogDownLoadComf::Answer(bool ok) {
 }
 
 engine::Template<DialogDownLoadComf> DialogDownLoadComfTemplate() {
-  return {
-      "DialogDownLoadComf", [](engine::Node& root) -> DialogDownLoadComf& {
-        popupui::Panel(root, {560, 420});
-        auto& self = root.AddComponent<DialogDownLoadComf>();
-        popupui::Label(root, "txtBody", {0, 90}, {500, 160}, 24,
-                       "追加データをダウンロードします。\nよろしいですか？");
-        self.txtCapacity = popupui::Label(root, "txtCapacity", {0, -10}, {500, 50}, 24, "");
-        popupui::Button(root, "btnOK", {130, -150}, {220, 72}, "OK").onClick.AddListener([&self] {
-          self.OnOK();
-        });
-        popupui::Button(root, "btnCancel", {-130, -150}, {220, 72}, "キャンセル",
-                        popupui::kButtonQuiet)
-            .onClick.AddListener([&self] { self.OnCancel(); });
-        return self;
-      }};
+  return {"DialogDownLoadComf", [](engine::Node& root) -> DialogDownLoadComf& {
+            popupui::Panel(root, {560, 420});
+            auto& self = root.AddComponent<DialogDownLoadComf>();
+            popupui::Text(root, "txtBody", {.pos = {0, 90}, .size = {500, 160}}, 24,
+                          "追加データをダウンロードします。\nよろしいですか？");
+            self.txtCapacity =
+                popupui::Text(root, "txtCapacity", {.pos = {0, -10}, .size = {500, 50}}, 24, "");
+            popupui::CaptionButton(root, "btnOK", {.pos = {130, -150}, .size = {220, 72}}, "OK")
+                .onClick.AddListener([&self] { self.OnOK(); });
+            popupui::CaptionButton(root, "btnCancel", {.pos = {-130, -150}, .size = {220, 72}},
+                                   "キャンセル", popupui::kButtonQuiet)
+                .onClick.AddListener([&self] { self.OnCancel(); });
+            return self;
+          }};
 }

@@ -24,12 +24,13 @@ engine::Template<DialogHeartNothing> DialogHeartNothingTemplate() {
   return {"DialogHeartNothing", [](engine::Node& root) -> DialogHeartNothing& {
             popupui::Panel(root, {560, 420});
             auto& self = root.AddComponent<DialogHeartNothing>();
-            popupui::Label(root, "txtMessage", {0, 50}, {500, 280}, 24,
-                           "ハートが足りません。\n\nショップでハートを\n購入できます。");
-            popupui::Button(root, "btnClose", {-130, -150}, {220, 72}, "閉じる",
-                            popupui::kButtonQuiet)
+            popupui::Text(root, "txtMessage", {.pos = {0, 50}, .size = {500, 280}}, 24,
+                          "ハートが足りません。\n\nショップでハートを\n購入できます。");
+            popupui::CaptionButton(root, "btnClose", {.pos = {-130, -150}, .size = {220, 72}},
+                                   "閉じる", popupui::kButtonQuiet)
                 .onClick.AddListener([&self] { self.OnClose(); });
-            popupui::Button(root, "btnShop", {130, -150}, {220, 72}, "ショップへ")
+            popupui::CaptionButton(root, "btnShop", {.pos = {130, -150}, .size = {220, 72}},
+                                   "ショップへ")
                 .onClick.AddListener([&self] { self.OnShop(); });
             return self;
           }};

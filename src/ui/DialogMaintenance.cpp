@@ -49,14 +49,15 @@ engine::Template<DialogMaintenance> DialogMaintenanceTemplate() {
   return {"DialogMaintenance", [](engine::Node& root) -> DialogMaintenance& {
             popupui::Panel(root, {560, 440});
             auto& self = root.AddComponent<DialogMaintenance>();
-            popupui::Label(root, "txtMessage", {0, 60}, {500, 280}, 24,
-                           "ただいまメンテナンス中です。\n"
-                           "終了までしばらくお待ちください。\n\n"
-                           "<size=18>最新情報は公式SNSでお知らせします。</size>");
-            popupui::Button(root, "btnClose", {-130, -160}, {220, 72}, "閉じる",
-                            popupui::kButtonQuiet)
+            popupui::Text(root, "txtMessage", {.pos = {0, 60}, .size = {500, 280}}, 24,
+                          "ただいまメンテナンス中です。\n"
+                          "終了までしばらくお待ちください。\n\n"
+                          "<size=18>最新情報は公式SNSでお知らせします。</size>");
+            popupui::CaptionButton(root, "btnClose", {.pos = {-130, -160}, .size = {220, 72}},
+                                   "閉じる", popupui::kButtonQuiet)
                 .onClick.AddListener([&self] { self.OnClose(); });
-            popupui::Button(root, "btnTwitter", {130, -160}, {220, 72}, "公式SNS")
+            popupui::CaptionButton(root, "btnTwitter", {.pos = {130, -160}, .size = {220, 72}},
+                                   "公式SNS")
                 .onClick.AddListener([&self] { self.OnTwitter(); });
             return self;
           }};

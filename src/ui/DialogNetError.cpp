@@ -125,15 +125,18 @@ engine::Template<DialogNetError> DialogNetErrorTemplate() {
   return {"DialogNetError", [](engine::Node& root) -> DialogNetError& {
             popupui::Panel(root, {560, 440});
             auto& self = root.AddComponent<DialogNetError>();
-            self.msg = popupui::Label(root, "msg", {0, 60}, {500, 280}, 24, "");
-            auto& close = popupui::Button(root, "buttonClose", {0, -160}, {220, 72}, "閉じる");
+            self.msg = popupui::Text(root, "msg", {.pos = {0, 60}, .size = {500, 280}}, 24, "");
+            auto& close = popupui::CaptionButton(root, "buttonClose",
+                                                 {.pos = {0, -160}, .size = {220, 72}}, "閉じる");
             close.onClick.AddListener([&self] { self.OnClose(); });
             self.buttonClose = &close.node();
-            auto& cancel = popupui::Button(root, "buttonCancel", {-130, -160}, {220, 72},
-                                           "キャンセル", popupui::kButtonQuiet);
+            auto& cancel = popupui::CaptionButton(root, "buttonCancel",
+                                                  {.pos = {-130, -160}, .size = {220, 72}},
+                                                  "キャンセル", popupui::kButtonQuiet);
             cancel.onClick.AddListener([&self] { self.OnCancel(); });
             self.buttonCancel = &cancel.node();
-            auto& retry = popupui::Button(root, "buttonRetry", {130, -160}, {220, 72}, "リトライ");
+            auto& retry = popupui::CaptionButton(
+                root, "buttonRetry", {.pos = {130, -160}, .size = {220, 72}}, "リトライ");
             retry.onClick.AddListener([&self] { self.OnRetry(); });
             self.buttonRetry = &retry.node();
             return self;

@@ -23,12 +23,16 @@ void DialogOK::OnOK() {
 
 engine::Template<DialogOK> DialogOKTemplate() {
   return {"DialogOK", [](engine::Node& root) -> DialogOK& {
-            popupui::Panel(root, {560, 420});
+            popupui::Panel(root, {560, 580});
             auto& self = root.AddComponent<DialogOK>();
-            self.text_body = popupui::Label(root, "text_body", {0, 50}, {500, 280}, 24, "");
-            popupui::Button(root, "btnOK", {0, -150}, {220, 72}, "OK").onClick.AddListener([&self] {
-              self.OnOK();
-            });
+            engine::Text& body =
+                popupui::Text(root, "text_body", {.pos = {0, 50}, .size = {500, 420}}, 24, "");
+            // Callers lay their own line ends and sizes into the body; it is
+            // never cut.
+            body.verticalOverflow = engine::VerticalWrapMode::Overflow;
+            self.text_body = body;
+            popupui::CaptionButton(root, "btnOK", {.pos = {0, -230}, .size = {220, 72}}, "OK")
+                .onClick.AddListener([&self] { self.OnOK(); });
             return self;
           }};
 }

@@ -35,17 +35,20 @@ void DialogOKCancel::Answer(bool ok) {
 }
 
 engine::Template<DialogOKCancel> DialogOKCancelTemplate() {
-  return {
-      "DialogOKCancel", [](engine::Node& root) -> DialogOKCancel& {
-        popupui::Panel(root, {560, 420});
-        auto& self = root.AddComponent<DialogOKCancel>();
-        self.text_body = popupui::Label(root, "text_body", {0, 50}, {500, 280}, 24, "");
-        popupui::Button(root, "btnOK", {130, -150}, {220, 72}, "OK").onClick.AddListener([&self] {
-          self.OnOK();
-        });
-        popupui::Button(root, "btnCancel", {-130, -150}, {220, 72}, "キャンセル",
-                        popupui::kButtonQuiet)
-            .onClick.AddListener([&self] { self.OnCancel(); });
-        return self;
-      }};
+  return {"DialogOKCancel", [](engine::Node& root) -> DialogOKCancel& {
+            popupui::Panel(root, {560, 580});
+            auto& self = root.AddComponent<DialogOKCancel>();
+            engine::Text& body =
+                popupui::Text(root, "text_body", {.pos = {0, 50}, .size = {500, 420}}, 24, "");
+            // Callers lay their own line ends and sizes into the body; it is
+            // never cut.
+            body.verticalOverflow = engine::VerticalWrapMode::Overflow;
+            self.text_body = body;
+            popupui::CaptionButton(root, "btnOK", {.pos = {130, -230}, .size = {220, 72}}, "OK")
+                .onClick.AddListener([&self] { self.OnOK(); });
+            popupui::CaptionButton(root, "btnCancel", {.pos = {-130, -230}, .size = {220, 72}},
+                                   "キャンセル", popupui::kButtonQuiet)
+                .onClick.AddListener([&self] { self.OnCancel(); });
+            return self;
+          }};
 }

@@ -35,13 +35,14 @@ engine::Template<DialogReview> DialogReviewTemplate() {
   return {"DialogReview", [](engine::Node& root) -> DialogReview& {
             popupui::Panel(root, {560, 420});
             auto& self = root.AddComponent<DialogReview>();
-            popupui::Label(root, "txtMessage", {0, 50}, {500, 280}, 24,
-                           "いつも遊んでいただき\nありがとうございます。\n\n"
-                           "よろしければ、ストアで\nレビューをお願いします。");
-            popupui::Button(root, "btnOK", {130, -150}, {220, 72}, "レビューする")
+            popupui::Text(root, "txtMessage", {.pos = {0, 50}, .size = {500, 280}}, 24,
+                          "いつも遊んでいただき\nありがとうございます。\n\n"
+                          "よろしければ、ストアで\nレビューをお願いします。");
+            popupui::CaptionButton(root, "btnOK", {.pos = {130, -150}, .size = {220, 72}},
+                                   "レビューする")
                 .onClick.AddListener([&self] { self.OnOK(); });
-            popupui::Button(root, "btnCancel", {-130, -150}, {220, 72}, "あとで",
-                            popupui::kButtonQuiet)
+            popupui::CaptionButton(root, "btnCancel", {.pos = {-130, -150}, .size = {220, 72}},
+                                   "あとで", popupui::kButtonQuiet)
                 .onClick.AddListener([&self] { self.OnCancel(); });
             return self;
           }};

@@ -22,10 +22,11 @@ engine::Template<DialogTrackingInfo> DialogTrackingInfoTemplate() {
   return {"DialogTrackingInfo", [](engine::Node& root) -> DialogTrackingInfo& {
             popupui::Panel(root, {560, 420});
             auto& self = root.AddComponent<DialogTrackingInfo>();
-            popupui::Label(root, "txtMessage", {0, 50}, {500, 280}, 22,
-                           "次の画面で、広告の表示に使う\n情報の利用について確認します。\n\n"
-                           "許可すると、あなたに合った\n広告が表示されやすくなります。");
-            popupui::Button(root, "btnClose", {0, -150}, {220, 72}, "閉じる")
+            popupui::Text(root, "txtMessage", {.pos = {0, 50}, .size = {500, 280}}, 22,
+                          "次の画面で、広告の表示に使う\n情報の利用について確認します。\n\n"
+                          "許可すると、あなたに合った\n広告が表示されやすくなります。");
+            popupui::CaptionButton(root, "btnClose", {.pos = {0, -150}, .size = {220, 72}},
+                                   "閉じる")
                 .onClick.AddListener([&self] { self.OnClose(); });
             return self;
           }};

@@ -27,7 +27,7 @@ engine::Template<TestPopup> TestPopupTemplate(std::string name) {
   return {std::move(name), [](engine::Node& root) -> TestPopup& {
             popupui::Panel(root, {300, 200});
             auto& self = root.AddComponent<TestPopup>();
-            popupui::Button(root, "btnClose", {0, -60}, {160, 60}, "閉じる")
+            popupui::CaptionButton(root, "btnClose", {.pos = {0, -60}, .size = {160, 60}}, "閉じる")
                 .onClick.AddListener([&self] { self.Close(); });
             return self;
           }};
@@ -144,7 +144,8 @@ TEST_F(MenuPopupStackTest, PopupsUnderOtherParentsAreNeverStackedOrCounted) {
 
 TEST_F(MenuPopupStackTest, TheOverlayTakesTapsMeantForWhatLiesBelow) {
   int taps = 0;
-  popupui::Button(*canvas, "Below", {0, 300}, {200, 80}, "下").onClick.AddListener([&] { ++taps; });
+  popupui::CaptionButton(*canvas, "Below", {.pos = {0, 300}, .size = {200, 80}}, "下")
+      .onClick.AddListener([&] { ++taps; });
   canvas->Find("Below")->SetAsFirstSibling();
   ui.Step();
   ASSERT_TRUE(ui.Tap("Canvas/Below"));

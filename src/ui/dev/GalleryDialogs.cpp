@@ -105,13 +105,14 @@ void BuildDialogGallery() {
   engine::Node& canvas = engine::SceneManager::CreateRoot("Canvas");
   canvas.AddComponent<engine::Canvas>();
   canvas.AddComponent<engine::CanvasScaler>();
-  engine::Node& page = popupui::Stretch(canvas, "Page");
-  popupui::Label(page, "Title", {0, 510}, {600, 60}, 32, "ダイアログ ギャラリー");
+  engine::Node& page = ui::Stretch(canvas, "Page");
+  popupui::Text(page, "Title", {.pos = {0, 510}, .size = {600, 60}}, 32, "ダイアログ ギャラリー");
   std::vector<Entry> entries = Entries();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     float x = (i % 2 == 0) ? -150.0f : 150.0f;
     float y = 420.0f - static_cast<float>(i / 2) * 96.0f;
-    popupui::Button(page, entries[i].name, {x, y}, {270, 76}, entries[i].caption)
+    popupui::CaptionButton(page, entries[i].name, {.pos = {x, y}, .size = {270, 76}},
+                           entries[i].caption)
         .onClick.AddListener(entries[i].open);
   }
   PopupLayer::Build(canvas);
