@@ -1,20 +1,16 @@
 #include "api/ApiErrorDialogService.h"
 #include "api/PurchaseService.h"
-
-namespace {
-ApiErrorDialogService* gDialog = nullptr;
-PurchaseService* gPurchase = nullptr;
-}  // namespace
+#include "platform/SharedInstance.h"
 
 ApiErrorDialogService* ApiErrorDialogService::Instance() {
-  return gDialog;
+  return platform::SharedInstance<ApiErrorDialogService>::Find();
 }
 void ApiErrorDialogService::Register(ApiErrorDialogService* service) {
-  gDialog = service;
+  platform::SharedInstance<ApiErrorDialogService>::Lend(service);
 }
 PurchaseService* PurchaseService::Instance() {
-  return gPurchase;
+  return platform::SharedInstance<PurchaseService>::Find();
 }
 void PurchaseService::Register(PurchaseService* service) {
-  gPurchase = service;
+  platform::SharedInstance<PurchaseService>::Lend(service);
 }

@@ -1,5 +1,6 @@
 // The game executable. Registers the scenes, opens the window on "splash" and
-// runs the frame loop until the window is closed.
+// runs the frame loop until the window is closed. Without --headless it needs
+// a display and refuses to start without one.
 //
 //   daifugo                         the game in a window
 //   --scene NAME                    starts in that scene ("gallery": the widget page,
@@ -104,6 +105,32 @@ bool Parse(int argc, char** argv, Options& out) {
   return true;
 }
 
+bool EnvSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && value[0] != '\0';
+}
+
+// Without a display SDL falls back to a driver that draws into memory, and
+// the game would run on with nothing to see and no window to close. An
+// explicit SDL_VIDEODRIVER is left to the driver check after start-up.
+bool CanShowWindow() {
+  if (EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER")) return true;
+  std::fprintf(stderr,
+               "daifugo: cannot show a window: neither DISPLAY nor WAYLAND_DISPLAY is set "
+               "(--headless --frames N runs without a display)\n");
+  return false;
+}
+
+bool DrawsOnScreen(const engine::App& app) {
+  const std::string driver = app.videoDriver();
+  if (driver != "offscreen" && driver != "dummy") return true;
+  std::fprintf(stderr,
+               "daifugo: cannot show a window: SDL's video driver is \"%s\", which draws "
+               "nowhere (--headless --frames N runs without a display)\n",
+               driver.c_str());
+  return false;
+}
+
 // Stands in for the logo sequence until the splash screen is built: the
 // cleared background of the scene.
 class SplashPlaceholder : public engine::Component {
@@ -144,6 +171,7 @@ int main(int argc, char** argv) {
                  "               [--data-dir DIR]\n");
     return 2;
   }
+  if (!options.headless && !CanShowWindow()) return 1;
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   CoreServices::Result services = CoreServices::Install(args, /*operatorRequired=*/false);
   if (!services.ok) {
@@ -161,6 +189,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "daifugo: cannot open the %s\n", options.headless ? "renderer" : "window");
     return 1;
   }
+  if (!options.headless && !DrawsOnScreen(app)) return 1;
   engine::Screen::SetSafeAreaInsets(options.insets[0], options.insets[1], options.insets[2],
                                     options.insets[3]);
   RegisterServices();

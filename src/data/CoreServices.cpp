@@ -1,26 +1,17 @@
 #include "data/CoreServices.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "data/ConstDefine.h"
+#include "data/GameData.h"
+#include "data/master/MasterData.h"
 #include "foundation/Utility.h"
 #include "platform/Credentials.h"
 #include "platform/Http.h"
 #include "platform/OperatorConfig.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
-
-namespace {
-
-bool NamesOperator(std::span<const std::string_view> args) {
-  return std::any_of(args.begin(), args.end(), [](std::string_view a) {
-    return a == "--operator" || a.starts_with("--operator=");
-  });
-}
-
-}  // namespace
 
 CoreServices::Result CoreServices::Install(std::span<const std::string_view> args,
                                            bool operatorRequired) {
@@ -29,8 +20,8 @@ CoreServices::Result CoreServices::Install(std::span<const std::string_view> arg
 
   const std::filesystem::path operatorFile = platform::OperatorConfig::Locate(args);
   std::error_code ec;
-  const bool mustRead =
-      operatorRequired || NamesOperator(args) || std::filesystem::exists(operatorFile, ec);
+  const bool mustRead = operatorRequired || platform::OperatorConfig::IsNamed(args) ||
+                        std::filesystem::exists(operatorFile, ec);
   std::filesystem::path caFile;
   if (mustRead) {
     auto config = platform::OperatorConfig::Load(operatorFile, &error);
@@ -61,6 +52,9 @@ CoreServices::Result CoreServices::Install(std::span<const std::string_view> arg
       std::make_unique<platform::FileCredentials>(paths.CredentialsDir()));
   mallowfen::Utility::SetPersistentDataPath(paths.DataDir().string());
   mallowfen::Utility::SetTemporaryCachePath(paths.CacheDir().string());
+  // The game's own stores, read now rather than on their first use.
+  MasterData::Install(std::make_unique<MasterData>(paths.DataDir().string()));
+  GameData::Install();
 
   auto http = std::make_unique<platform::Http>(platform::HttpConfig{caFile});
   if (!http->ok()) {

@@ -9,7 +9,9 @@
 // settings (--operator FILE, else $DAIFUGO_OPERATOR, else the user's config
 // folder) with the pass phrases, IV and endpoints they carry; the data and
 // cache folders (--data-dir DIR); the settings store and the credential
-// store in the data folder; the HTTP client trusting the operator's CA file.
+// store in the data folder; the HTTP client trusting the operator's CA file;
+// then the game's own stores, MasterData over the data folder and GameData
+// loaded from the settings and credentials.
 struct CoreServices {
   struct Result {
     bool ok = false;
@@ -18,7 +20,8 @@ struct CoreServices {
   };
 
   // `args` are the program's arguments. With `operatorRequired` false, a
-  // missing operator file (none named, none in the default place) is not an
-  // error: the game starts without a server to talk to.
+  // missing operator file (none named by --operator or $DAIFUGO_OPERATOR, none
+  // in the default place) is not an error: the game starts without a server
+  // to talk to.
   static Result Install(std::span<const std::string_view> args, bool operatorRequired);
 };

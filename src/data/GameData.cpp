@@ -10,13 +10,9 @@
 #include "platform/Device.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
+#include "platform/SharedInstance.h"
 
 namespace {
-
-std::unique_ptr<GameData>& Slot() {
-  static std::unique_ptr<GameData> instance;
-  return instance;
-}
 
 platform::Settings& Store() {
   return platform::Settings::Shared();
@@ -59,13 +55,16 @@ constexpr const char* kShutampKeys[5] = {"multiShutamp1", "multiShutamp2", "mult
 }  // namespace
 
 GameData& GameData::Instance() {
-  auto& slot = Slot();
-  if (!slot) slot.reset(new GameData());
-  return *slot;
+  return platform::SharedInstance<GameData>::Get(
+      [] { return std::unique_ptr<GameData>(new GameData()); });
+}
+
+void GameData::Install() {
+  platform::SharedInstance<GameData>::Install(std::unique_ptr<GameData>(new GameData()));
 }
 
 void GameData::ResetInstance() {
-  Slot().reset();
+  platform::SharedInstance<GameData>::Install(nullptr);
 }
 
 GameData::GameData()

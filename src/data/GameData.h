@@ -43,8 +43,13 @@ class GameData {
     std::shared_ptr<userIdolCardDeckList> decks;
   };
 
-  // The single instance; the first access constructs it (and loads).
+  // The single instance (a platform::SharedInstance slot). Start-up installs
+  // it (CoreServices); without that, the first access constructs and loads
+  // it (tests).
   static GameData& Instance();
+  // Start-up: a new instance, loaded now from the installed settings and
+  // credential stores.
+  static void Install();
   // Forgets the instance so that the next access constructs and loads anew,
   // as a restart of the app does (tests).
   static void ResetInstance();

@@ -1,6 +1,9 @@
 #include "foundation/CorviThreadQueue.h"
 
 #include <exception>
+#include <memory>
+
+#include "platform/SharedInstance.h"
 
 void CorviThreadQueue::Event::Set() {
   {
@@ -21,8 +24,8 @@ void CorviThreadQueue::Event::Wait() {
 }
 
 CorviThreadQueue& CorviThreadQueue::Instance() {
-  static CorviThreadQueue instance;
-  return instance;
+  return platform::SharedInstance<CorviThreadQueue>::Get(
+      [] { return std::make_unique<CorviThreadQueue>(); });
 }
 
 CorviThreadQueue::CorviThreadQueue() {

@@ -28,6 +28,7 @@ class FormatArg {
   // A float is taken as the decimal it reads as (0.1f is 0.1, not
   // 0.100000001490116).
   FormatArg(float v);                                                     // NOLINT
+  FormatArg(long double v) : FormatArg(static_cast<double>(v)) {}         // NOLINT
   FormatArg(std::string_view s) : kind_(Kind::String), string_(s) {}      // NOLINT
   FormatArg(const std::string& s) : kind_(Kind::String), string_(s) {}    // NOLINT
   FormatArg(const char* s) : kind_(Kind::String), string_(s ? s : "") {}  // NOLINT

@@ -6,14 +6,14 @@
 
 #include "match/MatchAppService.h"
 #include "match/MatchConnectionService.h"
+#include "platform/SharedInstance.h"
 
 namespace mallowfen::daifugo {
 
 using Const = DaifugoConst;
 
 Game& Game::Instance() {
-  static Game instance;
-  return instance;
+  return platform::SharedInstance<Game>::Get([] { return std::make_unique<Game>(); });
 }
 
 Game::Game() = default;
@@ -193,7 +193,7 @@ void Game::SetupGuideMemberInfo(const MatchUserData& user) {
 }
 
 void Game::EndGame() {
-  if (appService_ != nullptr) appService_->EndMultiGame();
+  if (MatchAppService* app = MatchAppService::Instance()) app->EndMultiGame();
   isInited = false;
   isOchimodori = false;
   isInplay = false;
@@ -204,7 +204,7 @@ void Game::Disconnect() {
   isConnected = false;
   isAuthenticated = false;
   isMatched = false;
-  if (connectionService_ != nullptr) connectionService_->Disconnect();
+  if (MatchConnectionService* link = MatchConnectionService::Instance()) link->Disconnect();
 }
 
 void Game::DealCard(const std::array<std::vector<int>, SEAT_NUM>& deck) {

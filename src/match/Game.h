@@ -133,8 +133,6 @@ class Game {
   int IndexFromMe(int index) const;
 
   // The services above the match core; none until registered.
-  void SetAppService(MatchAppService* service) { appService_ = service; }
-  void SetConnectionService(MatchConnectionService* service) { connectionService_ = service; }
 
   // The preset hand of a seat's deck text: the parts between "|" that read
   // as a non-zero integer, in order.
@@ -143,9 +141,6 @@ class Game {
  private:
   static bool IsSeat(int index) { return index >= 0 && index < SEAT_NUM; }
   static std::unique_ptr<Player> MakePlayer(int index, const SeatInfo& entry);
-
-  MatchAppService* appService_ = nullptr;
-  MatchConnectionService* connectionService_ = nullptr;
 };
 
 }  // namespace mallowfen::daifugo

@@ -1,5 +1,9 @@
 #include "match/MatchRandom.h"
 
+#include <memory>
+
+#include "platform/SharedInstance.h"
+
 namespace mallowfen::daifugo {
 
 int MatchRandom::Range(int minInclusive, int maxExclusive) {
@@ -17,8 +21,8 @@ int MatchRandom::Range(int minInclusive, int maxExclusive) {
 }
 
 MatchRandom& MatchRandom::Shared() {
-  static MatchRandom shared{std::random_device{}()};
-  return shared;
+  return platform::SharedInstance<MatchRandom>::Get(
+      [] { return std::make_unique<MatchRandom>(std::random_device{}()); });
 }
 
 }  // namespace mallowfen::daifugo

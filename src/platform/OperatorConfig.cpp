@@ -82,6 +82,14 @@ bool IsAscii(const std::string& s) {
 
 }  // namespace
 
+bool OperatorConfig::IsNamed(std::span<const std::string_view> args) {
+  for (std::string_view a : args) {
+    if (a == "--operator" || a.starts_with("--operator=")) return true;
+  }
+  const char* env = std::getenv("DAIFUGO_OPERATOR");
+  return env && env[0] != '\0';
+}
+
 fs::path OperatorConfig::Locate(std::span<const std::string_view> args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--operator" && i + 1 < args.size()) return fs::path(std::string(args[i + 1]));

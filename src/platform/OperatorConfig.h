@@ -52,6 +52,9 @@ class OperatorConfig {
   // $DAIFUGO_OPERATOR, else $XDG_CONFIG_HOME/velt36-daifugo/operator.json
   // (~/.config when XDG_CONFIG_HOME is unset).
   static std::filesystem::path Locate(std::span<const std::string_view> args);
+  // True when the arguments or $DAIFUGO_OPERATOR name the file: a file the
+  // user named has to exist, only the default place may be empty.
+  static bool IsNamed(std::span<const std::string_view> args);
 
   // Reads and checks the file. None with a message naming the file and, for
   // a bad or missing entry, the field.

@@ -25,16 +25,18 @@ TEST_F(AccountCommandsTest, Requests) {
       {"clearAccount", [] { return Make<clearAccount>(); }, ""},
       {"transferGameData",
        [] {
-         return Make<transferGameData>(std::string("Pixel"), std::string("a@b.example"),
+         return Make<transferGameData>(std::string("Mockphone 7"), std::string("a@b.example"),
                                        std::string("pass/word1"));
        },
-       R"("deviceName":"Pixel","mailAddress":"a@b.example","password":"pass/word1")"},
+       R"("deviceName":"Mockphone 7","mailAddress":"a@b.example","password":"pass/word1")"},
       {"transferGameDataByLine",
        [] { return Make<transferGameDataByLine>(std::string("line-token")); },
        R"("accessToken":"line-token")"},
       {"transferGameDataByApple",
-       [] { return Make<transferGameDataByApple>(std::string("Pixel"), std::string("apple.jwt")); },
-       R"("deviceName":"Pixel","appleResponse":"apple.jwt")"},
+       [] {
+         return Make<transferGameDataByApple>(std::string("Mockphone 7"), std::string("apple.jwt"));
+       },
+       R"("deviceName":"Mockphone 7","appleResponse":"apple.jwt")"},
       {"registerAccount",
        [] { return Make<registerAccount>(std::string("a@b.example"), 2, std::string("ねこ")); },
        R"("mailAddress":"a@b.example","questionId":2,"answer":"\u306D\u3053")"},

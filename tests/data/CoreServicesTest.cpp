@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/ConstDefine.h"
+#include "data/GameData.h"
+#include "data/master/MasterData.h"
 #include "foundation/Utility.h"
 #include "platform/OperatorConfig.h"
 #include "platform/Paths.h"
@@ -51,6 +53,12 @@ TEST_F(CoreServicesTest, StartsWithoutAnOperatorFileUnlessOneIsNamedOrRequired) 
   CoreServices::Result named = Start({"--operator", missing});
   EXPECT_FALSE(named.ok);
   EXPECT_NE(named.error.find(missing), std::string::npos) << named.error;
+  // Named by the environment: missing is the same error as with --operator.
+  setenv("DAIFUGO_OPERATOR", missing.c_str(), 1);
+  CoreServices::Result fromEnv = Start({});
+  unsetenv("DAIFUGO_OPERATOR");
+  EXPECT_FALSE(fromEnv.ok);
+  EXPECT_NE(fromEnv.error.find(missing), std::string::npos) << fromEnv.error;
   EXPECT_FALSE(Start({}, /*required=*/true).ok);
 }
 
@@ -64,6 +72,18 @@ TEST_F(CoreServicesTest, OperatorFileFeedsTheCoreSettings) {
   EXPECT_EQ(mallowfen::Utility::passKey().Reveal(), "fil0123456789abcdefghijklmnopqrstu");
   EXPECT_EQ(ConstDefine::SUPPORT_MAILADDRESS(), "support@velt36.invalid");
   EXPECT_EQ(mallowfen::Utility::PersistentDataPath(), (tmp_ / "velt36-daifugo").string());
+}
+
+// The game's stores are made and loaded at start-up, from the folder and the
+// settings just installed, not on their first use.
+TEST_F(CoreServicesTest, StartUpInstallsTheLoadedGameStores) {
+  ASSERT_TRUE(Start({}).ok);
+  platform::Settings::Shared().SetString("userId1", "U-at-start");
+  ASSERT_TRUE(platform::Settings::Shared().Save());
+  ASSERT_TRUE(Start({}).ok);
+  platform::Settings::Shared().SetString("userId1", "U-later");
+  EXPECT_EQ(GameData::Instance().encryptUserId, "U-at-start");
+  EXPECT_EQ(MasterData::Instance()->localPath, (tmp_ / "velt36-daifugo").string());
 }
 
 }  // namespace

@@ -358,13 +358,57 @@ TEST_F(ApiEndToEndTest, ApicallLogsInOncePrintsTheReplyAndFailsOnAnythingButSucc
   ASSERT_EQ(begins.size(), 1u);
   EXPECT_EQ(begins[0]["request"].value("heartCnt", 0), 1);
 
+  // Without --login a stored account logs in as the game does, then sends.
+  const std::size_t logins = server_.Requests("login").size();
   auto gated = e2e::RunProcess({APICALL_PATH, "--operator", op, "--data-dir", dir, "GetMstNotice"});
-  EXPECT_NE(gated.exitCode, 0);
+  EXPECT_EQ(gated.exitCode, 0) << gated.out;
+  EXPECT_EQ(json::parse(gated.out, nullptr, false).value("result", ""), "SUCCESS") << gated.out;
+  EXPECT_EQ(server_.Requests("login").size(), logins + 1);
+  EXPECT_EQ(server_.Requests("createUser").size(), 1u);
   server_.Script("getMstNotice", {{"fault", "http500"}});
   auto failed = e2e::RunProcess(
       {APICALL_PATH, "--operator", op, "--data-dir", dir, "--login", "GetMstNotice"});
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_EQ(json::parse(failed.out, nullptr, false).value("result", ""), "WWW_FAILED");
+}
+
+TEST_F(ApiEndToEndTest, ApicallSaysWhyNothingWasSentAndRefusesBadArguments) {
+  const std::string dir = (root() / "apicall-empty").string();
+  const std::string op = server_.operatorFile().string();
+  auto sent = [&] {
+    std::size_t n = 0;
+    for (const char* c :
+         {"createDeviceKey", "createUser", "login", "getMstNotice", "beginSingleGame"})
+      n += server_.Requests(c).size();
+    return n;
+  };
+  const std::size_t before = sent();
+
+  // A data folder without an account: nothing goes out, and the line says why.
+  auto gated = e2e::RunProcess({APICALL_PATH, "--operator", op, "--data-dir", dir, "GetMstNotice"});
+  EXPECT_EQ(gated.exitCode, 1);
+  json line = json::parse(gated.out, nullptr, false);
+  EXPECT_EQ(line.value("result", ""), "NOT_SENT") << gated.out;
+  EXPECT_NE(line.value("reason", "").find("no account"), std::string::npos) << gated.out;
+
+  // Arguments that are not one JSON object of the command's keys are a usage
+  // error, never sent as an empty object.
+  const std::vector<std::string> bad = {R"({heartCnt:1})", R"({"heartCnt":1)", "[1]", "7",
+                                        R"({"heartCount":1})"};
+  for (const std::string& args : bad) {
+    auto refused = e2e::RunProcess(
+        {APICALL_PATH, "--operator", op, "--data-dir", dir, "--login", "BeginSingleGame", args});
+    EXPECT_EQ(refused.exitCode, 2) << args;
+    EXPECT_EQ(refused.out, "") << args;
+  }
+  EXPECT_EQ(sent(), before);
+
+  // The listing comes from the command table: every facade method with its keys.
+  auto list = e2e::RunProcess({APICALL_PATH, "list"});
+  EXPECT_EQ(list.exitCode, 0);
+  EXPECT_NE(list.out.find("BeginSingleGame  heartCnt coinUpTicketId"), std::string::npos)
+      << list.out;
+  EXPECT_NE(list.out.find("\n  GetMstNotice\n"), std::string::npos) << list.out;
 }
 #endif
 

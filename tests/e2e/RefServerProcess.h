@@ -108,6 +108,9 @@ class RefServerProcess {
   }
 
   void Stop() {
+    // Our own keep-alive connection would hold the server's shutdown until
+    // it times out.
+    http_.reset();
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       int status = 0;
@@ -124,6 +127,7 @@ class RefServerProcess {
   std::string Exchange(const std::string& method, const std::string& url, const std::string& body,
                        std::vector<std::pair<std::string, std::string>> headers,
                        long* status = nullptr) {
+    if (!http_) return std::string();
     platform::HttpOptions options;
     options.headers = std::move(headers);
     options.timeout = std::chrono::seconds(10);

@@ -34,6 +34,7 @@ TEST(TextFormat, FillsPlacesByIndexWithEachKindOfValue) {
       {Format("{0}", std::numeric_limits<std::uint64_t>::max()), "18446744073709551615"},
       {Format("{0} {1} {2}", 1.5, 3.0, 0.1f), "1.5 3 0.1"},
       {Format("{0}", -0.0), "0"},
+      {Format("{0:F1}", 2.25L), "2.3"},
       {Format("{0}", static_cast<const char*>(nullptr)), ""},
       {Format("no places", 1), "no places"},
       {Format(""), ""},

@@ -282,8 +282,8 @@ struct RecordingServices : MatchAppService, MatchConnectionService {
 
 TEST_F(GameTest, EndGameAndDisconnect) {
   RecordingServices services;
-  game.SetAppService(&services);
-  game.SetConnectionService(&services);
+  MatchAppService::Register(&services);
+  MatchConnectionService::Register(&services);
   game.isInited = game.isOchimodori = game.isInplay = true;
   game.noticeCommands.push_back(nullptr);
   game.EndGame();
@@ -297,6 +297,8 @@ TEST_F(GameTest, EndGameAndDisconnect) {
   EXPECT_EQ(services.disconnected, 1);
   EXPECT_FALSE(game.isConnected || game.isAuthenticated || game.isMatched);
   // Without services both still end the state.
+  MatchAppService::Register(nullptr);
+  MatchConnectionService::Register(nullptr);
   Game bare;
   bare.isInplay = true;
   bare.EndGame();

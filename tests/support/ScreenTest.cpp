@@ -9,8 +9,6 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/MainThread.h"
 #include "engine/scene/SceneManager.h"
-#include "foundation/RijndaelCrypt.h"
-#include "foundation/Utility.h"
 #include "platform/Http.h"
 #include "platform/OperatorConfig.h"
 
@@ -127,7 +125,9 @@ void ScreenTest::SetUp() {
   MasterData::Instance()->Clear();
   http_ = std::make_unique<platform::Http>(platform::HttpConfig{config.caFile});
 
+  // Long-lived as in the game: it outlives scene loads.
   engine::Node& node = engine::SceneManager::CreateRoot("Client");
+  engine::SceneManager::DontDestroyOnLoad(node);
   client_ = &node.AddComponent<Client>();
   client_->SetHttp(http_.get());
   // While an exchange is under way, wait for the network between frames
@@ -169,6 +169,9 @@ void ScreenTest::TearDown() {
   client_ = nullptr;
   frames.Step();
   engine::MainThread::Clear();
+  // Closing the client's connections first lets the server stop at once
+  // instead of waiting out their keep-alive.
+  http_.reset();
   server_.Stop();
   GameDataFixture::TearDown();
 }

@@ -66,6 +66,8 @@ class ScreenApi {
 //
 // Frames in which a reply is on its way do not count towards StepUntil's
 // limit; game time passes during them as it does on a phone.
+// The canvas is a root of the loaded scene (a scene load takes it away);
+// the Client outlives scene loads, as in the game.
 class ScreenTest : public GameDataFixture {
  private:
   e2e::RefServerProcess server_;  // first: the members below refer to it

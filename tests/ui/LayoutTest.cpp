@@ -75,6 +75,7 @@ TEST_F(LayoutTest, NodesLandWhereTheirRectSays) {
 }
 
 // A name a player chose shows as typed; the game's own texts keep their tags.
+// Labels of either kind are no tap targets of their own.
 TEST_F(LayoutTest, PlayerTextIsPlainAndGameTextIsRich) {
   const char* name = "<color=#FF0000>ソレル</color>";
   engine::Text& plain = ui::PlainLabel(canvas, "txtName", {.size = {560, 40}}, 24, name);
@@ -82,13 +83,15 @@ TEST_F(LayoutTest, PlayerTextIsPlainAndGameTextIsRich) {
   frames.Step();
   EXPECT_FALSE(plain.supportRichText);
   EXPECT_TRUE(rich.supportRichText);
+  EXPECT_FALSE(plain.raycastTarget);
+  EXPECT_FALSE(rich.raycastTarget);
   EXPECT_EQ(ui.TextOf("Canvas/txtName"), name);
   // Plain text lays out every character of the tags; rich text only the name.
   EXPECT_EQ(plain.GetCharacterRects().size(), 26u);
   EXPECT_EQ(rich.GetCharacterRects().size(), 3u);
 }
 
-TEST_F(LayoutTest, ButtonsAnswerTapsAndLabelsLetThemThrough) {
+TEST_F(LayoutTest, ButtonsAnswerTapsOnThemAndOnTheirCaptions) {
   const auto& tex = engine::Texture::White();
   auto w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());
   auto frame = engine::Sprite::Create(tex, {0, 0, w, h}, {0.5f, 0.5f}, {w / 4, h / 4, w / 4, h / 4},

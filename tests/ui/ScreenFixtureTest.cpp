@@ -96,4 +96,16 @@ TEST_F(ScreenTest, AReplyToAClosedScreenIsDropped) {
   EXPECT_EQ(ui.Find("Canvas/ChoicePanel"), nullptr);
 }
 
+// The screens before login start from a device the server has never seen.
+class SignedOutScreenTest : public ScreenTest {
+ protected:
+  SignedOutScreenTest() { logIn = false; }
+};
+
+TEST_F(SignedOutScreenTest, StartsWithoutALogin) {
+  EXPECT_FALSE(client().IsLogin());
+  // A command that needs a login is refused before anything is sent.
+  EXPECT_FALSE(client().SelectHighLow(1, 1, [](auto, auto) {}));
+}
+
 }  // namespace

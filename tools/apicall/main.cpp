@@ -2,15 +2,22 @@
 // prints what came back. A developer tool for operators and tests.
 //
 //   apicall --operator FILE --data-dir DIR [--login] COMMAND [JSON]
+//   apicall list | --help       the commands and their argument keys
 //
 // COMMAND is a facade method ("BeginSingleGame") or its API name
 // ("beginSingleGame"); the JSON object gives the method's arguments by name
-// (missing ones are 0, false or ""). With --login the device first gets a
-// device key and a user when the data folder holds no account, then logs in
-// and downloads the master-data groups the server names.
+// (missing ones are 0, false or ""; an unknown key or text that is not one
+// JSON object is a usage error). A command that needs a login logs in first
+// when the data folder holds an account, as the game does at start. With
+// --login the device first gets a device key and a user when the data folder
+// holds no account, then logs in and downloads the master-data groups the
+// server names.
 //
 // Prints one line, {"result":"SUCCESS","resultCode":0,"reply":{...}} (the
-// reply as the client parsed it), and exits 0 only for SUCCESS.
+// reply as the client parsed it; "NOT_SENT" lines add a "reason"), and exits
+// 0 only for SUCCESS, 1 for any other result, 2 for a usage error.
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -20,6 +27,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "api/Client.h"
 #include "api/Protocol.h"
@@ -94,33 +103,46 @@ std::optional<mallowfen::daifugo::EndSingleGameParam> EndParam(const Args& a) {
   return param;
 }
 
-const std::map<std::string, Call>& Commands() {
-  static const std::map<std::string, Call> commands = {
-      {"Login", [](Client& c, const Args&, Cb cb) {
+// One facade method: the argument keys it reads from the JSON object (also
+// the only keys accepted, so a misspelt key is an error rather than a 0),
+// separated by spaces, a key of an array or object followed by its shape
+// ("decks=[{deckId,stampIds=[5 ids]}]"); and the call.
+struct Command {
+  const char* keys;
+  Call call;
+};
+
+// Every method of the Client facade, by name; the usage listing is printed
+// from this table.
+const std::map<std::string, Command>& Commands() {
+  static const std::map<std::string, Command> commands = {
+      {"Login", {"", [](Client& c, const Args&, Cb cb) {
          int error = 0;
          return c.Login(error, std::move(cb));
-       }},
-      {"CreateDeviceKey", [](Client& c, const Args&, Cb cb) { return c.CreateDeviceKey(std::move(cb)); }},
-      {"CreateUser", [](Client& c, const Args& a, Cb cb) {
+       }}},
+      {"CreateDeviceKey", {"", [](Client& c, const Args&, Cb cb) { return c.CreateDeviceKey(std::move(cb)); }}},
+      {"CreateUser", {"playerName langType", [](Client& c, const Args& a, Cb cb) {
          return c.CreateUser(S(a, "playerName"), I(a, "langType"), std::move(cb));
-       }},
-      {"GetMasterData", [](Client& c, const Args& a, Cb cb) {
+       }}},
+      {"GetMasterData", {"groupId tableNames=[names]", [](Client& c, const Args& a, Cb cb) {
          std::vector<std::string> names;
          for (const JSONObjectPtr& n : Items(a, "tableNames"))
            if (n && n->IsString()) names.push_back(n->str);
          return c.GetMasterData(I(a, "groupId"), a->HasField("tableNames") ? &names : nullptr, std::move(cb));
-       }},
-      {"BeginSingleGame", [](Client& c, const Args& a, Cb cb) {
+       }}},
+      {"BeginSingleGame", {"heartCnt coinUpTicketId cardExpUpTicketId spoofingType cardDeckId isRetry", [](Client& c, const Args& a, Cb cb) {
          return c.BeginSingleGame(I(a, "heartCnt"), I(a, "coinUpTicketId"), I(a, "cardExpUpTicketId"),
                                   I(a, "spoofingType"), I(a, "cardDeckId"), B(a, "isRetry"), std::move(cb));
-       }},
-      {"EndSingleGame", [](Client& c, const Args& a, Cb cb) {
+       }}},
+      {"EndSingleGame", {"gameTransactionId isRetry param={seatRankingList=[{ranking,isHansokuAgari}],"
+                         "suitShibariCnt,numberShibariCnt,gekiShibariCnt,kaidanCnt,hachigiriCnt,kakumeiCnt,"
+                         "kakumeiGaeshiCnt,spade3Cnt,consumeCyalumeList=[{cyalumeId,cnt}]}", [](Client& c, const Args& a, Cb cb) {
          auto param = EndParam(a);
          return c.EndSingleGame(L(a, "gameTransactionId"), B(a, "isRetry"), param ? &*param : nullptr,
                                 std::move(cb));
-       }},
+       }}},
       // "decks": [{"cardDeckId", "oshiCardSerialNo", "cards": [serial numbers]}]
-      {"SetIdolCardDeck", [](Client& c, const Args& a, Cb cb) {
+      {"SetIdolCardDeck", {"setCardDeckId decks=[{cardDeckId,oshiCardSerialNo,cards=[serialNo]}]", [](Client& c, const Args& a, Cb cb) {
          auto decks = std::make_shared<userIdolCardDeckList>();
          for (const JSONObjectPtr& d : Items(a, "decks")) {
            auto deck = std::make_shared<userIdolCardDeck>();
@@ -135,9 +157,9 @@ const std::map<std::string, Call>& Commands() {
            decks->push_back(deck);
          }
          return c.SetIdolCardDeck(I(a, "setCardDeckId"), decks, std::move(cb));
-       }},
+       }}},
       // "decks": [{"cyalumeDeckId", "cyalumeIds": [five ids]}]
-      {"SetCyalumeDeck", [](Client& c, const Args& a, Cb cb) {
+      {"SetCyalumeDeck", {"cyalumeDeckId decks=[{cyalumeDeckId,cyalumeIds=[5 ids]}]", [](Client& c, const Args& a, Cb cb) {
          std::vector<std::shared_ptr<userCyalumeDeck>> decks;
          for (const JSONObjectPtr& d : Items(a, "decks")) {
            auto deck = std::make_shared<userCyalumeDeck>();
@@ -148,9 +170,9 @@ const std::map<std::string, Call>& Commands() {
            decks.push_back(deck);
          }
          return c.SetCyalumeDeck(I(a, "cyalumeDeckId"), &decks, std::move(cb));
-       }},
+       }}},
       // "decks": [{"deckId", "stampIds": [five ids]}]
-      {"SetStampDeck", [](Client& c, const Args& a, Cb cb) {
+      {"SetStampDeck", {"deckId decks=[{deckId,stampIds=[5 ids]}]", [](Client& c, const Args& a, Cb cb) {
          std::vector<std::shared_ptr<userStampDeck>> decks;
          for (const JSONObjectPtr& d : Items(a, "decks")) {
            auto deck = std::make_shared<userStampDeck>();
@@ -161,14 +183,15 @@ const std::map<std::string, Call>& Commands() {
            decks.push_back(deck);
          }
          return c.SetStampDeck(I(a, "deckId"), &decks, std::move(cb));
-       }},
-      {"ResetNewFlg", [](Client& c, const Args& a, Cb cb) {
+       }}},
+      {"ResetNewFlg", {"targetTypes targetId", [](Client& c, const Args& a, Cb cb) {
          return c.ResetNewFlg(static_cast<mallowfen::protocol::codes::resetNewFlg::FlagType>(I(a, "targetTypes")),
                               I(a, "targetId"), std::move(cb));
-       }},
+       }}},
       // "ios": {"purchaseTransactionId", "receipt"},
       // "android": {"purchaseTransactionId", "signature", "purchaseResultJson"}
-      {"Purchase", [](Client& c, const Args& a, Cb cb) {
+      {"Purchase", {"isRestore ios={purchaseTransactionId,receipt} "
+                    "android={purchaseTransactionId,signature,purchaseResultJson}", [](Client& c, const Args& a, Cb cb) {
          std::shared_ptr<iosPurchase> ios;
          std::shared_ptr<androidPurchase> android;
          if (JSONObjectPtr v = a->GetField("ios"); v && v->IsObject()) {
@@ -180,87 +203,87 @@ const std::map<std::string, Call>& Commands() {
            android->ParseJSON(v);
          }
          return c.Purchase(B(a, "isRestore"), ios, android, std::move(cb));
-       }},
-      {"RegisterAge", [](Client& c, const Args& a, Cb cb) {
+       }}},
+      {"RegisterAge", {"ageType", [](Client& c, const Args& a, Cb cb) {
          return c.RegisterAge(static_cast<mallowfen::protocol::codes::registerAge::AgeType>(I(a, "ageType")),
                               std::move(cb));
-       }},
-      {"GetMissionInfo", [](Client& c, const Args& a, Cb cb) {
+       }}},
+      {"GetMissionInfo", {"type", [](Client& c, const Args& a, Cb cb) {
          return c.GetMissionInfo(static_cast<mallowfen::protocol::codes::getMissionInfo::MissionGetType>(I(a, "type")),
                                  std::move(cb));
-       }},
-      {"ReceivePresentBox", [](Client& c, const Args& a, Cb cb) {
+       }}},
+      {"ReceivePresentBox", {"presentBoxType isBulk presentSeq", [](Client& c, const Args& a, Cb cb) {
          return c.ReceivePresentBox(I(a, "presentBoxType"), B(a, "isBulk"), L(a, "presentSeq"), std::move(cb));
-       }},
-      {"GetFriendInfo", [](Client& c, const Args& a, Cb cb) {
+       }}},
+      {"GetFriendInfo", {"type", [](Client& c, const Args& a, Cb cb) {
          return c.GetFriendInfo(static_cast<mallowfen::protocol::codes::getFriendInfo::getFriendTypes>(I(a, "type")),
                                 std::move(cb));
-       }},
-      {"GetGameRanking", [](Client& c, const Args& a, Cb cb) {
+       }}},
+      {"GetGameRanking", {"rankingType memberId teamType", [](Client& c, const Args& a, Cb cb) {
          return c.GetGameRanking(I(a, "rankingType"), I(a, "memberId"), I(a, "teamType"), std::move(cb));
-       }},
-      {"DistEventReward", [](Client& c, const Args& a, Cb cb) { (void)a; return c.DistEventReward(std::move(cb)); }},
-      {"TimeProc", [](Client& c, const Args& a, Cb cb) { (void)a; return c.TimeProc(std::move(cb)); }},
-      {"RegisterReview", [](Client& c, const Args& a, Cb cb) { return c.RegisterReview(B(a, "isReviewed"), std::move(cb)); }},
-      {"UpdatePushKey", [](Client& c, const Args& a, Cb cb) { return c.UpdatePushKey(S(a, "pushKey"), std::move(cb)); }},
-      {"NoticeAttStatus", [](Client& c, const Args& a, Cb cb) { return c.NoticeAttStatus(I(a, "status"), std::move(cb)); }},
-      {"GetMultiOpenInfo", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetMultiOpenInfo(std::move(cb)); }},
-      {"UseGbtItem", [](Client& c, const Args& a, Cb cb) { (void)a; return c.UseGbtItem(std::move(cb)); }},
-      {"GetMultiServerInfo", [](Client& c, const Args& a, Cb cb) { return c.GetMultiServerInfo(I(a, "matchingType"), std::move(cb)); }},
-      {"UseGpItem", [](Client& c, const Args& a, Cb cb) { (void)a; return c.UseGpItem(std::move(cb)); }},
-      {"ChangeGpIdolCardDeckId", [](Client& c, const Args& a, Cb cb) { return c.ChangeGpIdolCardDeckId(I(a, "setCardDeckId"), std::move(cb)); }},
-      {"ClearAccount", [](Client& c, const Args& a, Cb cb) { (void)a; return c.ClearAccount(std::move(cb)); }},
-      {"TransferGameData", [](Client& c, const Args& a, Cb cb) { return c.TransferGameData(S(a, "deviceName"), S(a, "mailAddress"), S(a, "password"), std::move(cb)); }},
-      {"TransferGameDataByLine", [](Client& c, const Args& a, Cb cb) { return c.TransferGameDataByLine(S(a, "accessToken"), std::move(cb)); }},
-      {"TransferGameDataByApple", [](Client& c, const Args& a, Cb cb) { return c.TransferGameDataByApple(S(a, "deviceName"), S(a, "appleResponse"), std::move(cb)); }},
-      {"RegisterAccount", [](Client& c, const Args& a, Cb cb) { return c.RegisterAccount(S(a, "mailAddress"), I(a, "questionId"), S(a, "answer"), std::move(cb)); }},
-      {"RegisterLineAccount", [](Client& c, const Args& a, Cb cb) { return c.RegisterLineAccount(S(a, "accessToken"), std::move(cb)); }},
-      {"RegisterAppleAccount", [](Client& c, const Args& a, Cb cb) { return c.RegisterAppleAccount(S(a, "appleResponse"), B(a, "isForceRegist"), std::move(cb)); }},
-      {"CancelLineAccount", [](Client& c, const Args& a, Cb cb) { (void)a; return c.CancelLineAccount(std::move(cb)); }},
-      {"CancelAppleAccount", [](Client& c, const Args& a, Cb cb) { (void)a; return c.CancelAppleAccount(std::move(cb)); }},
-      {"GetCollectionInfoList", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetCollectionInfoList(std::move(cb)); }},
-      {"GetIdolCardList", [](Client& c, const Args& a, Cb cb) { return c.GetIdolCardList(I(a, "memberId"), std::move(cb)); }},
-      {"GetAutoSelectDeckList", [](Client& c, const Args& a, Cb cb) { return c.GetAutoSelectDeckList(I(a, "setCardDeckId"), L(a, "setCardSerialNo"), std::move(cb)); }},
-      {"ChangeHomeLockCard", [](Client& c, const Args& a, Cb cb) { return c.ChangeHomeLockCard(L(a, "cardSerialNo"), std::move(cb)); }},
-      {"ChangeOshiIdolCard", [](Client& c, const Args& a, Cb cb) { return c.ChangeOshiIdolCard(L(a, "cardSerialNo"), std::move(cb)); }},
-      {"GetIdolMovieUrl", [](Client& c, const Args& a, Cb cb) { return c.GetIdolMovieUrl(L(a, "cardSerialNo"), std::move(cb)); }},
-      {"GetMstShop", [](Client& c, const Args& a, Cb cb) { return c.GetMstShop(I(a, "countryType"), std::move(cb)); }},
-      {"DeclarePurchase", [](Client& c, const Args& a, Cb cb) { return c.DeclarePurchase(I(a, "shopType"), I(a, "goodsId"), I(a, "countryType"), std::move(cb)); }},
-      {"CancelPurchase", [](Client& c, const Args& a, Cb cb) { return c.CancelPurchase(L(a, "purchaseTransactionId"), std::move(cb)); }},
-      {"GetGachaInfo", [](Client& c, const Args& a, Cb cb) { return c.GetGachaInfo(I(a, "memberId"), std::move(cb)); }},
-      {"Gacha", [](Client& c, const Args& a, Cb cb) { return c.Gacha(I(a, "gachaId"), I(a, "memberId"), std::move(cb)); }},
-      {"GetExchangeInfo", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetExchangeInfo(std::move(cb)); }},
-      {"Exchange", [](Client& c, const Args& a, Cb cb) { return c.Exchange(I(a, "goodsId"), std::move(cb)); }},
-      {"PlayVideo", [](Client& c, const Args& a, Cb cb) { return c.PlayVideo(I(a, "type"), std::move(cb)); }},
-      {"UseHeartItem", [](Client& c, const Args& a, Cb cb) { (void)a; return c.UseHeartItem(std::move(cb)); }},
-      {"GetMstNotice", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetMstNotice(std::move(cb)); }},
-      {"GetMstEventNotice", [](Client& c, const Args& a, Cb cb) { return c.GetMstEventNotice(I(a, "eventId"), std::move(cb)); }},
-      {"GetMultiBasicEventInfo", [](Client& c, const Args& a, Cb cb) { return c.GetMultiBasicEventInfo(I(a, "eventType"), std::move(cb)); }},
-      {"GetMultiSpecialEventInfo", [](Client& c, const Args& a, Cb cb) { return c.GetMultiSpecialEventInfo(I(a, "eventType"), std::move(cb)); }},
-      {"GetPictureMatchInfo", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetPictureMatchInfo(std::move(cb)); }},
-      {"OpenPictureMatchCard", [](Client& c, const Args& a, Cb cb) { return c.OpenPictureMatchCard(I(a, "idx"), std::move(cb)); }},
-      {"OpenLockBox", [](Client& c, const Args& a, Cb cb) { return c.OpenLockBox(I(a, "keyType"), I(a, "keyCnt"), std::move(cb)); }},
-      {"SelectHighLow", [](Client& c, const Args& a, Cb cb) { return c.SelectHighLow(I(a, "betCnt"), I(a, "selectType"), std::move(cb)); }},
-      {"PayBackHighLow", [](Client& c, const Args& a, Cb cb) { (void)a; return c.PayBackHighLow(std::move(cb)); }},
-      {"ReceiveMissionReward", [](Client& c, const Args& a, Cb cb) { return c.ReceiveMissionReward(S(a, "missionSeqs"), S(a, "missionIds"), S(a, "eventMissionIds"), std::move(cb)); }},
-      {"GetPresentBoxInfo", [](Client& c, const Args& a, Cb cb) { return c.GetPresentBoxInfo(L(a, "presentSeq"), std::move(cb)); }},
-      {"ChangeName", [](Client& c, const Args& a, Cb cb) { return c.ChangeName(S(a, "playerName"), std::move(cb)); }},
-      {"CheckChangeName", [](Client& c, const Args& a, Cb cb) { (void)a; return c.CheckChangeName(std::move(cb)); }},
-      {"ChangeIcon", [](Client& c, const Args& a, Cb cb) { return c.ChangeIcon(I(a, "iconId"), std::move(cb)); }},
-      {"ChangeSyogo", [](Client& c, const Args& a, Cb cb) { return c.ChangeSyogo(I(a, "syogoId"), std::move(cb)); }},
-      {"SelectOshiMember", [](Client& c, const Args& a, Cb cb) { return c.SelectOshiMember(I(a, "memberId"), std::move(cb)); }},
-      {"SearchFriend", [](Client& c, const Args& a, Cb cb) { return c.SearchFriend(S(a, "targetUserId"), std::move(cb)); }},
-      {"ApplyFriend", [](Client& c, const Args& a, Cb cb) { return c.ApplyFriend(S(a, "targetUserId"), std::move(cb)); }},
-      {"ReplyFriend", [](Client& c, const Args& a, Cb cb) { return c.ReplyFriend(S(a, "targetUserId"), B(a, "isAccept"), std::move(cb)); }},
-      {"BreakFriend", [](Client& c, const Args& a, Cb cb) { return c.BreakFriend(S(a, "targetUserId"), std::move(cb)); }},
-      {"CancelApplyFriend", [](Client& c, const Args& a, Cb cb) { return c.CancelApplyFriend(S(a, "targetUserId"), std::move(cb)); }},
-      {"CheckSendFriendHeart", [](Client& c, const Args& a, Cb cb) { return c.CheckSendFriendHeart(S(a, "targetUserId"), std::move(cb)); }},
-      {"SendFriendHeart", [](Client& c, const Args& a, Cb cb) { return c.SendFriendHeart(S(a, "targetUserId"), I(a, "type"), std::move(cb)); }},
-      {"CreateSnsInviteUrl", [](Client& c, const Args& a, Cb cb) { (void)a; return c.CreateSnsInviteUrl(std::move(cb)); }},
-      {"GetSnsFriendInviteInfo", [](Client& c, const Args& a, Cb cb) { return c.GetSnsFriendInviteInfo(S(a, "inviteUserId"), S(a, "inviteTransactionId"), std::move(cb)); }},
-      {"PostMessage", [](Client& c, const Args& a, Cb cb) { return c.PostMessage(S(a, "wordIds"), std::move(cb)); }},
-      {"ReviewMessage", [](Client& c, const Args& a, Cb cb) { return c.ReviewMessage(I(a, "messageId"), std::move(cb)); }},
-      {"GetGameRecordHistory", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetGameRecordHistory(std::move(cb)); }},
+       }}},
+      {"DistEventReward", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.DistEventReward(std::move(cb)); }}},
+      {"TimeProc", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.TimeProc(std::move(cb)); }}},
+      {"RegisterReview", {"isReviewed", [](Client& c, const Args& a, Cb cb) { return c.RegisterReview(B(a, "isReviewed"), std::move(cb)); }}},
+      {"UpdatePushKey", {"pushKey", [](Client& c, const Args& a, Cb cb) { return c.UpdatePushKey(S(a, "pushKey"), std::move(cb)); }}},
+      {"NoticeAttStatus", {"status", [](Client& c, const Args& a, Cb cb) { return c.NoticeAttStatus(I(a, "status"), std::move(cb)); }}},
+      {"GetMultiOpenInfo", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetMultiOpenInfo(std::move(cb)); }}},
+      {"UseGbtItem", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.UseGbtItem(std::move(cb)); }}},
+      {"GetMultiServerInfo", {"matchingType", [](Client& c, const Args& a, Cb cb) { return c.GetMultiServerInfo(I(a, "matchingType"), std::move(cb)); }}},
+      {"UseGpItem", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.UseGpItem(std::move(cb)); }}},
+      {"ChangeGpIdolCardDeckId", {"setCardDeckId", [](Client& c, const Args& a, Cb cb) { return c.ChangeGpIdolCardDeckId(I(a, "setCardDeckId"), std::move(cb)); }}},
+      {"ClearAccount", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.ClearAccount(std::move(cb)); }}},
+      {"TransferGameData", {"deviceName mailAddress password", [](Client& c, const Args& a, Cb cb) { return c.TransferGameData(S(a, "deviceName"), S(a, "mailAddress"), S(a, "password"), std::move(cb)); }}},
+      {"TransferGameDataByLine", {"accessToken", [](Client& c, const Args& a, Cb cb) { return c.TransferGameDataByLine(S(a, "accessToken"), std::move(cb)); }}},
+      {"TransferGameDataByApple", {"deviceName appleResponse", [](Client& c, const Args& a, Cb cb) { return c.TransferGameDataByApple(S(a, "deviceName"), S(a, "appleResponse"), std::move(cb)); }}},
+      {"RegisterAccount", {"mailAddress questionId answer", [](Client& c, const Args& a, Cb cb) { return c.RegisterAccount(S(a, "mailAddress"), I(a, "questionId"), S(a, "answer"), std::move(cb)); }}},
+      {"RegisterLineAccount", {"accessToken", [](Client& c, const Args& a, Cb cb) { return c.RegisterLineAccount(S(a, "accessToken"), std::move(cb)); }}},
+      {"RegisterAppleAccount", {"appleResponse isForceRegist", [](Client& c, const Args& a, Cb cb) { return c.RegisterAppleAccount(S(a, "appleResponse"), B(a, "isForceRegist"), std::move(cb)); }}},
+      {"CancelLineAccount", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.CancelLineAccount(std::move(cb)); }}},
+      {"CancelAppleAccount", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.CancelAppleAccount(std::move(cb)); }}},
+      {"GetCollectionInfoList", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetCollectionInfoList(std::move(cb)); }}},
+      {"GetIdolCardList", {"memberId", [](Client& c, const Args& a, Cb cb) { return c.GetIdolCardList(I(a, "memberId"), std::move(cb)); }}},
+      {"GetAutoSelectDeckList", {"setCardDeckId setCardSerialNo", [](Client& c, const Args& a, Cb cb) { return c.GetAutoSelectDeckList(I(a, "setCardDeckId"), L(a, "setCardSerialNo"), std::move(cb)); }}},
+      {"ChangeHomeLockCard", {"cardSerialNo", [](Client& c, const Args& a, Cb cb) { return c.ChangeHomeLockCard(L(a, "cardSerialNo"), std::move(cb)); }}},
+      {"ChangeOshiIdolCard", {"cardSerialNo", [](Client& c, const Args& a, Cb cb) { return c.ChangeOshiIdolCard(L(a, "cardSerialNo"), std::move(cb)); }}},
+      {"GetIdolMovieUrl", {"cardSerialNo", [](Client& c, const Args& a, Cb cb) { return c.GetIdolMovieUrl(L(a, "cardSerialNo"), std::move(cb)); }}},
+      {"GetMstShop", {"countryType", [](Client& c, const Args& a, Cb cb) { return c.GetMstShop(I(a, "countryType"), std::move(cb)); }}},
+      {"DeclarePurchase", {"shopType goodsId countryType", [](Client& c, const Args& a, Cb cb) { return c.DeclarePurchase(I(a, "shopType"), I(a, "goodsId"), I(a, "countryType"), std::move(cb)); }}},
+      {"CancelPurchase", {"purchaseTransactionId", [](Client& c, const Args& a, Cb cb) { return c.CancelPurchase(L(a, "purchaseTransactionId"), std::move(cb)); }}},
+      {"GetGachaInfo", {"memberId", [](Client& c, const Args& a, Cb cb) { return c.GetGachaInfo(I(a, "memberId"), std::move(cb)); }}},
+      {"Gacha", {"gachaId memberId", [](Client& c, const Args& a, Cb cb) { return c.Gacha(I(a, "gachaId"), I(a, "memberId"), std::move(cb)); }}},
+      {"GetExchangeInfo", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetExchangeInfo(std::move(cb)); }}},
+      {"Exchange", {"goodsId", [](Client& c, const Args& a, Cb cb) { return c.Exchange(I(a, "goodsId"), std::move(cb)); }}},
+      {"PlayVideo", {"type", [](Client& c, const Args& a, Cb cb) { return c.PlayVideo(I(a, "type"), std::move(cb)); }}},
+      {"UseHeartItem", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.UseHeartItem(std::move(cb)); }}},
+      {"GetMstNotice", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetMstNotice(std::move(cb)); }}},
+      {"GetMstEventNotice", {"eventId", [](Client& c, const Args& a, Cb cb) { return c.GetMstEventNotice(I(a, "eventId"), std::move(cb)); }}},
+      {"GetMultiBasicEventInfo", {"eventType", [](Client& c, const Args& a, Cb cb) { return c.GetMultiBasicEventInfo(I(a, "eventType"), std::move(cb)); }}},
+      {"GetMultiSpecialEventInfo", {"eventType", [](Client& c, const Args& a, Cb cb) { return c.GetMultiSpecialEventInfo(I(a, "eventType"), std::move(cb)); }}},
+      {"GetPictureMatchInfo", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetPictureMatchInfo(std::move(cb)); }}},
+      {"OpenPictureMatchCard", {"idx", [](Client& c, const Args& a, Cb cb) { return c.OpenPictureMatchCard(I(a, "idx"), std::move(cb)); }}},
+      {"OpenLockBox", {"keyType keyCnt", [](Client& c, const Args& a, Cb cb) { return c.OpenLockBox(I(a, "keyType"), I(a, "keyCnt"), std::move(cb)); }}},
+      {"SelectHighLow", {"betCnt selectType", [](Client& c, const Args& a, Cb cb) { return c.SelectHighLow(I(a, "betCnt"), I(a, "selectType"), std::move(cb)); }}},
+      {"PayBackHighLow", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.PayBackHighLow(std::move(cb)); }}},
+      {"ReceiveMissionReward", {"missionSeqs missionIds eventMissionIds", [](Client& c, const Args& a, Cb cb) { return c.ReceiveMissionReward(S(a, "missionSeqs"), S(a, "missionIds"), S(a, "eventMissionIds"), std::move(cb)); }}},
+      {"GetPresentBoxInfo", {"presentSeq", [](Client& c, const Args& a, Cb cb) { return c.GetPresentBoxInfo(L(a, "presentSeq"), std::move(cb)); }}},
+      {"ChangeName", {"playerName", [](Client& c, const Args& a, Cb cb) { return c.ChangeName(S(a, "playerName"), std::move(cb)); }}},
+      {"CheckChangeName", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.CheckChangeName(std::move(cb)); }}},
+      {"ChangeIcon", {"iconId", [](Client& c, const Args& a, Cb cb) { return c.ChangeIcon(I(a, "iconId"), std::move(cb)); }}},
+      {"ChangeSyogo", {"syogoId", [](Client& c, const Args& a, Cb cb) { return c.ChangeSyogo(I(a, "syogoId"), std::move(cb)); }}},
+      {"SelectOshiMember", {"memberId", [](Client& c, const Args& a, Cb cb) { return c.SelectOshiMember(I(a, "memberId"), std::move(cb)); }}},
+      {"SearchFriend", {"targetUserId", [](Client& c, const Args& a, Cb cb) { return c.SearchFriend(S(a, "targetUserId"), std::move(cb)); }}},
+      {"ApplyFriend", {"targetUserId", [](Client& c, const Args& a, Cb cb) { return c.ApplyFriend(S(a, "targetUserId"), std::move(cb)); }}},
+      {"ReplyFriend", {"targetUserId isAccept", [](Client& c, const Args& a, Cb cb) { return c.ReplyFriend(S(a, "targetUserId"), B(a, "isAccept"), std::move(cb)); }}},
+      {"BreakFriend", {"targetUserId", [](Client& c, const Args& a, Cb cb) { return c.BreakFriend(S(a, "targetUserId"), std::move(cb)); }}},
+      {"CancelApplyFriend", {"targetUserId", [](Client& c, const Args& a, Cb cb) { return c.CancelApplyFriend(S(a, "targetUserId"), std::move(cb)); }}},
+      {"CheckSendFriendHeart", {"targetUserId", [](Client& c, const Args& a, Cb cb) { return c.CheckSendFriendHeart(S(a, "targetUserId"), std::move(cb)); }}},
+      {"SendFriendHeart", {"targetUserId type", [](Client& c, const Args& a, Cb cb) { return c.SendFriendHeart(S(a, "targetUserId"), I(a, "type"), std::move(cb)); }}},
+      {"CreateSnsInviteUrl", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.CreateSnsInviteUrl(std::move(cb)); }}},
+      {"GetSnsFriendInviteInfo", {"inviteUserId inviteTransactionId", [](Client& c, const Args& a, Cb cb) { return c.GetSnsFriendInviteInfo(S(a, "inviteUserId"), S(a, "inviteTransactionId"), std::move(cb)); }}},
+      {"PostMessage", {"wordIds", [](Client& c, const Args& a, Cb cb) { return c.PostMessage(S(a, "wordIds"), std::move(cb)); }}},
+      {"ReviewMessage", {"messageId", [](Client& c, const Args& a, Cb cb) { return c.ReviewMessage(I(a, "messageId"), std::move(cb)); }}},
+      {"GetGameRecordHistory", {"", [](Client& c, const Args& a, Cb cb) { (void)a; return c.GetGameRecordHistory(std::move(cb)); }}},
   };
   return commands;
 }
@@ -285,6 +308,7 @@ const char* ResultName(int result) {
 struct Outcome {
   int result = -1;
   ClientBase::ProtocolPtr protocol;
+  std::string reason;  // why nothing was sent
 };
 
 class Runner {
@@ -320,21 +344,111 @@ void Print(const Outcome& out) {
   line->AddField("resultCode", out.protocol ? out.protocol->resultCode : -1);
   JSONObjectPtr reply = out.protocol ? out.protocol->joResult : nullptr;
   line->AddField("reply", reply ? reply : JSONObject::Create(JSONObject::Type::NULL_));
+  if (!out.reason.empty()) line->AddField("reason", out.reason);
   std::printf("%s\n", line->ToString().c_str());
   std::fflush(stdout);
+  if (!out.reason.empty()) std::fprintf(stderr, "apicall: not sent: %s\n", out.reason.c_str());
 }
 
+constexpr const char* kUsage =
+    "usage: apicall --operator FILE --data-dir DIR [--login] COMMAND [JSON]\n"
+    "       apicall list | --help\n";
+
 int Usage() {
-  std::fprintf(stderr, "usage: apicall --operator FILE --data-dir DIR [--login] COMMAND [JSON]\n");
+  std::fprintf(stderr, "%s(apicall list names the commands and their argument keys)\n", kUsage);
   return 2;
 }
 
-// Device key, user and login, then the master-data groups the login names.
+// The usage and every command with its argument keys, on stdout.
+int List() {
+  std::printf(
+      "%s\n"
+      "Sends COMMAND through the game's Client and prints\n"
+      "{\"result\",\"resultCode\",\"reply\"}; exit status 0 only on SUCCESS. JSON is one\n"
+      "object of the keys below (missing ones are 0, false or \"\"). A data folder\n"
+      "that holds an account logs in first when the command needs it; --login also\n"
+      "makes the account (a device key and a user) when there is none.\n\n"
+      "Commands (the API name with a lower-case first letter works too):\n",
+      kUsage);
+  for (const auto& [name, command] : Commands()) {
+    const std::string keys = command.keys;
+    std::printf("  %s%s%s\n", name.c_str(), keys.empty() ? "" : "  ", keys.c_str());
+  }
+  return 0;
+}
+
+// The top-level keys of a command: the words of `keys` outside the shapes,
+// each up to its '='.
+std::vector<std::string> Keys(const Command& command) {
+  std::vector<std::string> keys;
+  std::string word;
+  int depth = 0;
+  bool inKey = true;
+  for (const char* p = command.keys;; ++p) {
+    const char c = *p;
+    if (depth == 0 && (c == ' ' || c == '\0')) {
+      if (!word.empty()) keys.push_back(word);
+      word.clear();
+      inKey = true;
+      if (c == '\0') break;
+      continue;
+    }
+    if (c == '[' || c == '{') ++depth;
+    if (c == ']' || c == '}') --depth;
+    if (c == '=' && depth == 0) inKey = false;
+    if (inKey) word += c;
+  }
+  return keys;
+}
+
+// The arguments as one strict JSON object of the command's keys. The game's
+// own reader is lenient (it reads what it can and leaves the rest out), so
+// the text is checked first: a typo must not go out as an empty object.
+JSONObjectPtr ReadArgs(const std::string& name, const Command& command, const std::string& text) {
+  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    std::fprintf(stderr, "apicall: the arguments are not one JSON object: %s\n", text.c_str());
+    return nullptr;
+  }
+  const std::vector<std::string> keys = Keys(command);
+  for (const auto& item : parsed.items()) {
+    if (std::find(keys.begin(), keys.end(), item.key()) == keys.end()) {
+      std::string known;
+      for (const std::string& k : keys)
+        known += (known.empty() ? "" : " ") + k;
+      std::fprintf(stderr, "apicall: %s takes no key \"%s\" (its keys: %s)\n", name.c_str(),
+                   item.key().c_str(), known.empty() ? "none" : known.c_str());
+      return nullptr;
+    }
+  }
+  JSONObjectPtr args;
+  try {
+    args = JSONObject::Create(text, -2, false, true);
+  } catch (const JSONObject::ParseError&) {
+    args = nullptr;
+  }
+  if (!args || !args->IsObject()) {
+    std::fprintf(stderr, "apicall: the arguments cannot be read: %s\n", text.c_str());
+    return nullptr;
+  }
+  return args;
+}
+
+// The account this data folder holds (device key and user id, as the game
+// stores them); the login token lives only as long as the process.
+bool HasAccount() {
+  const GameData& gd = GameData::Instance();
+  return gd.checkDeviceKey() && gd.userId > 0;
+}
+
+// Device key and user when missing, then login, then the master-data groups
+// the login names: the game's own start-up chain.
 bool LogIn(Runner& run, const Args& none) {
   GameData& gd = GameData::Instance();
   auto step = [&](const char* name, const Args& args) {
-    Outcome out = run.Run(Commands().at(name), args);
+    Outcome out = run.Run(Commands().at(name).call, args);
     if (out.result != ClientBase::SUCCESS) {
+      if (out.result < 0) out.reason = std::string(name) + " could not be built";
       Print(out);
       return std::optional<Outcome>();
     }
@@ -369,7 +483,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
-    if (a == "--operator" && i + 1 < argc)
+    if (a == "--help" || a == "-h")
+      return List();
+    else if (a == "--operator" && i + 1 < argc)
       operatorFile = argv[++i];
     else if (a == "--data-dir" && i + 1 < argc)
       dataDir = argv[++i];
@@ -380,6 +496,7 @@ int main(int argc, char** argv) {
     else
       rest.emplace_back(a);
   }
+  if (rest.size() == 1 && rest[0] == "list") return List();
   if (operatorFile.empty() || dataDir.empty() || rest.empty() || rest.size() > 2) return Usage();
   command = rest[0];
   if (rest.size() == 2) argsText = rest[1];
@@ -388,19 +505,12 @@ int main(int argc, char** argv) {
   if (command == "OpenLockbox") command = "OpenLockBox";
   auto found = Commands().find(command);
   if (found == Commands().end()) {
-    std::fprintf(stderr, "apicall: unknown command %s\n", rest[0].c_str());
+    std::fprintf(stderr, "apicall: unknown command %s (apicall list names them)\n",
+                 rest[0].c_str());
     return 2;
   }
-  JSONObjectPtr args;
-  try {
-    args = JSONObject::Create(argsText, -2, false, true);
-  } catch (const JSONObject::ParseError&) {
-    args = nullptr;
-  }
-  if (!args || !args->IsObject()) {
-    std::fprintf(stderr, "apicall: the arguments must be one JSON object\n");
-    return 2;
-  }
+  JSONObjectPtr args = ReadArgs(found->first, found->second, argsText);
+  if (!args) return 2;
 
   const std::string_view startArgs[] = {"--operator", operatorFile, "--data-dir", dataDir};
   CoreServices::Result started = CoreServices::Install(startArgs, /*operatorRequired=*/true);
@@ -419,9 +529,23 @@ int main(int argc, char** argv) {
   Client& client = engine::SceneManager::CreateRoot("Client").AddComponent<Client>();
   frames.Step();
   Runner run(frames, client);
+  const Args none = JSONObject::Create(JSONObject::Type::OBJECT);
 
-  if (login && !LogIn(run, JSONObject::Create(JSONObject::Type::OBJECT))) return 1;
-  Outcome out = run.Run(found->second, args);
+  if (login && !LogIn(run, none)) return 1;
+  Outcome out = run.Run(found->second.call, args);
+  // The facade refuses the commands that need a login until there is one:
+  // with a stored account, log in as the game does and try again.
+  if (out.result < 0 && !client.IsLogin() && HasAccount()) {
+    if (!LogIn(run, none)) return 1;
+    out = run.Run(found->second.call, args);
+  }
+  if (out.result < 0) {
+    if (client.IsLogin())
+      out.reason = "the request could not be built from the arguments";
+    else
+      out.reason = "not logged in: the data folder " + dataDir +
+                   " holds no account (--login makes one and logs in)";
+  }
   Print(out);
   return out.result == ClientBase::SUCCESS ? 0 : 1;
 }

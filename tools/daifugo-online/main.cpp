@@ -96,7 +96,7 @@ int RunClient(const std::string& operatorFile, const std::string& dataDir) {
   d::RecordingMatchLinkScreens screens;
   d::HeadlessMatchAppService appService;
   appService.screens = &screens;
-  d::Game::Instance().SetAppService(&appService);
+  d::MatchAppService::Register(&appService);
   auto& link = root.AddComponent<d::SocketClientListner>(screens);
   link.phase = d::SocketClientListner::PHASE::WAIT_START;
 

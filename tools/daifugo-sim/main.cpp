@@ -5,8 +5,9 @@
 //   daifugo-sim legal --hand IDS [--field IDS] [--revolution] [--lock-number]
 //                     [--lock-suits S,S] [--first-turn]
 //
-// IDS are card ids separated by commas. Exit status 0 when all is well, 1 on
-// a rule violation, 2 on a usage error.
+// IDS are card ids separated by commas, each card once: suit code x 100 +
+// number code (101 the spade 3 .. 113 the spade 2), jokers 1001 and 1002.
+// Exit status 0 when all is well, 1 on a rule violation, 2 on a usage error.
 
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <set>
 #include <string>
@@ -23,12 +25,12 @@
 
 #include "match/DaifugoLogic.h"
 #include "match/Game.h"
-#include "match/controller/GameController.h"
 #include "match/RuleChecker.h"
-#include "match/offline/TableDriver.h"
+#include "match/controller/GameController.h"
 #include "match/notice/SequentialCommands/NoticeDealCard.h"
 #include "match/notice/SequentialCommands/NoticeDropCard.h"
 #include "match/notice/SequentialCommands/NoticeTradeCard.h"
+#include "match/offline/TableDriver.h"
 
 namespace {
 
@@ -62,6 +64,26 @@ bool ParseIds(std::string_view text, std::vector<int>& out) {
     if (!ParseInt(text.substr(begin, end - begin), v) || v < 0 || v > 100000) return false;
     out.push_back(static_cast<int>(v));
     begin = end + 1;
+  }
+  return true;
+}
+
+// Every id a card of the pack (suit code x 100 + number code, jokers 1001 and
+// 1002), each card once over `hands` together. False with a message naming
+// the first bad id.
+bool CheckCards(std::initializer_list<const std::vector<int>*> hands) {
+  std::set<int> seen;
+  for (const std::vector<int>* hand : hands) {
+    for (int id : *hand) {
+      if (!DaifugoConst::IsCard(id)) {
+        std::cerr << "daifugo-sim: " << id << " is not a card id\n";
+        return false;
+      }
+      if (!seen.insert(id).second) {
+        std::cerr << "daifugo-sim: card " << id << " is given twice\n";
+        return false;
+      }
+    }
   }
   return true;
 }
@@ -237,6 +259,7 @@ int Legal(int argc, char** argv) {
     }
   }
   if (!haveHand) return Usage();
+  if (!CheckCards({&hand, &fieldCards})) return 2;
 
   Game& game = Game::Instance();
   game.isKakumei = revolution;

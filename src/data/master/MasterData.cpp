@@ -1,8 +1,10 @@
 #include "data/master/MasterData.h"
 
+#include <memory>
 #include <utility>
 
 #include "foundation/Utility.h"
+#include "platform/SharedInstance.h"
 
 namespace {
 
@@ -14,9 +16,12 @@ std::shared_ptr<T> Make() {
 }  // namespace
 
 MasterData* MasterData::Instance() {
-  // Never destroyed: the store lives for the whole run.
-  static MasterData* instance = new MasterData(mallowfen::Utility::PersistentDataPath());
-  return instance;
+  return &platform::SharedInstance<MasterData>::Get(
+      [] { return std::make_unique<MasterData>(mallowfen::Utility::PersistentDataPath()); });
+}
+
+void MasterData::Install(std::unique_ptr<MasterData> store) {
+  platform::SharedInstance<MasterData>::Install(std::move(store));
 }
 
 MasterData::MasterData(std::string path) {

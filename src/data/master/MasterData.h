@@ -30,9 +30,11 @@
 // replaces every table object.
 class MasterData : public MasterDataBase {
  public:
-  // The store of the app, created on first use over the persistent data
-  // folder (set at start-up before the first use).
+  // The store of the app (a platform::SharedInstance slot), installed at
+  // start-up over the data folder (CoreServices). Without that, the first
+  // use makes one over Utility's persistent data folder (tests).
   static MasterData* Instance();
+  static void Install(std::unique_ptr<MasterData> store);
 
   // A store of its own over a data folder: registers the tables and loads
   // them from their files.

@@ -77,6 +77,11 @@ App::~App() {
   if (gCurrent == this) gCurrent = nullptr;
 }
 
+std::string App::videoDriver() const {
+  const char* name = sdlUp_ ? SDL_GetCurrentVideoDriver() : nullptr;
+  return name ? name : "";
+}
+
 App* App::Current() {
   return gCurrent;
 }

@@ -43,6 +43,9 @@ class App {
   const AppOptions& options() const { return options_; }
   // False when the backend could not be made (no display, for example).
   bool ok() const { return renderer_ != nullptr; }
+  // The name of SDL's video driver in use ("x11", "wayland", "offscreen",
+  // "dummy"...); empty when SDL is not up.
+  std::string videoDriver() const;
 
   // Runs one frame lasting `unscaledDelta` seconds (capped by Time).
   void Frame(float unscaledDelta);

@@ -39,14 +39,14 @@ class SocketClientListner::Relay final : public SocketClientHandler {
 
 SocketClientListner::SocketClientListner(MatchLinkScreens& screens) : screens_(screens) {
   if (!instance) instance = this;
-  Game::Instance().SetConnectionService(this);
+  MatchConnectionService::Register(this);
 }
 
 SocketClientListner::~SocketClientListner() {
   ++generation_;
   client_.reset();
   if (instance == this) instance = nullptr;
-  Game::Instance().SetConnectionService(nullptr);
+  MatchConnectionService::Withdraw(this);
 }
 
 void SocketClientListner::Update() {

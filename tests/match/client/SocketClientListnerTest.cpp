@@ -108,10 +108,10 @@ class SocketClientListnerTest : public GameDataFixture {
     link_ = &node_->AddComponent<SocketClientListner>(screens_);
     link_->phase = PHASE::WAIT_START;
     app_service_.screens = &screens_;
-    Game::Instance().SetAppService(&app_service_);
+    MatchAppService::Register(&app_service_);
   }
   void TearDown() override {
-    Game::Instance().SetAppService(nullptr);
+    MatchAppService::Register(nullptr);
     node_->Destroy();
     app_.Frame(kStep);
     GameDataFixture::TearDown();

@@ -44,13 +44,13 @@ class OnlineMatchTest : public GameDataFixture {
     support::UseApiPassPhrase(op.apiPassPhrase);
     support::UseMatchKeyPrefix(op.matchKeyPrefix);
     app_service_.screens = &screens_;
-    d::Game::Instance().SetAppService(&app_service_);
+    d::MatchAppService::Register(&app_service_);
     node_ = &engine::SceneManager::CreateRoot("link");
     link_ = &node_->AddComponent<d::SocketClientListner>(screens_);
     link_->phase = d::SocketClientListner::PHASE::WAIT_START;
   }
   void TearDown() override {
-    d::Game::Instance().SetAppService(nullptr);
+    d::MatchAppService::Register(nullptr);
     node_->Destroy();
     app_.Frame(1.0f / 60);
     server_.reset();
