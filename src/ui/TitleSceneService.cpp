@@ -1,6 +1,7 @@
 #include "ui/TitleSceneService.h"
 
 #include "data/GameData.h"
+#include "platform/SharedInstance.h"
 
 namespace {
 TitleSceneService* gService = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/UiAppService.h"
 
 #include "data/GameData.h"
+#include "platform/SharedInstance.h"
 
 namespace {
 UiAppService* gService = nullptr;

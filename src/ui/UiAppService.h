@@ -4,7 +4,8 @@
 
 // What the UI framework needs of the application object: reloading the menu
 // scene (Main::LoadMenu), which destroys every popup. Implemented by the app
-// frame and registered at start-up; with none registered nothing happens.
+// frame, which lends itself with Register at start-up; with none registered
+// nothing happens.
 class UiAppService {
  public:
   virtual ~UiAppService() = default;
