@@ -41,12 +41,6 @@ class MenuPopupStackTest : public PopupFixture {
   bool DarkOn() { return ui.IsActive("Canvas/MenuPopup/dark"); }
 };
 
-// Each row opens popups and closes some, then checks what shows.
-struct StackCase {
-  const char* name;
-  std::function<void(MenuPopupStackTest&)> run;
-};
-
 TEST_F(MenuPopupStackTest, TwoOpenedInOneFrameShowOnlyTheSecondUntilItCloses) {
   TestPopup* a = Open("A");
   TestPopup* b = Open("B");
