@@ -12,6 +12,10 @@ std::string DialogDownLoadComf::CapacityText(long long size) {
   return "(" + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "MB)";
 }
 
+void DialogDownLoadComf::Awake() {
+  node().SetActive(false);
+}
+
 void DialogDownLoadComf::Show(long long size, PopupOkCancelDelegate onOkCancel) {
   this->onOkCancel = std::move(onOkCancel);
   if (txtCapacity) txtCapacity->text = CapacityText(size);

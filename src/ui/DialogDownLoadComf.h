@@ -24,6 +24,10 @@ class DialogDownLoadComf : public AbstractPopup {
   // negative sizes count as 0.
   static std::string CapacityText(long long size);
 
+ protected:
+  // Hidden until Show.
+  void Awake() override;
+
  private:
   void Answer(bool ok);
   bool answered_ = false;

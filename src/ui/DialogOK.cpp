@@ -5,6 +5,10 @@
 #include "ui/PopupSounds.h"
 #include "ui/PopupWidgets.h"
 
+void DialogOK::Awake() {
+  node().SetActive(false);
+}
+
 void DialogOK::Show(const std::string& title, const std::string& body, PopupOkDelegate onOK) {
   (void)title;
   this->onOK = std::move(onOK);

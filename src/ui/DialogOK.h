@@ -19,6 +19,10 @@ class DialogOK : public AbstractPopup {
   // OK: button sound, Close, then the callback. A second press does nothing.
   void OnOK();
 
+ protected:
+  // Hidden until Show.
+  void Awake() override;
+
  private:
   bool answered_ = false;
 };

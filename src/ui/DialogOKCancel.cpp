@@ -5,6 +5,10 @@
 #include "ui/PopupSounds.h"
 #include "ui/PopupWidgets.h"
 
+void DialogOKCancel::Awake() {
+  node().SetActive(false);
+}
+
 void DialogOKCancel::Show(const std::string& title, const std::string& text,
                           PopupOkCancelDelegate onOkCancel) {
   (void)title;

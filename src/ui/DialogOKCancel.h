@@ -20,6 +20,10 @@ class DialogOKCancel : public AbstractPopup {
   // Cancel sound, Close, onOkCancel(false).
   void OnCancel();
 
+ protected:
+  // Hidden until Show.
+  void Awake() override;
+
  private:
   void Answer(bool ok);
   bool answered_ = false;

@@ -5,6 +5,10 @@
 #include "ui/PopupSounds.h"
 #include "ui/PopupWidgets.h"
 
+void DialogReview::Awake() {
+  node().SetActive(false);
+}
+
 void DialogReview::Show(PopupOkCancelDelegate onOkCancel) {
   this->onOkCancel = std::move(onOkCancel);
   node().SetActive(true);

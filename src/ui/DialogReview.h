@@ -14,6 +14,10 @@ class DialogReview : public AbstractPopup {
   void OnOK();
   void OnCancel();
 
+ protected:
+  // Hidden until Show.
+  void Awake() override;
+
  private:
   void Answer(bool ok);
   bool answered_ = false;

@@ -13,6 +13,7 @@
 #include "ui/DialogDownLoadComf.h"
 #include "ui/DialogHeartNothing.h"
 #include "ui/DialogMaintenance.h"
+#include "ui/DialogOK.h"
 #include "ui/DialogTrackingInfo.h"
 #include "ui/PopupFixture.h"
 
@@ -62,6 +63,17 @@ TEST_F(CommonDialogsTest, MessageDialogCallbacksRunAfterTheDialogLeftTheStack) {
   ui.Step();
   ASSERT_TRUE(ui.Tap("Canvas/MenuPopup/DialogOKCancel/btnOK"));
   EXPECT_EQ(seen, (std::vector<std::string>{"ok, stacked 0", "no, stacked 0", "yes"}));
+}
+
+TEST_F(CommonDialogsTest, AMessageDialogMadeOutsideTheStackWaitsHiddenForShow) {
+  DialogOK& d = engine::Instantiate(DialogOKTemplate(), *canvas);
+  ui.Step();
+  EXPECT_FALSE(ui.IsActive("Canvas/DialogOK"));
+  d.Show("", "こんにちは", nullptr);
+  ui.Step();
+  EXPECT_TRUE(ui.IsActive("Canvas/DialogOK"));
+  EXPECT_EQ(ui.TextOf("Canvas/DialogOK/text_body"), "こんにちは");
+  EXPECT_TRUE(ui.Tap("Canvas/DialogOK/btnOK"));
 }
 
 TEST_F(CommonDialogsTest, ATopmostDialogOverAPopupLeavesItVisibleAndTheStackUnchanged) {
