@@ -88,7 +88,7 @@ void AfterDispDialogOpen(MenuPopup* manager, AbstractPopup* popup) {
   if (!manager || !manager->isShowDispDialog) return;
   if (popup) {
     manager->MarkDispDialog(popup);
-  } else {
+  } else if (!manager->HasDispDialog()) {
     manager->ClearDispDialog();
   }
 }

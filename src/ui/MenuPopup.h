@@ -130,6 +130,8 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   // that CloseAll, which runs no callback, can clear the flag when it
   // destroys that popup.
   void MarkDispDialog(AbstractPopup* popup) { dispDialog_ = popup; }
+  // The marked popup is still open.
+  bool HasDispDialog() const { return static_cast<bool>(dispDialog_); }
   // Clears the flag (the popup a start-up dialog opener should have opened
   // could not be made, or its answer will never come).
   void ClearDispDialog() {

@@ -395,6 +395,15 @@ TEST_F(PopupOpenersTest, TheFlagDoesNotStaySetWhenItsDialogCannotBeMadeOrIsClose
   manager->CloseAll();
   EXPECT_FALSE(manager->isShowDispDialog);
 
+  // While the dialog the queue opened is still up, a second opener that
+  // cannot make its popup leaves the flag to that dialog.
+  manager->isShowDispDialog = true;
+  MenuPopup::ShowReflectDialog();
+  MenuPopup::ShowGetSyougou();
+  EXPECT_TRUE(manager->isShowDispDialog);
+  manager->CloseAll();
+  EXPECT_FALSE(manager->isShowDispDialog);
+
   // Popups the queue did not open leave the flag alone.
   manager->isShowDispDialog = true;
   MenuPopup::ShowDialogOK("", "x", nullptr, false);
