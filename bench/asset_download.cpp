@@ -16,6 +16,7 @@
 #include <string>
 
 #include "data/master/MasterData.h"
+#include "data/master/MstUrl.h"
 #include "engine/scene/App.h"
 #include "engine/scene/FrameDriver.h"
 #include "foundation/JSONObject.h"

@@ -3,7 +3,8 @@
 // a display and refuses to start without one.
 //
 //   daifugo                         the game in a window
-//   --scene NAME                    starts in that scene ("gallery": the widget page)
+//   --scene NAME                    starts in that scene ("gallery": the widget page,
+//                                   "gallery-dialogs": the common dialogs)
 //   --headless --frames N           N fixed-step frames without a display
 //   --screenshot FILE               writes the last frame drawn as PNG
 //   --size WxH                      the screen size in pixels
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "api/ApiErrorDialogService.h"
 #include "data/CoreServices.h"
 #include "engine/math/Color.h"
 #include "engine/render/Screen.h"
@@ -22,7 +24,11 @@
 #include "engine/scene/FrameDriver.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "foundation/Utility.h"
+#include "platform/UrlOpener.h"
+#include "ui/MenuPopupErrorDialogs.h"
 #include "ui/dev/Gallery.h"
+#include "ui/dev/GalleryDialogs.h"
 
 namespace {
 
@@ -141,6 +147,17 @@ void RegisterScenes() {
     engine::SceneManager::CreateRoot("Splash").AddComponent<SplashPlaceholder>();
   });
   ui::dev::RegisterGallery();
+  ui::dev::RegisterDialogGallery();
+}
+
+// The seams the core calls upwards, filled once for the whole run.
+void RegisterServices() {
+  static MenuPopupErrorDialogs errorDialogs;
+  ApiErrorDialogService::Register(&errorDialogs);
+  // Web addresses the game opens go through the platform's opener, which
+  // opens http and https only.
+  mallowfen::Utility::SetUrlOpener(
+      [](const std::string& url) { platform::UrlOpener::Shared().Open(url); });
 }
 
 }  // namespace
@@ -175,6 +192,7 @@ int main(int argc, char** argv) {
   if (!options.headless && !DrawsOnScreen(app)) return 1;
   engine::Screen::SetSafeAreaInsets(options.insets[0], options.insets[1], options.insets[2],
                                     options.insets[3]);
+  RegisterServices();
   RegisterScenes();
   if (!engine::SceneManager::LoadSceneImmediate(options.scene)) {
     std::fprintf(stderr, "daifugo: no scene named %s\n", options.scene.c_str());

@@ -14,6 +14,7 @@
 
 #include "RefServerProcess.h"
 #include "data/master/MasterData.h"
+#include "data/master/MstUrl.h"
 #include "engine/scene/App.h"
 #include "engine/scene/FrameDriver.h"
 #include "engine/scene/Time.h"

@@ -18,6 +18,7 @@
 
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
+#include "data/master/MstUrl.h"
 #include "engine/assets/AssetPackageDecoder.h"
 #include "engine/scene/MainThread.h"
 #include "foundation/JSONObject.h"

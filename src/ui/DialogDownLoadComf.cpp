@@ -1,0 +1,61 @@
+#include "ui/DialogDownLoadComf.h"
+
+#include <utility>
+
+#include "ui/PopupSounds.h"
+#include "ui/PopupWidgets.h"
+
+std::string DialogDownLoadComf::CapacityText(long long size) {
+  constexpr std::int64_t kTenth = 100000;  // bytes in a tenth of a megabyte
+  std::int64_t bytes = size < 0 ? 0 : static_cast<std::int64_t>(size);
+  std::int64_t tenths = bytes / kTenth + (bytes % kTenth != 0 ? 1 : 0);
+  return "(" + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "MB)";
+}
+
+void DialogDownLoadComf::Awake() {
+  node().SetActive(false);
+}
+
+void DialogDownLoadComf::Show(long long size, PopupOkCancelDelegate onOkCancel) {
+  this->onOkCancel = std::move(onOkCancel);
+  if (txtCapacity) txtCapacity->text = CapacityText(size);
+  node().SetActive(true);
+}
+
+void DialogDownLoadComf::OnOK() {
+  Answer(true);
+}
+
+void DialogDownLoadComf::OnCancel() {
+  Answer(false);
+}
+
+void DialogDownLoadComf::Answer(bool ok) {
+  if (answered_) return;
+  answered_ = true;
+  if (ok) {
+    popupsound::Button();
+  } else {
+    popupsound::Cancel();
+  }
+  PopupOkCancelDelegate callback = onOkCancel;
+  Close();
+  if (callback) callback(ok);
+}
+
+engine::Template<DialogDownLoadComf> DialogDownLoadComfTemplate() {
+  return {"DialogDownLoadComf", [](engine::Node& root) -> DialogDownLoadComf& {
+            popupui::Panel(root, {560, 420});
+            auto& self = root.AddComponent<DialogDownLoadComf>();
+            popupui::Text(root, "txtBody", {.pos = {0, 90}, .size = {500, 160}}, 24,
+                          "追加データをダウンロードします。\nよろしいですか？");
+            self.txtCapacity =
+                popupui::Text(root, "txtCapacity", {.pos = {0, -10}, .size = {500, 50}}, 24, "");
+            popupui::CaptionButton(root, "btnOK", {.pos = {130, -150}, .size = {220, 72}}, "OK")
+                .onClick.AddListener([&self] { self.OnOK(); });
+            popupui::CaptionButton(root, "btnCancel", {.pos = {-130, -150}, .size = {220, 72}},
+                                   "キャンセル", popupui::kButtonQuiet)
+                .onClick.AddListener([&self] { self.OnCancel(); });
+            return self;
+          }};
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/scene/Ref.h"
+#include "engine/scene/Template.h"
+#include "engine/text/Text.h"
+#include "ui/AbstractPopup.h"
+#include "ui/PopupArgs.h"
+
+// Asks before an asset download of `size` bytes.
+class DialogDownLoadComf : public AbstractPopup {
+ public:
+  engine::Ref<engine::Text> txtCapacity;
+  PopupOkCancelDelegate onOkCancel;
+
+  void Show(long long size, PopupOkCancelDelegate onOkCancel);
+  void OnOK();
+  void OnCancel();
+
+  // "(12.3MB)": the size in megabytes of 1,000,000 bytes, raised to the next
+  // tenth. Counted in whole tenths so that every byte counts at any size;
+  // negative sizes count as 0.
+  static std::string CapacityText(long long size);
+
+ protected:
+  // Hidden until Show.
+  void Awake() override;
+
+ private:
+  void Answer(bool ok);
+  bool answered_ = false;
+};
+
+// Nodes "txtCapacity", "btnOK", "btnCancel".
+engine::Template<DialogDownLoadComf> DialogDownLoadComfTemplate();
