@@ -17,8 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <set>
 #include <iostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
