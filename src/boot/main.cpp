@@ -3,7 +3,8 @@
 // a display and refuses to start without one.
 //
 //   daifugo                         the game in a window
-//   --scene NAME                    starts in that scene ("gallery": the widget page)
+//   --scene NAME                    starts in that scene ("gallery": the widget page;
+//                                   gallery-grid, -numbers, -input, -effects, -layout)
 //   --headless --frames N           N fixed-step frames without a display
 //   --screenshot FILE               writes the last frame drawn as PNG
 //   --size WxH                      the screen size in pixels
@@ -22,6 +23,7 @@
 #include "engine/scene/FrameDriver.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "ui/dev/Galleries.h"
 #include "ui/dev/Gallery.h"
 
 namespace {
@@ -141,6 +143,7 @@ void RegisterScenes() {
     engine::SceneManager::CreateRoot("Splash").AddComponent<SplashPlaceholder>();
   });
   ui::dev::RegisterGallery();
+  ui::dev::RegisterWidgetGalleries();
 }
 
 }  // namespace
