@@ -26,7 +26,8 @@ void UICustomGridLayoutGroup::Awake() {
 }
 
 void UICustomGridLayoutGroup::Start() {
-  if (!init_.valid()) init_ = StartRoutine(InitScrollArea());
+  // A rebuild asked for while the node was inactive never ran.
+  if (!init_.valid() || (!init_.running() && !init_.done())) init_ = StartRoutine(InitScrollArea());
 }
 
 void UICustomGridLayoutGroup::OnEnable() {
@@ -203,6 +204,10 @@ ListItemContent* UICustomGridLayoutGroup::RecycleListItem(int index) {
 }
 
 void UICustomGridLayoutGroup::HideListItem(ListItemContent& cell) {
+  // A cell pooled twice would be handed out for two items at once.
+  if (std::any_of(_hideObjects.begin(), _hideObjects.end(),
+                  [&](const auto& c) { return c.get() == &cell; }))
+    return;
   if (auto it = _showObjectDic.find(cell.index);
       it != _showObjectDic.end() && it->second.get() == &cell)
     _showObjectDic.erase(it);

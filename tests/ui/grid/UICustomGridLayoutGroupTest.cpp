@@ -210,6 +210,7 @@ TEST_F(GridTest, CleaningEverySecondKeepsBufferRowsOfCells) {
     shown.push_back(c.get());
   for (ListItemContent* c : shown)
     grid->HideListItem(*c);
+  grid->HideListItem(*shown[0]);  // already pooled: no second entry
   ASSERT_EQ(grid->pooledCount(), 16u);
   frames.StepSeconds(1.1f);
   EXPECT_EQ(grid->pooledCount(), 4u);
