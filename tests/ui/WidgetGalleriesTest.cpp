@@ -14,6 +14,7 @@
 #include "support/HeadlessApp.h"
 #include "support/UiDriver.h"
 #include "ui/dev/Galleries.h"
+#include "ui/effect/DragEffect.h"
 #include "ui/grid/UICustomGridLayoutGroup.h"
 
 namespace {
@@ -60,6 +61,22 @@ TEST_F(WidgetGalleriesTest, TheInputPageAnswersTapsAndTheGridScrolls) {
   EXPECT_EQ(ui.Find("Canvas/Page/List/Content/item0"), nullptr);
   auto* grid = ui.Find("Canvas/Page/List/Content")->GetComponent<UICustomGridLayoutGroup>();
   EXPECT_LE(grid->showObjectDic().size(), 9u * 4);
+}
+
+TEST_F(WidgetGalleriesTest, TheEffectsPageMarksATapAndTrailsTheFinger) {
+  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("gallery-effects"));
+  frames.Step(2);
+  EXPECT_FALSE(ui.IsActive("TapEffect/TapMark"));
+  ui.PointerDown({200, 300});
+  ui.Step();
+  EXPECT_TRUE(ui.IsActive("TapEffect/TapMark"));
+  auto* trail = ui.Find("TapEffect/DragEffect")->GetComponent<DragEffect>();
+  EXPECT_TRUE(trail->IsPlaying());
+  ui.PointerMove({260, 340});
+  ui.Step(5);
+  ui.PointerUp({260, 340});
+  ui.Step(60);
+  EXPECT_FALSE(trail->IsPlaying());
 }
 
 SDL_Surface* LoadRgba(const std::string& path) {

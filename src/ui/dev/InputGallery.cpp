@@ -91,7 +91,7 @@ void Build() {
   auto off = Picture("btn_off", 8, 8, [](int, int) { return kMauve; });
   auto& face = ui::Image(page, "CustomButton", At(20, 566, 290, 100), on);
   auto& icon =
-      ui::Image(face.node(), "icon", {.pos = {-100, 0}, .size = {50, 50}}, nullptr, kYellow);
+      ui::Image(face.node(), "icon", {.pos = {-118, 0}, .size = {36, 36}}, nullptr, kYellow);
   Caption(face.node(), "カスタムボタン").SetColor(kBack);
   auto& custom = face.node().AddComponent<UICustomButton>();
   custom.s_enable = {on, &icon, 1};
