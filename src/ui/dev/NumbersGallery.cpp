@@ -30,7 +30,7 @@ class NumbersMotion : public engine::Component {
 
  protected:
   void Update() override {
-    if (frames_ % 60 == 0 && pop) pop->Play();
+    if (frames_ % 60 == 25 && pop) pop->Play();
     if (frames_ % 6 == 0 && world) world->SetValue(world->value() + 7);
     ++frames_;
   }
@@ -130,6 +130,7 @@ void Build() {
   Setup(pop, glyphs);
   pop.SetColor(kPink);
   pop.SetValue(100);
+  pop.SetVisible(false);  // until its first Play
 
   // A number in the world, drawn by sprite renderers under the canvas.
   engine::Node& camNode = engine::SceneManager::CreateRoot("Main Camera");
