@@ -12,7 +12,7 @@ namespace engine {
 class Node;
 }
 
-// Pieces shared by the widget gallery pages: pictures drawn in code (so the
+// Helpers shared by the widget gallery pages: pictures drawn in code (so the
 // pages need no assets), the page frame and its grid of places.
 namespace ui::dev::kit {
 
