@@ -4,7 +4,8 @@
 //
 //   daifugo                         the game in a window
 //   --scene NAME                    starts in that scene ("gallery": the widget page,
-//                                   "gallery-dialogs": the common dialogs)
+//                                   "gallery-dialogs": the common dialogs;
+//                                   gallery-grid, -numbers, -input, -effects, -layout)
 //   --headless --frames N           N fixed-step frames without a display
 //   --screenshot FILE               writes the last frame drawn as PNG
 //   --size WxH                      the screen size in pixels
@@ -27,6 +28,7 @@
 #include "foundation/Utility.h"
 #include "platform/UrlOpener.h"
 #include "ui/MenuPopupErrorDialogs.h"
+#include "ui/dev/Galleries.h"
 #include "ui/dev/Gallery.h"
 #include "ui/dev/GalleryDialogs.h"
 
@@ -148,6 +150,7 @@ void RegisterScenes() {
   });
   ui::dev::RegisterGallery();
   ui::dev::RegisterDialogGallery();
+  ui::dev::RegisterWidgetGalleries();
 }
 
 // The seams the core calls upwards, filled once for the whole run.

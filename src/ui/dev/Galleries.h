@@ -1,0 +1,21 @@
+#pragma once
+
+namespace ui::dev {
+
+// Registers the gallery pages of the shared widgets, each built on a small
+// made-up fixture with pictures drawn in code:
+//   gallery-grid     the recycling grid over 2,000 items
+//   gallery-numbers  digit-picture numbers in every form, a pop, a world number
+//   gallery-input    touch pad, long tap, repeat, tabs, custom buttons
+//   gallery-effects  tap and drag effects, cross-fade, HSV, mono and sepia
+//   gallery-layout   safe-area header, footer and panel; camera fitting
+void RegisterWidgetGalleries();
+
+// One page each (RegisterWidgetGalleries registers them all).
+void RegisterGridGallery();
+void RegisterNumbersGallery();
+void RegisterInputGallery();
+void RegisterEffectsGallery();
+void RegisterLayoutGallery();
+
+}  // namespace ui::dev
