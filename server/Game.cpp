@@ -145,13 +145,11 @@ const std::map<std::string, Game::Handler>& Game::Handlers() {
 }
 
 Game::Game(Db& db, const Content& content, MasterData& master, const OperatorSettings& op,
-           uint64_t seed)
-    : db_(db),
-      content_(content),
-      master_(master),
-      op_(op),
-      rng_(seed ^ 0x5645'4c54'3336'0000ull),
-      clock_([] { return std::chrono::system_clock::now(); }) {
+           std::optional<uint64_t> seed)
+    : db_(db), content_(content), master_(master), op_(op), clock_([] {
+        return std::chrono::system_clock::now();
+      }) {
+  if (seed) rng_.emplace(*seed ^ 0x5645'4c54'3336'0000ull);
   CreateSchema();
 }
 
@@ -240,7 +238,12 @@ std::string Game::DateText(int64_t sec) const {
 }
 
 uint64_t Game::Rand() {
-  return rng_();
+  if (rng_) return (*rng_)();
+  std::string raw = RandomBytes(sizeof(uint64_t));
+  uint64_t v = 0;
+  for (unsigned char c : raw)
+    v = (v << 8) | c;
+  return v;
 }
 
 std::string Game::RandomText(size_t n, const char* alphabet) {
@@ -359,7 +362,7 @@ std::string Game::ReqString(const json& req, const char* key, std::string fallba
 
 void Game::RequirePlayerName(const std::string& name) {
   size_t len = Utf8Length(name);
-  if (len < 1 || len > 10)
+  if (len < 2 || len > 10)
     throw CommandFailure{1, "名前は2文字以上10文字以内で入力してください。", 1};
 }
 
