@@ -178,6 +178,14 @@ CREATE TABLE IF NOT EXISTS presents(present_seq INTEGER PRIMARY KEY AUTOINCREMEN
   title TEXT, body TEXT, received INTEGER);
 CREATE TABLE IF NOT EXISTS friends(user_id INTEGER, other_id INTEGER, state INTEGER,
   PRIMARY KEY(user_id, other_id));
+-- Every command reads one player's rows: without these each read scans
+-- every player's, and a command costs more the more players there are.
+CREATE INDEX IF NOT EXISTS cards_by_user ON cards(user_id);
+CREATE INDEX IF NOT EXISTS presents_by_user ON presents(user_id, box_type);
+CREATE INDEX IF NOT EXISTS matches_by_user ON matches(user_id);
+CREATE INDEX IF NOT EXISTS purchases_by_user ON purchases(user_id);
+CREATE INDEX IF NOT EXISTS purchases_by_signature ON purchases(signature);
+CREATE INDEX IF NOT EXISTS match_auth_by_user ON match_auth(user_id);
 )sql");
   // Serial numbers and transaction ids beyond 32 bits, so 64-bit handling is exercised.
   if (!db_.QueryInt("SELECT seq FROM sqlite_sequence WHERE name='cards'")) {

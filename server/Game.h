@@ -14,6 +14,7 @@
 
 #include "Content.h"
 #include "Db.h"
+#include "FairMutex.h"
 #include "MasterData.h"
 #include "Operator.h"
 
@@ -33,7 +34,8 @@ struct BadRequest {
 };
 
 // The game's behaviour behind the 78 API commands, with its state in SQLite.
-// Thread-safe: one command runs at a time, inside one transaction.
+// Thread-safe: one command runs at a time, inside one transaction, in the
+// order the commands arrived.
 class Game {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -254,7 +256,7 @@ class Game {
   int matchPort_ = 0;
   int contractVer_ = 1;
   int privacyVer_ = 1;
-  std::mutex mu_;
+  FairMutex mu_;  // commands in arrival order
 };
 
 }  // namespace refserver
