@@ -985,14 +985,23 @@ json Game::UserInfo(User& u) {
   info["userBirthdayLoginBonusList"] = json::array();
   info["userComeBackLoginBonusList"] = json::array();
 
+  // The decks' cards from one read of the player's cards (every reply carries
+  // them); a serial the player does not hold is looked up on its own.
+  std::map<int64_t, json> held;
+  for (const auto& row : Cards(id))
+    held.emplace(Db::Int(row[0]), CardJsonRow(row));
+  auto card = [&](int64_t serial) {
+    auto it = held.find(serial);
+    return it != held.end() ? it->second : CardJson(serial);
+  };
   json decks = json::array();
   for (int d = 1; d <= 3; ++d) {
     int64_t oshi = 0;
     auto serials = DeckCards(id, d, &oshi);
     json cards = json::array();
     for (int64_t s : serials)
-      cards.push_back(CardJson(s));
-    json oshiCard = oshi ? CardJson(oshi) : json(nullptr);
+      cards.push_back(card(s));
+    json oshiCard = oshi ? card(oshi) : json(nullptr);
     decks.push_back({{"cardDeckId", d},
                      {"deckType", 1},
                      {"oshiCardSerialNo", oshi},

@@ -190,10 +190,7 @@ Process Spawn(const std::vector<std::string>& args, bool quiet) {
   p.pid = fork();
   if (p.pid == 0) {
     dup2(fds[1], STDOUT_FILENO);
-    if (quiet) {
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, STDERR_FILENO);
-    }
+    if (quiet) dup2(fds[1], STDERR_FILENO);  // the reasons go with the output
     std::vector<char*> argv;
     for (const auto& a : args)
       argv.push_back(const_cast<char*>(a.c_str()));
