@@ -1,7 +1,7 @@
 // loadtest: many headless clients against one reference server.
 //
 //   loadtest [--refserver PATH] [--online PATH] [--clients N] [--tables M]
-//            [--commands K] [--ramp-ms MS]
+//            [--commands K] [--ramp-ms MS] [--table-ramp-ms MS]
 //
 // Starts refserver (in memory, on a free port), then at once
 // - N API clients: each gets a device key, a user and a login token, then
@@ -11,7 +11,9 @@
 //   spread over the ramp (default 2 s);
 // - M online tables: M `daifugo-online --clients 4` runs (four client
 //   processes each, the game's real Client and match link), every table
-//   one match of four humans.
+//   one match of four humans, started spread over the table ramp (default
+//   10 s: players arrive over time, and a thousand client processes started
+//   at once measure the machine rather than the server).
 // and prints one table row: requests, requests/s, p50/p99/max latency,
 // errors, exchanges over the 10 s limit, tables finished, and the server's
 // peak resident memory and descriptors (sampled every 200 ms) and its
@@ -54,7 +56,7 @@ constexpr auto kGameLimit = std::chrono::seconds(10);
 int Usage() {
   std::fprintf(stderr,
                "usage: loadtest [--refserver PATH] [--online PATH] [--clients N] [--tables M]\n"
-               "                [--commands K] [--ramp-ms MS]\n");
+               "                [--commands K] [--ramp-ms MS] [--table-ramp-ms MS]\n");
   return 2;
 }
 
@@ -234,7 +236,7 @@ int main(int argc, char** argv) {
   fs::path bin = self.parent_path().parent_path();  // the build folder
   std::string refserver = (bin / "server" / "refserver").string();
   std::string online = (bin / "tools" / "daifugo-online").string();
-  int clients = 100, tables = 0, commands = 5, rampMs = 2000;
+  int clients = 100, tables = 0, commands = 5, rampMs = 2000, tableRampMs = 10000;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -252,6 +254,8 @@ int main(int argc, char** argv) {
       ok = ParseCount(v, &commands);
     else if (a == "--ramp-ms")
       ok = ParseCount(v, &rampMs);
+    else if (a == "--table-ramp-ms")
+      ok = ParseCount(v, &tableRampMs);
     else
       return Usage();
     if (!ok) return Usage();
@@ -311,11 +315,16 @@ int main(int argc, char** argv) {
 
   auto start = Clock::now();
   std::vector<Process> runs;
-  for (int i = 0; i < tables; ++i)
-    runs.push_back(Spawn(
-        {online, "--operator", operatorFile, "--clients", "4", "--seed", std::to_string(i + 1),
-         "--data-root", (work / ("table-" + std::to_string(i))).string()},
-        true));
+  std::thread tableStarter([&] {
+    for (int i = 0; i < tables; ++i) {
+      std::this_thread::sleep_until(
+          start + std::chrono::milliseconds(tables > 1 ? tableRampMs * i / tables : 0));
+      runs.push_back(Spawn(
+          {online, "--operator", operatorFile, "--clients", "4", "--seed", std::to_string(i + 1),
+           "--data-root", (work / ("table-" + std::to_string(i))).string()},
+          true));
+    }
+  });
   Tally tally;
   std::vector<std::thread> apiThreads;
   for (int i = 0; i < clients; ++i) {
@@ -329,6 +338,7 @@ int main(int argc, char** argv) {
   }
   for (auto& t : apiThreads)
     t.join();
+  tableStarter.join();
   double apiSeconds = std::chrono::duration<double>(Clock::now() - start).count();
 
   int tablesOk = 0;
