@@ -16,10 +16,13 @@ Db::Db(const std::string& path) {
 }
 
 Db::~Db() {
+  for (auto& [sql, st] : statements_)
+    sqlite3_finalize(st);
   sqlite3_close(db_);
 }
 
 void Db::Exec(const std::string& sql) {
+  std::lock_guard lock(mu_);
   char* err = nullptr;
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : "error";
@@ -29,10 +32,22 @@ void Db::Exec(const std::string& sql) {
 }
 
 std::vector<Db::Row> Db::Query(const std::string& sql, const std::vector<Value>& params) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-    throw std::runtime_error(std::string("sql: ") + sqlite3_errmsg(db_));
+  std::lock_guard lock(mu_);
+  sqlite3_stmt*& st = statements_[sql];
+  if (!st && sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    std::string msg = sqlite3_errmsg(db_);
+    sqlite3_finalize(st);
+    statements_.erase(sql);
+    throw std::runtime_error("sql: " + msg);
   }
+  // Ready for the next use however this one ends.
+  struct Reset {
+    sqlite3_stmt* st;
+    ~Reset() {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+    }
+  } reset{st};
   for (size_t i = 0; i < params.size(); ++i) {
     int idx = static_cast<int>(i + 1);
     const Value& v = params[i];
@@ -67,12 +82,7 @@ std::vector<Db::Row> Db::Query(const std::string& sql, const std::vector<Value>&
     }
     rows.push_back(std::move(row));
   }
-  if (rc != SQLITE_DONE) {
-    std::string msg = sqlite3_errmsg(db_);
-    sqlite3_finalize(st);
-    throw std::runtime_error("sql: " + msg);
-  }
-  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sql: ") + sqlite3_errmsg(db_));
   return rows;
 }
 
@@ -91,6 +101,7 @@ std::optional<std::string> Db::QueryText(const std::string& sql, const std::vect
 }
 
 int64_t Db::LastInsertId() const {
+  // Read right after the insert by the same command, under the command lock.
   return sqlite3_last_insert_rowid(db_);
 }
 

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
@@ -11,6 +13,8 @@
 namespace refserver {
 
 // A small SQLite wrapper: every value goes in through parameter binding.
+// Statements are prepared once per SQL text and kept (every command runs the
+// same few dozen); calls from several threads take turns.
 class Db {
  public:
   using Value = std::variant<std::nullptr_t, int64_t, std::string>;
@@ -36,6 +40,8 @@ class Db {
 
  private:
   sqlite3* db_ = nullptr;
+  std::recursive_mutex mu_;
+  std::map<std::string, sqlite3_stmt*> statements_;
 };
 
 }  // namespace refserver

@@ -145,13 +145,11 @@ const std::map<std::string, Game::Handler>& Game::Handlers() {
 }
 
 Game::Game(Db& db, const Content& content, MasterData& master, const OperatorSettings& op,
-           uint64_t seed)
-    : db_(db),
-      content_(content),
-      master_(master),
-      op_(op),
-      rng_(seed ^ 0x5645'4c54'3336'0000ull),
-      clock_([] { return std::chrono::system_clock::now(); }) {
+           std::optional<uint64_t> seed)
+    : db_(db), content_(content), master_(master), op_(op), clock_([] {
+        return std::chrono::system_clock::now();
+      }) {
+  if (seed) rng_.emplace(*seed ^ 0x5645'4c54'3336'0000ull);
   CreateSchema();
 }
 
@@ -180,6 +178,14 @@ CREATE TABLE IF NOT EXISTS presents(present_seq INTEGER PRIMARY KEY AUTOINCREMEN
   title TEXT, body TEXT, received INTEGER);
 CREATE TABLE IF NOT EXISTS friends(user_id INTEGER, other_id INTEGER, state INTEGER,
   PRIMARY KEY(user_id, other_id));
+-- Every command reads one player's rows: without these each read scans
+-- every player's, and a command costs more the more players there are.
+CREATE INDEX IF NOT EXISTS cards_by_user ON cards(user_id);
+CREATE INDEX IF NOT EXISTS presents_by_user ON presents(user_id, box_type);
+CREATE INDEX IF NOT EXISTS matches_by_user ON matches(user_id);
+CREATE INDEX IF NOT EXISTS purchases_by_user ON purchases(user_id);
+CREATE INDEX IF NOT EXISTS purchases_by_signature ON purchases(signature);
+CREATE INDEX IF NOT EXISTS match_auth_by_user ON match_auth(user_id);
 )sql");
   // Serial numbers and transaction ids beyond 32 bits, so 64-bit handling is exercised.
   if (!db_.QueryInt("SELECT seq FROM sqlite_sequence WHERE name='cards'")) {
@@ -240,7 +246,12 @@ std::string Game::DateText(int64_t sec) const {
 }
 
 uint64_t Game::Rand() {
-  return rng_();
+  if (rng_) return (*rng_)();
+  std::string raw = RandomBytes(sizeof(uint64_t));
+  uint64_t v = 0;
+  for (unsigned char c : raw)
+    v = (v << 8) | c;
+  return v;
 }
 
 std::string Game::RandomText(size_t n, const char* alphabet) {
@@ -359,7 +370,7 @@ std::string Game::ReqString(const json& req, const char* key, std::string fallba
 
 void Game::RequirePlayerName(const std::string& name) {
   size_t len = Utf8Length(name);
-  if (len < 1 || len > 10)
+  if (len < 2 || len > 10)
     throw CommandFailure{1, "名前は2文字以上10文字以内で入力してください。", 1};
 }
 
@@ -974,14 +985,23 @@ json Game::UserInfo(User& u) {
   info["userBirthdayLoginBonusList"] = json::array();
   info["userComeBackLoginBonusList"] = json::array();
 
+  // The decks' cards from one read of the player's cards (every reply carries
+  // them); a serial the player does not hold is looked up on its own.
+  std::map<int64_t, json> held;
+  for (const auto& row : Cards(id))
+    held.emplace(Db::Int(row[0]), CardJsonRow(row));
+  auto card = [&](int64_t serial) {
+    auto it = held.find(serial);
+    return it != held.end() ? it->second : CardJson(serial);
+  };
   json decks = json::array();
   for (int d = 1; d <= 3; ++d) {
     int64_t oshi = 0;
     auto serials = DeckCards(id, d, &oshi);
     json cards = json::array();
     for (int64_t s : serials)
-      cards.push_back(CardJson(s));
-    json oshiCard = oshi ? CardJson(oshi) : json(nullptr);
+      cards.push_back(card(s));
+    json oshiCard = oshi ? card(oshi) : json(nullptr);
     decks.push_back({{"cardDeckId", d},
                      {"deckType", 1},
                      {"oshiCardSerialNo", oshi},

@@ -14,6 +14,7 @@
 
 #include "Content.h"
 #include "Db.h"
+#include "FairMutex.h"
 #include "MasterData.h"
 #include "Operator.h"
 
@@ -33,13 +34,16 @@ struct BadRequest {
 };
 
 // The game's behaviour behind the 78 API commands, with its state in SQLite.
-// Thread-safe: one command runs at a time, inside one transaction.
+// Thread-safe: one command runs at a time, inside one transaction, in the
+// order the commands arrived.
 class Game {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
+  // With a seed every id, token and draw repeats from run to run; without one
+  // they come from the system's cryptographic generator.
   Game(Db& db, const Content& content, MasterData& master, const OperatorSettings& op,
-       uint64_t seed);
+       std::optional<uint64_t> seed);
 
   // Every command the server knows, by name (78).
   static const std::vector<std::string>& Commands();
@@ -147,7 +151,7 @@ class Game {
   static bool ReqBool(const nlohmann::json& req, const char* key, bool fallback);
   static std::string ReqString(const nlohmann::json& req, const char* key);
   static std::string ReqString(const nlohmann::json& req, const char* key, std::string fallback);
-  // A player name of 1 to 10 characters, else the failure the name commands give.
+  // A player name of 2 to 10 characters, else the failure the name commands give.
   static void RequirePlayerName(const std::string& name);
 
   // Commands (one per API name).
@@ -246,13 +250,13 @@ class Game {
   const Content& content_;
   MasterData& master_;
   const OperatorSettings& op_;
-  std::mt19937_64 rng_;
+  std::optional<std::mt19937_64> rng_;
   Clock clock_;
   std::string matchHost_ = "127.0.0.1";
   int matchPort_ = 0;
   int contractVer_ = 1;
   int privacyVer_ = 1;
-  std::mutex mu_;
+  FairMutex mu_;  // commands in arrival order
 };
 
 }  // namespace refserver

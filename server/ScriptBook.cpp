@@ -112,6 +112,58 @@ std::size_t FileFault::At(std::size_t size) const {
   return std::min(at, size);
 }
 
+bool NestingWithin(const std::string& text, int maxDepth) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+const std::vector<std::string>& ScriptBook::SecretKeys() {
+  static const std::vector<std::string> keys = {"token",         "deviceKey", "clientDeviceKey",
+                                                "password",      "answer",    "accessToken",
+                                                "appleResponse", "pushKey"};
+  return keys;
+}
+
+namespace {
+
+// Replaces the secret values in the parsed request and everywhere in the text.
+void MaskSecrets(json& request, std::string& text) {
+  if (!request.is_object()) return;
+  for (const auto& key : ScriptBook::SecretKeys()) {
+    auto it = request.find(key);
+    if (it == request.end() || !it->is_string()) continue;
+    std::string value = it->get<std::string>();
+    *it = "***";
+    if (value.size() < 4) continue;
+    for (std::string form : {value, json(value).dump().substr(1)}) {
+      if (form.back() == '"') form.pop_back();
+      for (auto at = text.find(form); at != std::string::npos; at = text.find(form, at + 3))
+        text.replace(at, form.size(), "***");
+    }
+  }
+}
+
+}  // namespace
+
 json RecordedRequest::ToJson() const {
   return {{"seq", seq}, {"command", command}, {"path", path}, {"request", request}, {"text", text}};
 }
@@ -165,11 +217,20 @@ void ScriptBook::Record(const std::string& command, const std::string& path,
   r.command = command;
   r.path = path;
   r.text = text;
-  r.request = json::parse(text, nullptr, false);
+  if (NestingWithin(text, kMaxJsonDepth)) r.request = json::parse(text, nullptr, false);
   if (r.request.is_discarded()) r.request = nullptr;
+  MaskSecrets(r.request, r.text);
+  // The parsed copy costs about as much again as the text.
+  std::size_t bytes = 2 * r.text.size() + 256;
   std::lock_guard lock(mu_);
   r.seq = ++seq_;
+  requestBytes_ += bytes;
   requests_.push_back(std::move(r));
+  while (!requests_.empty() &&
+         (requests_.size() > kMaxRecords || requestBytes_ > kMaxRecordBytes)) {
+    requestBytes_ -= 2 * requests_.front().text.size() + 256;
+    requests_.pop_front();
+  }
 }
 
 std::vector<RecordedRequest> ScriptBook::Requests(int64_t afterSeq) const {
@@ -183,11 +244,13 @@ std::vector<RecordedRequest> ScriptBook::Requests(int64_t afterSeq) const {
 void ScriptBook::RecordFile(const std::string& path, int status) {
   std::lock_guard lock(mu_);
   files_.push_back({++seq_, path, status});
+  while (files_.size() > kMaxRecords)
+    files_.pop_front();
 }
 
 std::vector<RecordedFile> ScriptBook::Files() const {
   std::lock_guard lock(mu_);
-  return files_;
+  return {files_.begin(), files_.end()};
 }
 
 void ScriptBook::Clear() {
@@ -195,6 +258,7 @@ void ScriptBook::Clear() {
   replies_.clear();
   fileFaults_.clear();
   requests_.clear();
+  requestBytes_ = 0;
   files_.clear();
 }
 

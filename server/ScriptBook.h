@@ -64,12 +64,24 @@ struct FileFault {
   static std::optional<FileFault> FromJson(const nlohmann::json& j, std::string* error);
 };
 
+// Whether a JSON text nests arrays and objects at most maxDepth deep. Checked
+// before a text is parsed into a value that would later be copied or written
+// out, which recurses once per level.
+bool NestingWithin(const std::string& text, int maxDepth);
+
+// Deeper request bodies are not JSON the game sends; they are refused as
+// malformed and recorded as text only.
+constexpr int kMaxJsonDepth = 64;
+
 struct RecordedRequest {
   int64_t seq = 0;
   std::string command;
   std::string path;
-  nlohmann::json request;  // the decrypted JSON (null when it did not parse)
-  std::string text;        // the decrypted text
+  // The decrypted JSON (null when it did not parse or nests too deep) and the
+  // decrypted text, with the values of the secret keys (tokens, device keys,
+  // passwords, sign-in tokens) replaced by "***".
+  nlohmann::json request;
+  std::string text;
   nlohmann::json ToJson() const;
 };
 
@@ -80,9 +92,15 @@ struct RecordedFile {
 };
 
 // Scripted replies and faults, and the log of what the server received.
-// Thread-safe.
+// The logs keep the newest entries only (oldest dropped first), within a
+// count and a size. Thread-safe.
 class ScriptBook {
  public:
+  static constexpr std::size_t kMaxRecords = 20000;
+  static constexpr std::size_t kMaxRecordBytes = 32u << 20;
+  // The keys whose values are never kept in the log.
+  static const std::vector<std::string>& SecretKeys();
+
   // `command` "*" serves any command.
   void Queue(const std::string& command, ScriptedReply reply);
   std::optional<ScriptedReply> Take(const std::string& command);
@@ -103,8 +121,9 @@ class ScriptBook {
   mutable std::mutex mu_;
   std::map<std::string, std::deque<ScriptedReply>> replies_;
   std::map<std::string, std::deque<FileFault>> fileFaults_;
-  std::vector<RecordedRequest> requests_;
-  std::vector<RecordedFile> files_;
+  std::deque<RecordedRequest> requests_;
+  std::size_t requestBytes_ = 0;
+  std::deque<RecordedFile> files_;
   int64_t seq_ = 0;
 };
 

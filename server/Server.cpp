@@ -17,6 +17,8 @@
 #include <regex>
 #include <sstream>
 
+#include "WorkerPool.h"
+
 namespace refserver {
 
 namespace fs = std::filesystem;
@@ -172,6 +174,23 @@ void Server::LoadSecrets() {
   adminToken_ = Generate(nullptr, 40);
 }
 
+void Server::WidenApiBacklog() {
+  // The HTTP library listens with a backlog of 5, which drops the SYNs of a
+  // burst of clients (each drop costs the client a second or more). Listening
+  // again on the bound socket widens its queue.
+  for (int fd = 3; fd < 65536; ++fd) {
+    int accepting = 0;
+    socklen_t al = sizeof accepting;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &al) != 0 || !accepting) continue;
+    sockaddr_in local{};
+    socklen_t ll = sizeof local;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) != 0) continue;
+    if (local.sin_family != AF_INET || ntohs(local.sin_port) != op_.apiPort) continue;
+    ::listen(fd, 1024);
+    return;
+  }
+}
+
 void Server::OpenMatchPort() {
   // The match server joins later; its port is bound now so it can be handed out.
   matchFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -181,7 +200,7 @@ void Server::OpenMatchPort() {
   addr.sin_port = 0;
   inet_pton(AF_INET, options_.host.c_str(), &addr.sin_addr);
   if (::bind(matchFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(matchFd_, 16) != 0) {
+      ::listen(matchFd_, 1024) != 0) {
     throw std::runtime_error("cannot bind the match port");
   }
   socklen_t len = sizeof addr;
@@ -234,17 +253,18 @@ void Server::Start() {
   X509_free(x509);
   EVP_PKEY_free(key);
   if (!http_->is_valid()) throw std::runtime_error("TLS set-up failed");
-  int threads = options_.threads;
+  auto threads = static_cast<size_t>(std::max(1, options_.threads));
   http_->new_task_queue = [threads] {
-    return new httplib::ThreadPool(static_cast<size_t>(threads));
+    return new WorkerPool(std::min<size_t>(16, threads), threads);
   };
   http_->set_payload_max_length(options_.maxBodyBytes);
   http_->set_keep_alive_max_count(100);
   // Idle keep-alive connections are closed after a second, so a stop never
-  // waits long for a client that keeps its connection open.
-  http_->set_keep_alive_timeout(1);
-  http_->set_read_timeout(30, 0);
-  http_->set_write_timeout(30, 0);
+  // waits long for a client that keeps its connection open; a peer that stops
+  // sending (or taking) mid-request loses its connection after the read limit.
+  http_->set_keep_alive_timeout(options_.keepAliveSec);
+  http_->set_read_timeout(options_.readTimeoutSec, 0);
+  http_->set_write_timeout(options_.readTimeoutSec, 0);
 
   if (options_.port == 0) {
     op_.apiPort = http_->bind_to_any_port(options_.host);
@@ -254,12 +274,20 @@ void Server::Start() {
       throw std::runtime_error("cannot bind port " + std::to_string(options_.port));
     op_.apiPort = options_.port;
   }
+  WidenApiBacklog();
   OpenMatchPort();
 
   master_ = std::make_unique<MasterData>(content_, op_);
-  game_ = std::make_unique<Game>(*db_, content_, *master_, op_, options_.seed.value_or(0));
+  game_ = std::make_unique<Game>(*db_, content_, *master_, op_, options_.seed);
   game_->SetMatchServer(options_.host, matchPort_);
-  if (!options_.match.seed) options_.match.seed = options_.seed.value_or(0) ^ 0x6d61746368ull;
+  if (!options_.match.seed) {
+    if (options_.seed) {
+      options_.match.seed = *options_.seed ^ 0x6d61746368ull;
+    } else {
+      for (unsigned char c : RandomBytes(sizeof(uint64_t)))
+        options_.match.seed = (options_.match.seed << 8) | c;
+    }
+  }
   match_ = std::make_unique<match::MatchServer>(matchFd_, *game_, *db_, op_, options_.match);
   match_->Start();
   Routes();
@@ -319,7 +347,7 @@ void Server::WriteOperatorFiles() {
 void Server::ResetConnection(int remotePort) {
   // Find this exchange's socket by its two ports and abort it, so the peer
   // sees the connection drop without an answer.
-  for (int fd = 3; fd < 4096; ++fd) {
+  for (int fd = 3; fd < 65536; ++fd) {
     sockaddr_in local{}, peer{};
     socklen_t ll = sizeof local, pl = sizeof peer;
     if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) != 0) continue;
@@ -411,7 +439,9 @@ void Server::HandleApi(const httplib::Request& req, httplib::Response& res) {
     default:
       break;
   }
-  json request = json::parse(*text, nullptr, false);
+  // A body nesting deeper than any request of the game is malformed.
+  json request = NestingWithin(*text, kMaxJsonDepth) ? json::parse(*text, nullptr, false)
+                                                     : json(json::value_t::discarded);
   json reply;
   if (scripted && scripted->replace && scripted->reply) {
     reply = game_->ReplyEnvelope();
@@ -511,9 +541,24 @@ void Server::HandleAdmin(const httplib::Request& req, httplib::Response& res) {
   if (req.remote_addr != "127.0.0.1" && req.remote_addr != "::1") return fail(403, "loopback only");
   if (!SecureEquals(req.get_header_value("X-Admin-Token"), adminToken_))
     return fail(403, "admin token required");
-  std::string what = req.matches[1];
+  if (!NestingWithin(req.body, kMaxJsonDepth)) return fail(400, "body nests too deep");
   json body = req.body.empty() ? json::object() : json::parse(req.body, nullptr, false);
   if (body.is_discarded()) return fail(400, "body is not JSON");
+  if (!body.is_object()) return fail(400, "body must be a JSON object");
+  try {
+    AdminRoute(req, res, body);
+  } catch (const json::exception& e) {
+    // A key of the wrong type (a text where a number belongs, ...).
+    fail(400, std::string("wrong type in body: ") + e.what());
+  }
+}
+
+void Server::AdminRoute(const httplib::Request& req, httplib::Response& res, const json& body) {
+  auto fail = [&](int status, const std::string& msg) {
+    res.status = status;
+    res.set_content(json{{"error", msg}}.dump(), "application/json");
+  };
+  std::string what = req.matches[1];
   std::string error;
   if (what == "script" && req.method == "POST") {
     std::string command = body.value("command", "");

@@ -44,7 +44,13 @@ struct ServerOptions {
   std::string iv;
   std::string matchKeyPrefix;
   size_t maxBodyBytes = 1 << 20;
-  int threads = 48;           // enough for 32 parallel downloads and a few API calls
+  // Workers: one per open HTTPS connection, started as connections arrive.
+  int threads = 4096;
+  // Per connection: the longest wait for the next bytes of a request or for
+  // the peer to take a reply (below the game's 10 s limit), and the longest
+  // an idle keep-alive connection is kept.
+  int readTimeoutSec = 5;
+  int keepAliveSec = 1;
   match::MatchOptions match;  // the match server's layer, timers and CPU wait
 };
 
@@ -84,11 +90,13 @@ class Server {
   void LoadSecrets();
   void WriteOperatorFiles();
   void OpenMatchPort();
+  void WidenApiBacklog();
   void Routes();
   void HandleApi(const httplib::Request& req, httplib::Response& res);
   void HandleFile(const httplib::Request& req, httplib::Response& res, const std::string& routePath,
                   std::optional<std::string> body);
   void HandleAdmin(const httplib::Request& req, httplib::Response& res);
+  void AdminRoute(const httplib::Request& req, httplib::Response& res, const nlohmann::json& body);
   bool SleepUnlessStopped(int ms);
   void ResetConnection(int remotePort);
 

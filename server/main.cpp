@@ -1,9 +1,12 @@
 // refserver: the local reference server of the game (API over HTTPS, asset
 // packages, legal texts). See server/README.md for the options.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <string>
 
 #include "Server.h"
@@ -29,6 +32,31 @@ int Usage() {
   return 2;
 }
 
+// A whole decimal number within [lo, hi]; anything else (empty, signs where
+// none belong, trailing letters, out of range) is refused.
+template <typename T>
+bool ParseNumber(const std::string& text, T lo, T hi, T* out) {
+  if (text.empty() || text.size() > 20) return false;
+  bool negative = text[0] == '-';
+  std::size_t from = negative ? 1 : 0;
+  if (from == text.size()) return false;
+  for (std::size_t i = from; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  if (negative) {
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno || *end || v < static_cast<long long>(lo)) return false;
+    *out = static_cast<T>(v);
+  } else {
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno || *end || v > static_cast<unsigned long long>(hi)) return false;
+    if (lo > T{0} && v < static_cast<unsigned long long>(lo)) return false;
+    *out = static_cast<T>(v);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,6 +69,12 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string v;
+    auto number = [&](auto lo, auto hi, auto* out) {
+      if (ParseNumber(v, lo, hi, out)) return true;
+      std::fprintf(stderr, "refserver: %s wants a number, not '%s'\n", arg.c_str(), v.c_str());
+      return false;
+    };
+    constexpr int kIntMax = std::numeric_limits<int>::max();
     if (arg == "--memory") {
       options.state = ":memory:";
     } else if (arg == "--help" || arg == "-h") {
@@ -50,11 +84,13 @@ int main(int argc, char** argv) {
     } else if (arg == "--host") {
       options.host = v;
     } else if (arg == "--port") {
-      options.port = std::atoi(v.c_str());
+      if (!number(0, 65535, &options.port)) return 2;
     } else if (arg == "--state") {
       options.state = v;
     } else if (arg == "--seed") {
-      options.seed = std::strtoull(v.c_str(), nullptr, 10);
+      std::uint64_t seed = 0;
+      if (!number(std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(), &seed)) return 2;
+      options.seed = seed;
     } else if (arg == "--write-operator") {
       options.operatorFile = v;
     } else if (arg == "--assets") {
@@ -72,15 +108,15 @@ int main(int argc, char** argv) {
     } else if (arg == "--match-key-prefix") {
       options.matchKeyPrefix = v;
     } else if (arg == "--match-level") {
-      options.match.level = std::atoi(v.c_str());
+      if (!number(0, 2, &options.match.level)) return 2;
     } else if (arg == "--match-hash") {
-      options.match.hashKind = std::atoi(v.c_str());
+      if (!number(1, 12, &options.match.hashKind)) return 2;
     } else if (arg == "--match-cpu-wait-ms") {
-      options.match.cpuFillMs = std::atoi(v.c_str());
+      if (!number(0, kIntMax, &options.match.cpuFillMs)) return 2;
     } else if (arg == "--match-cpu-think-ms") {
-      options.match.cpuThinkMs = std::atoi(v.c_str());
+      if (!number(0, kIntMax, &options.match.cpuThinkMs)) return 2;
     } else if (arg == "--match-turn-ms") {
-      options.match.turnMs = std::atoi(v.c_str());
+      if (!number(0, kIntMax, &options.match.turnMs)) return 2;
     } else {
       return Usage();
     }
@@ -101,8 +137,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "refserver: %s\n", e.what());
     return 1;
   }
-  if (options.operatorFile.empty())
-    std::fprintf(stderr, "refserver: admin token %s\n", server.AdminToken().c_str());
+  // The admin token is written only to the operator's admin file (0600).
   std::printf("refserver listening api=%d match=%d\n", server.ApiPort(), server.MatchPort());
   std::fflush(stdout);
 

@@ -65,12 +65,15 @@ void MatchServer::Stop() {
   // No new connection after this; then every reader is woken.
   if (acceptThread_.joinable()) acceptThread_.join();
   if (tickThread_.joinable()) tickThread_.join();
+  std::map<std::uint64_t, std::thread> readers;
   {
     std::lock_guard lock(mu_);
     for (auto& c : conns_)
       if (c->fd >= 0) ::shutdown(c->fd, SHUT_RDWR);
+    readers.swap(readers_);
+    endedReaders_.clear();
   }
-  for (auto& t : readers_)
+  for (auto& [id, t] : readers)
     if (t.joinable()) t.join();
   std::lock_guard lock(mu_);
   for (auto& c : conns_)
@@ -88,8 +91,35 @@ std::vector<std::string> MatchServer::Received() {
   return received_;
 }
 
+int MatchServer::OpenConnections() {
+  std::lock_guard lock(mu_);
+  return static_cast<int>(conns_.size());
+}
+
+int MatchServer::ReaderThreads() {
+  std::lock_guard lock(mu_);
+  return static_cast<int>(readers_.size());
+}
+
+void MatchServer::JoinEndedReaders() {
+  std::vector<std::thread> done;
+  {
+    std::lock_guard lock(mu_);
+    for (auto id : endedReaders_) {
+      auto it = readers_.find(id);
+      if (it == readers_.end()) continue;
+      done.push_back(std::move(it->second));
+      readers_.erase(it);
+    }
+    endedReaders_.clear();
+  }
+  for (auto& t : done)
+    if (t.joinable()) t.join();
+}
+
 void MatchServer::AcceptLoop() {
   while (!stop_) {
+    JoinEndedReaders();
     pollfd p{listenFd_, POLLIN, 0};
     if (::poll(&p, 1, 50) != 1) continue;
     int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -101,45 +131,55 @@ void MatchServer::AcceptLoop() {
     conn->fd = fd;
     std::lock_guard lock(mu_);
     conns_.push_back(conn);
-    readers_.emplace_back([this, conn] { ReadLoop(conn); });
+    std::uint64_t id = ++nextReader_;
+    readers_.emplace(id, std::thread([this, conn, id] {
+                       ReadLoop(conn);
+                       std::lock_guard done(mu_);
+                       endedReaders_.push_back(id);
+                     }));
   }
 }
 
 void MatchServer::ReadLoop(std::shared_ptr<Conn> conn) {
   Bytes held;
-  std::uint8_t chunk[1024];
+  std::uint8_t chunk[4096];
   for (;;) {
     ssize_t n = ::recv(conn->fd, chunk, sizeof chunk, 0);
     if (n <= 0) break;
     held.insert(held.end(), chunk, chunk + n);
-    bool bad = false;
-    while (held.size() > 4) {
-      std::uint32_t len = (std::uint32_t{held[0]} << 24) | (std::uint32_t{held[1]} << 16) |
-                          (std::uint32_t{held[2]} << 8) | held[3];
-      if (len < 5 || len > kMaxFrame) {
-        bad = true;
-        break;
-      }
-      if (held.size() < len) break;
-      Bytes body(held.begin() + 4, held.begin() + len);
-      held.erase(held.begin(), held.begin() + len);
-      std::lock_guard lock(mu_);
-      if (!conn->open) return;
-      try {
-        std::size_t at = 0;
-        std::string name = conn->layer.Open(body, &at);
-        received_.push_back(name);
-        In in(body, at);
-        Handle(conn, name, in);
-      } catch (const WireError&) {
-        Fail(conn, 2, "不正なメッセージです。");
-      }
-      if (!conn->open) return;
-    }
-    if (bad) break;
+    if (!HandleFrames(conn, held)) break;
   }
   std::lock_guard lock(mu_);
   CloseConn(conn);
+  ::close(conn->fd);
+  conn->fd = -1;
+  conns_.erase(std::remove(conns_.begin(), conns_.end(), conn), conns_.end());
+}
+
+bool MatchServer::HandleFrames(const std::shared_ptr<Conn>& conn, Bytes& held) {
+  while (held.size() > 4) {
+    std::uint32_t len = (std::uint32_t{held[0]} << 24) | (std::uint32_t{held[1]} << 16) |
+                        (std::uint32_t{held[2]} << 8) | held[3];
+    if (len < 5 || len > kMaxFrame) return false;
+    if (held.size() < len) return true;
+    Bytes body(held.begin() + 4, held.begin() + len);
+    held.erase(held.begin(), held.begin() + len);
+    std::lock_guard lock(mu_);
+    if (!conn->open) return false;
+    try {
+      std::size_t at = 0;
+      std::string name = conn->layer.Open(body, &at);
+      // The observation log keeps the newest names only, so a long run does not grow it.
+      if (received_.size() >= 100000) received_.erase(received_.begin(), received_.begin() + 50000);
+      received_.push_back(name);
+      In in(body, at);
+      Handle(conn, name, in);
+    } catch (const WireError&) {
+      Fail(conn, 2, "不正なメッセージです。");
+    }
+    if (!conn->open) return false;
+  }
+  return true;
 }
 
 void MatchServer::SendTo(const std::shared_ptr<Conn>& conn, const std::string& name,
@@ -148,14 +188,14 @@ void MatchServer::SendTo(const std::shared_ptr<Conn>& conn, const std::string& n
   if (!SendAll(conn->fd, conn->layer.Frame(name, fields, plain))) ::shutdown(conn->fd, SHUT_RDWR);
 }
 
-void MatchServer::Fail(const std::shared_ptr<Conn>& conn, int code, const std::string& msg) {
+void MatchServer::Fail(std::shared_ptr<Conn> conn, int code, const std::string& msg) {
   Out f;
   f.U8(1).I32(code).U8(3).Str8(msg);
   SendTo(conn, "noticeError", f.b);
   CloseConn(conn);
 }
 
-void MatchServer::CloseConn(const std::shared_ptr<Conn>& conn) {
+void MatchServer::CloseConn(std::shared_ptr<Conn> conn) {
   if (!conn->open) return;
   conn->open = false;
   ::shutdown(conn->fd, SHUT_RDWR);

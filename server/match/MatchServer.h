@@ -37,7 +37,9 @@ struct MatchOptions {
 // token), matching with CPU seats, the match refereed by MatchTable with
 // server-side timers, CPU play for a dropped seat, stamps and glowsticks,
 // keep-alive answers, the encrypted result and rejoin with the full notice
-// history. One lock guards every table and connection.
+// history. One lock guards every table and connection. A connection's socket
+// is closed by its own reader thread when it leaves, under the lock, so no
+// send can reach a reused descriptor.
 class MatchServer {
  public:
   MatchServer(int listenFd, Game& game, Db& db, const OperatorSettings& op, MatchOptions options);
@@ -52,6 +54,10 @@ class MatchServer {
   // received in order.
   int FinishedMatches();
   std::vector<std::string> Received();
+  // Connections open now, and reader threads not yet joined (each ended
+  // connection's thread is joined by the accept loop).
+  int OpenConnections();
+  int ReaderThreads();
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -99,14 +105,19 @@ class MatchServer {
 
   void AcceptLoop();
   void ReadLoop(std::shared_ptr<Conn> conn);
+  // The frames held so far: false when the connection is to end.
+  bool HandleFrames(const std::shared_ptr<Conn>& conn, Bytes& held);
+  void JoinEndedReaders();
   void TickLoop();
   void Handle(const std::shared_ptr<Conn>& conn, const std::string& name, In& in);
   void Authenticate(const std::shared_ptr<Conn>& conn, In& in);
   void Ochimodori(const std::shared_ptr<Conn>& conn);
   void SendTo(const std::shared_ptr<Conn>& conn, const std::string& name, const Bytes& fields,
               bool plain = false);
-  void Fail(const std::shared_ptr<Conn>& conn, int code, const std::string& msg);
-  void CloseConn(const std::shared_ptr<Conn>& conn);
+  // Both take their own reference: the caller's may be a seat's pointer that
+  // closing clears.
+  void Fail(std::shared_ptr<Conn> conn, int code, const std::string& msg);
+  void CloseConn(std::shared_ptr<Conn> conn);
   void Broadcast(Table& table, const std::string& name, const Bytes& fields);
   void FormTable(std::vector<std::shared_ptr<Conn>> humans);
   Bytes MatchingComplete(const Table& table, int forSeat) const;
@@ -126,7 +137,9 @@ class MatchServer {
   std::atomic<bool> stop_{false};
   std::thread acceptThread_;
   std::thread tickThread_;
-  std::vector<std::thread> readers_;
+  std::map<std::uint64_t, std::thread> readers_;
+  std::vector<std::uint64_t> endedReaders_;  // ids whose thread has returned
+  std::uint64_t nextReader_ = 0;
   std::vector<std::shared_ptr<Conn>> conns_;
   std::vector<Waiting> waiting_;
   std::vector<std::shared_ptr<Table>> tables_;

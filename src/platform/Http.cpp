@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::uint64_t kDefaultMemoryCap = 16u * 1024u * 1024u;
 constexpr std::size_t kErrorPageCap = 64u * 1024u;
-constexpr long kMaxRedirects = 5;
 
 std::once_flag& GlobalInitFlag() {
   static std::once_flag flag;
@@ -125,7 +124,7 @@ std::size_t HttpRequest::OnWrite(char* data, std::size_t size, std::size_t count
     r->overCap_ = true;
     return 0;
   }
-  if (!r->receiver_ || r->status_ >= 400) {
+  if (!r->receiver_ || r->status_ >= 300) {
     if (r->receiver_ && r->body_.size() + n > kErrorPageCap) return n;  // keep the start only
     r->body_.append(data, n);
     return n;
@@ -157,6 +156,10 @@ void HttpRequest::FinishFromCurl(int result) {
   if (abortRequested_) return Finish(HttpOutcome::Aborted, "aborted");
   switch (code) {
     case CURLE_OK:
+      if (status_ >= 300 && status_ < 400) {
+        return Finish(HttpOutcome::HttpError,
+                      "redirect (HTTP status " + std::to_string(status_) + ") refused");
+      }
       if (status_ >= 400) {
         return Finish(HttpOutcome::HttpError, "HTTP status " + std::to_string(status_));
       }
@@ -256,9 +259,13 @@ std::unique_ptr<HttpRequest> Http::Start(std::string method, std::string url, st
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r->errorBuffer_);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  // Transport redirects are not followed: a redirect could take an encrypted
+  // body (or the request's headers) to another host or to plain HTTP, and the
+  // game moves servers with its own result code instead. A 3xx reply ends the
+  // exchange as HttpError.
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 0L);
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!core_->extraCas.empty()) {

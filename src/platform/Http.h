@@ -14,13 +14,14 @@
 namespace platform {
 
 // How an HTTP exchange ended. Which libcurl result gives which kind:
-// - Done: the transfer completed (CURLE_OK) with a status below 400.
-// - HttpError: the transfer completed with a status of 400 or more; the
-//   status and the body (the error page) are kept.
+// - Done: the transfer completed (CURLE_OK) with a status below 300.
+// - HttpError: the transfer completed with a status of 400 or more, or with
+//   a redirect (3xx), which is never followed; the status and the body (the
+//   error page) are kept.
 // - ConnectionError: everything on the way to and from the server: no
 //   connection or name resolution, TLS failures (an untrusted certificate
 //   included), the time limit or the stall limit reached
-//   (CURLE_OPERATION_TIMEDOUT), a refused or endless redirect, a connection
+//   (CURLE_OPERATION_TIMEDOUT), a connection
 //   lost while sending or receiving, a malformed reply.
 // - DataError: the received data could not be taken: the body exceeded the
 //   size cap (CURLE_FILESIZE_EXCEEDED or our own count), the stream receiver
@@ -130,7 +131,7 @@ struct HttpConfig {
 // The HTTP client: libcurl's multi interface, driven by `Poll` once per
 // frame on the main thread. Nothing in it blocks: name resolution, TLS and
 // transfers advance a little in every Poll. TLS peers are always verified;
-// only http and https are spoken, for requests and redirects.
+// only http and https are spoken, and redirects are never followed.
 class Http {
  public:
   explicit Http(HttpConfig config = {});

@@ -1,6 +1,9 @@
 #include "platform/Settings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Paths.h"
 #include "platform/SharedInstance.h"
@@ -47,6 +50,20 @@ std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& file, std:
   if (!MakePrivateDirs(file.parent_path(), &folderError)) {
     if (error) *error = "settings store " + file.string() + ": " + folderError;
     return nullptr;
+  }
+  // The store is created (or tightened) readable by the owner only before
+  // SQLite opens it; SQLite gives its -wal and -shm files the mode of the store.
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (error) *error = "settings store " + file.string() + ": cannot be created";
+    return nullptr;
+  }
+  ::fchmod(fd, 0600);
+  ::close(fd);
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::string side = file.string() + suffix;
+    struct stat st {};
+    if (::lstat(side.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::chmod(side.c_str(), 0600);
   }
   sqlite3* db = nullptr;
   int rc =

@@ -4,7 +4,9 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -67,6 +69,12 @@ class TestServer {
     });
     server_.Get("/redirect-ok",
                 [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/file"); });
+    // A redirect of the given status to the address in `to`.
+    auto redirectTo = [](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect(req.get_param_value("to"), std::stoi(req.get_param_value("code")));
+    };
+    server_.Get("/redirect-to", redirectTo);
+    server_.Post("/redirect-to", redirectTo);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running())
@@ -256,17 +264,82 @@ TEST_F(HttpTest, DisposingARunningRequestStopsIt) {
   http_->Poll();
 }
 
-TEST_F(HttpTest, RedirectToAFileAddressIsRefused) {
-  auto refused = http_->Get(server_->Url("/redirect-file"));
-  RunUntilDone(*http_, *refused);
-  EXPECT_EQ(refused->Outcome(), HttpOutcome::ConnectionError);
-  EXPECT_NE(refused->Error().find("file"), std::string::npos) << refused->Error();
-  EXPECT_TRUE(refused->Body().empty());
+std::string PercentEncoded(const std::string& text) {
+  std::string out;
+  for (unsigned char ch : text) {
+    if (std::isalnum(ch) || ch == '-' || ch == '.' || ch == '_') {
+      out.push_back(static_cast<char>(ch));
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", ch);
+      out += buf;
+    }
+  }
+  return out;
+}
 
-  auto followed = http_->Get(server_->Url("/redirect-ok"));
-  RunUntilDone(*http_, *followed);
-  EXPECT_EQ(followed->Outcome(), HttpOutcome::Done);
-  EXPECT_EQ(followed->Body().size(), TestServer::FileBody().size());
+// A plain-HTTP listener that counts what reaches it.
+class PlainListener {
+ public:
+  PlainListener() {
+    server_.set_logger([this](const httplib::Request&, const httplib::Response&) { ++hits; });
+    server_.Get(".*", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("plain", "text/plain");
+    });
+    server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      bodies_ += req.body;
+      res.set_content("plain", "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running())
+      std::this_thread::sleep_for(1ms);
+  }
+  ~PlainListener() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  std::string Bodies() {
+    std::lock_guard lock(mutex_);
+    return bodies_;
+  }
+  std::atomic<int> hits{0};
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::string bodies_;
+};
+
+TEST_F(HttpTest, RedirectsAreNeverFollowed) {
+  PlainListener plain;
+  const std::string secret = "encrypted-body-that-must-stay-on-https";
+  struct Case {
+    int code;
+    bool post;
+    std::string to;
+  };
+  for (const Case& c :
+       {Case{307, true, plain.Url("/zoz/login.vkx")}, Case{308, true, plain.Url("/zoz/login.vkx")},
+        Case{302, false, plain.Url("/file")}, Case{301, false, "/file"}, Case{303, true, "/file"},
+        Case{302, false, "file:///etc/passwd"}}) {
+    SCOPED_TRACE(std::to_string(c.code) + " to " + c.to);
+    std::string url =
+        server_->Url("/redirect-to?code=" + std::to_string(c.code) + "&to=" + PercentEncoded(c.to));
+    auto request = c.post ? http_->Post(url, secret) : http_->Get(url);
+    RunUntilDone(*http_, *request);
+    EXPECT_EQ(request->Outcome(), HttpOutcome::HttpError);
+    EXPECT_EQ(request->Status(), c.code);
+    EXPECT_NE(request->Error().find("redirect"), std::string::npos) << request->Error();
+  }
+  EXPECT_EQ(plain.hits, 0);
+  EXPECT_EQ(plain.Bodies().find(secret), std::string::npos);
 }
 
 TEST_F(HttpTest, NonHttpSchemesAreRefused) {

@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TempDir.h"
 
@@ -34,6 +35,31 @@ TEST(Settings, ValuesSurviveClosingAndReopening) {
   EXPECT_EQ(s->GetString("empty", "-"), "");
   EXPECT_EQ(s->GetInt("overwritten"), 2);
   EXPECT_FALSE(s->HasKey("gone"));
+}
+
+TEST(Settings, TheStoreAndItsSideFilesAreTheOwnersOnly) {
+  TempDir tmp;
+  auto file = tmp / "settings" / "settings.sqlite";
+  mode_t old = ::umask(022);
+  {
+    auto s = Settings::Open(file);
+    ASSERT_TRUE(s);
+    s->SetInt("userId0", 1);
+    EXPECT_TRUE(s->Save());
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      auto path = file.string() + suffix;
+      struct stat st {};
+      if (::stat(path.c_str(), &st) != 0) continue;  // a side file may be gone already
+      EXPECT_EQ(st.st_mode & 0777, 0600u) << path;
+    }
+  }
+  // A store left readable by others is tightened when opened.
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  EXPECT_TRUE(Settings::Open(file));
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ::umask(old);
 }
 
 TEST(Settings, AbsentKeysAndOtherTypesGiveTheDefault) {

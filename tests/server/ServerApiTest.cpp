@@ -237,7 +237,7 @@ TEST_F(ServerApi, RecordsEveryDecryptedRequestInOrder) {
   EXPECT_EQ(log[0].command, "getMstNotice");
   EXPECT_EQ(log[1].command, "changeName");
   EXPECT_EQ(log[1].request["playerName"], "るり");
-  EXPECT_EQ(log[1].request["token"], s.token);
+  EXPECT_EQ(log[1].request["token"], "***");  // secrets are never kept
   EXPECT_EQ(log[1].path, "/zoz/changeName.vkx");
 }
 

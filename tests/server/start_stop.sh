@@ -20,6 +20,11 @@ done
 [ "$(wc -l <"$work/out")" -eq 1 ]
 [ -s "$work/op.json" ] && [ -s "$work/op.json.ca.pem" ] && [ -s "$work/op.json.admin.json" ]
 [ "$(stat -c %a "$work/op.json")" = 600 ]
+[ "$(stat -c %a "$work/op.json.admin.json")" = 600 ]
+# The admin token is in the admin file only, never on the console.
+token=$(sed -n 's/.*"token": *"\([^"]*\)".*/\1/p' "$work/op.json.admin.json")
+[ -n "$token" ]
+if grep -qF "$token" "$work/out" "$work/err"; then echo "admin token printed"; exit 1; fi
 
 kill -TERM "$pid"
 for _ in $(seq 3000); do
@@ -28,4 +33,21 @@ for _ in $(seq 3000); do
 done
 if kill -0 "$pid" 2>/dev/null; then echo "still running after SIGTERM"; exit 1; fi
 wait "$pid"
-echo "ok: ready, stopped on SIGTERM"
+
+# Numbers that do not parse are refused, not taken as 0.
+for bad in "--port abc" "--port 12x" "--port -1" "--port 70000" "--port ''" "--seed x" \
+  "--match-level 3" "--match-turn-ms 5s" "--match-cpu-wait-ms -5"; do
+  set +e
+  eval "\"\$refserver\" --memory $bad" >"$work/bad.out" 2>"$work/bad.err" </dev/null &
+  bpid=$!
+  for _ in $(seq 500); do kill -0 "$bpid" 2>/dev/null || break; sleep 0.01; done
+  if kill -0 "$bpid" 2>/dev/null; then kill -9 "$bpid"; echo "accepted: $bad"; exit 1; fi
+  wait "$bpid"
+  rc=$?
+  set -e
+  [ "$rc" = 2 ] || { echo "exit $rc for: $bad"; exit 1; }
+  grep -q "number" "$work/bad.err" || [ "$bad" = "--match-level 3" ] || {
+    echo "no reason for: $bad: $(cat "$work/bad.err")"; exit 1; }
+  if grep -q "listening" "$work/bad.out"; then echo "started with: $bad"; exit 1; fi
+done
+echo "ok: ready, stopped on SIGTERM, bad numbers refused"

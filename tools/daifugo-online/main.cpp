@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "../common/RealTimeFrames.h"
 #include "api/Client.h"
 #include "api/protocol/getMultiServerInfo.h"
 #include "data/ConstDefine.h"
@@ -58,7 +59,9 @@ int Usage() {
   return 2;
 }
 
-bool Call(engine::FrameDriver& frames,
+// One API command through the client; false (with the reason on stderr) when
+// it could not be sent, did not finish or did not succeed.
+bool Call(tools::RealTimeFrames& frames, const char* what,
           const std::function<bool(ClientBase::OnResultDelegate)>& send,
           ClientBase::ProtocolPtr* reply) {
   bool done = false;
@@ -67,14 +70,28 @@ bool Call(engine::FrameDriver& frames,
         result = r;
         if (reply) *reply = std::move(p);
         done = true;
-      }))
+      })) {
+    std::fprintf(stderr, "daifugo-online: %s could not be sent\n", what);
     return false;
+  }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!done && std::chrono::steady_clock::now() < deadline) {
     frames.Step();
-    platform::Http::Shared().Wait(std::chrono::milliseconds(5));
+    auto wait = std::min(frames.UntilNext(), std::chrono::microseconds(5000));
+    platform::Http::Shared().Wait(std::chrono::duration_cast<std::chrono::milliseconds>(wait));
   }
-  return done && result == ClientBase::SUCCESS;
+  if (!done) {
+    std::fprintf(stderr, "daifugo-online: %s got no answer\n", what);
+    return false;
+  }
+  if (result != ClientBase::SUCCESS) {
+    const char* why = result == ClientBase::WWW_FAILED    ? " (server unreachable or refused)"
+                      : result == ClientBase::WWW_TIMEOUT ? " (timed out)"
+                                                          : "";
+    std::fprintf(stderr, "daifugo-online: %s failed with result %d%s\n", what, result, why);
+    return false;
+  }
+  return true;
 }
 
 int RunClient(const std::string& operatorFile, const std::string& dataDir) {
@@ -87,11 +104,14 @@ int RunClient(const std::string& operatorFile, const std::string& dataDir) {
 
   engine::App app(engine::AppOptions{});
   if (!app.ok()) return 2;
-  engine::FrameDriver frames(app);
+  engine::FrameDriver frameDriver(app);
+  // Game time follows the real clock, so the keep-alives and receive limits
+  // mean what they mean in the game however fast this loop spins.
+  tools::RealTimeFrames frames(frameDriver);
   MasterData::Instance();
   auto& root = engine::SceneManager::CreateRoot("Online");
   Client& client = root.AddComponent<Client>();
-  frames.Step();
+  frameDriver.Step();
 
   d::RecordingMatchLinkScreens screens;
   d::HeadlessMatchAppService appService;
@@ -108,21 +128,24 @@ int RunClient(const std::string& operatorFile, const std::string& dataDir) {
   } else {
     if (!gd.checkDeviceKey() &&
         !Call(
-            frames, [&](auto cb) { return client.CreateDeviceKey(std::move(cb)); }, nullptr))
+            frames, "createDeviceKey",
+            [&](auto cb) { return client.CreateDeviceKey(std::move(cb)); }, nullptr))
       return 1;
     if (gd.userId <= 0 &&
         !Call(
-            frames, [&](auto cb) { return client.CreateUser("online", 0, std::move(cb)); },
-            nullptr))
+            frames, "createUser",
+            [&](auto cb) { return client.CreateUser("online", 0, std::move(cb)); }, nullptr))
       return 1;
     int loginError = 0;
     if (!Call(
-            frames, [&](auto cb) { return client.Login(loginError, std::move(cb)); }, nullptr))
+            frames, "login", [&](auto cb) { return client.Login(loginError, std::move(cb)); },
+            nullptr))
       return 1;
     gd.Save();
     ClientBase::ProtocolPtr reply;
     if (!Call(
-            frames, [&](auto cb) { return client.GetMultiServerInfo(2, std::move(cb)); }, &reply))
+            frames, "getMultiServerInfo",
+            [&](auto cb) { return client.GetMultiServerInfo(2, std::move(cb)); }, &reply))
       return 1;
     auto info = std::static_pointer_cast<mallowfen::protocol::getMultiServerInfo>(reply);
     gd.multiToken = gd.token;
@@ -138,7 +161,10 @@ int RunClient(const std::string& operatorFile, const std::string& dataDir) {
   if (!resume) link.StartMatching(nullptr);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!driver.ended()) {
-    if (std::chrono::steady_clock::now() > deadline) return 1;
+    if (std::chrono::steady_clock::now() > deadline) {
+      std::fprintf(stderr, "daifugo-online: the match did not end within 120 s\n");
+      return 1;
+    }
     frames.Step();  // the connection steps as a component of the frame
     if (loaded && !driver.started()) {
       GameData::Instance().SaveMultiGameInfo();  // what the match screen stores
@@ -147,12 +173,15 @@ int RunClient(const std::string& operatorFile, const std::string& dataDir) {
       std::fflush(stdout);
     }
     driver.Step();
-    if (link.phase == d::SocketClientListner::PHASE::WAIT_ERROR) return 1;
+    if (link.phase == d::SocketClientListner::PHASE::WAIT_ERROR) {
+      std::fprintf(stderr, "daifugo-online: the match connection ended in an error\n");
+      return 1;
+    }
     if (link.phase == d::SocketClientListner::PHASE::WAIT_ERROR_AND_OCHIMODORI) {
       loaded = false;
       screens.PressDialogOK();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::min(frames.UntilNext(), std::chrono::microseconds(2000)));
   }
   int place = 0;
   if (driver.result) place = driver.result->PlaceOfSeat(d::Game::Instance().myPlayerIndex);
@@ -283,8 +312,16 @@ int main(int argc, char** argv) {
       waitpid(c.pid, nullptr, 0);
     }
   int finished = 0;
-  for (std::size_t i = 0; i < children.size(); ++i)
-    if (children[i].finished && exitCodes[i] == 0) ++finished;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (children[i].finished && exitCodes[i] == 0) {
+      ++finished;
+    } else if (exitCodes[i] < 0) {
+      std::fprintf(stderr, "daifugo-online: client %zu did not finish in time or was killed\n", i);
+    } else {
+      std::fprintf(stderr, "daifugo-online: client %zu stopped (exit %d); its reason is above\n", i,
+                   exitCodes[i]);
+    }
+  }
   std::printf("clients %d finished %d rejoined %d\n", clients, finished, rejoined);
   std::error_code ec;
   std::filesystem::remove_all(dataRoot, ec);

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "match/MatchTable.h"
 #include "server/TestServer.h"
@@ -278,6 +280,85 @@ TEST(MatchServer, APlayerWhoNeverMovesIsPlayedForByTheTimers) {
   std::sort(order.begin(), order.end());
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(t.server.Match().FinishedMatches(), 1);
+}
+
+int OpenDescriptors() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
+    ++n;
+  return n;
+}
+
+// Waits (without an upper limit worth asserting on) for a condition the
+// server reaches on its own threads.
+template <typename F>
+bool Eventually(F f) {
+  for (int i = 0; i < 2000; ++i) {
+    if (f()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return f();
+}
+
+TEST(MatchServer, ASecondConnectionForASeatInPlayTakesItOver) {
+  refserver::ServerOptions o;
+  o.match.level = 0;
+  o.match.cpuFillMs = 20;
+  o.match.cpuThinkMs = 60000;  // the table stays in play
+  o.match.turnMs = 60000;
+  o.match.readyMs = 60000;
+  TestServer t(o);
+  Session s = t.NewPlayer();
+  auto info = t.Call(s, "getMultiServerInfo", {{"matchingType", 2}});
+  int port = info.value("serverPortNo", 0);
+  std::int64_t key = info.value("authKey", int64_t{0});
+  RawClient first(port);
+  first.Send("authenticate", AuthFields(s, key));
+  ASSERT_TRUE(first.Until("successAuthenticate"));
+  first.Send("matching", MatchingFields());
+  ASSERT_TRUE(first.Until("noticeMatchingComplete"));
+
+  // The same player again (a copy of its data) while the first connection is open.
+  RawClient second(port);
+  second.Send("authenticate", AuthFields(s, key));
+  ASSERT_TRUE(second.Until("successAuthenticate"));
+  second.Send("ochimodori", {});
+  auto rejoined = second.Until("successOchimodori");
+  ASSERT_TRUE(rejoined);
+  EXPECT_TRUE(first.Closed());
+  // Both servers still answer.
+  second.Send("serverKeepAlive", {});
+  EXPECT_TRUE(second.Until("serverKeepAlive"));
+  EXPECT_EQ(t.Call(s, "timeProc").value("resultType", -1), 0);
+}
+
+TEST(MatchServer, EndedConnectionsLeaveNoDescriptorOrThread) {
+  refserver::ServerOptions o;
+  o.match.level = 0;
+  o.match.cpuFillMs = 60000;
+  TestServer t(o);
+  Session s = t.NewPlayer();
+  auto info = t.Call(s, "getMultiServerInfo", {{"matchingType", 2}});
+  int port = info.value("serverPortNo", 0);
+  std::int64_t key = info.value("authKey", int64_t{0});
+  auto settled = [&] {
+    return t.server.Match().OpenConnections() == 0 && t.server.Match().ReaderThreads() == 0;
+  };
+  ASSERT_TRUE(Eventually(settled));
+  int before = OpenDescriptors();
+  for (int i = 0; i < 200; ++i) {
+    RawClient c(port);
+    ASSERT_TRUE(c.ok());
+    if (i % 2) {  // half of them get as far as the matching queue
+      c.Send("authenticate", AuthFields(s, key));
+      ASSERT_TRUE(c.Until("successAuthenticate"));
+      c.Send("matching", MatchingFields());
+      ASSERT_TRUE(c.Until("successMatching"));
+    }
+  }
+  EXPECT_TRUE(Eventually(settled));
+  EXPECT_TRUE(Eventually([&] { return OpenDescriptors() <= before; }))
+      << OpenDescriptors() << " descriptors, " << before << " before";
 }
 
 TEST(MatchTable, RefusesWhatTheRulesForbidAndFinishesEveryMatch) {

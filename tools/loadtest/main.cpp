@@ -1,0 +1,386 @@
+// loadtest: many headless clients against one reference server.
+//
+//   loadtest [--refserver PATH] [--online PATH] [--clients N] [--tables M]
+//            [--commands K] [--ramp-ms MS] [--table-ramp-ms MS]
+//
+// Starts refserver (in memory, on a free port), then at once
+// - N API clients: each gets a device key, a user and a login token, then
+//   sends K further commands (default 5), every exchange with the game's
+//   10 s limit, on a fresh verified TLS connection, in the game's body
+//   cipher and with the request keys the game's client sends; they arrive
+//   spread over the ramp (default 2 s);
+// - M online tables: M `daifugo-online --clients 4` runs (four client
+//   processes each, the game's real Client and match link), every table
+//   one match of four humans, started spread over the table ramp (default
+//   10 s: players arrive over time, and a thousand client processes started
+//   at once measure the machine rather than the server).
+// and prints one table row: requests, requests/s, p50/p99/max latency,
+// errors, exchanges over the 10 s limit, tables finished, and the server's
+// peak resident memory and descriptors (sampled every 200 ms) and its
+// descriptors once the load has ended. Exits 0 when nothing failed.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+#include "foundation/RijndaelCrypt.h"
+#include "platform/OperatorConfig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kGameLimit = std::chrono::seconds(10);
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: loadtest [--refserver PATH] [--online PATH] [--clients N] [--tables M]\n"
+               "                [--commands K] [--ramp-ms MS] [--table-ramp-ms MS]\n");
+  return 2;
+}
+
+bool ParseCount(const std::string& text, int* out) {
+  if (text.empty() || text.size() > 7) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  *out = std::atoi(text.c_str());
+  return true;
+}
+
+// What every exchange left behind.
+struct Tally {
+  std::mutex mu;
+  std::vector<double> latencyMs;
+  int errors = 0;
+  int overLimit = 0;
+  std::vector<std::string> firstErrors;
+
+  void Add(double ms, bool ok, const std::string& what) {
+    std::lock_guard lock(mu);
+    latencyMs.push_back(ms);
+    if (ms > std::chrono::duration<double, std::milli>(kGameLimit).count()) ++overLimit;
+    if (!ok) {
+      ++errors;
+      if (firstErrors.size() < 5) firstErrors.push_back(what);
+    }
+  }
+};
+
+struct Endpoint {
+  std::string path;  // /zoz/
+  std::string passPhrase;
+  fs::path caFile;
+};
+
+// One API client: the game's login chain, then a few ordinary commands, one
+// exchange at a time on a fresh TLS connection each (as the game sends its
+// POSTs). Each client is a thread blocked on its exchange: the game's own
+// HTTP layer loads the CA store for every connection, which under OpenSSL 3
+// serialises a thousand clients of one process on a global lock and would
+// measure the load tool instead of the server.
+class ApiClient {
+ public:
+  ApiClient(const Endpoint& endpoint, const std::string& host, int port)
+      : endpoint_(endpoint), cli_(host, port) {
+    cli_.set_ca_cert_path(endpoint.caFile.c_str());
+    cli_.enable_server_certificate_verification(true);
+    cli_.set_keep_alive(false);
+    cli_.set_connection_timeout(kGameLimit);
+    cli_.set_read_timeout(kGameLimit);
+    cli_.set_write_timeout(kGameLimit);
+  }
+
+  void Run(int commands, Tally& tally) {
+    static const char* const kCommands[] = {"timeProc", "getMstNotice", "getPresentBoxInfo",
+                                            "getFriendInfo", "getMissionInfo"};
+    json r = Call("createDeviceKey", {{"clientDeviceKey", ""}}, tally);
+    if (r.is_null()) return;
+    deviceKey_ = r.value("deviceKey", "");
+    r = Call("createUser", {{"deviceName", "loadtest"}, {"playerName", "ロード"}}, tally);
+    if (r.is_null()) return;
+    userId_ = r.value("userId", int64_t{0});
+    encryptUserId_ = r.value("encryptUserId", "");
+    r = Call("login",
+             {{"contractVerId", r.value("contractVerId", 1)},
+              {"privacyPolicyVerId", r.value("privacyPolicyVerId", 1)},
+              {"clientDeviceKey", ""},
+              {"androidPurchaseList", json::array()}},
+             tally);
+    if (r.is_null()) return;
+    token_ = r.value("token", "");
+    for (int i = 0; i < commands; ++i) {
+      std::string command = kCommands[i % 5];
+      json own = command == "getPresentBoxInfo"                              ? json{{"boxType", 1}}
+                 : command == "getFriendInfo" || command == "getMissionInfo" ? json{{"type", 1}}
+                                                                             : json::object();
+      if (Call(command, own, tally).is_null()) return;
+    }
+  }
+
+ private:
+  // The reply, or null (counted as an error) when the exchange or the command failed.
+  json Call(const std::string& command, const json& own, Tally& tally) {
+    json req = {{"userId", userId_},       {"encryptUserId", encryptUserId_},
+                {"deviceKey", deviceKey_}, {"token", token_},
+                {"appVer", "1.0.0"},       {"osType", 2},
+                {"osVer", "loadtest"},     {"masterVerList", json::array()}};
+    for (auto it = own.begin(); it != own.end(); ++it)
+      req[it.key()] = it.value();
+    auto body = mallowfen::RijndaelCrypt::EncryptText(endpoint_.passPhrase, req.dump());
+    auto sent = Clock::now();
+    auto res = cli_.Post((endpoint_.path + command + ".vkx").c_str(), body.value_or(""),
+                         "application-daifugo/json");
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+    std::string error;
+    json reply;
+    if (!res) {
+      error = "no reply (" + httplib::to_string(res.error()) + ")";
+    } else if (res->status != 200) {
+      error = "HTTP " + std::to_string(res->status);
+    } else {
+      try {
+        reply = json::parse(mallowfen::RijndaelCrypt::DecryptText(endpoint_.passPhrase, res->body),
+                            nullptr, false);
+      } catch (const std::exception& e) {
+        error = std::string("reply does not decrypt: ") + e.what();
+      }
+      if (error.empty() && (!reply.is_object() || reply.value("resultType", -1) != 0))
+        error = "result " + std::to_string(reply.value("resultType", -1)) + "/" +
+                std::to_string(reply.value("resultCode", -1));
+    }
+    tally.Add(ms, error.empty(), command + ": " + error);
+    return error.empty() ? reply : json();
+  }
+
+  const Endpoint& endpoint_;
+  httplib::SSLClient cli_;
+  std::string deviceKey_, encryptUserId_, token_;
+  int64_t userId_ = 0;
+};
+
+struct Process {
+  pid_t pid = -1;
+  int out = -1;
+  std::string text;
+};
+
+Process Spawn(const std::vector<std::string>& args, bool quiet) {
+  Process p;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return p;
+  p.pid = fork();
+  if (p.pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    if (quiet) dup2(fds[1], STDERR_FILENO);  // the reasons go with the output
+    std::vector<char*> argv;
+    for (const auto& a : args)
+      argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  p.out = fds[0];
+  return p;
+}
+
+long ServerRssKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+int ServerFds(pid_t pid) {
+  std::error_code ec;
+  int n = 0;
+  for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end; !ec && it != end;
+       it.increment(ec))
+    ++n;
+  return n;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path self = fs::canonical("/proc/self/exe");
+  fs::path bin = self.parent_path().parent_path();  // the build folder
+  std::string refserver = (bin / "server" / "refserver").string();
+  std::string online = (bin / "tools" / "daifugo-online").string();
+  int clients = 100, tables = 0, commands = 5, rampMs = 2000, tableRampMs = 10000;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (i + 1 >= argc) return Usage();
+    std::string v = argv[++i];
+    bool ok = true;
+    if (a == "--refserver")
+      refserver = v;
+    else if (a == "--online")
+      online = v;
+    else if (a == "--clients")
+      ok = ParseCount(v, &clients);
+    else if (a == "--tables")
+      ok = ParseCount(v, &tables);
+    else if (a == "--commands")
+      ok = ParseCount(v, &commands);
+    else if (a == "--ramp-ms")
+      ok = ParseCount(v, &rampMs);
+    else if (a == "--table-ramp-ms")
+      ok = ParseCount(v, &tableRampMs);
+    else
+      return Usage();
+    if (!ok) return Usage();
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+
+  fs::path work = fs::temp_directory_path() / ("loadtest-" + std::to_string(::getpid()));
+  fs::create_directories(work);
+  std::string operatorFile = (work / "op.json").string();
+  Process server =
+      Spawn({refserver, "--memory", "--port", "0", "--write-operator", operatorFile}, false);
+  if (server.pid < 0) return 1;
+  auto stopServer = [&] {
+    kill(server.pid, SIGTERM);
+    waitpid(server.pid, nullptr, 0);
+  };
+  {
+    auto until = Clock::now() + std::chrono::seconds(30);
+    while (server.text.find('\n') == std::string::npos && Clock::now() < until) {
+      pollfd p{server.out, POLLIN, 0};
+      if (poll(&p, 1, 100) == 1) {
+        char buf[256];
+        ssize_t n = read(server.out, buf, sizeof buf);
+        if (n <= 0) break;
+        server.text.append(buf, static_cast<std::size_t>(n));
+      }
+    }
+    if (server.text.find("listening") == std::string::npos) {
+      std::fprintf(stderr, "loadtest: refserver did not start\n");
+      stopServer();
+      return 1;
+    }
+  }
+  std::string error;
+  auto config = platform::OperatorConfig::Load(operatorFile, &error);
+  if (!config) {
+    std::fprintf(stderr, "loadtest: %s\n", error.c_str());
+    stopServer();
+    return 1;
+  }
+  mallowfen::RijndaelCrypt::SetIV(config->iv.Reveal());
+  Endpoint endpoint{"/zoz/", config->apiPassPhrase.Reveal(), config->caFile};
+  std::string host = config->apiHost.substr(0, config->apiHost.rfind(':'));
+  int port = std::atoi(config->apiHost.substr(config->apiHost.rfind(':') + 1).c_str());
+
+  std::atomic<bool> sampling{true};
+  long peakRss = 0;
+  int peakFds = 0;
+  std::thread sampler([&] {
+    while (sampling) {
+      peakRss = std::max(peakRss, ServerRssKb(server.pid));
+      peakFds = std::max(peakFds, ServerFds(server.pid));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  });
+  int startFds = ServerFds(server.pid);
+
+  auto start = Clock::now();
+  std::vector<Process> runs;
+  std::thread tableStarter([&] {
+    for (int i = 0; i < tables; ++i) {
+      std::this_thread::sleep_until(
+          start + std::chrono::milliseconds(tables > 1 ? tableRampMs * i / tables : 0));
+      runs.push_back(Spawn(
+          {online, "--operator", operatorFile, "--clients", "4", "--seed", std::to_string(i + 1),
+           "--data-root", (work / ("table-" + std::to_string(i))).string()},
+          true));
+    }
+  });
+  Tally tally;
+  std::vector<std::thread> apiThreads;
+  for (int i = 0; i < clients; ++i) {
+    // Spread over the ramp, as players arrive.
+    auto at = start + std::chrono::milliseconds(clients > 1 ? rampMs * i / clients : 0);
+    apiThreads.emplace_back([&, at] {
+      std::this_thread::sleep_until(at);
+      ApiClient client(endpoint, host, port);
+      client.Run(commands, tally);
+    });
+  }
+  for (auto& t : apiThreads)
+    t.join();
+  tableStarter.join();
+  double apiSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+  int tablesOk = 0;
+  std::vector<std::string> tableFailures;
+  for (auto& r : runs) {
+    int status = 0;
+    waitpid(r.pid, &status, 0);
+    char buf[512];
+    ssize_t n;
+    while ((n = read(r.out, buf, sizeof buf)) > 0)
+      r.text.append(buf, static_cast<std::size_t>(n));
+    close(r.out);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      ++tablesOk;
+    else if (tableFailures.size() < 5)
+      tableFailures.push_back(r.text.empty() ? "(no output)" : r.text);
+  }
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::this_thread::sleep_for(std::chrono::seconds(3));  // keep-alive and read limits pass
+  int endFds = ServerFds(server.pid);
+  sampling = false;
+  sampler.join();
+  stopServer();
+  std::error_code ec;
+  fs::remove_all(work, ec);
+
+  std::size_t requests = tally.latencyMs.size();
+  std::printf(
+      "| API clients | tables | requests | req/s | p50 ms | p99 ms | max ms | errors | "
+      "over 10 s | tables ok | server RSS MB | fds start/peak/end | seconds |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  std::printf(
+      "| %d | %d | %zu | %.0f | %.1f | %.1f | %.1f | %d | %d | %d/%d | %.1f | %d/%d/%d | "
+      "%.1f |\n",
+      clients, tables, requests, apiSeconds > 0 ? static_cast<double>(requests) / apiSeconds : 0,
+      Percentile(tally.latencyMs, 0.50), Percentile(tally.latencyMs, 0.99),
+      Percentile(tally.latencyMs, 1.0), tally.errors, tally.overLimit, tablesOk, tables,
+      static_cast<double>(peakRss) / 1024.0, startFds, peakFds, endFds, seconds);
+  std::fflush(stdout);
+  for (const auto& e : tally.firstErrors)
+    std::fprintf(stderr, "loadtest: error: %s\n", e.c_str());
+  for (const auto& f : tableFailures)
+    std::fprintf(stderr, "loadtest: table failed: %s", f.c_str());
+  return tally.errors == 0 && tally.overLimit == 0 && tablesOk == tables ? 0 : 1;
+}
