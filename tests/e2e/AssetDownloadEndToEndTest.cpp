@@ -162,7 +162,9 @@ TEST_F(AssetDownloadEndToEnd, SeededFileFaultsNeverRegisterABrokenPackage) {
     EXPECT_EQ(AssetBundleUtility::IsFileExists(d.assetBundleName), !faulted[i]);
     EXPECT_EQ(store->IsNotFoundFile(d.assetBundleName), faulted[i]);
     EXPECT_EQ(fs::exists(CachePath(d)), !faulted[i]);
-    if (!faulted[i]) EXPECT_EQ(Sha256Hex(ReadBytes(CachePath(d))), d.assetBundleHash);
+    if (!faulted[i]) {
+      EXPECT_EQ(Sha256Hex(ReadBytes(CachePath(d))), d.assetBundleHash);
+    }
   }
   EXPECT_TRUE(store->isDownLoadError);
   EXPECT_TRUE(NoPartFiles());

@@ -125,8 +125,9 @@ TEST_F(DialogGalleryTest, EveryEntryOpensItsDialog) {
     SCOPED_TRACE(r.button);
     Shoot(r.button);
     EXPECT_TRUE(ui.IsActive(r.shows));
-    if (std::string(r.button) == "btnDownload")
+    if (std::string(r.button) == "btnDownload") {
       EXPECT_EQ(ui.TextOf("Canvas/MenuPopup/DialogDownLoadComf/txtCapacity"), "(3.6MB)");
+    }
     if (std::string(r.button) == "btnStack") {
       const auto& stack = MenuPopup::Instance()->goStack;
       ASSERT_EQ(stack.size(), 3u);
@@ -134,8 +135,9 @@ TEST_F(DialogGalleryTest, EveryEntryOpensItsDialog) {
       EXPECT_FALSE(stack[1]->node().activeInHierarchy());
       EXPECT_FALSE(stack[0]->node().activeInHierarchy());
     }
-    if (std::string(r.button) == "btnTopLayer")
+    if (std::string(r.button) == "btnTopLayer") {
       EXPECT_TRUE(ui.IsActive("Canvas/MenuPopup/DialogOK"));
+    }
     if (std::string(r.button) == "btnIndicator") {
       frames.Step(300);
       EXPECT_TRUE(ui.IsActive("Canvas/Indicator/btnCancel"));
