@@ -12,11 +12,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "api/ApiErrorDialogService.h"
+#include "boot/Scenes.h"
 #include "data/CoreServices.h"
 #include "engine/math/Color.h"
 #include "engine/render/Screen.h"
@@ -131,21 +133,8 @@ bool DrawsOnScreen(const engine::App& app) {
   return false;
 }
 
-// Stands in for the logo sequence until the splash screen is built: the
-// cleared background of the scene.
-class SplashPlaceholder : public engine::Component {
- protected:
-  void Awake() override {
-    if (engine::App* app = engine::App::Current()) {
-      app->SetClearColor(engine::Color::FromRGBA8(0xF6, 0xE7, 0xEE));
-    }
-  }
-};
-
 void RegisterScenes() {
-  engine::SceneManager::Register("splash", [] {
-    engine::SceneManager::CreateRoot("Splash").AddComponent<SplashPlaceholder>();
-  });
+  RegisterGameScenes();
   ui::dev::RegisterGallery();
   ui::dev::RegisterDialogGallery();
 }
@@ -155,7 +144,8 @@ void RegisterServices() {
   static MenuPopupErrorDialogs errorDialogs;
   ApiErrorDialogService::Register(&errorDialogs);
   // Web addresses the game opens go through the platform's opener, which
-  // opens http and https only.
+  // opens http and https only, without a shell.
+  platform::UrlOpener::Install(std::make_unique<platform::DesktopUrlOpener>());
   mallowfen::Utility::SetUrlOpener(
       [](const std::string& url) { platform::UrlOpener::Shared().Open(url); });
 }
