@@ -14,6 +14,7 @@
 #include "data/model/GachaRecords.h"
 #include "data/model/userData.h"
 #include "engine/canvas/Selectable.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
 #include "match/Game.h"
@@ -271,6 +272,15 @@ void BuildPlaceholderMenu(engine::Node& canvas, TitleScene& scene) {
       image->SetColor(engine::Color{1, 1, 1, 0});
     tap.onClick.AddListener([&title] { title.OnTap(); });
     InkLabel(root, "txtTap", {.pos = {0, -120}, .size = {560, 60}}, 32, "TAP TO START");
+    // Stands in for the cache clearing's return to the splash, which loads
+    // it without the curtain.
+    CaptionButton(root, "btnReload",
+                  {.pos = {-20, 80},
+                   .size = {200, 64},
+                   .anchor = ui::kBottomRight,
+                   .pivot = ui::kBottomRight},
+                  "splash")
+        .onClick.AddListener([] { engine::SceneManager::LoadScene("splash"); });
     title.txtVersion = &InkLabel(root, "txtVersion",
                                  {.pos = {-20, 20},
                                   .size = {300, 40},
@@ -298,6 +308,12 @@ void BuildPlaceholderMenu(engine::Node& canvas, TitleScene& scene) {
   auto& gacha = LabelledPage<PlaceholderPage>(panels, "Gacha", "Gacha");
   gacha.label = "Gacha";
   gacha.txtCall = &InkLabel(gacha.node(), "txtCall", {.pos = {0, 0}, .size = {560, 60}}, 32);
+  // Stands in for a draw: the gacha scene and back.
+  CaptionButton(gacha.node(), "btnDraw", {.pos = {0, -140}, .size = {300, 96}}, "ガチャを引く")
+      .onClick.AddListener([] {
+        ButtonSound();
+        Main::LoadGacha();
+      });
   scene.gacha = &gacha;
   auto& collection = LabelledPage<PlaceholderPage>(panels, "Collection", "Collection");
   collection.label = "Collection";
