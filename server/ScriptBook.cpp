@@ -76,11 +76,10 @@ std::optional<FileFault> FileFault::FromJson(const json& j, std::string* error) 
     *error = "file fault must be an object";
     return std::nullopt;
   }
-  static const std::map<std::string, Kind> kinds = {{"404", Kind::NotFound},
-                                                    {"500", Kind::Http500},
-                                                    {"truncate", Kind::Truncate},
-                                                    {"throttle", Kind::Throttle},
-                                                    {"stall", Kind::Stall}};
+  static const std::map<std::string, Kind> kinds = {
+      {"404", Kind::NotFound},      {"500", Kind::Http500},    {"truncate", Kind::Truncate},
+      {"throttle", Kind::Throttle}, {"stall", Kind::Stall},    {"cut", Kind::Cut},
+      {"short", Kind::Short},       {"corrupt", Kind::Corrupt}};
   std::string name = j.value("fault", std::string());
   auto it = kinds.find(name);
   if (it == kinds.end()) {
@@ -96,7 +95,21 @@ std::optional<FileFault> FileFault::FromJson(const json& j, std::string* error) 
     *error = "count and bytesPerSecond must be positive, stallMs within 0..600000";
     return std::nullopt;
   }
+  if (j.contains("atByte")) {
+    if (!j["atByte"].is_number_integer() || j["atByte"].get<int64_t>() < 0) {
+      *error = "atByte must be a byte offset";
+      return std::nullopt;
+    }
+    f.atByte = j["atByte"].get<int64_t>();
+  }
   return f;
+}
+
+std::size_t FileFault::At(std::size_t size) const {
+  if (atByte < 0) return size / 2;
+  std::size_t at = static_cast<std::size_t>(atByte);
+  if (kind == Kind::Corrupt) return size == 0 ? 0 : std::min(at, size - 1);
+  return std::min(at, size);
 }
 
 json RecordedRequest::ToJson() const {

@@ -462,6 +462,15 @@ void Server::HandleFile(const httplib::Request& req, httplib::Response& res,
     res.set_content(*body, type);
     return;
   }
+  if (fault->kind == FileFault::Kind::Short) {
+    res.set_content(body->substr(0, fault->At(body->size())), type);
+    return;
+  }
+  if (fault->kind == FileFault::Kind::Corrupt) {
+    if (!body->empty()) (*body)[fault->At(body->size())] ^= static_cast<char>(0xff);
+    res.set_content(*body, type);
+    return;
+  }
   auto data = std::make_shared<std::string>(std::move(*body));
   FileFault f = *fault;
   res.set_content_provider(
@@ -471,6 +480,11 @@ void Server::HandleFile(const httplib::Request& req, httplib::Response& res,
           case FileFault::Kind::Truncate:
             if (offset >= half) return false;
             return sink.write(data->data() + offset, std::min(length, half - offset));
+          case FileFault::Kind::Cut: {
+            size_t cut = f.At(data->size());
+            if (offset >= cut) return false;  // closes the connection
+            return sink.write(data->data() + offset, std::min(length, cut - offset));
+          }
           case FileFault::Kind::Stall:
             if (offset >= half) {
               SleepUnlessStopped(f.stallMs);

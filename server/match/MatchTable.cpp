@@ -4,7 +4,7 @@
 
 #include "match/DaifugoConst.h"
 #include "match/DaifugoLogic.h"
-#include "match/RuleChecker.h"
+#include "rulecheck/RuleChecker.h"
 
 namespace refserver::match {
 
@@ -296,8 +296,8 @@ bool MatchTable::Play(int who, const std::vector<int>& cards) {
   const HT declared = handType_ == FREE     ? DaifugoLogic::CheckHandType(cards)
                       : handType_ == SPADE3 ? HT::SINGLE
                                             : static_cast<HT>(handType_);
-  if (!mallowfen::daifugo::test::IsLegalPlay(field, seat.deck, cards, declared) &&
-      !mallowfen::daifugo::test::IsLegalPlay(field, seat.deck, cards, HT::KAIDAN))
+  if (!mallowfen::daifugo::rulecheck::IsLegalPlay(field, seat.deck, cards, declared) &&
+      !mallowfen::daifugo::rulecheck::IsLegalPlay(field, seat.deck, cards, HT::KAIDAN))
     return false;
 
   last_ = who;

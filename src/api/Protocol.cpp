@@ -3,6 +3,7 @@
 #include "api/Client.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
+#include "data/model/userInfo.h"
 
 namespace mallowfen::protocol {
 

@@ -5,6 +5,9 @@
 #include <string_view>
 
 #include "data/master/MasterData.h"
+#include "data/model/userData.h"
+#include "data/model/userIdolCard.h"
+#include "data/model/userInfo.h"
 #include "foundation/Debug.h"
 #include "platform/Credentials.h"
 #include "platform/Device.h"

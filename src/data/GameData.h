@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "data/model/GachaRecords.h"
-#include "data/model/userData.h"
-#include "data/model/userIdolCard.h"
-#include "data/model/userInfo.h"
+#include "data/model/RecordJson.h"
+
+// Named here only; a unit that reads them includes their record headers.
+class GachaReward;
+class cardLevelUpInfoList;
+class userData;
+class userIdolCardDeckList;
+class userInfo;
+class winPrize;
 
 // The tabs the menu scene can open when it is next loaded. The title scene
 // takes these over as its SCENE (it derives from this struct).

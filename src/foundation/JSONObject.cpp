@@ -227,33 +227,6 @@ void AppendU16Escape(std::string& out, uint32_t unit) {
   out.append(buf, 6);
 }
 
-// Decodes one UTF-8 sequence at s[i]; gives U+FFFD and length 1 for a byte
-// that does not start a well-formed sequence.
-uint32_t DecodeUtf8(std::string_view s, size_t i, size_t& length) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c0 = byte(i);
-  length = 1;
-  auto cont = [&](size_t k) { return k < s.size() && (byte(k) & 0xC0) == 0x80; };
-  if (c0 >= 0xC2 && c0 <= 0xDF && cont(i + 1)) {
-    length = 2;
-    return ((c0 & 0x1Fu) << 6) | (byte(i + 1) & 0x3Fu);
-  }
-  if (c0 >= 0xE0 && c0 <= 0xEF && cont(i + 1) && cont(i + 2)) {
-    uint32_t cp = ((c0 & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
-    if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-    length = 3;
-    return cp;
-  }
-  if (c0 >= 0xF0 && c0 <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-    uint32_t cp = ((c0 & 0x07u) << 18) | ((byte(i + 1) & 0x3Fu) << 12) |
-                  ((byte(i + 2) & 0x3Fu) << 6) | (byte(i + 3) & 0x3Fu);
-    if (cp < 0x10000 || cp > 0x10FFFF) return 0xFFFD;
-    length = 4;
-    return cp;
-  }
-  return 0xFFFD;
-}
-
 void AppendEncoded(std::string& out, std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
@@ -301,9 +274,8 @@ void AppendEncoded(std::string& out, std::string_view s) {
       ++i;
       continue;
     }
-    size_t length = 1;
-    uint32_t cp = DecodeUtf8(s, i, length);
-    i += length;
+    // Bytes that are not well-formed UTF-8 print as U+FFFD, one per byte.
+    uint32_t cp = engine::DecodeUtf8(s, i);
     if (cp >= 0x10000) {
       cp -= 0x10000;
       AppendU16Escape(out, 0xD800 + (cp >> 10));

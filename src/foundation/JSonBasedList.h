@@ -1,6 +1,5 @@
 #pragma once
 
-#include <exception>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -10,7 +9,6 @@
 #include "foundation/IJsonBasedObject.h"
 #include "foundation/IJsonBasedObjectList.h"
 #include "foundation/JSONObject.h"
-#include "foundation/Utility.h"
 
 namespace mallowfen {
 
@@ -19,6 +17,11 @@ namespace mallowfen {
 // list, in the folder given to Save; Load reads it from the persistent data
 // folder). Records are shared: screens may keep one after the list has been
 // refilled. Changes made to records in memory are not saved.
+//
+// The bodies of Load, Save and ParseJSON are in JSonBasedListImpl.h. Each
+// record header declares its list `extern template class JSonBasedList<X>;`
+// and the record's .cpp instantiates it, so that the list's code and vtable
+// are compiled once rather than in every unit that names the list.
 template <typename T>
 class JSonBasedList : public std::vector<std::shared_ptr<T>>, public IJsonBasedObjectList {
   static_assert(std::is_base_of_v<IJsonBasedObject, T>, "records implement IJsonBasedObject");
@@ -32,52 +35,17 @@ class JSonBasedList : public std::vector<std::shared_ptr<T>>, public IJsonBasedO
   // Reads the file from the persistent data folder. False when it is missing,
   // cannot be decrypted or is not readable JSON; true otherwise, also when
   // the JSON holds no array for this list (the records then stay as they were).
-  bool Load() override {
-    auto path = Utility::PathCombine(Utility::PersistentDataPath(), _name);
-    if (!path) return false;
-    auto text = Utility::LoadCFile(*path, true);
-    if (!text) return false;
-    JSONObjectPtr json;
-    try {
-      json = JSONObject::Create(*text, -2, false, false);
-    } catch (const JSONObject::ParseError&) {
-      return false;
-    }
-    joList = json;
-    ParseJSON(json);
-    return true;
-  }
+  bool Load() override;
 
   // Writes the JSON last received to path/name; nothing when the list never
   // received a value. A failed write leaves no file.
-  void Save(const std::string& path) override {
-    if (!joList) return;
-    auto file = Utility::PathCombine(path, _name);
-    if (!file) return;
-    Utility::SaveCFile(*file, joList->Print(false), true);
-  }
+  void Save(const std::string& path) override;
 
   // Takes the array under this list's name when json is an object that has
   // it, else json itself. Anything but an array fails and leaves the records
   // as they were; an array replaces them, one record per element (a record
   // that fails to read is kept with what it read).
-  bool ParseJSON(const JSONObjectPtr& json) override {
-    if (!json) return false;
-    try {
-      joList = json->HasField(_name) ? json->GetField(_name) : json;
-      if (!joList || !joList->IsArray()) return false;
-      this->clear();
-      this->reserve(static_cast<size_t>(joList->Count()));
-      for (const JSONObjectPtr& element : *joList) {
-        auto record = std::make_shared<T>();
-        record->ParseJSON(element);
-        this->push_back(std::move(record));
-      }
-      return true;
-    } catch (const std::exception&) {
-      return false;
-    }
-  }
+  bool ParseJSON(const JSONObjectPtr& json) override;
 
   // The JSON value last taken by ParseJSON or Load; null until then.
   const JSONObjectPtr& JoList() const { return joList; }

@@ -6,6 +6,7 @@
 #include "api/protocol/getGameRecordHistory.h"
 #include "api/protocol/postMessage.h"
 #include "api/protocol/reviewMessage.h"
+#include "data/model/top100.h"
 
 namespace {
 

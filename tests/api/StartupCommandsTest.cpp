@@ -9,7 +9,6 @@
 
 #include "api/ProtocolTestSupport.h"
 #include "api/PurchaseService.h"
-#include "foundation/Utility.h"
 #include "api/protocol/createDeviceKey.h"
 #include "api/protocol/createUser.h"
 #include "api/protocol/distEventReward.h"
@@ -19,8 +18,11 @@
 #include "api/protocol/registerReview.h"
 #include "api/protocol/timeProc.h"
 #include "api/protocol/updatePushKey.h"
+#include "data/master/MstUrl.h"
 #include "data/model/androidSavePurchase.h"
 #include "data/model/userData.h"
+#include "data/model/userInfo.h"
+#include "foundation/Utility.h"
 #include "platform/Device.h"
 
 namespace {

@@ -7,6 +7,18 @@
 #include "data/GameData.h"
 #include "data/GameDataFixture.h"
 #include "data/master/MstBanner.h"
+#include "data/model/Intimacy.h"
+#include "data/model/androidSavePurchase.h"
+#include "data/model/userData.h"
+#include "data/model/userFriend.h"
+#include "data/model/userGameRecord.h"
+#include "data/model/userIcon.h"
+#include "data/model/userIconBudge.h"
+#include "data/model/userIdolCard.h"
+#include "data/model/userInfo.h"
+#include "data/model/userLoginBonus.h"
+#include "data/model/userMission.h"
+#include "data/model/userStampDeck.h"
 #include "foundation/JSONObject.h"
 
 namespace {

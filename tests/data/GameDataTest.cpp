@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "data/GameDataFixture.h"
+#include "data/model/userData.h"
+#include "data/model/userIdolCard.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "data/ConstDefine.h"
 #include "data/GameDataFixture.h"
 #include "data/master/MasterData.h"
+#include "data/master/MstIdolCard.h"
+#include "data/master/MstIdolMember.h"
 #include "e2e/RefServerProcess.h"
 #include "engine/scene/App.h"
 #include "engine/scene/FrameDriver.h"

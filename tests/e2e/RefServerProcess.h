@@ -63,9 +63,11 @@ class RefServerProcess {
   RefServerProcess& operator=(const RefServerProcess&) = delete;
   ~RefServerProcess() { Stop(); }
 
-  // Starts the server with its files in `dir`. False with `error` set when it
-  // does not come up within 20 s.
-  bool Start(const std::string& program, const std::filesystem::path& dir, std::string* error) {
+  // Starts the server with its files in `dir` (and `extra` arguments, such as
+  // "--assets DIR"). False with `error` set when it does not come up within
+  // 20 s.
+  bool Start(const std::string& program, const std::filesystem::path& dir, std::string* error,
+             const std::vector<std::string>& extra = {}) {
     std::filesystem::create_directories(dir);
     operatorFile_ = dir / "operator.json";
     int fds[2];
@@ -75,8 +77,15 @@ class RefServerProcess {
       dup2(fds[1], STDOUT_FILENO);
       close(fds[0]);
       close(fds[1]);
-      execl(program.c_str(), program.c_str(), "--port", "0", "--state", ":memory:", "--seed", "8",
-            "--write-operator", operatorFile_.c_str(), static_cast<char*>(nullptr));
+      std::vector<std::string> args = {program,   "--port",           "0",
+                                       "--state", ":memory:",         "--seed",
+                                       "8",       "--write-operator", operatorFile_.string()};
+      args.insert(args.end(), extra.begin(), extra.end());
+      std::vector<char*> argv;
+      for (std::string& a : args)
+        argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
       _exit(127);
     }
     close(fds[1]);
@@ -120,6 +129,7 @@ class RefServerProcess {
   }
 
   int apiPort() const { return apiPort_; }
+  pid_t pid() const { return pid_; }
   const platform::OperatorConfig& config() const { return config_; }
   const std::filesystem::path& operatorFile() const { return operatorFile_; }
 

@@ -106,6 +106,11 @@ TEST(JSONObject, EncodeJsStringEscapesEverythingOutsidePrintableAscii) {
   EXPECT_EQ(JSONObject::EncodeJsString(std::string("\0", 1)), "\\u0000");
   // Invalid UTF-8 bytes are written as U+FFFD, one per byte.
   EXPECT_EQ(JSONObject::EncodeJsString("\xFFx\xC3"), "\\uFFFDx\\uFFFD");
+  // So are overlong forms, surrogates and code points past U+10FFFF.
+  EXPECT_EQ(JSONObject::EncodeJsString("\xC0\xAF"), "\\uFFFD\\uFFFD");
+  EXPECT_EQ(JSONObject::EncodeJsString("\xED\xA0\x80"), "\\uFFFD\\uFFFD\\uFFFD");
+  EXPECT_EQ(JSONObject::EncodeJsString("\xF4\x90\x80\x80"), "\\uFFFD\\uFFFD\\uFFFD\\uFFFD");
+  EXPECT_EQ(JSONObject::EncodeJsString("\xF4\x8F\xBF\xBF"), "\\uDBFF\\uDFFF");
 }
 
 TEST(JSONObject, EmptyStringIsNotNull) {

@@ -1,4 +1,5 @@
 #include "foundation/JSonBasedList.h"
+#include "foundation/JSonBasedListImpl.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,12 @@
 #include "match/DaifugoLogic.h"
 #include "match/FinderTestUtil.h"
 #include "match/MatchRandom.h"
-#include "match/RuleChecker.h"
+#include "rulecheck/RuleChecker.h"
 
 namespace mallowfen::daifugo::test {
 namespace {
+
+using rulecheck::IsLegalPlay;
 
 int PositionCount() {
   if (const char* env = std::getenv("DAIFUGO_FINDER_POSITIONS")) {

@@ -99,6 +99,47 @@ TEST_F(ServerFiles, ScriptedFileFaults) {
   EXPECT_TRUE(!res || res->status != 200 || res->body.size() < 20u);
 }
 
+TEST_F(ServerFiles, CutShortAndCorruptActAtTheGivenByte) {
+  ScriptBook& book = t.server.Script();
+  auto cli = t.Client(5);
+  auto fault = [](FileFault::Kind kind, int64_t at) {
+    FileFault f{kind};
+    f.atByte = at;
+    return f;
+  };
+  book.QueueFileFault("cards.pak", fault(FileFault::Kind::Short, 1234));
+  auto res = cli->Get("/assets/android/cards.pak");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->body, std::string(1234, 'x'));
+
+  book.QueueFileFault("cards.pak", fault(FileFault::Kind::Corrupt, 99999));
+  res = cli->Get("/assets/android/cards.pak");
+  ASSERT_TRUE(res);
+  ASSERT_EQ(res->body.size(), 100000u);
+  EXPECT_EQ(res->body[99999], static_cast<char>('x' ^ 0xff));
+  EXPECT_EQ(res->body.substr(0, 99999), std::string(99999, 'x'));
+
+  // The reply announces the whole file, so the cut is seen as a lost
+  // connection (or, at most, as a body that came short).
+  book.QueueFileFault("cards.pak", fault(FileFault::Kind::Cut, 70000));
+  res = cli->Get("/assets/android/cards.pak");
+  EXPECT_TRUE(!res || res->body.size() <= 70000u);
+  EXPECT_EQ(cli->Get("/assets/android/cards.pak")->body.size(), 100000u);
+
+  httplib::Headers h = {{"X-Admin-Token", t.server.AdminToken()}};
+  for (const char* bad : {R"({"path":"cards.pak","fault":"cut","atByte":-1})",
+                          R"({"path":"cards.pak","fault":"short","atByte":"9"})"})
+    EXPECT_EQ(cli->Post("/admin/fileFault", h, bad, "application/json")->status, 400) << bad;
+  EXPECT_EQ(cli->Post("/admin/fileFault", h, R"({"path":"cards.pak","fault":"corrupt","atByte":5})",
+                      "application/json")
+                ->status,
+            200);
+  res = cli->Get("/assets/android/cards.pak");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body[5], static_cast<char>('x' ^ 0xff));
+}
+
 TEST_F(ServerFiles, AdminRoutesNeedTheToken) {
   auto cli = t.Client();
   EXPECT_EQ(cli->Get("/admin/requests")->status, 403);

@@ -60,13 +60,15 @@ TEST_F(UiSeamsTest, MatchLinkDialogsGoOnTheStackAndItClosesThePopupsAndTheIndica
 TEST_F(UiSeamsTest, ThePipelinesErrorDialogReachesTheLoadedManagerAndReportsItsClose) {
   MenuPopupErrorDialogs dialogs;
   int closed = 0;
-  dialogs.ShowAPIErrorDialog(ClientBase::WWW_TIMEOUT, nullptr, [&] { ++closed; }, false);
+  dialogs.ShowAPIErrorDialog(
+      ClientBase::WWW_TIMEOUT, nullptr, [&] { ++closed; }, false);
   ui.Step();
   ASSERT_TRUE(ui.Tap("Canvas/MenuPopup/DialogNetError/buttonClose"));
   EXPECT_EQ(closed, 1);
 
   canvas->DestroyImmediate();
-  dialogs.ShowAPIErrorDialog(ClientBase::WWW_TIMEOUT, nullptr, [&] { ++closed; }, false);
+  dialogs.ShowAPIErrorDialog(
+      ClientBase::WWW_TIMEOUT, nullptr, [&] { ++closed; }, false);
   ui.Step();
   EXPECT_EQ(closed, 1);
 }

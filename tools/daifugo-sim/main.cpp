@@ -25,21 +25,14 @@
 
 #include "match/DaifugoLogic.h"
 #include "match/Game.h"
-#include "match/RuleChecker.h"
 #include "match/controller/GameController.h"
-#include "match/notice/SequentialCommands/NoticeDealCard.h"
-#include "match/notice/SequentialCommands/NoticeDropCard.h"
-#include "match/notice/SequentialCommands/NoticeTradeCard.h"
 #include "match/offline/TableDriver.h"
+#include "rulecheck/MatchReferee.h"
 
 namespace {
 
 using namespace mallowfen::daifugo;
 using HandType = DaifugoConst::HandType;
-
-// A longest match: every card played singly with every other seat passing,
-// plus the periods, turns, trades and rankings around it.
-constexpr int kNoticeBound = 54 * 8 + 64;
 
 int Usage() {
   std::cerr << "usage: daifugo-sim run --seed S --matches N [--check] [--jsonl FILE]\n"
@@ -88,80 +81,6 @@ bool CheckCards(std::initializer_list<const std::vector<int>*> hands) {
   return true;
 }
 
-// Watches one run: every play and trade against the rules, the pack, the
-// length of each match and its places.
-class Checker {
- public:
-  std::int64_t violations = 0;
-
-  void Attach(TableDriver& driver) {
-    driver.onNotice = [this](const Command& c) { OnNotice(c); };
-  }
-  void OnMatchStart() {
-    played_ = 0;
-    notices_ = 0;
-  }
-  void OnMatchEnd(std::int64_t match, const TableDriver& driver, bool ended) {
-    const Game& game = Game::Instance();
-    if (!ended) Fail(match, "the match did not end");
-    if (notices_ > kNoticeBound) Fail(match, "more notices than a match can take");
-    std::set<int> places;
-    std::size_t cards = played_;
-    for (int i = 0; i < 4; ++i) {
-      const Player* p = game.GetPlayer(i);
-      places.insert(p->ranking);
-      cards += p->deck.size();
-      if (driver.server.playerState[static_cast<std::size_t>(i)].deck != p->deck)
-        Fail(match, "the referee and the table disagree on a hand");
-    }
-    if (cards != 54) Fail(match, "cards not conserved");
-    if (places != std::set<int>{1, 2, 3, 4}) Fail(match, "places are not a permutation");
-  }
-  std::int64_t match = 0;
-
- private:
-  void Fail(std::int64_t m, const std::string& what) {
-    if (violations++ < 20) std::cerr << "match " << m << ": " << what << "\n";
-  }
-  void OnNotice(const Command& c) {
-    ++notices_;
-    const Game& game = Game::Instance();
-    if (const auto* deal = dynamic_cast<const NoticeDealCard*>(&c)) {
-      std::multiset<int> all;
-      for (const auto& hand : deal->deck)
-        all.insert(hand.begin(), hand.end());
-      if (all.size() != 54 || std::set<int>(all.begin(), all.end()).size() != 54)
-        Fail(match, "the deal is not the pack");
-    } else if (const auto* drop = dynamic_cast<const NoticeDropCard*>(&c)) {
-      played_ += drop->dropCardList.size();
-      const Player* p = game.GetPlayer(drop->who);
-      const auto field = DaifugoLogic::FieldState::FromGame(game);
-      // A lead is read by its cards (one suited card with jokers may be
-      // stairs as well as a multiple); an answer has the field's kind.
-      const HandType declared = field.handType == HandType::FREE
-                                    ? DaifugoLogic::CheckHandType(drop->dropCardList)
-                                : field.handType == HandType::SPADE3 ? HandType::SINGLE
-                                                                     : field.handType;
-      const bool legal =
-          p != nullptr && (test::IsLegalPlay(field, p->deck, drop->dropCardList, declared) ||
-                           test::IsLegalPlay(field, p->deck, drop->dropCardList, HandType::KAIDAN));
-      if (!legal || drop->who != game.currentPlayerIndex) Fail(match, "illegal play " + c.Dump());
-    } else if (const auto* trade = dynamic_cast<const NoticeTradeCard*>(&c)) {
-      const Player* p = game.GetPlayer(trade->who);
-      if (p == nullptr || static_cast<int>(trade->tradeCardList.size()) !=
-                              DaifugoConst::GetTradeCardNum(p->currentClass)) {
-        Fail(match, "trade of the wrong size " + c.Dump());
-        return;
-      }
-      for (int id : trade->tradeCardList) {
-        if (!p->HasCard(id)) Fail(match, "trade of a card not held " + c.Dump());
-      }
-    }
-  }
-  std::size_t played_ = 0;
-  std::int64_t notices_ = 0;
-};
-
 int Run(int argc, char** argv) {
   std::int64_t seed = 1;
   std::int64_t matches = 1;
@@ -192,16 +111,18 @@ int Run(int argc, char** argv) {
   TableDriver::Options options;
   options.seed = static_cast<std::uint64_t>(seed);
   options.digest = true;
-  options.noticeLimit = kNoticeBound * 4;
+  options.noticeLimit = rulecheck::MatchReferee::kNoticeBound * 4;
   TableDriver driver(options);
-  Checker checker;
-  if (check) checker.Attach(driver);
-  for (std::int64_t m = 0; m < matches; ++m) {
-    checker.match = m;
-    checker.OnMatchStart();
+  rulecheck::MatchReferee referee;
+  std::int64_t m = 0;
+  referee.onViolation = [&](const std::string& what) {
+    if (referee.violations() <= 20) std::cerr << "match " << m << ": " << what << "\n";
+  };
+  if (check) referee.Attach(driver);
+  for (; m < matches; ++m) {
     const std::int64_t before = driver.stats.notices;
     const bool ended = driver.PlayMatch();
-    if (check) checker.OnMatchEnd(m, driver, ended);
+    if (check) referee.CheckEnd(driver, ended);
     if (out) {
       const Game& game = Game::Instance();
       out << "{\"match\":" << m << ",\"ended\":" << (ended ? "true" : "false")
@@ -221,8 +142,8 @@ int Run(int argc, char** argv) {
   std::cout << "matches " << s.matches << " notices " << s.notices << " plays " << s.plays
             << " revolutions " << s.revolutions << " 8-cuts " << s.hachigiri << " locks " << s.locks
             << " spade3 " << s.spade3 << " fouls " << s.fouls << " digest " << digest << "\n";
-  if (check && checker.violations > 0) {
-    std::cerr << checker.violations << " violations\n";
+  if (check && referee.violations() > 0) {
+    std::cerr << referee.violations() << " violations\n";
     return 1;
   }
   return 0;

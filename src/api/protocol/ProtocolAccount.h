@@ -1,8 +1,9 @@
 #pragma once
 
-#include "foundation/JSONObject.h"
 #include "data/GameData.h"
 #include "data/model/RecordJson.h"
+#include "data/model/userData.h"
+#include "foundation/JSONObject.h"
 
 // The account keys that createUser and the three transfers hand back, kept
 // in GameData.

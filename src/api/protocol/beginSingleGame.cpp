@@ -3,6 +3,7 @@
 #include "api/protocol/ProtocolRead.h"
 #include "data/GameData.h"
 #include "data/model/RecordJson.h"
+#include "data/model/userInfo.h"
 
 namespace mallowfen::protocol {
 

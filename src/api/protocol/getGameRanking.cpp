@@ -2,6 +2,7 @@
 
 #include "api/protocol/ProtocolRead.h"
 #include "data/model/RecordJson.h"
+#include "data/model/top100.h"
 
 namespace mallowfen::protocol {
 

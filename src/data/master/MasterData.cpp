@@ -3,6 +3,25 @@
 #include <memory>
 #include <utility>
 
+#include "data/master/MstBillingProduct.h"
+#include "data/master/MstCardExpUpTicket.h"
+#include "data/master/MstCoinUpTicket.h"
+#include "data/master/MstCyalume.h"
+#include "data/master/MstIcon.h"
+#include "data/master/MstIconRarityType.h"
+#include "data/master/MstIdolCard.h"
+#include "data/master/MstIdolCardLevelUp.h"
+#include "data/master/MstIdolIntimacyLv.h"
+#include "data/master/MstIdolMember.h"
+#include "data/master/MstIdolMessageWord.h"
+#include "data/master/MstIdolMessageWordType.h"
+#include "data/master/MstMission.h"
+#include "data/master/MstPushNotification.h"
+#include "data/master/MstSecretQuestion.h"
+#include "data/master/MstStamp.h"
+#include "data/master/MstSyogo.h"
+#include "data/master/MstTalent.h"
+#include "data/master/MstUrl.h"
 #include "foundation/Utility.h"
 #include "platform/SharedInstance.h"
 

@@ -5,25 +5,27 @@
 #include <string>
 
 #include "data/master/MasterDataBase.h"
-#include "data/master/MstBillingProduct.h"
-#include "data/master/MstCardExpUpTicket.h"
-#include "data/master/MstCoinUpTicket.h"
-#include "data/master/MstCyalume.h"
-#include "data/master/MstIcon.h"
-#include "data/master/MstIconRarityType.h"
-#include "data/master/MstIdolCard.h"
-#include "data/master/MstIdolCardLevelUp.h"
-#include "data/master/MstIdolIntimacyLv.h"
-#include "data/master/MstIdolMember.h"
-#include "data/master/MstIdolMessageWord.h"
-#include "data/master/MstIdolMessageWordType.h"
-#include "data/master/MstMission.h"
-#include "data/master/MstPushNotification.h"
-#include "data/master/MstSecretQuestion.h"
-#include "data/master/MstStamp.h"
-#include "data/master/MstSyogo.h"
-#include "data/master/MstTalent.h"
-#include "data/master/MstUrl.h"
+
+// The tables are named here only; a unit that reads one includes its header.
+class MstBillingProductList;
+class MstCardExpUpTicketList;
+class MstCoinUpTicketList;
+class MstCyalumeList;
+class MstIconList;
+class MstIconRarityTypeList;
+class MstIdolCardList;
+class MstIdolCardLevelUpList;
+class MstIdolIntimacyLvList;
+class MstIdolMemberList;
+class MstIdolMessageWordList;
+class MstIdolMessageWordTypeList;
+class MstMissionList;
+class MstPushNotificationList;
+class MstSecretQuestionList;
+class MstStampList;
+class MstSyogoList;
+class MstTalentList;
+class MstUrlList;
 
 // The master-data store: the 19 persistent tables, kept for the whole run.
 // Callers fetch tables through Instance() each time they need one: Clear()

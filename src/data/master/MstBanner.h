@@ -3,13 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstBannerBase.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A home banner.
 class MstBanner : public MstBannerBase {};
 
+extern template class mallowfen::JSonBasedList<MstBanner>;
 class MstBannerList : public mallowfen::JSonBasedList<MstBanner> {
  public:
   MstBannerList() : JSonBasedList("mstBannerList") {}

@@ -3,13 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstBannerBase.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A banner of the mode selection.
 class MstBannerModeSelect : public MstBannerBase {};
 
+extern template class mallowfen::JSonBasedList<MstBannerModeSelect>;
 class MstBannerModeSelectList : public mallowfen::JSonBasedList<MstBannerModeSelect> {
  public:
   MstBannerModeSelectList() : JSonBasedList("mstBannerModeSelectList") {}

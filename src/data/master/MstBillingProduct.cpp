@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<MstBillingProduct>;
+
 bool MstBillingProduct::ParseJSON(const mallowfen::JSONObjectPtr& json) {
   if (!json || json->IsNull()) return false;
   productId = mstjson::Str(json, "productId");

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A store product.
 class MstBillingProduct : public mallowfen::IJsonBasedObject {
@@ -15,6 +15,7 @@ class MstBillingProduct : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstBillingProduct>;
 class MstBillingProductList : public mallowfen::JSonBasedList<MstBillingProduct> {
  public:
   MstBillingProductList() : JSonBasedList("mstBillingProductList") {}

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<MstCardExpUpTicket>;
+
 bool MstCardExpUpTicket::ParseJSON(const mallowfen::JSONObjectPtr& json) {
   if (!json || json->IsNull()) return false;
   cardExpUpTicketId = mstjson::Int(json, "cardExpUpTicketId");

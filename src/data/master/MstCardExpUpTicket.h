@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A ticket that raises the card experience of a match.
 class MstCardExpUpTicket : public mallowfen::IJsonBasedObject {
@@ -17,6 +17,7 @@ class MstCardExpUpTicket : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstCardExpUpTicket>;
 class MstCardExpUpTicketList : public mallowfen::JSonBasedList<MstCardExpUpTicket> {
  public:
   MstCardExpUpTicketList() : JSonBasedList("mstCardExpUpTicketList") {}

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<MstCoinUpTicket>;
+
 bool MstCoinUpTicket::ParseJSON(const mallowfen::JSONObjectPtr& json) {
   if (!json || json->IsNull()) return false;
   coinUpTicketId = mstjson::Int(json, "coinUpTicketId");

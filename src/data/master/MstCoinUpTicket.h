@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A ticket that raises the coins of a match.
 class MstCoinUpTicket : public mallowfen::IJsonBasedObject {
@@ -17,6 +17,7 @@ class MstCoinUpTicket : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstCoinUpTicket>;
 class MstCoinUpTicketList : public mallowfen::JSonBasedList<MstCoinUpTicket> {
  public:
   MstCoinUpTicketList() : JSonBasedList("mstCoinUpTicketList") {}

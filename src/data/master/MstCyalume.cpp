@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<MstCyalume>;
+
 bool MstCyalume::ParseJSON(const mallowfen::JSONObjectPtr& json) {
   if (!json || json->IsNull()) return false;
   cyalumeId = mstjson::Int(json, "cyalumeId");

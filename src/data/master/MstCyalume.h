@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A glowstick colour (501..510).
 class MstCyalume : public mallowfen::IJsonBasedObject {
@@ -15,6 +15,7 @@ class MstCyalume : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstCyalume>;
 class MstCyalumeList : public mallowfen::JSonBasedList<MstCyalume> {
  public:
   MstCyalumeList() : JSonBasedList("mstCyalumeList") {}

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<MstDebugTsumikomi>;
+
 bool MstDebugTsumikomi::ParseJSON(const mallowfen::JSONObjectPtr& json) {
   if (!json || json->IsNull()) return false;
   tsumikomiId = mstjson::Int(json, "tsumikomiId");

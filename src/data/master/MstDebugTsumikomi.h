@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A named prepared card stack.
 class MstDebugTsumikomi : public mallowfen::IJsonBasedObject {
@@ -15,6 +15,7 @@ class MstDebugTsumikomi : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstDebugTsumikomi>;
 class MstDebugTsumikomiList : public mallowfen::JSonBasedList<MstDebugTsumikomi> {
  public:
   MstDebugTsumikomiList() : JSonBasedList("mstDebugTsumikomiList") {}

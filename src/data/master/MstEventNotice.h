@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A notice of one event.
 class MstEventNotice : public mallowfen::IJsonBasedObject {
@@ -22,6 +22,7 @@ class MstEventNotice : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstEventNotice>;
 class MstEventNoticeList : public mallowfen::JSonBasedList<MstEventNotice> {
  public:
   MstEventNoticeList() : JSonBasedList("mstEventNoticeList") {}

@@ -1,4 +1,7 @@
 #include "data/master/MstExchange.h"
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<MstExchange>;
 
 bool MstExchange::ParseJSON(const mallowfen::JSONObjectPtr& json) {
   if (!json || json->IsNull()) return false;

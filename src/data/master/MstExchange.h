@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
 #include "data/model/GachaRecords.h"
+#include "foundation/JSonBasedList.h"
 
 // One exchange-shop event.
 class MstExchange : public mallowfen::IJsonBasedObject {
@@ -20,6 +20,7 @@ class MstExchange : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstExchange>;
 class MstExchangeList : public mallowfen::JSonBasedList<MstExchange> {
  public:
   MstExchangeList() : JSonBasedList("mstExchangeList") {}

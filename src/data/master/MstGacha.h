@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // One draw option of a gacha group.
 class MstGacha : public mallowfen::IJsonBasedObject {
@@ -18,6 +18,7 @@ class MstGacha : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstGacha>;
 class MstGachaList : public mallowfen::JSonBasedList<MstGacha> {
  public:
   MstGachaList() : JSonBasedList("mstGachaList") {}

@@ -1,4 +1,7 @@
 #include "data/master/MstGachaGroup.h"
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<MstGachaGroup>;
 
 bool MstGachaGroup::ParseJSON(const mallowfen::JSONObjectPtr& json) {
   if (!json || json->IsNull()) return false;

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstGacha.h"
 #include "data/master/MstJson.h"
 #include "data/model/GachaRecords.h"
+#include "foundation/JSonBasedList.h"
 
 // One gacha as the gacha tab shows it.
 class MstGachaGroup : public mallowfen::IJsonBasedObject {
@@ -26,6 +26,7 @@ class MstGachaGroup : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstGachaGroup>;
 class MstGachaGroupList : public mallowfen::JSonBasedList<MstGachaGroup> {
  public:
   MstGachaGroupList() : JSonBasedList("mstGachaGroupList") {}

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A player icon; its image is named from iconId.
 class MstIcon : public mallowfen::IJsonBasedObject {
@@ -18,6 +18,7 @@ class MstIcon : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstIcon>;
 class MstIconList : public mallowfen::JSonBasedList<MstIcon> {
  public:
   MstIconList() : JSonBasedList("mstIconList") {}

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // The strength bonus of an icon rarity.
 class MstIconRarityType : public mallowfen::IJsonBasedObject {
@@ -16,6 +16,7 @@ class MstIconRarityType : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstIconRarityType>;
 class MstIconRarityTypeList : public mallowfen::JSonBasedList<MstIconRarityType> {
  public:
   MstIconRarityTypeList() : JSonBasedList("mstIconRarityTypeList") {}

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // An idol card.
 class MstIdolCard : public mallowfen::IJsonBasedObject {
@@ -30,6 +30,7 @@ class MstIdolCard : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstIdolCard>;
 class MstIdolCardList : public mallowfen::JSonBasedList<MstIdolCard> {
  public:
   MstIdolCardList() : JSonBasedList("mstIdolCardList") {}

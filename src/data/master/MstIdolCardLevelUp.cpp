@@ -1,4 +1,7 @@
 #include "data/master/MstIdolCardLevelUp.h"
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<MstIdolCardLevelUp>;
 
 bool MstIdolCardLevelUp::ParseJSON(const mallowfen::JSONObjectPtr& json) {
   if (!json || json->IsNull()) return false;

@@ -3,9 +3,9 @@
 #include <memory>
 #include <optional>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
 #include "data/model/userIdolCard.h"
+#include "foundation/JSonBasedList.h"
 
 // One level-up curve of cards.
 class MstIdolCardLevelUp : public mallowfen::IJsonBasedObject {
@@ -17,6 +17,7 @@ class MstIdolCardLevelUp : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstIdolCardLevelUp>;
 class MstIdolCardLevelUpList : public mallowfen::JSonBasedList<MstIdolCardLevelUp> {
  public:
   MstIdolCardLevelUpList() : JSonBasedList("mstIdolCardLevelUpList") {}

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<MstIdolIntimacyLv>;
+
 bool MstIdolIntimacyLv::ParseJSON(const mallowfen::JSONObjectPtr& json) {
   if (!json || json->IsNull()) return false;
   level = mstjson::Int(json, "level");

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // One intimacy level with a member.
 class MstIdolIntimacyLv : public mallowfen::IJsonBasedObject {
@@ -19,6 +19,7 @@ class MstIdolIntimacyLv : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstIdolIntimacyLv>;
 class MstIdolIntimacyLvList : public mallowfen::JSonBasedList<MstIdolIntimacyLv> {
  public:
   MstIdolIntimacyLvList() : JSonBasedList("mstIdolIntimacyLvList") {}

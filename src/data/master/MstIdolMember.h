@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // An idol member.
 class MstIdolMember : public mallowfen::IJsonBasedObject {
@@ -24,6 +24,7 @@ class MstIdolMember : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstIdolMember>;
 class MstIdolMemberList : public mallowfen::JSonBasedList<MstIdolMember> {
  public:
   MstIdolMemberList() : JSonBasedList("mstIdolMemberList") {}

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A word from which a player composes a message to an idol account.
 class MstIdolMessageWord : public mallowfen::IJsonBasedObject {
@@ -16,6 +16,7 @@ class MstIdolMessageWord : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstIdolMessageWord>;
 class MstIdolMessageWordList : public mallowfen::JSonBasedList<MstIdolMessageWord> {
  public:
   MstIdolMessageWordList() : JSonBasedList("mstIdolMessageWordList") {}

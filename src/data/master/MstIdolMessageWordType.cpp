@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<MstIdolMessageWordType>;
+
 bool MstIdolMessageWordType::ParseJSON(const mallowfen::JSONObjectPtr& json) {
   if (!json || json->IsNull()) return false;
   wordType = mstjson::Int(json, "wordType");

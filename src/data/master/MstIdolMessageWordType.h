@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A category of message words.
 class MstIdolMessageWordType : public mallowfen::IJsonBasedObject {
@@ -15,6 +15,7 @@ class MstIdolMessageWordType : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstIdolMessageWordType>;
 class MstIdolMessageWordTypeList : public mallowfen::JSonBasedList<MstIdolMessageWordType> {
  public:
   MstIdolMessageWordTypeList() : JSonBasedList("mstIdolMessageWordTypeList") {}

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A mission (also the event missions of a mission reply).
 class MstMission : public mallowfen::IJsonBasedObject {
@@ -24,6 +24,7 @@ class MstMission : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstMission>;
 class MstMissionList : public mallowfen::JSonBasedList<MstMission> {
  public:
   MstMissionList() : JSonBasedList("mstMissionList") {}

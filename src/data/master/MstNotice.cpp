@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<MstNotice>;
+
 MstNotice::MstNotice(int noticeId, std::string title, std::string body, std::string imageUrl,
                      std::string postingBeginDt)
     : noticeId(noticeId),

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A notice.
 class MstNotice : public mallowfen::IJsonBasedObject {
@@ -22,6 +22,7 @@ class MstNotice : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstNotice>;
 class MstNoticeList : public mallowfen::JSonBasedList<MstNotice> {
  public:
   MstNoticeList() : JSonBasedList("mstNoticeList") {}

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A non-player character with its icon, name and title.
 class MstNpc : public mallowfen::IJsonBasedObject {
@@ -17,6 +17,7 @@ class MstNpc : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstNpc>;
 class MstNpcList : public mallowfen::JSonBasedList<MstNpc> {
  public:
   MstNpcList() : JSonBasedList("mstNpcList") {}

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // Texts of a local notification.
 class MstPushNotification : public mallowfen::IJsonBasedObject {
@@ -17,6 +17,7 @@ class MstPushNotification : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstPushNotification>;
 class MstPushNotificationList : public mallowfen::JSonBasedList<MstPushNotification> {
  public:
   MstPushNotificationList() : JSonBasedList("mstPushNotificationList") {}

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A question offered for account registration.
 class MstSecretQuestion : public mallowfen::IJsonBasedObject {
@@ -15,6 +15,7 @@ class MstSecretQuestion : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstSecretQuestion>;
 class MstSecretQuestionList : public mallowfen::JSonBasedList<MstSecretQuestion> {
  public:
   MstSecretQuestionList() : JSonBasedList("mstSecretQuestionList") {}

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<MstShopCardExpUpTicket>;
+
 bool MstShopCardExpUpTicket::ParseJSON(const mallowfen::JSONObjectPtr& json) {
   if (!json || json->IsNull()) return false;
   goodsId = mstjson::Int(json, "goodsId");

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A card-experience ticket of the shop.
 class MstShopCardExpUpTicket : public mallowfen::IJsonBasedObject {
@@ -20,6 +20,7 @@ class MstShopCardExpUpTicket : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstShopCardExpUpTicket>;
 class MstShopCardExpUpTicketList : public mallowfen::JSonBasedList<MstShopCardExpUpTicket> {
  public:
   MstShopCardExpUpTicketList() : JSonBasedList("mstShopCardExpUpTicketList") {}

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<MstShopGbtItem>;
+
 bool MstShopGbtItem::ParseJSON(const mallowfen::JSONObjectPtr& json) {
   if (!MstShopGoods::ParseJSON(json)) return false;
   dispType = mstjson::Int(json, "dispType");

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
 #include "data/master/MstShopGoods.h"
+#include "foundation/JSonBasedList.h"
 
 // A GBT item of the shop.
 class MstShopGbtItem : public MstShopGoods {
@@ -16,6 +16,7 @@ class MstShopGbtItem : public MstShopGoods {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstShopGbtItem>;
 class MstShopGbtItemList : public mallowfen::JSonBasedList<MstShopGbtItem> {
  public:
   MstShopGbtItemList() : JSonBasedList("mstShopGbtItemList") {}

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<MstShopSubscriptionItem>;
+
 bool MstShopSubscriptionItem::ParseJSON(const mallowfen::JSONObjectPtr& json) {
   if (!MstShopGoods::ParseJSON(json)) return false;
   isDispBuyButton = mstjson::Bool(json, "isDispBuyButton");

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
 #include "data/master/MstShopGoods.h"
+#include "foundation/JSonBasedList.h"
 
 // A subscription item of the shop.
 class MstShopSubscriptionItem : public MstShopGoods {
@@ -17,6 +17,7 @@ class MstShopSubscriptionItem : public MstShopGoods {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstShopSubscriptionItem>;
 class MstShopSubscriptionItemList : public mallowfen::JSonBasedList<MstShopSubscriptionItem> {
  public:
   MstShopSubscriptionItemList() : JSonBasedList("mstShopSubscriptionItemList") {}

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A chat stamp for online matches.
 class MstStamp : public mallowfen::IJsonBasedObject {
@@ -16,6 +16,7 @@ class MstStamp : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstStamp>;
 class MstStampList : public mallowfen::JSonBasedList<MstStamp> {
  public:
   MstStampList() : JSonBasedList("mstStampList") {}

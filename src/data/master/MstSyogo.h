@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A player title.
 class MstSyogo : public mallowfen::IJsonBasedObject {
@@ -18,6 +18,7 @@ class MstSyogo : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstSyogo>;
 class MstSyogoList : public mallowfen::JSonBasedList<MstSyogo> {
  public:
   MstSyogoList() : JSonBasedList("mstSyogoList") {}

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // A guest entertainer who can appear as a match opponent.
 class MstTalent : public mallowfen::IJsonBasedObject {
@@ -16,6 +16,7 @@ class MstTalent : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstTalent>;
 class MstTalentList : public mallowfen::JSonBasedList<MstTalent> {
  public:
   MstTalentList() : JSonBasedList("mstTalentList") {}

@@ -1,6 +1,9 @@
 #include "data/master/MstUrl.h"
 
 #include "data/ConstDefine.h"
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<MstUrl>;
 
 bool MstUrl::ParseJSON(const mallowfen::JSONObjectPtr& json) {
   if (!json || json->IsNull()) return false;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/master/MstJson.h"
+#include "foundation/JSonBasedList.h"
 
 // One address of a kind given by URLTYPE.
 class MstUrl : public mallowfen::IJsonBasedObject {
@@ -31,6 +31,7 @@ class MstUrl : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const mallowfen::JSONObjectPtr& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<MstUrl>;
 class MstUrlList : public mallowfen::JSonBasedList<MstUrl> {
  public:
   MstUrlList() : JSonBasedList("mstUrlList") {}

@@ -2,6 +2,16 @@
 
 #include <exception>
 
+#include "data/model/top100.h"
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<lockBoxKey>;
+template class mallowfen::JSonBasedList<tryUseKeyCnt>;
+template class mallowfen::JSonBasedList<LockboxReward>;
+template class mallowfen::JSonBasedList<lottery>;
+template class mallowfen::JSonBasedList<pictureCard>;
+template class mallowfen::JSonBasedList<idol13th>;
+
 using namespace recordjson;
 
 bool gpInfo::ParseJSON(const Json& json) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
 #include "data/model/top100.h"
+#include "foundation/JSonBasedList.h"
 
 // State of the timed events and minigames as the event commands report it.
 
@@ -50,6 +50,7 @@ class lockBoxKey : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<lockBoxKey>;
 class lockBoxKeyList : public mallowfen::JSonBasedList<lockBoxKey> {
  public:
   lockBoxKeyList() : JSonBasedList("lockBoxKeyList") {}
@@ -65,6 +66,7 @@ class tryUseKeyCnt : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<tryUseKeyCnt>;
 class tryUseKeyCntList : public mallowfen::JSonBasedList<tryUseKeyCnt> {
  public:
   tryUseKeyCntList() : JSonBasedList("tryUseKeyCntList") {}
@@ -95,6 +97,7 @@ class LockboxReward : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<LockboxReward>;
 class LockboxRewardList : public mallowfen::JSonBasedList<LockboxReward> {
  public:
   LockboxRewardList() : JSonBasedList("LockboxRewardList") {}
@@ -107,6 +110,7 @@ class lottery : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<lottery>;
 class lotteryList : public mallowfen::JSonBasedList<lottery> {
  public:
   lotteryList() : JSonBasedList("lotteryList") {}
@@ -156,6 +160,7 @@ class pictureCard : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<pictureCard>;
 class pictureCardList : public mallowfen::JSonBasedList<pictureCard> {
  public:
   pictureCardList() : JSonBasedList("pictureCardList") {}
@@ -178,6 +183,7 @@ class idol13th : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<idol13th>;
 class Idol13thList : public mallowfen::JSonBasedList<idol13th> {
  public:
   Idol13thList() : JSonBasedList("Idol17thList") {}

@@ -2,6 +2,10 @@
 
 #include <exception>
 
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<ExchangeGoods>;
+
 using namespace recordjson;
 
 bool winPrize::ParseJSON(const Json& json) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
+#include "foundation/JSonBasedList.h"
 
 // Results of a gacha draw, the descriptive page of a gacha and the goods of
 // an exchange-shop event.
@@ -71,6 +71,7 @@ class ExchangeGoods : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<ExchangeGoods>;
 class ExchangeGoodsList : public mallowfen::JSonBasedList<ExchangeGoods> {
  public:
   ExchangeGoodsList() : JSonBasedList("ExchangeGoodsList") {}

@@ -4,6 +4,12 @@
 #include <sstream>
 
 #include "data/model/RecordStorage.h"
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<androidPurchase>;
+template class mallowfen::JSonBasedList<DistAndroidPurchaseResult>;
+template class mallowfen::JSonBasedList<iosPurchase>;
+template class mallowfen::JSonBasedList<DistIosPurchaseResult>;
 
 using namespace recordjson;
 using mallowfen::JSONObject;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
+#include "foundation/JSonBasedList.h"
 
 // Store purchases forwarded to the server and the server's crediting results.
 // Receipts and signatures are never written to any log: the debugging texts
@@ -62,6 +62,7 @@ class DistIosPurchaseResult : public mallowfen::IJsonBasedObject {
   std::string ToString() const;
 };
 
+extern template class mallowfen::JSonBasedList<androidPurchase>;
 class androidPurchaseList : public mallowfen::JSonBasedList<androidPurchase> {
  public:
   androidPurchaseList() : JSonBasedList("androidPurchaseList") {}
@@ -70,12 +71,14 @@ class androidPurchaseList : public mallowfen::JSonBasedList<androidPurchase> {
   bool SavePurchaseList();
 };
 
+extern template class mallowfen::JSonBasedList<DistAndroidPurchaseResult>;
 class DistAndroidPurchaseResultList : public mallowfen::JSonBasedList<DistAndroidPurchaseResult> {
  public:
   DistAndroidPurchaseResultList() : JSonBasedList("DistAndroidPurchaseResultList") {}
   std::shared_ptr<DistAndroidPurchaseResult> FindBySignature(const std::string& signature) const;
 };
 
+extern template class mallowfen::JSonBasedList<iosPurchase>;
 class iosPurchaseList : public mallowfen::JSonBasedList<iosPurchase> {
  public:
   iosPurchaseList() : JSonBasedList("iosPurchaseList") {}
@@ -83,6 +86,7 @@ class iosPurchaseList : public mallowfen::JSonBasedList<iosPurchase> {
   bool SavePurchaseList();
 };
 
+extern template class mallowfen::JSonBasedList<DistIosPurchaseResult>;
 class DistIosPurchaseResultList : public mallowfen::JSonBasedList<DistIosPurchaseResult> {
  public:
   DistIosPurchaseResultList() : JSonBasedList("DistIosPurchaseResultList") {}

@@ -1,6 +1,14 @@
 #include "data/model/top100.h"
 
 #include "data/GameData.h"
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<top100>;
+template class mallowfen::JSonBasedList<containsOwn>;
+template class mallowfen::JSonBasedList<IdolRnking>;
+template class mallowfen::JSonBasedList<OnlyIdolRanking>;
+template class mallowfen::JSonBasedList<TeamRanking>;
+template class mallowfen::JSonBasedList<canRequestRankingType>;
 
 using namespace recordjson;
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
+#include "foundation/JSonBasedList.h"
 
 // Lines of the rankings and the rankings the player may open.
 
@@ -39,11 +39,13 @@ class RankingLineList : public mallowfen::JSonBasedList<T> {
   }
 };
 
+extern template class mallowfen::JSonBasedList<top100>;
 class top100List : public RankingLineList<top100> {
  public:
   top100List() : RankingLineList("top100List") {}
 };
 
+extern template class mallowfen::JSonBasedList<containsOwn>;
 class containsOwnList : public RankingLineList<containsOwn> {
  public:
   containsOwnList() : RankingLineList("containsOwnList") {}
@@ -61,6 +63,7 @@ class IdolRnking : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<IdolRnking>;
 class IdolRnkingList : public mallowfen::JSonBasedList<IdolRnking> {
  public:
   IdolRnkingList() : JSonBasedList("IdolRnkingList") {}
@@ -75,6 +78,7 @@ class OnlyIdolRanking : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<OnlyIdolRanking>;
 class OnlyIdolRankingList : public mallowfen::JSonBasedList<OnlyIdolRanking> {
  public:
   OnlyIdolRankingList() : JSonBasedList("OnlyIdolRankingList") {}
@@ -89,6 +93,7 @@ class TeamRanking : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<TeamRanking>;
 class TeamRankingList : public mallowfen::JSonBasedList<TeamRanking> {
  public:
   TeamRankingList() : JSonBasedList("TeamRankingList") {}
@@ -110,6 +115,7 @@ class canRequestRankingType : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<canRequestRankingType>;
 class canRequestRankingTypeList : public mallowfen::JSonBasedList<canRequestRankingType> {
  public:
   canRequestRankingTypeList() : JSonBasedList("canRequestRankingTypeList") {}

@@ -2,6 +2,9 @@
 
 #include "data/master/MasterData.h"
 #include "data/master/MstIdolMember.h"
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<userCollection>;
 
 using namespace recordjson;
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
+#include "foundation/JSonBasedList.h"
 
 class MstIdolMember;
 
@@ -38,6 +38,7 @@ class userCollection : public mallowfen::IJsonBasedObject {
   std::shared_ptr<MstIdolMember> mstIdol_;
 };
 
+extern template class mallowfen::JSonBasedList<userCollection>;
 class userCollectionList : public mallowfen::JSonBasedList<userCollection> {
  public:
   userCollectionList() : JSonBasedList("userCollectionList") {}

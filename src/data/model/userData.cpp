@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "data/master/MstBanner.h"
+#include "data/model/Intimacy.h"
+#include "data/model/userIdolCard.h"
 
 using namespace recordjson;
 

@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "data/model/Intimacy.h"
 #include "data/model/RecordJson.h"
-#include "data/model/userFriend.h"
-#include "data/model/userIdolCard.h"
+
+// Named here only; a unit that reads them includes their record headers.
+class Intimacy;
+class userIdolCard;
+class InviteFriend;
 
 class MstBannerList;
 

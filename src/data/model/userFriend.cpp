@@ -1,4 +1,10 @@
 #include "data/model/userFriend.h"
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<userFriend>;
+template class mallowfen::JSonBasedList<friendPending>;
+template class mallowfen::JSonBasedList<friendApplication>;
+template class mallowfen::JSonBasedList<recommendedFriend>;
 
 using namespace recordjson;
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
+#include "foundation/JSonBasedList.h"
 
 // The fields every record of another player starts with. User ids of these
 // records are texts and compare as exact texts.
@@ -63,21 +63,25 @@ class PlayerCardList : public mallowfen::JSonBasedList<T> {
   }
 };
 
+extern template class mallowfen::JSonBasedList<userFriend>;
 class userFriendList : public PlayerCardList<userFriend> {
  public:
   userFriendList() : PlayerCardList("userFriendList") {}
 };
 
+extern template class mallowfen::JSonBasedList<friendPending>;
 class friendPendingList : public PlayerCardList<friendPending> {
  public:
   friendPendingList() : PlayerCardList("friendPendingList") {}
 };
 
+extern template class mallowfen::JSonBasedList<friendApplication>;
 class friendApplicationList : public PlayerCardList<friendApplication> {
  public:
   friendApplicationList() : PlayerCardList("friendApplicationList") {}
 };
 
+extern template class mallowfen::JSonBasedList<recommendedFriend>;
 class recommendedFriendList : public PlayerCardList<recommendedFriend> {
  public:
   recommendedFriendList() : PlayerCardList("recommendedFriendList") {}

@@ -1,4 +1,8 @@
 #include "data/model/userGameRecord.h"
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<userGameRecord>;
+template class mallowfen::JSonBasedList<userGameRecordHistory>;
 
 using namespace recordjson;
 

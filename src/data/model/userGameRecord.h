@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
+#include "foundation/JSonBasedList.h"
 
 // Play statistics of one record type (record pages 1 to 3).
 class userGameRecord : public mallowfen::IJsonBasedObject {
@@ -39,6 +39,7 @@ class userGameRecord : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<userGameRecord>;
 class userGameRecordList : public mallowfen::JSonBasedList<userGameRecord> {
  public:
   userGameRecordList() : JSonBasedList("userGameRecordList") {}
@@ -57,6 +58,7 @@ class userGameRecordHistory : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<userGameRecordHistory>;
 class userGameRecordHistoryList : public mallowfen::JSonBasedList<userGameRecordHistory> {
  public:
   userGameRecordHistoryList() : JSonBasedList("userGameRecordHistoryList") {}

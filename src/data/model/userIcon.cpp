@@ -1,4 +1,13 @@
 #include "data/model/userIcon.h"
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<userIcon>;
+template class mallowfen::JSonBasedList<userSyogo>;
+template class mallowfen::JSonBasedList<userStamp>;
+template class mallowfen::JSonBasedList<userCyalume>;
+template class mallowfen::JSonBasedList<userCoinUpTicket>;
+template class mallowfen::JSonBasedList<userCardExpUpTicket>;
+template class mallowfen::JSonBasedList<userAgent>;
 
 using namespace recordjson;
 

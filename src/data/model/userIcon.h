@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
+#include "foundation/JSonBasedList.h"
 
 // The player's items as "userInfo" reports them: icons, titles, stamps,
 // glowsticks and the two kinds of match ticket.
@@ -18,6 +18,7 @@ class userIcon : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<userIcon>;
 class userIconList : public mallowfen::JSonBasedList<userIcon> {
  public:
   userIconList() : JSonBasedList("userIconList") {}
@@ -32,6 +33,7 @@ class userSyogo : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<userSyogo>;
 class userSyogoList : public mallowfen::JSonBasedList<userSyogo> {
  public:
   userSyogoList() : JSonBasedList("userSyogoList") {}
@@ -45,6 +47,7 @@ class userStamp : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<userStamp>;
 class userStampList : public mallowfen::JSonBasedList<userStamp> {
  public:
   userStampList() : JSonBasedList("userStampList") {}
@@ -59,6 +62,7 @@ class userCyalume : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<userCyalume>;
 class userCyalumeList : public mallowfen::JSonBasedList<userCyalume> {
  public:
   userCyalumeList() : JSonBasedList("userCyalumeList") {}
@@ -72,6 +76,7 @@ class userCoinUpTicket : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<userCoinUpTicket>;
 class userCoinUpTicketList : public mallowfen::JSonBasedList<userCoinUpTicket> {
  public:
   userCoinUpTicketList() : JSonBasedList("userCoinUpTicketList") {}
@@ -85,6 +90,7 @@ class userCardExpUpTicket : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<userCardExpUpTicket>;
 class userCardExpUpTicketList : public mallowfen::JSonBasedList<userCardExpUpTicket> {
  public:
   userCardExpUpTicketList() : JSonBasedList("userCardExpUpTicketList") {}
@@ -98,6 +104,7 @@ class userAgent : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<userAgent>;
 class userAgentList : public mallowfen::JSonBasedList<userAgent> {
  public:
   userAgentList() : JSonBasedList("userAgentList") {}

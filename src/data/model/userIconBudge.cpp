@@ -1,4 +1,7 @@
 #include "data/model/userIconBudge.h"
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<userIconBudge>;
 
 using namespace recordjson;
 

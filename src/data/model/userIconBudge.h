@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
+#include "foundation/JSonBasedList.h"
 
 // Badge counter of one menu button.
 class userIconBudge : public mallowfen::IJsonBasedObject {
@@ -25,6 +25,7 @@ class userIconBudge : public mallowfen::IJsonBasedObject {
 
 // Badges are merged by type, never replaced: a reply names only the badges
 // whose counts changed.
+extern template class mallowfen::JSonBasedList<userIconBudge>;
 class userIconBudgeList : public mallowfen::JSonBasedList<userIconBudge> {
  public:
   userIconBudgeList() : JSonBasedList("userIconBudgeList") {}

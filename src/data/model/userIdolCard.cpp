@@ -2,6 +2,15 @@
 
 #include <exception>
 
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<userIdolCard>;
+template class mallowfen::JSonBasedList<userIdolCardDeck>;
+template class mallowfen::JSonBasedList<autoIdolCardDeck>;
+template class mallowfen::JSonBasedList<cardLevelUpInfo>;
+template class mallowfen::JSonBasedList<CardLevel>;
+template class mallowfen::JSonBasedList<userHoldCard>;
+
 using namespace recordjson;
 
 bool userIdolCard::ParseJSON(const Json& json) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
+#include "foundation/JSonBasedList.h"
 
 // The player's idol cards as the server reports them.
 
@@ -28,6 +28,7 @@ class userIdolCard : public mallowfen::IJsonBasedObject {
   void Copy(const userIdolCard& from);
 };
 
+extern template class mallowfen::JSonBasedList<userIdolCard>;
 class userIdolCardList : public mallowfen::JSonBasedList<userIdolCard> {
  public:
   userIdolCardList() : JSonBasedList("userIdolCardList") {}
@@ -51,6 +52,7 @@ class userIdolCardDeck : public mallowfen::IJsonBasedObject {
   void Copy(const userIdolCardDeck& from);
 };
 
+extern template class mallowfen::JSonBasedList<userIdolCardDeck>;
 class userIdolCardDeckList : public mallowfen::JSonBasedList<userIdolCardDeck> {
  public:
   userIdolCardDeckList() : JSonBasedList("userIdolCardDeckList") {}
@@ -72,6 +74,7 @@ class autoIdolCardDeck : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<autoIdolCardDeck>;
 class autoIdolCardDeckList : public mallowfen::JSonBasedList<autoIdolCardDeck> {
  public:
   autoIdolCardDeckList() : JSonBasedList("autoIdolCardDeckList") {}
@@ -111,6 +114,7 @@ class cardLevelUpInfo : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<cardLevelUpInfo>;
 class cardLevelUpInfoList : public mallowfen::JSonBasedList<cardLevelUpInfo> {
  public:
   cardLevelUpInfoList() : JSonBasedList("cardLevelUpInfoList") {}
@@ -127,6 +131,7 @@ class CardLevel : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<CardLevel>;
 class CardLevelList : public mallowfen::JSonBasedList<CardLevel> {
  public:
   CardLevelList() : JSonBasedList("CardLevelList") {}
@@ -140,6 +145,7 @@ class userHoldCard : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<userHoldCard>;
 class userHoldCardList : public mallowfen::JSonBasedList<userHoldCard> {
  public:
   userHoldCardList() : JSonBasedList("holdCardList") {}

@@ -1,4 +1,13 @@
 #include "data/model/userInfo.h"
+#include "data/model/androidSavePurchase.h"
+#include "data/model/userFriend.h"
+#include "data/model/userGameRecord.h"
+#include "data/model/userIcon.h"
+#include "data/model/userIconBudge.h"
+#include "data/model/userIdolCard.h"
+#include "data/model/userLoginBonus.h"
+#include "data/model/userMission.h"
+#include "data/model/userStampDeck.h"
 
 #include <exception>
 

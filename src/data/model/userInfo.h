@@ -3,20 +3,12 @@
 #include <memory>
 
 #include "data/model/RecordJson.h"
-#include "data/model/androidSavePurchase.h"
-#include "data/model/userFriend.h"
-#include "data/model/userGameRecord.h"
-#include "data/model/userIcon.h"
-#include "data/model/userIconBudge.h"
-#include "data/model/userIdolCard.h"
-#include "data/model/userLoginBonus.h"
-#include "data/model/userMission.h"
-#include "data/model/userStampDeck.h"
 
 // The player's collections as the server last reported them. A reply's
 // "userInfo" replaces only the lists whose keys it carries, each by a new
 // list object, so a screen holding an earlier list keeps its contents.
-// No list is ever null.
+// No list is ever null. The lists are named here only: a unit that reads one
+// includes its record header.
 class userInfo {
  public:
   std::shared_ptr<class androidSavePurchaseList> androidSavePurchaseList;

@@ -2,6 +2,14 @@
 
 #include <exception>
 
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<userLoginBonus>;
+template class mallowfen::JSonBasedList<userSsLoginBonus>;
+template class mallowfen::JSonBasedList<userComeBackLoginBonus>;
+template class mallowfen::JSonBasedList<userSpecialLoginBonus>;
+template class mallowfen::JSonBasedList<userBirthdayLoginBonus>;
+
 using namespace recordjson;
 
 bool LoginBonusDay::ParseJSON(const Json& json) {

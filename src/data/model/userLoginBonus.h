@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
+#include "foundation/JSonBasedList.h"
 
 // One day of a login-bonus calendar. loginType: 0 not received yet, any other
 // value received, 2 received today.
@@ -25,16 +25,19 @@ class userLoginBonus : public LoginBonusDay {};
 class userSsLoginBonus : public LoginBonusDay {};
 class userComeBackLoginBonus : public LoginBonusDay {};
 
+extern template class mallowfen::JSonBasedList<userLoginBonus>;
 class userLoginBonusList : public mallowfen::JSonBasedList<userLoginBonus> {
  public:
   userLoginBonusList() : JSonBasedList("userLoginBonusList") {}
 };
 
+extern template class mallowfen::JSonBasedList<userSsLoginBonus>;
 class userSsLoginBonusList : public mallowfen::JSonBasedList<userSsLoginBonus> {
  public:
   userSsLoginBonusList() : JSonBasedList("userSsLoginBonusList") {}
 };
 
+extern template class mallowfen::JSonBasedList<userComeBackLoginBonus>;
 class userComeBackLoginBonusList : public mallowfen::JSonBasedList<userComeBackLoginBonus> {
  public:
   userComeBackLoginBonusList() : JSonBasedList("userComeBackLoginBonusList") {}
@@ -50,6 +53,7 @@ class userSpecialLoginBonus : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<userSpecialLoginBonus>;
 class userSpecialLoginBonusList : public mallowfen::JSonBasedList<userSpecialLoginBonus> {
  public:
   userSpecialLoginBonusList() : JSonBasedList("userSpecialLoginBonusList") {}
@@ -63,6 +67,7 @@ class userBirthdayLoginBonus : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<userBirthdayLoginBonus>;
 class userBirthdayLoginBonusList : public mallowfen::JSonBasedList<userBirthdayLoginBonus> {
  public:
   userBirthdayLoginBonusList() : JSonBasedList("userBirthdayLoginBonusList") {}

@@ -1,4 +1,11 @@
 #include "data/model/userMission.h"
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<userMissionNorma>;
+template class mallowfen::JSonBasedList<userMissionWeekly>;
+template class mallowfen::JSonBasedList<userMissionEvent>;
+template class mallowfen::JSonBasedList<userPresentBox>;
+template class mallowfen::JSonBasedList<userFriendPresentBox>;
 
 using namespace recordjson;
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
+#include "foundation/JSonBasedList.h"
 
 // Missions. status: 0 in progress, 1 achieved (reward ready), 2 received.
 
@@ -19,6 +19,7 @@ class userMissionNorma : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<userMissionNorma>;
 class userMissionNormalList : public mallowfen::JSonBasedList<userMissionNorma> {
  public:
   userMissionNormalList() : JSonBasedList("userMissionNormalList") {}
@@ -37,6 +38,7 @@ class userMissionWeekly : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<userMissionWeekly>;
 class userMissionWeeklyList : public mallowfen::JSonBasedList<userMissionWeekly> {
  public:
   userMissionWeeklyList() : JSonBasedList("userMissionWeeklyList") {}
@@ -54,6 +56,7 @@ class userMissionEvent : public mallowfen::IJsonBasedObject {
   bool ParseJSON(const recordjson::Json& json) override;
 };
 
+extern template class mallowfen::JSonBasedList<userMissionEvent>;
 class userMissionEventList : public mallowfen::JSonBasedList<userMissionEvent> {
  public:
   userMissionEventList() : JSonBasedList("userMissionEventList") {}
@@ -75,12 +78,14 @@ class PresentRecord : public mallowfen::IJsonBasedObject {
 class userPresentBox : public PresentRecord {};        // from the game
 class userFriendPresentBox : public PresentRecord {};  // from friends
 
+extern template class mallowfen::JSonBasedList<userPresentBox>;
 class userPresentBoxList : public mallowfen::JSonBasedList<userPresentBox> {
  public:
   userPresentBoxList() : JSonBasedList("userPresentBoxList") {}
   std::shared_ptr<userPresentBox> FindById(int64_t presentSeq) const;
 };
 
+extern template class mallowfen::JSonBasedList<userFriendPresentBox>;
 class userFriendPresentBoxList : public mallowfen::JSonBasedList<userFriendPresentBox> {
  public:
   userFriendPresentBoxList() : JSonBasedList("userFriendPresentBoxList") {}

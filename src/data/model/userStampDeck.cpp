@@ -1,4 +1,8 @@
 #include "data/model/userStampDeck.h"
+#include "foundation/JSonBasedListImpl.h"
+
+template class mallowfen::JSonBasedList<userStampDeck>;
+template class mallowfen::JSonBasedList<userCyalumeDeck>;
 
 using namespace recordjson;
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 
-#include "foundation/JSonBasedList.h"
 #include "data/model/RecordJson.h"
+#include "foundation/JSonBasedList.h"
 
 // The five chat stamps offered during a match.
 class userStampDeck : public mallowfen::IJsonBasedObject {
@@ -20,6 +20,7 @@ class userStampDeck : public mallowfen::IJsonBasedObject {
   void Copy(const userStampDeck& to);
 };
 
+extern template class mallowfen::JSonBasedList<userStampDeck>;
 class userStampDeckList : public mallowfen::JSonBasedList<userStampDeck> {
  public:
   userStampDeckList() : JSonBasedList("userStampDeckList") {}
@@ -38,6 +39,7 @@ class userCyalumeDeck : public mallowfen::IJsonBasedObject {
   void Copy(const userCyalumeDeck& to);
 };
 
+extern template class mallowfen::JSonBasedList<userCyalumeDeck>;
 class userCyalumeDeckList : public mallowfen::JSonBasedList<userCyalumeDeck> {
  public:
   userCyalumeDeckList() : JSonBasedList("userCyalumeDeckList") {}

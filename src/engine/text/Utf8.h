@@ -26,35 +26,58 @@ inline void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// Reads the code point that starts at byte i of s and moves i past it; a
-// malformed or cut-off sequence reads as U+FFFD and moves i on by one byte.
+// Reads the code point that starts at byte i of s (i < s.size()) and moves i
+// past it. Only well-formed UTF-8 is read: a byte that does not start a
+// sequence (a continuation byte, C0, C1, F5..FF), a sequence cut short, an
+// overlong form, a surrogate (U+D800..U+DFFF) and anything above U+10FFFF
+// read as U+FFFD and move i on by one byte, so that the bytes after it are
+// read afresh.
 inline char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  auto cont = [&](std::size_t k) {
-    return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80;
-  };
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = byte(i);
   if (c < 0x80) {
     ++i;
     return c;
   }
-  if ((c & 0xE0) == 0xC0 && cont(i + 1)) {
-    char32_t v = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
-    i += 2;
-    return v;
+  // The bounds of the second byte: the first byte's narrower ranges refuse
+  // overlong forms (E0, F0), surrogates (ED) and code points past U+10FFFF
+  // (F4) before any value is built.
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  char32_t cp = 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    length = 2;
+    cp = c & 0x1Fu;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3;
+    cp = c & 0x0Fu;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4;
+    cp = c & 0x07u;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    ++i;
+    return 0xFFFD;
   }
-  if ((c & 0xF0) == 0xE0 && cont(i + 1) && cont(i + 2)) {
-    char32_t v = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
-    i += 3;
-    return v;
+  if (s.size() - i < length) {
+    ++i;
+    return 0xFFFD;
   }
-  if ((c & 0xF8) == 0xF0 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-    char32_t v = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) |
-                 (s[i + 3] & 0x3Fu);
-    i += 4;
-    return v;
+  for (std::size_t k = 1; k < length; ++k) {
+    const unsigned char b = byte(i + k);
+    const unsigned char lo = k == 1 ? low : 0x80;
+    const unsigned char hi = k == 1 ? high : 0xBF;
+    if (b < lo || b > hi) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (b & 0x3Fu);
   }
-  ++i;
-  return 0xFFFD;
+  i += length;
+  return cp;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"
+#include "data/model/userData.h"
 #include "engine/scene/Time.h"
 #include "match/Game.h"
 #include "match/client/NoticeDecoder.h"

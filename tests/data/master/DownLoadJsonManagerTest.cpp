@@ -13,6 +13,8 @@
 
 #include "api/ApiTestSupport.h"
 #include "data/master/MasterData.h"
+#include "data/master/MstIdolCard.h"
+#include "data/master/MstStamp.h"
 #include "engine/scene/FrameDriver.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"

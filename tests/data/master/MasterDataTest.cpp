@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "api/ApiTestSupport.h"
+#include "data/master/MstIdolCard.h"
+#include "data/master/MstStamp.h"
+#include "data/master/MstUrl.h"
 #include "engine/scene/MainThread.h"
 
 namespace {

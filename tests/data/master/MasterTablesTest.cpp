@@ -4,6 +4,14 @@
 
 #include "data/ConstDefine.h"
 #include "data/master/MasterData.h"
+#include "data/master/MstCardExpUpTicket.h"
+#include "data/master/MstIconRarityType.h"
+#include "data/master/MstIdolCard.h"
+#include "data/master/MstIdolCardLevelUp.h"
+#include "data/master/MstIdolIntimacyLv.h"
+#include "data/master/MstIdolMember.h"
+#include "data/master/MstMission.h"
+#include "data/master/MstUrl.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "match/DaifugoLogic.h"
 
-namespace mallowfen::daifugo::test {
+namespace mallowfen::daifugo::rulecheck {
 
 // A second statement of the play rules, written from the rules themselves
 // and sharing no code with the finder: is this play, declared as this kind
@@ -13,4 +13,4 @@ namespace mallowfen::daifugo::test {
 bool IsLegalPlay(const DaifugoLogic::FieldState& field, const std::vector<int>& deck,
                  const std::vector<int>& play, DaifugoConst::HandType declared);
 
-}  // namespace mallowfen::daifugo::test
+}  // namespace mallowfen::daifugo::rulecheck

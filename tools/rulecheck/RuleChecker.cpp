@@ -1,8 +1,8 @@
-#include "match/RuleChecker.h"
+#include "rulecheck/RuleChecker.h"
 
 #include <algorithm>
 
-namespace mallowfen::daifugo::test {
+namespace mallowfen::daifugo::rulecheck {
 
 namespace {
 
@@ -128,4 +128,4 @@ bool IsLegalPlay(const DaifugoLogic::FieldState& field, const std::vector<int>& 
   }
 }
 
-}  // namespace mallowfen::daifugo::test
+}  // namespace mallowfen::daifugo::rulecheck
