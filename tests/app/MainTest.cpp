@@ -10,6 +10,8 @@
 #include "data/GameData.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/Http.h"
+#include "services/Option.h"
+#include "services/audio/AudioManager.h"
 #include "support/ScreenTest.h"
 #include "ui/Indicator.h"
 #include "ui/MenuPopup.h"
@@ -128,6 +130,15 @@ TEST_F(MainTest, ASecondMainRemovesItselfAndTheFirstKeepsItsLoginFlag) {
   EXPECT_EQ(Main::Instance(), main);
   EXPECT_TRUE(Main::canLogin);
   EXPECT_EQ(ui.Find("Main2"), nullptr);
+}
+
+TEST_F(MainTest, LoadMenuAppliesTheStoredMusicVolume) {
+  auto& audio = engine::SceneManager::CreateRoot("Audio").AddComponent<AudioManager>();
+  Option::Instance().bgmVolume = 0.3f;
+  Main::LoadMenu();
+  EXPECT_FLOAT_EQ(audio.BGMVolume, 0.3f);
+  ASSERT_TRUE(ui.StepUntil([] { return engine::SceneManager::activeSceneName() == "menu"; }));
+  Option::ResetInstance();
 }
 
 class MainLoggedOutTest : public MainTest {
