@@ -100,6 +100,20 @@ TEST_F(MainTest, MaintenanceReplyShowsTheMaintenanceDialog) {
   EXPECT_NE(engine::SceneManager::activeSceneName(), "daifugo");
 }
 
+// A reply the match cannot be set up from (three seats) never opens an
+// empty table.
+TEST_F(MainTest, AReplyTheMatchRefusesEndsInTheErrorDialogInsteadOfTheMatchScene) {
+  api.Reply(
+      "beginSingleGame",
+      R"({"gameTransactionId":7,"memberInfoList":[{"playerId":0},{"playerId":2},{"playerId":3}]})");
+  main->StartSingleGame();
+  ASSERT_TRUE(ui.StepUntil([&] { return ErrorDialogShown(); }))
+      << engine::SceneManager::activeSceneName() << " " << api.Count("beginSingleGame");
+  frames.Step(60);
+  EXPECT_NE(engine::SceneManager::activeSceneName(), "daifugo");
+  EXPECT_FALSE(engine::SceneManager::isLoading());
+}
+
 TEST_F(MainTest, PlayingReplyStartsTheRejoinWithoutCallingBack) {
   api.Amend("getMultiServerInfo", R"({"isPlaying":true})");
   int calls = 0;
