@@ -136,7 +136,9 @@ TEST_F(SplashTest, EachPictureStaysOneSecondAndFadesInAndOutInHalfASecond) {
     SCOPED_TRACE(c.pictures);
     engine::SceneManager::LoadSceneImmediate("here");
     Splash& s = MakeSplash(c.pictures);
-    if (c.pictures == 0) EXPECT_FALSE(s.imgSplash->enabled());
+    if (c.pictures == 0) {
+      EXPECT_FALSE(s.imgSplash->enabled());
+    }
     const int n = FramesUntilMenu(600);
     const int expected = static_cast<int>(c.seconds * 60.0f);
     EXPECT_NEAR(n, expected, 3);

@@ -285,7 +285,9 @@ TEST_F(TitleSceneTest, BannersActByType) {
     banner.imageUrl = "i";
     banner.dispDt = "d";
     t.OpenAdBunner(banner);
-    if (*c.line) EXPECT_TRUE(log.Has(c.line));
+    if (*c.line) {
+      EXPECT_TRUE(log.Has(c.line));
+    }
     EXPECT_EQ(audio->soundCount() > 0, c.sound);
     EXPECT_EQ(t.scene(), c.tab);
     EXPECT_EQ(urls->opened().size(), c.type == 6 ? 1u : 0u);
