@@ -17,6 +17,7 @@
 #include "data/master/MasterData.h"
 #include "data/master/MstIdolCard.h"
 #include "data/master/MstIdolMember.h"
+#include "e2e/GameAgainstRefServer.h"
 #include "e2e/RefServerProcess.h"
 #include "engine/scene/App.h"
 #include "engine/scene/FrameDriver.h"
@@ -48,12 +49,7 @@ class ApiEndToEndTest : public GameDataFixture {
     GameDataFixture::SetUp();
     std::string error;
     ASSERT_TRUE(server_.Start(REFSERVER_PATH, root() / "server", &error)) << error;
-    const platform::OperatorConfig& config = server_.config();
-    platform::OperatorConfig::Install(config);
-    ConstDefine::ConfigureFrom(config);
-    MasterData::Instance()->localPath = dataDir().string();
-    MasterData::Instance()->Clear();
-    http_ = std::make_unique<platform::Http>(platform::HttpConfig{config.caFile});
+    http_ = e2e::UseGameServer(server_, dataDir());
     StartClient();
 #endif
   }

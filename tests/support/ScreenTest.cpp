@@ -6,6 +6,7 @@
 #include "api/Client.h"
 #include "data/ConstDefine.h"
 #include "data/master/MasterData.h"
+#include "e2e/GameAgainstRefServer.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/MainThread.h"
 #include "engine/scene/SceneManager.h"
@@ -118,12 +119,7 @@ void ScreenTest::SetUp() {
   GameDataFixture::SetUp();
   std::string error;
   ASSERT_TRUE(server_.Start(REFSERVER_PATH, root() / "server", &error)) << error;
-  const platform::OperatorConfig& config = server_.config();
-  platform::OperatorConfig::Install(config);
-  ConstDefine::ConfigureFrom(config);
-  MasterData::Instance()->localPath = dataDir().string();
-  MasterData::Instance()->Clear();
-  http_ = std::make_unique<platform::Http>(platform::HttpConfig{config.caFile});
+  http_ = e2e::UseGameServer(server_, dataDir());
 
   // Long-lived as in the game: it outlives scene loads.
   engine::Node& node = engine::SceneManager::CreateRoot("Client");
