@@ -12,7 +12,6 @@
 #include "api/protocol/beginSingleGame.h"
 #include "api/protocol/createDeviceKey.h"
 #include "api/protocol/login.h"
-#include "data/ConstDefine.h"
 #include "data/GameDataFixture.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstIdolCard.h"

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "api/Client.h"
-#include "data/ConstDefine.h"
 #include "data/master/MasterData.h"
 #include "e2e/GameAgainstRefServer.h"
 #include "engine/canvas/Canvas.h"
