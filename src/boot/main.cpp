@@ -10,14 +10,21 @@
 //   --screenshot FILE               writes the last frame drawn as PNG
 //   --size WxH                      the screen size in pixels
 //   --safe-area L,T,R,B             insets of the safe area in pixels (notches)
+//   --headless --script FILE        plays a scenario (ScenarioScript.h) against the
+//     --admin F.admin.json          reference server whose admin access F names;
+//     [--artifacts DIR]             its pictures go to DIR/<scenario>/
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "api/ApiErrorDialogService.h"
+#include "boot/ScenarioRunner.h"
+#include "boot/ScenarioScript.h"
+#include "boot/Scenes.h"
 #include "data/CoreServices.h"
 #include "engine/math/Color.h"
 #include "engine/render/Screen.h"
@@ -42,6 +49,9 @@ struct Options {
   int width = 0;
   int height = 0;
   float insets[4] = {0, 0, 0, 0};  // left, top, right, bottom
+  std::string script;
+  std::string admin;
+  std::string artifacts;
 };
 
 bool ParseInt(const char* text, long lo, long hi, int& out) {
@@ -98,6 +108,12 @@ bool Parse(int argc, char** argv, Options& out) {
       if (!ParseSize(argv[++i], out.width, out.height)) return false;
     } else if (a == "--safe-area" && more) {
       if (!ParseInsets(argv[++i], out.insets)) return false;
+    } else if (a == "--script" && more) {
+      out.script = argv[++i];
+    } else if (a == "--admin" && more) {
+      out.admin = argv[++i];
+    } else if (a == "--artifacts" && more) {
+      out.artifacts = argv[++i];
     } else if ((a == "--operator" || a == "--data-dir") && more) {
       ++i;  // read by the core services at start-up
     } else {
@@ -133,21 +149,8 @@ bool DrawsOnScreen(const engine::App& app) {
   return false;
 }
 
-// Stands in for the logo sequence until the splash screen is built: the
-// cleared background of the scene.
-class SplashPlaceholder : public engine::Component {
- protected:
-  void Awake() override {
-    if (engine::App* app = engine::App::Current()) {
-      app->SetClearColor(engine::Color::FromRGBA8(0xF6, 0xE7, 0xEE));
-    }
-  }
-};
-
 void RegisterScenes() {
-  engine::SceneManager::Register("splash", [] {
-    engine::SceneManager::CreateRoot("Splash").AddComponent<SplashPlaceholder>();
-  });
+  RegisterGameScenes();
   ui::dev::RegisterGallery();
   ui::dev::RegisterDialogGallery();
   ui::dev::RegisterWidgetGalleries();
@@ -158,7 +161,8 @@ void RegisterServices() {
   static MenuPopupErrorDialogs errorDialogs;
   ApiErrorDialogService::Register(&errorDialogs);
   // Web addresses the game opens go through the platform's opener, which
-  // opens http and https only.
+  // opens http and https only, without a shell.
+  platform::UrlOpener::Install(std::make_unique<platform::DesktopUrlOpener>());
   mallowfen::Utility::SetUrlOpener(
       [](const std::string& url) { platform::UrlOpener::Shared().Open(url); });
 }
@@ -168,11 +172,31 @@ void RegisterServices() {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: daifugo [--scene NAME] [--headless] [--frames N] [--screenshot FILE]\n"
-                 "               [--size WxH] [--safe-area L,T,R,B] [--operator FILE]\n"
-                 "               [--data-dir DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: daifugo [--scene NAME] [--headless] [--frames N] [--screenshot FILE]\n"
+        "               [--size WxH] [--safe-area L,T,R,B] [--operator FILE]\n"
+        "               [--data-dir DIR] [--script FILE --admin FILE [--artifacts DIR]]\n");
     return 2;
+  }
+  // A scenario is read whole before anything starts, so that every mistake
+  // in it is reported at once; its first lines may set the screen.
+  ScenarioScript script;
+  if (!options.script.empty()) {
+    if (!options.headless) {
+      std::fprintf(stderr, "daifugo: --script runs headless only\n");
+      return 2;
+    }
+    script = ScenarioScript::Load(options.script);
+    for (const std::string& error : script.errors)
+      std::fprintf(stderr, "%s\n", error.c_str());
+    if (!script.errors.empty()) return 2;
+    if (script.width > 0) {
+      options.width = script.width;
+      options.height = script.height;
+      for (int i = 0; i < 4; ++i)
+        options.insets[i] = script.insets[i];
+    }
   }
   if (!options.headless && !CanShowWindow()) return 1;
   const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -200,6 +224,10 @@ int main(int argc, char** argv) {
   if (!engine::SceneManager::LoadSceneImmediate(options.scene)) {
     std::fprintf(stderr, "daifugo: no scene named %s\n", options.scene.c_str());
     return 2;
+  }
+  if (!options.script.empty()) {
+    ScenarioRunner runner(app, script, {options.admin, options.artifacts});
+    return runner.Run();
   }
 
   // The last drawing step of a frame: counts frames, takes the screenshot

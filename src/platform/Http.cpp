@@ -238,9 +238,13 @@ std::unique_ptr<HttpRequest> Http::Start(std::string method, std::string url, st
 
   if (core_->faultHook) {
     if (auto fault = core_->faultHook(method, r->url_)) {
-      r->fault_ = std::move(*fault);
-      core_->running.push_back(r.get());
-      return r;
+      if (fault->deliver) {
+        r->dropReply_ = std::move(*fault);
+      } else {
+        r->fault_ = std::move(*fault);
+        core_->running.push_back(r.get());
+        return r;
+      }
     }
   }
   if (!ok()) {
@@ -358,8 +362,17 @@ void Http::Poll() {
     curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
     if (r) ended.emplace_back(r, msg->data.result);
   }
-  for (auto& [r, code] : ended)
+  for (auto& [r, code] : ended) {
+    if (r->dropReply_) {
+      HttpFault fault = std::move(*r->dropReply_);
+      r->dropReply_.reset();
+      r->body_.clear();
+      r->status_ = fault.status;
+      r->Finish(fault.outcome, fault.error.empty() ? HttpOutcomeName(fault.outcome) : fault.error);
+      continue;
+    }
     r->FinishFromCurl(code);
+  }
 
   // Aborts asked for from inside a callback of a transfer that has not ended yet.
   for (HttpRequest* r : std::vector<HttpRequest*>(core_->running)) {

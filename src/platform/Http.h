@@ -61,6 +61,10 @@ struct HttpFault {
   long status = -1;
   std::string body;   // delivered as the reply (streamed to the receiver for Done)
   std::string error;  // error text
+  // The request goes out and the server handles it, but its reply is
+  // dropped: the exchange ends as `outcome` once the server has answered
+  // (a reply lost on the way back).
+  bool deliver = false;
 };
 using HttpFaultHook =
     std::function<std::optional<HttpFault>(std::string_view method, std::string_view url)>;
@@ -115,6 +119,7 @@ class HttpRequest {
   std::chrono::milliseconds stallLimit_{0};
   std::chrono::steady_clock::time_point lastData_;
   std::optional<HttpFault> fault_;
+  std::optional<HttpFault> dropReply_;  // a deliver fault, applied when the reply is in
   HttpOutcome outcome_ = HttpOutcome::Running;
   long status_ = -1;
   std::string body_;

@@ -80,6 +80,8 @@ class ScreenTest : public GameDataFixture {
 
   // The game's API client (Client::Instance()).
   Client& client() { return *client_; }
+  // The HTTP client the API client uses (fault hooks).
+  platform::Http& http() { return *http_; }
 
   bool logIn = true;
 

@@ -1,71 +1,9 @@
 #pragma once
 
-#include <functional>
-#include <string>
-#include <string_view>
-#include <utility>
-
-#include "engine/math/Vector2.h"
-#include "engine/scene/App.h"
-#include "engine/scene/FrameDriver.h"
-#include "engine/scene/Node.h"
+// The tests' name for the engine's UI driver, which the scenario runner of
+// the game executable shares.
+#include "engine/dev/UiDriver.h"
 
 namespace support {
-
-// Drives the UI of a headless App the way a player would: pointer and text
-// events go through SDL's event queue, so they take the same path as real
-// input. Nodes are found by path from a root ("Canvas/Popup/btnOk").
-// Positions are screen pixels, origin at the bottom left.
-class UiDriver {
- public:
-  UiDriver(engine::App& app, engine::FrameDriver& frames) : app_(app), frames_(frames) {}
-
-  engine::Node* Find(std::string_view path) const;
-  // The centre of a node's rectangle on screen.
-  engine::Vector2 CenterOf(const engine::Node& node) const;
-
-  // Press and release at the node's centre, one frame apart. False when the
-  // node is missing or not active.
-  bool Tap(std::string_view path);
-  bool Tap(const engine::Node& node);
-  void TapAt(engine::Vector2 screen);
-  // Holds the press for `seconds` of frames, then releases.
-  bool LongPress(std::string_view path, float seconds);
-  // Presses at `from`, moves to `to` in `steps` frames, releases there.
-  void Drag(engine::Vector2 from, engine::Vector2 to, int steps = 10);
-  bool DragNode(std::string_view path, engine::Vector2 delta, int steps = 10);
-
-  // Raw pointer events (finger -1 is the mouse), delivered on the next frame.
-  void PointerDown(engine::Vector2 screen, int finger = -1);
-  void PointerMove(engine::Vector2 screen, int finger = -1);
-  void PointerUp(engine::Vector2 screen, int finger = -1);
-  // Text typed into the selected field, and keys.
-  void Type(std::string_view utf8);
-  void Compose(std::string_view utf8);
-  void Key(int sdlKey);
-
-  void Step(int frames = 1) { frames_.Step(frames); }
-  // Steps until `done()` holds after a frame, at most `maxFrames` counted
-  // frames (see SetOutsideWait).
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 600);
-  // Called after each frame of StepUntil; it returns true when the game is
-  // waiting for outside work (an API reply on its way) and it has waited a
-  // little for it. Such frames are not counted, so a slow server on a busy
-  // machine cannot use up a test's frames.
-  void SetOutsideWait(std::function<bool()> wait) { outsideWait_ = std::move(wait); }
-
-  // What a player sees. Empty or false for a missing node.
-  std::string TextOf(std::string_view path) const;
-  bool IsActive(std::string_view path) const;
-  bool IsInteractable(std::string_view path) const;
-  std::string SpriteName(std::string_view path) const;
-  float Fill(std::string_view path) const;
-  bool Screenshot(const std::string& file) const;
-
- private:
-  engine::App& app_;
-  engine::FrameDriver& frames_;
-  std::function<bool()> outsideWait_;
-};
-
+using UiDriver = engine::dev::UiDriver;
 }  // namespace support

@@ -256,8 +256,19 @@ Vector2 Input::mousePosition() {
 bool Input::backKeyDown() {
   return S().backFrame == Time::frameCount();
 }
+namespace {
+bool multiTouch = true;
+}
+
 int Input::touchCount() {
-  return static_cast<int>(S().fingers.size());
+  const int n = static_cast<int>(S().fingers.size());
+  return multiTouch ? n : std::min(n, 1);
+}
+bool Input::multiTouchEnabled() {
+  return multiTouch;
+}
+void Input::SetMultiTouchEnabled(bool enabled) {
+  multiTouch = enabled;
 }
 
 namespace detail {

@@ -118,6 +118,9 @@ class Input {
   // The back key (Android back, Escape on the desktop) went down this frame.
   static bool backKeyDown();
   static int touchCount();
+  // With multi-touch off (the game's setting) only the first finger counts.
+  static bool multiTouchEnabled();
+  static void SetMultiTouchEnabled(bool enabled);
 };
 
 namespace detail {

@@ -17,6 +17,12 @@ class AudioManager : public engine::Singleton<AudioManager> {
   void PlayCancelSE();
   void PlayErrorSE();
 
+  // The user volumes (0..1), 0.8 until set; Main::LoadMenu copies the stored
+  // music volume in.
+  float BGMVolume = 0.8f;
+  float SEVolume = 0.8f;
+  float VoiceVolume = 0.8f;
+
   // The last sound asked for ("button", "cancel", "error"), "" when none, and
   // how many were asked for since the last ClearRecord.
   const std::string& lastSound() const { return lastSound_; }

@@ -1,4 +1,4 @@
-#include "support/UiDriver.h"
+#include "engine/dev/UiDriver.h"
 
 #include <SDL.h>
 
@@ -15,7 +15,7 @@
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
 
-namespace support {
+namespace engine::dev {
 namespace {
 
 void PushMouse(Uint32 type, engine::Vector2 p) {
@@ -218,4 +218,4 @@ bool UiDriver::Screenshot(const std::string& file) const {
   return app_.ok() && app_.renderer().Screenshot(file);
 }
 
-}  // namespace support
+}  // namespace engine::dev

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/Ref.h"
+#include "ui/UiMatchLinkScreens.h"
+
+class PlaceholderMatchingView;
+class PlaceholderOchimodoriView;
+
+// The screens the match-server connection drives, as the app frame serves
+// them: popups and the indicator through the UI floor, the curtain through
+// SceneChanger, scene loads and the login flag through Main, and the
+// player's data for a match set-up from GameData, Option and master data.
+// The matching and rejoin views are plain stand-ins until the match screen
+// brings its own.
+class AppMatchLinkScreens : public UiMatchLinkScreens {
+ public:
+  void ShowMatchingView(std::function<void()> onCancel) override;
+  void SetMatchingEntry(int count, int max) override;
+  void MatchingComplete() override;
+  void DestroyMatchingView() override;
+  void ShowOchimodoriView(float timeoutSeconds, std::function<void()> onGiveUp) override;
+  void ForgetViews() override;
+
+  void OpenCurtain() override;
+  void LoadDaifugo() override;
+  void LoadMenu() override;
+  void OnMatchScreenError() override {}
+  void LoadOchimodoriAssetVersions() override {}
+
+  void StopBgm() override {}
+  void StopSe() override {}
+  void PlaySe(const std::string&) override {}
+  void PlayErrorSe() override;
+
+  void SetCanLogin(bool canLogin) override;
+  mallowfen::daifugo::MatchUserData MatchUser() override;
+
+ private:
+  engine::Ref<PlaceholderMatchingView> matching_;
+  engine::Ref<PlaceholderOchimodoriView> ochimodori_;
+};

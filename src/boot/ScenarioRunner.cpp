@@ -1,0 +1,324 @@
+#include "boot/ScenarioRunner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+
+#include "api/Client.h"
+#include "app/SceneChanger.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "platform/Http.h"
+#include "platform/OperatorConfig.h"
+#include "platform/UrlOpener.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Admin calls go to this machine only: the token must not travel.
+bool IsLoopback(const std::string& url) {
+  for (const char* prefix :
+       {"https://127.0.0.1:", "http://127.0.0.1:", "https://127.0.0.1/", "http://127.0.0.1/"})
+    if (url.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+std::string Quote(const std::string& s) {
+  return json(s).dump();
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(engine::App& app, const ScenarioScript& script, Options options)
+    : app_(app), script_(script), options_(std::move(options)), frames_(app), ui_(app, frames_) {
+  auto opener = std::make_unique<platform::RecordingUrlOpener>();
+  urls_ = opener.get();
+  platform::UrlOpener::Install(std::move(opener));
+  // Frames in which a reply is on its way do not count towards a wait, so
+  // a slow machine cannot use up a scenario's time limits.
+  ui_.SetOutsideWait([] {
+    Client* client = Client::Instance();
+    if (!client || !client->currentAPI) return false;
+    platform::Http::Shared().Wait(std::chrono::milliseconds(2));
+    return true;
+  });
+  InstallFaultHook();
+}
+
+ScenarioRunner::~ScenarioRunner() {
+  platform::Http::Shared().SetFaultHook(nullptr);
+}
+
+void ScenarioRunner::InstallFaultHook() {
+  platform::Http::Shared().SetFaultHook(
+      [this](std::string_view, std::string_view url) -> std::optional<platform::HttpFault> {
+        if (networkOff_) {
+          platform::HttpFault fault;
+          fault.outcome = platform::HttpOutcome::ConnectionError;
+          fault.error = "network off";
+          return fault;
+        }
+        for (auto& [command, left] : lostReplies_) {
+          if (left <= 0 || url.find("/" + command + ".") == std::string_view::npos) continue;
+          --left;
+          platform::HttpFault fault;
+          fault.outcome = platform::HttpOutcome::Aborted;
+          fault.deliver = true;
+          return fault;
+        }
+        return std::nullopt;
+      });
+}
+
+int ScenarioRunner::Run() {
+  if (!options_.adminFile.empty()) {
+    std::ifstream in(options_.adminFile);
+    json admin = json::parse(in, nullptr, false);
+    adminBase_ = admin.is_object() ? admin.value("adminBase", "") : "";
+    adminToken_ = admin.is_object() ? admin.value("token", "") : "";
+    if (!IsLoopback(adminBase_) || adminToken_.empty()) {
+      std::fprintf(stderr, "%s: the admin file %s names no loopback admin access\n",
+                   script_.file.c_str(), options_.adminFile.c_str());
+      return 2;
+    }
+    platform::HttpConfig config;
+    if (const platform::OperatorConfig* op = platform::OperatorConfig::Current())
+      config.caFile = op->caFile;
+    adminHttp_ = std::make_unique<platform::Http>(config);
+  }
+  for (const ScenarioCommand& c : script_.commands) {
+    std::string problem = Execute(c);
+    if (problem.empty()) continue;
+    std::fprintf(stderr, "%s:%d: %s\n", script_.file.c_str(), c.line, problem.c_str());
+    const std::string picture = PicturePath("failure");
+    if (!picture.empty()) ui_.Screenshot(picture);
+    return 1;
+  }
+  return 0;
+}
+
+std::string ScenarioRunner::PicturePath(const std::string& name) const {
+  if (options_.artifactsDir.empty()) return "";
+  std::filesystem::path dir = std::filesystem::path(options_.artifactsDir) / script_.name;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return (dir / (name + ".png")).string();
+}
+
+// A new scene's curtain starts closed and still, then opens: the scene is
+// ready for a player once it is open and no longer moving.
+bool ScenarioRunner::CurtainIdle() const {
+  SceneChanger* changer = SceneChanger::Instance();
+  return !changer || (!changer->isBusy && changer->mode == SceneChanger::STAY_OPEN);
+}
+
+std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
+  const auto& w = c.words;
+  if (c.verb == "wait") return Wait(c);
+  if (c.verb == "expect") return Expect(c);
+  if (c.verb == "server") return Server(c);
+  if (c.verb == "tap") {
+    // A tap waits for its target like a player would, within the default
+    // limit, so a line need not wait for every button first.
+    if (!ui_.StepUntil([&] { return ui_.IsActive(w[0]); }, c.withinFrames))
+      return "tap " + w[0] + ": no such active node";
+    return ui_.Tap(w[0]) ? "" : "tap " + w[0] + ": cannot tap it";
+  }
+  if (c.verb == "type") {
+    if (!ui_.Tap(w[0])) return "type " + w[0] + ": no such active node";
+    ui_.Type(w[1]);
+    ui_.Step();
+    return "";
+  }
+  if (c.verb == "frames") {
+    frames_.Step(ScenarioScript::ParseTime(w[0]));
+    return "";
+  }
+  if (c.verb == "seconds") {
+    const std::string t = w[0].back() == 's' ? w[0] : w[0] + "s";
+    frames_.Step(ScenarioScript::ParseTime(t));
+    return "";
+  }
+  if (c.verb == "back") {
+    ui_.Key(SDLK_ESCAPE);
+    ui_.Step();
+    return "";
+  }
+  if (c.verb == "pause" || c.verb == "resume") {
+    app_.SetPaused(c.verb == "pause");
+    ui_.Step();
+    return "";
+  }
+  if (c.verb == "screenshot") {
+    const std::string picture = PicturePath(w[0]);
+    if (picture.empty()) return "";
+    ui_.Step();  // the picture shows the frame after everything so far
+    return ui_.Screenshot(picture) ? "" : "screenshot " + w[0] + ": cannot write " + picture;
+  }
+  if (c.verb == "mark") {
+    bool ok = false;
+    json all = json::parse(Admin("GET", "requests", "", &ok), nullptr, false);
+    if (!ok || !all.is_array()) return "mark: the server's request log cannot be read";
+    mark_ = all.empty() ? 0 : all.back().value("seq", 0LL);
+    return "";
+  }
+  if (c.verb == "lose-reply") {
+    lostReplies_[w[0]] = ScenarioScript::ParseTime(w[1]);
+    return "";
+  }
+  if (c.verb == "network") {
+    networkOff_ = w[0] == "off";
+    return "";
+  }
+  return "unknown command " + c.verb;
+}
+
+std::string ScenarioRunner::Wait(const ScenarioCommand& c) {
+  const auto& w = c.words;
+  const std::string within = " within " + std::to_string(c.withinFrames) + " frames";
+  if (w[0] == "scene") {
+    bool ok = ui_.StepUntil(
+        [&] {
+          return engine::SceneManager::activeSceneName() == w[1] &&
+                 !engine::SceneManager::isLoading() && CurtainIdle();
+        },
+        c.withinFrames);
+    return ok ? ""
+              : "wait scene " + w[1] + ": not reached" + within + " (the scene is " +
+                    Quote(engine::SceneManager::activeSceneName()) + ")";
+  }
+  if (w[0] == "node") {
+    return ui_.StepUntil([&] { return ui_.IsActive(w[1]); }, c.withinFrames)
+               ? ""
+               : "wait node " + w[1] + ": not shown" + within;
+  }
+  if (w[0] == "gone") {
+    return ui_.StepUntil([&] { return !ui_.IsActive(w[1]); }, c.withinFrames)
+               ? ""
+               : "wait gone " + w[1] + ": still shown" + within;
+  }
+  // text
+  return ui_.StepUntil([&] { return ui_.TextOf(w[1]) == w[2]; }, c.withinFrames)
+             ? ""
+             : "wait text " + w[1] + ": " + Quote(ui_.TextOf(w[1])) + ", not " + Quote(w[2]) +
+                   within;
+}
+
+std::string ScenarioRunner::Expect(const ScenarioCommand& c) {
+  const auto& w = c.words;
+  const std::string& what = w[0];
+  if (what == "text") {
+    const std::string shown = ui_.TextOf(w[1]);
+    return shown == w[2] ? ""
+                         : "expect text " + w[1] + ": " + Quote(shown) + ", not " + Quote(w[2]);
+  }
+  if (what == "active") return ui_.IsActive(w[1]) ? "" : "expect active " + w[1] + ": not active";
+  if (what == "inactive") return !ui_.IsActive(w[1]) ? "" : "expect inactive " + w[1] + ": active";
+  if (what == "url") {
+    for (const std::string& url : urls_->opened())
+      if (url == w[1]) return "";
+    return "expect url " + Quote(w[1]) + ": not opened (" + std::to_string(urls_->opened().size()) +
+           " opened)";
+  }
+  bool ok = false;
+  json all = json::parse(RequestsAfterMark(&ok), nullptr, false);
+  if (!ok || !all.is_array()) return "expect " + what + ": the server's request log cannot be read";
+  std::vector<json> sent;
+  for (const json& r : all)
+    if (r.value("command", "") == w[1]) sent.push_back(r.value("request", json::object()));
+  if (what == "no-request")
+    return sent.empty()
+               ? ""
+               : "expect no-request " + w[1] + ": " + std::to_string(sent.size()) + " sent";
+  if (what == "requests") {
+    std::vector<std::string> expected;
+    std::stringstream in(w[3]);
+    std::string v;
+    while (std::getline(in, v, ','))
+      expected.push_back(v);
+    std::string got;
+    bool same = sent.size() == expected.size();
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+      const std::string value = sent[i].contains(w[2]) ? sent[i][w[2]].dump() : "(none)";
+      got += (i ? "," : "") + value;
+      if (same) {
+        json want = json::parse(expected[i], nullptr, false);
+        same = !want.is_discarded() && sent[i].contains(w[2]) && sent[i][w[2]] == want;
+      }
+    }
+    return same ? "" : "expect requests " + w[1] + " " + w[2] + ": sent " + got + ", not " + w[3];
+  }
+  // request CMD [KEY=JSON]... [count N]
+  int count = -1;
+  std::vector<std::pair<std::string, json>> keys;
+  for (std::size_t i = 2; i < w.size(); ++i) {
+    if (w[i] == "count") {
+      count = ScenarioScript::ParseTime(w[i + 1]);
+      break;
+    }
+    const auto eq = w[i].find('=');
+    json value = json::parse(w[i].substr(eq + 1), nullptr, false);
+    if (value.is_discarded()) return "expect request: " + w[i] + " is not KEY=JSON";
+    keys.emplace_back(w[i].substr(0, eq), value);
+  }
+  int matching = 0;
+  for (const json& r : sent) {
+    bool all_ok = true;
+    for (const auto& [k, v] : keys)
+      all_ok = all_ok && r.contains(k) && r[k] == v;
+    if (all_ok) ++matching;
+  }
+  if (count >= 0 ? matching == count : matching > 0) return "";
+  return "expect request " + w[1] + ": " + std::to_string(matching) + " matching of " +
+         std::to_string(sent.size()) + " sent" +
+         (count >= 0 ? ", not " + std::to_string(count) : "");
+}
+
+std::string ScenarioRunner::Server(const ScenarioCommand& c) {
+  const auto& w = c.words;
+  const std::string& text = w.back();
+  json body = json::parse(text, nullptr, false);
+  if (body.is_discarded() || !body.is_object()) return "server " + w[0] + ": not a JSON object";
+  std::string route = w[0];
+  if (w[0] == "script") {
+    body["command"] = w[1];
+  } else if (w[0] == "file-fault") {
+    body["path"] = w[1];
+    route = "fileFault";
+  }
+  bool ok = false;
+  std::string answer = Admin("POST", route, body.dump(), &ok);
+  json reply = json::parse(answer, nullptr, false);
+  if (!ok || (reply.is_object() && reply.contains("error")))
+    return "server " + w[0] + ": refused: " + (ok ? answer : std::string("no answer"));
+  return "";
+}
+
+std::string ScenarioRunner::RequestsAfterMark(bool* ok) {
+  return Admin("GET", "requests?after=" + std::to_string(mark_), "", ok);
+}
+
+std::string ScenarioRunner::Admin(const std::string& method, const std::string& route,
+                                  const std::string& body, bool* ok) {
+  *ok = false;
+  if (!adminHttp_) return "";
+  platform::HttpOptions options;
+  options.headers = {{"X-Admin-Token", adminToken_}, {"content-type", "application/json"}};
+  options.timeout = std::chrono::seconds(10);
+  const std::string url = adminBase_ + route;
+  auto request =
+      method == "GET" ? adminHttp_->Get(url, options) : adminHttp_->Post(url, body, options);
+  while (!request->IsDone()) {
+    adminHttp_->Poll();
+    if (!request->IsDone()) adminHttp_->Wait(std::chrono::milliseconds(5));
+  }
+  *ok = request->Outcome() == platform::HttpOutcome::Done && request->Status() == 200;
+  return request->Body();
+}

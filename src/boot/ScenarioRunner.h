@@ -1,0 +1,63 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "boot/ScenarioScript.h"
+#include "engine/dev/UiDriver.h"
+#include "engine/scene/App.h"
+#include "engine/scene/FrameDriver.h"
+
+namespace platform {
+class Http;
+class RecordingUrlOpener;
+}  // namespace platform
+
+// Plays a scenario on the headless game: taps and waits through the UI
+// driver on the fixed-step clock, reads and scripts the reference server
+// through its admin routes (on loopback only), drops replies and the
+// network through the game's HTTP fault hook, and checks the addresses the
+// game opened. The first failing line is printed as "FILE:LINE: ..." with a
+// picture of the screen (failure.png); Run then gives 1.
+class ScenarioRunner {
+ public:
+  struct Options {
+    std::string adminFile;     // the server's FILE.admin.json
+    std::string artifactsDir;  // pictures go to DIR/<scenario>/NAME.png
+  };
+
+  ScenarioRunner(engine::App& app, const ScenarioScript& script, Options options);
+  ~ScenarioRunner();
+
+  // 0 when every line held, 1 at the first that did not, 2 when the
+  // admin access cannot be used.
+  int Run();
+
+ private:
+  // "" when the command held, else what went wrong.
+  std::string Execute(const ScenarioCommand& c);
+  std::string Wait(const ScenarioCommand& c);
+  std::string Expect(const ScenarioCommand& c);
+  std::string Server(const ScenarioCommand& c);
+  std::string Admin(const std::string& method, const std::string& route, const std::string& body,
+                    bool* ok);
+  // The requests the server received after the mark, as JSON text.
+  std::string RequestsAfterMark(bool* ok);
+  std::string PicturePath(const std::string& name) const;
+  bool CurtainIdle() const;
+  void InstallFaultHook();
+
+  engine::App& app_;
+  const ScenarioScript& script_;
+  Options options_;
+  engine::FrameDriver frames_;
+  engine::dev::UiDriver ui_;
+  std::unique_ptr<platform::Http> adminHttp_;
+  std::string adminBase_;
+  std::string adminToken_;  // never printed
+  long long mark_ = 0;
+  bool networkOff_ = false;
+  std::map<std::string, int> lostReplies_;
+  platform::RecordingUrlOpener* urls_ = nullptr;
+};

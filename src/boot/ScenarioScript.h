@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A scenario: one command a line, "#" starts a comment, strings in double
+// quotes (with \", \\ and \n), times as "2.5s" (game seconds) or "N"
+// (frames), node paths as SceneManager::Find takes them. Parsed whole before
+// the first frame, so every syntax error is reported at once.
+//
+//   screen 1080x1920 0,132,0,96        (only before any other command)
+//   wait scene menu within 20s
+//   tap Canvas/Panels/Title/btnTap
+//   expect requests beginSingleGame isRetry false,true
+struct ScenarioCommand {
+  int line = 0;
+  std::string verb;                // "wait", "tap", "expect", ...
+  std::vector<std::string> words;  // the rest, strings unquoted
+  std::vector<bool> quoted;        // which of `words` were strings
+  int withinFrames = 600;          // waits: "within T", 10 s by default
+};
+
+struct ScenarioScript {
+  std::string file;
+  std::string name;  // the file's stem: where its pictures go
+  std::vector<ScenarioCommand> commands;
+  std::vector<std::string> errors;  // "FILE:LINE: message"
+  // "screen": the size and safe-area insets (left, top, right, bottom).
+  int width = 0;
+  int height = 0;
+  float insets[4] = {0, 0, 0, 0};
+
+  static ScenarioScript Parse(const std::string& file, const std::string& text);
+  static ScenarioScript Load(const std::string& file);
+
+  // "2.5s" as frames of the fixed 1/60 s step, "N" as N frames; -1 when
+  // neither.
+  static int ParseTime(const std::string& word);
+};

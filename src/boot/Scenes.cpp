@@ -1,0 +1,71 @@
+#include "boot/Scenes.h"
+
+#include "api/Client.h"
+#include "app/Main.h"
+#include "app/SceneChanger.h"
+#include "app/Splash.h"
+#include "app/TitleScene.h"
+#include "app/placeholder/PlaceholderPanels.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/scene/App.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "services/audio/AudioManager.h"
+#include "ui/PopupLayer.h"
+
+namespace {
+
+engine::Node& MakeCanvas() {
+  if (engine::App* app = engine::App::Current())
+    app->SetClearColor(engine::Color::FromRGBA8(0xF6, 0xE7, 0xEE));
+  engine::Node& canvas = engine::SceneManager::CreateRoot("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  canvas.AddComponent<engine::CanvasScaler>();
+  return canvas;
+}
+
+// The objects that live for the whole run. A reload of the splash makes
+// them again, and each second one removes itself.
+void MakeSurvivors() {
+  engine::SceneManager::CreateRoot("Main").AddComponent<Main>();
+  engine::SceneManager::CreateRoot("Client").AddComponent<Client>();
+  engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
+}
+
+void BuildSplash() {
+  MakeSurvivors();
+  engine::Node& canvas = MakeCanvas();
+  engine::Instantiate(SplashTemplate(), canvas);
+}
+
+void BuildMenu() {
+  engine::Node& canvas = MakeCanvas();
+  auto& scene = canvas.AddComponent<TitleScene>();
+  BuildPlaceholderMenu(canvas, scene);
+  PopupLayer::Build(canvas);
+  engine::Instantiate(SceneChangerTemplate(), canvas);
+}
+
+void BuildDaifugo() {
+  engine::Node& canvas = MakeCanvas();
+  BuildPlaceholderDaifugo(canvas);
+  PopupLayer::Build(canvas);
+  engine::Instantiate(SceneChangerTemplate(), canvas);
+}
+
+void BuildGacha() {
+  engine::Node& canvas = MakeCanvas();
+  BuildPlaceholderGacha(canvas);
+  PopupLayer::Build(canvas);
+  engine::Instantiate(SceneChangerTemplate(), canvas);
+}
+
+}  // namespace
+
+void RegisterGameScenes() {
+  engine::SceneManager::Register("splash", BuildSplash);
+  engine::SceneManager::Register("menu", BuildMenu);
+  engine::SceneManager::Register("daifugo", BuildDaifugo);
+  engine::SceneManager::Register("gacha", BuildGacha);
+}

@@ -1,0 +1,376 @@
+#include "app/TitleScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api/Client.h"
+#include "app/Main.h"
+#include "app/SceneChanger.h"
+#include "app/placeholder/PlaceholderPanels.h"
+#include "data/GameData.h"
+#include "data/model/userData.h"
+#include "engine/scene/App.h"
+#include "engine/scene/SceneManager.h"
+#include "foundation/Utility.h"
+#include "platform/UrlOpener.h"
+#include "services/audio/AudioManager.h"
+#include "support/ScreenTest.h"
+#include "ui/MenuPopup.h"
+#include "ui/PopupLayer.h"
+
+namespace {
+
+// Every panel, the header, the footer and the banner popups at once,
+// writing each call as a line ("Shop:true", "Exchange:true,3",
+// "Header:true,false").
+struct Log {
+  std::vector<std::string> lines;
+  bool Has(const std::string& line) const {
+    for (const auto& l : lines)
+      if (l == line) return true;
+    return false;
+  }
+};
+
+std::string B(bool b) {
+  return b ? "true" : "false";
+}
+
+struct TitleRec : TitlePanel {
+  Log* log;
+  void Show(bool a, bool autoLogin) override {
+    log->lines.push_back("Title:" + B(a) + "," + B(autoLogin));
+  }
+};
+struct HomeRec : HomePanel {
+  Log* log;
+  void Show(bool a) override { log->lines.push_back("Home:" + B(a)); }
+  void ResetBanner() override { log->lines.push_back("ResetBanner"); }
+  void UpdateAds(MenuDate, MenuDate) override { ++ads; }
+  int ads = 0;
+};
+struct GachaRec : GachaPanel {
+  Log* log;
+  void Show(bool a) override { log->lines.push_back("Gacha:" + B(a)); }
+};
+struct CollectionRec : CollectionPanel {
+  Log* log;
+  void Show(bool a) override { log->lines.push_back("Collection:" + B(a)); }
+};
+struct ShopRec : ShopPanel {
+  Log* log;
+  void ShowShop(bool a) override { log->lines.push_back("Shop:" + B(a)); }
+};
+struct ExchangeRec : ExchangePanel {
+  Log* log;
+  void Show(bool a, int type) override {
+    log->lines.push_back("Exchange:" + B(a) + "," + std::to_string(type));
+  }
+};
+struct HeaderRec : HeaderPanel {
+  Log* log;
+  int setData = 0;
+  MenuDate lastDate{};
+  void Show(bool a, bool isHome) override {
+    log->lines.push_back("Header:" + B(a) + "," + B(isHome));
+  }
+  void SetData(const std::shared_ptr<userData>&) override { ++setData; }
+  void UpdateSubscription(MenuDate, MenuDate last) override { lastDate = last; }
+};
+struct FooterRec : FooterPanel {
+  Log* log;
+  void Show(bool a, int id, bool isHome) override {
+    log->lines.push_back("Footer:" + B(a) + "," + std::to_string(id) + "," + B(isHome));
+  }
+};
+struct BannerRec : BannerPopups {
+  Log* log;
+  void ShowNotice() override { log->lines.push_back("Notice"); }
+  void ShowEvent() override { log->lines.push_back("Event"); }
+  void ShowMission() override { log->lines.push_back("Mission"); }
+  void ShowNoticeDetail(const std::string& t, const std::string& b, const std::string& i,
+                        const std::string& d) override {
+    log->lines.push_back("NoticeDetail:" + t + "," + b + "," + i + "," + d);
+  }
+  void ShowEventDetail(const std::string& t, const std::string& b, const std::string& i,
+                       const std::string& d) override {
+    log->lines.push_back("EventDetail:" + t + "," + b + "," + i + "," + d);
+  }
+};
+
+class TitleSceneTest : public support::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    engine::SceneManager::Register("menu", [] {});
+    audio = &engine::SceneManager::CreateRoot("Audio").AddComponent<AudioManager>();
+    auto opener = std::make_unique<platform::RecordingUrlOpener>();
+    urls = opener.get();
+    platform::UrlOpener::Install(std::move(opener));
+    // As start-up does: the game's web addresses go to the platform opener.
+    mallowfen::Utility::SetUrlOpener(
+        [](const std::string& url) { platform::UrlOpener::Shared().Open(url); });
+  }
+  void TearDown() override {
+    mallowfen::Utility::SetUrlOpener(nullptr);
+    platform::UrlOpener::Install(nullptr);
+    ScreenTest::TearDown();
+  }
+
+  // The menu scene's root over the recorders, on a node of its own; its
+  // start step runs on the next frame.
+  TitleScene& Make() {
+    if (!layer) {
+      PopupLayer::Build(canvas);
+      engine::Instantiate(SceneChangerTemplate(false), canvas);
+      layer = true;
+    }
+    if (scene) scene->node().DestroyImmediate();
+    scene = &canvas.AddChild("Menu").AddComponent<TitleScene>();
+    title.log = home.log = gacha.log = collection.log = shop.log = exchange.log = header.log =
+        footer.log = banners.log = &log;
+    scene->title = &title;
+    scene->home = &home;
+    scene->gacha = &gacha;
+    scene->collection = &collection;
+    scene->shop = &shop;
+    scene->exchange = &exchange;
+    scene->header = &header;
+    scene->footer = &footer;
+    scene->bannerPopups = &banners;
+    frames.Step();
+    return *scene;
+  }
+
+  Log log;
+  TitleRec title;
+  HomeRec home;
+  GachaRec gacha;
+  CollectionRec collection;
+  ShopRec shop;
+  ExchangeRec exchange;
+  HeaderRec header;
+  FooterRec footer;
+  BannerRec banners;
+  bool layer = false;
+  TitleScene* scene = nullptr;
+  AudioManager* audio = nullptr;
+  platform::RecordingUrlOpener* urls = nullptr;
+};
+
+TEST_F(TitleSceneTest, TheStartOpensTheTabSelectSceneNamesOnceAndThenForgetsIt) {
+  using S = TitleSceneIds::SCENE;
+  struct Case {
+    S select;
+    S opened;
+    const char* line;  // the shown panel's call
+  };
+  const Case cases[] = {
+      {S::NONE, S::HOME, "Home:true"},
+      {S::TITLE, S::TITLE, "Title:true,false"},
+      {S::HOME, S::HOME, "Home:true"},
+      {S::GACHA, S::GACHA, "Gacha:true"},
+      {S::COLLECTION, S::COLLECTION, "Collection:true"},
+      {S::SHOP, S::SHOP, "Shop:true"},
+      {S::EXCHANGE, S::EXCHANGE, "Exchange:true,0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.select));
+    log.lines.clear();
+    GameData::Instance().selectScene = c.select;
+    Make();
+    EXPECT_EQ(scene->scene(), c.opened);
+    EXPECT_TRUE(log.Has(c.line));
+    EXPECT_EQ(GameData::Instance().selectScene, S::NONE);
+  }
+}
+
+TEST_F(TitleSceneTest, EachTabShowsItsPanelHeaderAndFooterAndHidesTheOthers) {
+  struct Case {
+    void (*open)(TitleScene&);
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {[](TitleScene& t) { t.ShowGacha(); },
+       {"Title:false,false", "Home:false", "Gacha:true", "Collection:false", "Shop:false",
+        "Exchange:false,0", "Header:true,false", "Footer:true,2,false"}},
+      {[](TitleScene& t) { t.ShowCollection(); },
+       {"Collection:true", "Gacha:false", "Header:true,false", "Footer:true,1,false"}},
+      {[](TitleScene& t) { t.ShowShop(); }, {"Shop:true", "Footer:true,3,false"}},
+      {[](TitleScene& t) { t.ShowExchange(2); }, {"Exchange:true,2", "Footer:true,4,false"}},
+      {[](TitleScene& t) { t.ShowHome(); },
+       {"Home:true", "Header:true,true", "Footer:true,0,true"}},
+      {[](TitleScene& t) { t.ShowTitle(true); },
+       {"ResetBanner", "Title:true,false", "Header:false,false", "Footer:false,0,false"}},
+  };
+  GameData::Instance().selectScene = TitleSceneIds::SHOP;
+  TitleScene& t = Make();
+  for (const Case& c : cases) {
+    log.lines.clear();
+    c.open(t);
+    for (const std::string& line : c.lines)
+      EXPECT_TRUE(log.Has(line)) << line;
+  }
+}
+
+TEST_F(TitleSceneTest, ASwitchToTheShownTabDoesNothingButTheTitleShowsAgain) {
+  GameData::Instance().selectScene = TitleSceneIds::SHOP;
+  TitleScene& t = Make();
+  log.lines.clear();
+  t.ShowShop();
+  EXPECT_TRUE(log.lines.empty());
+  t.ShowTitle(false);
+  MenuPopup::ShowDialogOK("", "open", nullptr, false);
+  ASSERT_EQ(MenuPopup::Instance()->goStack.size(), 1u);
+  log.lines.clear();
+  t.ShowTitle(false);
+  EXPECT_TRUE(log.Has("Title:true,false"));
+  EXPECT_TRUE(MenuPopup::Instance()->goStack.empty());
+}
+
+TEST_F(TitleSceneTest, ExchangeZeroTakesTheStoredTypeAndResetsIt) {
+  GameData::Instance().selectScene = TitleSceneIds::HOME;
+  TitleScene& t = Make();
+  GameData::Instance().selectExchangeType = 3;
+  t.ShowExchange(0);
+  EXPECT_TRUE(log.Has("Exchange:true,3"));
+  EXPECT_EQ(GameData::Instance().selectExchangeType, 0);
+  t.ShowHome();
+  GameData::Instance().selectExchangeType = 4;
+  t.ShowExchange(2);
+  EXPECT_TRUE(log.Has("Exchange:true,2"));
+  EXPECT_EQ(GameData::Instance().selectExchangeType, 4);
+}
+
+TEST_F(TitleSceneTest, BannersActByType) {
+  struct Case {
+    int type;
+    const char* line;  // "" for none
+    bool sound;
+    TitleSceneIds::SCENE tab;
+  };
+  using S = TitleSceneIds::SCENE;
+  const Case cases[] = {
+      {1, "Notice", true, S::HOME},
+      {2, "Event", true, S::HOME},
+      {3, "Shop:true", true, S::SHOP},
+      {4, "Gacha:true", true, S::GACHA},
+      {5, "Exchange:true,0", true, S::EXCHANGE},
+      {6, "", false, S::HOME},
+      {7, "Mission", true, S::HOME},
+      {8, "", true, S::HOME},
+      {9, "", true, S::HOME},
+      {10, "", true, S::HOME},
+      {11, "NoticeDetail:t,b,i,d", true, S::HOME},
+      {12, "EventDetail:t,b,i,d", true, S::HOME},
+      {13, "", false, S::HOME},
+      {0, "", false, S::HOME},
+  };
+  GameData::Instance().selectScene = TitleSceneIds::HOME;
+  TitleScene& t = Make();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    t.ShowHome();
+    log.lines.clear();
+    audio->ClearRecord();
+    urls->Clear();
+    AdItemBase::AdItemData banner;
+    banner.bannerType = c.type;
+    banner.webUrl = "https://example.com/news";
+    banner.title = "t";
+    banner.body = "b";
+    banner.imageUrl = "i";
+    banner.dispDt = "d";
+    t.OpenAdBunner(banner);
+    if (*c.line) EXPECT_TRUE(log.Has(c.line));
+    EXPECT_EQ(audio->soundCount() > 0, c.sound);
+    EXPECT_EQ(t.scene(), c.tab);
+    EXPECT_EQ(urls->opened().size(), c.type == 6 ? 1u : 0u);
+  }
+}
+
+TEST_F(TitleSceneTest, TheHeaderIsFilledOnceThePlayerDataAreThereAndAgainWhenTheyChange) {
+  auto saved = GameData::Instance()._userData;
+  GameData::Instance()._userData = nullptr;
+  GameData::Instance().selectScene = TitleSceneIds::HOME;
+  TitleScene& t = Make();
+  frames.Step(3);
+  EXPECT_FALSE(t.isInited);
+  EXPECT_EQ(header.setData, 0);
+  GameData::Instance()._userData = saved ? saved : std::make_shared<userData>();
+  frames.Step();
+  EXPECT_TRUE(t.isInited);
+  EXPECT_EQ(header.setData, 1);
+  const MenuDate first = header.lastDate;
+  frames.Step(3);
+  EXPECT_EQ(header.setData, 1);
+  GameData::Instance()._userData->updated = true;
+  frames.Step();
+  EXPECT_EQ(header.setData, 2);
+  EXPECT_FALSE(GameData::Instance()._userData->updated);
+  EXPECT_GE(header.lastDate, first);
+}
+
+TEST_F(TitleSceneTest, ResumeSendsTimeProcAndAnInvalidAccountShowsTheErrorDialog) {
+  GameData::Instance().selectScene = TitleSceneIds::HOME;
+  Make();
+  frames.Step();
+  api.Reply("timeProc", R"({"resultType":1,"resultCode":302})");
+  app.SetPaused(true);
+  app.SetPaused(false);
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.Find("Canvas/MenuPopup/DialogNetError") != nullptr; }));
+  EXPECT_EQ(api.Count("timeProc"), 1);
+}
+
+TEST_F(TitleSceneTest, OtherTimeProcFailuresAreSilent) {
+  GameData::Instance().selectScene = TitleSceneIds::HOME;
+  Make();
+  frames.Step();
+  api.Reply("timeProc", R"({"resultType":1,"resultCode":100})");
+  app.SetPaused(true);
+  app.SetPaused(false);
+  ASSERT_TRUE(ui.StepUntil([&] { return api.Count("timeProc") == 1 && !client().currentAPI; }));
+  frames.Step(10);
+  EXPECT_EQ(ui.Find("Canvas/MenuPopup/DialogNetError"), nullptr);
+}
+
+class TitleSceneLoggedOutTest : public TitleSceneTest {
+ protected:
+  TitleSceneLoggedOutTest() { logIn = false; }
+};
+
+TEST_F(TitleSceneLoggedOutTest, WithoutALoginTheMenuSceneShowsTheTitle) {
+  GameData::Instance().selectScene = TitleSceneIds::SHOP;
+  TitleScene& t = Make();
+  EXPECT_EQ(t.scene(), TitleSceneIds::TITLE);
+  EXPECT_EQ(GameData::Instance().selectScene, TitleSceneIds::NONE);
+}
+
+// The stand-in title's login chain against the server: a device key, a
+// guest, the login, the master-data groups, Home.
+TEST_F(TitleSceneLoggedOutTest, ATapOnTheStandInTitleLogsInAndOpensHome) {
+  engine::SceneManager::CreateRoot("Main").AddComponent<Main>();
+  TitleScene& t = canvas.AddChild("Menu").AddComponent<TitleScene>();
+  BuildPlaceholderMenu(canvas, t);
+  PopupLayer::Build(canvas);
+  frames.Step();
+  ASSERT_EQ(t.scene(), TitleSceneIds::TITLE);
+  Main::canLogin = false;
+  ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/btnTap"));
+  frames.Step(30);
+  EXPECT_EQ(api.Count("createDeviceKey"), 0);  // nothing while a login may not start
+  Main::canLogin = true;
+  ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/btnTap"));
+  ASSERT_TRUE(ui.StepUntil([&] { return t.scene() == TitleSceneIds::HOME; }, 1200));
+  EXPECT_EQ(api.Count("createDeviceKey"), 1);
+  EXPECT_EQ(api.Count("createUser"), 1);
+  EXPECT_EQ(api.Count("login"), 1);
+  EXPECT_GE(api.Count("getMasterData"), 1);
+  EXPECT_TRUE(ui.IsActive("Canvas/Panels/Home"));
+  EXPECT_FALSE(ui.IsActive("Canvas/Panels/Title"));
+}
+
+}  // namespace
