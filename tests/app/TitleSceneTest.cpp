@@ -106,6 +106,7 @@ class TitleSceneTest : public support::ScreenTest {
     ScreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     engine::SceneManager::Register("menu", [] {});
+    AudioManager::SetOutput(AudioManager::Output::Offline);
     audio = &engine::SceneManager::CreateRoot("Audio").AddComponent<AudioManager>();
     auto opener = std::make_unique<platform::RecordingUrlOpener>();
     urls = opener.get();
@@ -275,7 +276,7 @@ TEST_F(TitleSceneTest, BannersActByType) {
     SCOPED_TRACE(c.type);
     t.ShowHome();
     log.lines.clear();
-    audio->ClearRecord();
+    audio->StopSE();
     urls->Clear();
     AdItemBase::AdItemData banner;
     banner.bannerType = c.type;
@@ -286,7 +287,7 @@ TEST_F(TitleSceneTest, BannersActByType) {
     banner.dispDt = "d";
     t.OpenAdBunner(banner);
     if (*c.line) EXPECT_TRUE(log.Has(c.line));
-    EXPECT_EQ(audio->soundCount() > 0, c.sound);
+    EXPECT_EQ(audio->IsPlaying(audio->seButton.clip), c.sound);
     EXPECT_EQ(t.scene(), c.tab);
     EXPECT_EQ(urls->opened().size(), c.type == 6 ? 1u : 0u);
   }

@@ -296,7 +296,8 @@ int main(int argc, char** argv) {
     stopServer();
     return 1;
   }
-  mallowfen::RijndaelCrypt::SetIV(config->iv.Reveal());
+  // The cipher reads its IV from the installed configuration at each use.
+  platform::OperatorConfig::Install(*config);
   Endpoint endpoint{"/zoz/", config->apiPassPhrase.Reveal(), config->caFile};
   std::string host = config->apiHost.substr(0, config->apiHost.rfind(':'));
   int port = std::atoi(config->apiHost.substr(config->apiHost.rfind(':') + 1).c_str());
