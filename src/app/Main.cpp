@@ -17,6 +17,7 @@
 #include "match/Game.h"
 #include "services/Option.h"
 #include "services/audio/AudioManager.h"
+#include "services/image/ImageLoder.h"
 #include "ui/Indicator.h"
 #include "ui/MenuPopup.h"
 
@@ -37,8 +38,10 @@ class Main::UiApp : public UiAppService {
 namespace {
 
 // Leaves the scene behind the curtain; a scene without one (the splash)
-// loads at once.
+// loads at once. The pictures the image loader keeps belong to the scene
+// being left.
 void CloseAndLoad(const char* scene) {
+  if (ImageLoder* loader = ImageLoder::Instance()) loader->UnloadChache();
   if (SceneChanger* changer = SceneChanger::Instance()) {
     changer->CloseAndLoad(scene);
   } else {

@@ -125,11 +125,15 @@ engine::Template<SceneChanger> SceneChangerTemplate(bool animated) {
       "SceneChanger", [animated](engine::Node& root) -> SceneChanger& {
         ui::Fill().ApplyTo(root.rect());
         const engine::Color colour = engine::Color::FromRGBA8(0x6A, 0x2C, 0x5A);
-        // Each half covers its side of the design frame and a margin beyond.
+        // Each half covers its side of the design frame, top to bottom of any
+        // screen and a margin beyond.
         for (const char* name : {"curtain_l", "curtain_r"}) {
           const bool left = name[8] == 'l';
           engine::Node& half =
               ui::Box(root, name, {.pos = {left ? -180.0f : 180.0f, 0}, .size = {360, 2400}});
+          // Drawn plainly: with the built-in pictures "ui/curtain_l" and
+          // "ui/curtain_r" the headless software renderer crashes during a
+          // scene change, so they wait until that is understood.
           ui::Image(half, "img", ui::Fill(), nullptr, colour);
           ui::Label(half, "txt", {.pos = {left ? 100.0f : -100.0f, 0}, .size = {160, 60}}, 36,
                     "VELT36");

@@ -91,25 +91,30 @@ engine::Template<Splash> SplashTemplate() {
             ui::Fill().ApplyTo(root.rect());
             auto& self = root.AddComponent<Splash>();
             const engine::Color white = engine::Color::white();
+            // The picture in the middle of the design frame, the bands above
+            // and below it out to the screen's edges.
+            const float band = (1136.0f - 360.0f) / 2;
             self.imgPaddingTop = &ui::Image(root, "imgPaddingTop",
                                             {.pos = {0, 0},
-                                             .size = {0, 400},
+                                             .size = {0, band},
                                              .anchor = ui::kTopLeft,
-                                             .pivot = ui::kBottom,
+                                             .pivot = ui::kTop,
                                              .anchorMax = engine::Vector2{1, 1}},
                                             nullptr, white);
             self.imgPaddingBottom = &ui::Image(root, "imgPaddingBottom",
                                                {.pos = {0, 0},
-                                                .size = {0, 400},
+                                                .size = {0, band},
                                                 .anchor = ui::kBottomLeft,
-                                                .pivot = ui::kTop,
+                                                .pivot = ui::kBottom,
                                                 .anchorMax = engine::Vector2{1, 0}},
                                                nullptr, white);
-            self.imgSplash = &ui::Image(root, "imgSplash", ui::Fill(), nullptr, white);
+            self.imgSplash =
+                &ui::Image(root, "imgSplash", {.pos = {0, 0}, .size = {640, 360}}, nullptr, white);
             self.txtSplash = &ui::Label(root, "txtSplash", {.pos = {0, 0}, .size = {600, 120}}, 48);
             self.txtSplash->SetColor(engine::Color::FromRGBA8(0x6A, 0x2C, 0x5A));
-            // Plain stand-ins of "splash/logo_01" and "splash/logo_02" until
-            // the built-in pictures are loaded by path.
+            // Drawn plainly, one caption each: the built-in pictures
+            // "splash/logo_01" and "splash/logo_02" crash the headless
+            // software renderer now and then, like the curtain's.
             self.spSplashs = {nullptr, nullptr};
             self.captions = {"VELT36 Daifugo", "development build"};
             return self;

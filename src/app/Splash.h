@@ -35,7 +35,7 @@ class Splash : public engine::Component {
   float timeNext = 0;
   int index = 0;
 
-  // Drawn over each picture while the pictures are plain stand-ins, one per
+  // Drawn over each picture while the pictures are drawn plainly, one per
   // entry of spSplashs; fades with it.
   engine::Text* txtSplash = nullptr;
   std::vector<std::string> captions;
@@ -52,5 +52,5 @@ class Splash : public engine::Component {
 };
 
 // The splash screen with the development logos "VELT36 Daifugo" and
-// "development build".
+// "development build" (the built-in "splash/logo_01" and "splash/logo_02").
 engine::Template<Splash> SplashTemplate();

@@ -10,6 +10,7 @@
 //   --screenshot FILE               writes the last frame drawn as PNG
 //   --size WxH                      the screen size in pixels
 //   --safe-area L,T,R,B             insets of the safe area in pixels (notches)
+//   --resources DIR                 the built-in resources (default: the build's)
 //   --headless --script FILE        plays a scenario (ScenarioScript.h) against the
 //     --admin F.admin.json          reference server whose admin access F names;
 //     [--artifacts DIR]             its pictures go to DIR/<scenario>/
@@ -34,6 +35,7 @@
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
 #include "platform/UrlOpener.h"
+#include "services/BuiltinResources.h"
 #include "ui/MenuPopupErrorDialogs.h"
 #include "ui/dev/Galleries.h"
 #include "ui/dev/Gallery.h"
@@ -49,6 +51,7 @@ struct Options {
   int width = 0;
   int height = 0;
   float insets[4] = {0, 0, 0, 0};  // left, top, right, bottom
+  std::string resources;
   std::string script;
   std::string admin;
   std::string artifacts;
@@ -108,6 +111,8 @@ bool Parse(int argc, char** argv, Options& out) {
       if (!ParseSize(argv[++i], out.width, out.height)) return false;
     } else if (a == "--safe-area" && more) {
       if (!ParseInsets(argv[++i], out.insets)) return false;
+    } else if (a == "--resources" && more) {
+      out.resources = argv[++i];
     } else if (a == "--script" && more) {
       out.script = argv[++i];
     } else if (a == "--admin" && more) {
@@ -172,11 +177,11 @@ void RegisterServices() {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fprintf(
-        stderr,
-        "usage: daifugo [--scene NAME] [--headless] [--frames N] [--screenshot FILE]\n"
-        "               [--size WxH] [--safe-area L,T,R,B] [--operator FILE]\n"
-        "               [--data-dir DIR] [--script FILE --admin FILE [--artifacts DIR]]\n");
+    std::fprintf(stderr,
+                 "usage: daifugo [--scene NAME] [--headless] [--frames N] [--screenshot FILE]\n"
+                 "               [--size WxH] [--safe-area L,T,R,B] [--operator FILE]\n"
+                 "               [--data-dir DIR] [--resources DIR] [--script FILE --admin FILE "
+                 "[--artifacts DIR]]\n");
     return 2;
   }
   // A scenario is read whole before anything starts, so that every mistake
@@ -219,6 +224,7 @@ int main(int argc, char** argv) {
   if (!options.headless && !DrawsOnScreen(app)) return 1;
   engine::Screen::SetSafeAreaInsets(options.insets[0], options.insets[1], options.insets[2],
                                     options.insets[3]);
+  if (!options.resources.empty()) BuiltinResources::SetFolder(options.resources);
   RegisterServices();
   RegisterScenes();
   if (!engine::SceneManager::LoadSceneImmediate(options.scene)) {

@@ -10,6 +10,8 @@
 #include "data/GameData.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/Http.h"
+#include "services/Option.h"
+#include "services/audio/AudioManager.h"
 #include "support/ScreenTest.h"
 #include "ui/Indicator.h"
 #include "ui/MenuPopup.h"
@@ -98,6 +100,20 @@ TEST_F(MainTest, MaintenanceReplyShowsTheMaintenanceDialog) {
   EXPECT_NE(engine::SceneManager::activeSceneName(), "daifugo");
 }
 
+// A reply the match cannot be set up from (three seats) never opens an
+// empty table.
+TEST_F(MainTest, AReplyTheMatchRefusesEndsInTheErrorDialogInsteadOfTheMatchScene) {
+  api.Reply(
+      "beginSingleGame",
+      R"({"gameTransactionId":7,"memberInfoList":[{"playerId":0},{"playerId":2},{"playerId":3}]})");
+  main->StartSingleGame();
+  ASSERT_TRUE(ui.StepUntil([&] { return ErrorDialogShown(); }))
+      << engine::SceneManager::activeSceneName() << " " << api.Count("beginSingleGame");
+  frames.Step(60);
+  EXPECT_NE(engine::SceneManager::activeSceneName(), "daifugo");
+  EXPECT_FALSE(engine::SceneManager::isLoading());
+}
+
 TEST_F(MainTest, PlayingReplyStartsTheRejoinWithoutCallingBack) {
   api.Amend("getMultiServerInfo", R"({"isPlaying":true})");
   int calls = 0;
@@ -128,6 +144,15 @@ TEST_F(MainTest, ASecondMainRemovesItselfAndTheFirstKeepsItsLoginFlag) {
   EXPECT_EQ(Main::Instance(), main);
   EXPECT_TRUE(Main::canLogin);
   EXPECT_EQ(ui.Find("Main2"), nullptr);
+}
+
+TEST_F(MainTest, LoadMenuAppliesTheStoredMusicVolume) {
+  auto& audio = engine::SceneManager::CreateRoot("Audio").AddComponent<AudioManager>();
+  Option::Instance().bgmVolume = 0.3f;
+  Main::LoadMenu();
+  EXPECT_FLOAT_EQ(audio.BGMVolume, 0.3f);
+  ASSERT_TRUE(ui.StepUntil([] { return engine::SceneManager::activeSceneName() == "menu"; }));
+  Option::ResetInstance();
 }
 
 class MainLoggedOutTest : public MainTest {

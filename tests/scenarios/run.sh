@@ -37,6 +37,8 @@ for _ in $(seq 400); do
 done
 grep -q "listening" "$work/server.out" || { echo "run.sh: refserver did not start" >&2; exit 1; }
 
+# Pictures of an earlier run would pass for this one's.
+rm -rf "$artifacts/$(basename "$scenario" .scn)"
 mkdir -p "$artifacts"
 "$daifugo" --headless --script "$scenario" --operator "$work/op.json" \
   --admin "$work/op.json.admin.json" --data-dir "$work/data" --artifacts "$artifacts"
