@@ -36,6 +36,7 @@
 #include "foundation/Utility.h"
 #include "platform/UrlOpener.h"
 #include "services/BuiltinResources.h"
+#include "services/audio/AudioManager.h"
 #include "ui/MenuPopupErrorDialogs.h"
 #include "ui/dev/Galleries.h"
 #include "ui/dev/Gallery.h"
@@ -225,6 +226,10 @@ int main(int argc, char** argv) {
   engine::Screen::SetSafeAreaInsets(options.insets[0], options.insets[1], options.insets[2],
                                     options.insets[3]);
   if (!options.resources.empty()) BuiltinResources::SetFolder(options.resources);
+  // Headless, sounds keep time with the frame clock (a scenario's frames are
+  // not wall-clock time) unless an audio driver is named, as for a capture.
+  if (options.headless && !std::getenv("SDL_AUDIODRIVER"))
+    AudioManager::SetOutput(AudioManager::Output::Frames);
   RegisterServices();
   RegisterScenes();
   if (!engine::SceneManager::LoadSceneImmediate(options.scene)) {

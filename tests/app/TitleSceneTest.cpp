@@ -11,6 +11,7 @@
 #include "app/placeholder/PlaceholderPanels.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
+#include "data/model/userIdolCard.h"
 #include "engine/scene/App.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
@@ -372,6 +373,32 @@ TEST_F(TitleSceneLoggedOutTest, ATapOnTheStandInTitleLogsInAndOpensHome) {
   EXPECT_GE(api.Count("getMasterData"), 1);
   EXPECT_TRUE(ui.IsActive("Canvas/Panels/Home"));
   EXPECT_FALSE(ui.IsActive("Canvas/Panels/Title"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TitleSceneTest, HomeLoadsTheVoicesOfTheHomeCardsMemberElseTheFavouriteAndNoneForNobody) {
+  struct Case {
+    int homeCardMember;
+    int favourite;
+    int loaded;  // 0: no voice set
+  };
+  const Case cases[] = {{0, 3, 3}, {5, 3, 5}, {0, 0, 0}, {-1, 0, 0}};
+  GameData& data = GameData::Instance();
+  if (!data._userData) data._userData = std::make_shared<userData>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.homeCardMember << "/" << c.favourite);
+    audio->UnoadMemberVoice();
+    data._userData->oshiIdolCardHome = std::make_shared<userIdolCard>();
+    data._userData->oshiIdolCardHome->memberId = c.homeCardMember;
+    data._userData->memberId = c.favourite;
+    data.selectScene = TitleSceneIds::TITLE;
+    Make().ShowHome();
+    ASSERT_EQ(audio->memberVoiceSet != nullptr, c.loaded != 0);
+    if (c.loaded) EXPECT_EQ(audio->memberVoiceSet->memberId(), c.loaded);
+  }
 }
 
 }  // namespace
