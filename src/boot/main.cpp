@@ -27,6 +27,7 @@
 #include "boot/ScenarioScript.h"
 #include "boot/Scenes.h"
 #include "data/CoreServices.h"
+#include "data/master/MasterData.h"
 #include "engine/math/Color.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/App.h"
@@ -211,6 +212,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "daifugo: %s\n", services.error.c_str());
     return 1;
   }
+  // The master tables are written on a worker; the process must not end
+  // under it (the cipher's library is torn down at exit).
+  struct WaitForMasterSave {
+    ~WaitForMasterSave() { MasterData::Instance()->WaitForSave(); }
+  } waitForMasterSave;
   engine::AppOptions appOptions;
   appOptions.headless = options.headless;
   if (options.width > 0) {
