@@ -339,6 +339,29 @@ TEST_F(TitleSceneTest, OtherTimeProcFailuresAreSilent) {
   EXPECT_EQ(ui.Find("Canvas/MenuPopup/DialogNetError"), nullptr);
 }
 
+// The stand-in tabs play the out-game tune, with its intro while the game
+// data allow it; Home and the other tabs share one running tune.
+TEST_F(TitleSceneTest, TheTabsPlayTheOutGameTune) {
+  GameData::Instance().selectScene = TitleSceneIds::TITLE;
+  TitleScene& t = canvas.AddChild("Menu").AddComponent<TitleScene>();
+  BuildPlaceholderMenu(canvas, t);
+  PopupLayer::Build(canvas);
+  frames.Step();
+  ASSERT_EQ(t.scene(), TitleSceneIds::TITLE);
+  GameData::Instance().enableBgmIntro = false;
+  t.ShowGacha();
+  ASSERT_EQ(audio->currentBGM, audio->FindBGM("BGM_01"));
+  EXPECT_TRUE(audio->bgmSource->isPlaying());
+  EXPECT_FALSE(audio->bgmSource2->isPlaying());  // no intro asked for
+  t.ShowShop();
+  EXPECT_EQ(audio->currentBGM, audio->FindBGM("BGM_01"));
+  audio->StopBGM();
+  GameData::Instance().enableBgmIntro = true;
+  t.ShowHome();
+  EXPECT_EQ(audio->currentBGM, audio->FindBGM("BGM_01"));
+  EXPECT_TRUE(audio->bgmSource2->isPlaying());
+}
+
 class TitleSceneLoggedOutTest : public TitleSceneTest {
  protected:
   TitleSceneLoggedOutTest() { logIn = false; }
