@@ -150,7 +150,9 @@ TEST_F(MemberVoiceSetTest, TheOutOfMatchLinesArriveTogetherAndPlayOnTheVoiceVolu
   ASSERT_EQ(line, set.GetClip(30));
   EXPECT_TRUE(set.IsPlaying());
   for (engine::AudioChannel* c : audio->seSources)
-    if (c->clip() == line) EXPECT_FLOAT_EQ(c->volume(), audio->VoiceVolume);
+    if (c->clip() == line) {
+      EXPECT_FLOAT_EQ(c->volume(), audio->VoiceVolume);
+    }
   // An id outside the lists plays nothing and silences the last line.
   EXPECT_FALSE(set.Play(6));
   EXPECT_FALSE(audio->IsPlaying(line));
@@ -226,7 +228,9 @@ TEST_F(MemberVoiceSetTest, APackageThatArrivesAfterTheSetWasReleasedIsGivenBackA
       set->Unload();
     Until([] { return false; }, 10);
     EXPECT_EQ(Refs("voice_vlt_007_o"), 1);
-    if (set) EXPECT_FALSE(set->IsClip(4));
+    if (set) {
+      EXPECT_FALSE(set->IsClip(4));
+    }
   }
 }
 
