@@ -60,6 +60,18 @@ void AppMatchLinkScreens::LoadMenu() {
   Main::LoadMenu();
 }
 
+void AppMatchLinkScreens::StopBgm() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();
+}
+
+void AppMatchLinkScreens::StopSe() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->StopSE();
+}
+
+void AppMatchLinkScreens::PlaySe(const std::string& name) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySE(name, 0);
+}
+
 void AppMatchLinkScreens::PlayErrorSe() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayErrorSE();
 }

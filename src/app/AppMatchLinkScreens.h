@@ -30,9 +30,9 @@ class AppMatchLinkScreens : public UiMatchLinkScreens {
   void OnMatchScreenError() override {}
   void LoadOchimodoriAssetVersions() override {}
 
-  void StopBgm() override {}
-  void StopSe() override {}
-  void PlaySe(const std::string&) override {}
+  void StopBgm() override;
+  void StopSe() override;
+  void PlaySe(const std::string& name) override;
   void PlayErrorSe() override;
 
   void SetCanLogin(bool canLogin) override;

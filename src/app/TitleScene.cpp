@@ -3,7 +3,9 @@
 #include "api/Client.h"
 #include "api/Protocol.h"
 #include "app/SceneChanger.h"
+#include "data/GameData.h"
 #include "data/model/userData.h"
+#include "data/model/userIdolCard.h"
 #include "engine/scene/DateClock.h"
 #include "foundation/Utility.h"
 #include "services/audio/AudioManager.h"
@@ -95,7 +97,18 @@ void TitleScene::ShowTitle(bool /*autoLogin*/) {
 
 void TitleScene::ShowHome() {
   if (scene_ == HOME) return;
+  LoadHomeMemberVoice();
   SwitchTo(HOME, 0);
+}
+
+void TitleScene::LoadHomeMemberVoice() {
+  AudioManager* audio = AudioManager::Instance();
+  const std::shared_ptr<userData>& user = GameData::Instance()._userData;
+  if (!audio || !user) return;
+  int member = user->oshiIdolCardHome ? user->oshiIdolCardHome->memberId : 0;
+  if (member <= 0) member = user->memberId;
+  // No member chosen yet: there is no voice package for member 0.
+  if (member >= 1) audio->LoadMemberVoice(member);
 }
 
 void TitleScene::ShowGacha() {

@@ -64,6 +64,8 @@ class TitleScene : public engine::SceneSingleton<TitleScene>,
   void OnApplicationPause(bool paused) override;
 
  private:
+  // The out-of-match voices of the home card's member, else the favourite.
+  void LoadHomeMemberVoice();
   // Sets the tab, opens the curtain at once and shows `shown` of the six
   // panels (SCENE value), hiding the others.
   void SwitchTo(SCENE tab, int exchangeType);

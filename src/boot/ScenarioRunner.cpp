@@ -17,6 +17,7 @@
 #include "platform/Http.h"
 #include "platform/OperatorConfig.h"
 #include "platform/UrlOpener.h"
+#include "services/audio/AudioManager.h"
 
 using nlohmann::json;
 
@@ -221,6 +222,17 @@ std::string ScenarioRunner::Expect(const ScenarioCommand& c) {
   }
   if (what == "active") return ui_.IsActive(w[1]) ? "" : "expect active " + w[1] + ": not active";
   if (what == "inactive") return !ui_.IsActive(w[1]) ? "" : "expect inactive " + w[1] + ": active";
+  if (what == "playing") {
+    // A tune or effect row of the sound service, by name in any letter case.
+    std::string now;
+    if (AudioManager* audio = AudioManager::Instance())
+      for (const std::string& name : audio->PlayingNames()) {
+        if (SDL_strcasecmp(name.c_str(), w[1].c_str()) == 0) return "";
+        now += (now.empty() ? "" : ", ") + name;
+      }
+    return "expect playing " + w[1] + ": not playing (playing: " + (now.empty() ? "nothing" : now) +
+           ")";
+  }
   if (what == "url") {
     for (const std::string& url : urls_->opened())
       if (url == w[1]) return "";

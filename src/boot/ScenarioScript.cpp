@@ -179,6 +179,7 @@ std::string Check(ScenarioCommand& c) {
     if (what == "active" || what == "inactive")
       return needs(2) ? "" : "expect " + what + " takes a path";
     if (what == "url") return needs(2) && c.quoted[1] ? "" : "expect url takes a string";
+    if (what == "playing") return needs(2) ? "" : "expect playing takes a tune or effect name";
     if (what == "no-request") return needs(2) ? "" : "expect no-request takes a command";
     if (what == "requests")
       return needs(4) ? "" : "expect requests takes a command, a key and values";

@@ -12,6 +12,7 @@
 //   wait scene menu within 20s
 //   tap Canvas/Panels/Title/btnTap
 //   expect requests beginSingleGame isRetry false,true
+//   expect playing BGM_01              (a tune or effect row now playing)
 struct ScenarioCommand {
   int line = 0;
   std::string verb;                // "wait", "tap", "expect", ...

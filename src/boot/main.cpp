@@ -27,6 +27,7 @@
 #include "boot/ScenarioScript.h"
 #include "boot/Scenes.h"
 #include "data/CoreServices.h"
+#include "data/master/MasterData.h"
 #include "engine/math/Color.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/App.h"
@@ -36,6 +37,7 @@
 #include "foundation/Utility.h"
 #include "platform/UrlOpener.h"
 #include "services/BuiltinResources.h"
+#include "services/audio/AudioManager.h"
 #include "ui/MenuPopupErrorDialogs.h"
 #include "ui/dev/Galleries.h"
 #include "ui/dev/Gallery.h"
@@ -210,6 +212,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "daifugo: %s\n", services.error.c_str());
     return 1;
   }
+  // The master tables are written on a worker; the process must not end
+  // under it (the cipher's library is torn down at exit).
+  struct WaitForMasterSave {
+    ~WaitForMasterSave() { MasterData::Instance()->WaitForSave(); }
+  } waitForMasterSave;
   engine::AppOptions appOptions;
   appOptions.headless = options.headless;
   if (options.width > 0) {
@@ -225,6 +232,10 @@ int main(int argc, char** argv) {
   engine::Screen::SetSafeAreaInsets(options.insets[0], options.insets[1], options.insets[2],
                                     options.insets[3]);
   if (!options.resources.empty()) BuiltinResources::SetFolder(options.resources);
+  // Headless, sounds keep time with the frame clock (a scenario's frames are
+  // not wall-clock time) unless an audio driver is named, as for a capture.
+  if (options.headless && !std::getenv("SDL_AUDIODRIVER"))
+    AudioManager::SetOutput(AudioManager::Output::Frames);
   RegisterServices();
   RegisterScenes();
   if (!engine::SceneManager::LoadSceneImmediate(options.scene)) {

@@ -1,3 +1,4 @@
+#include "app/AppMatchLinkScreens.h"
 #include "app/Main.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,23 @@ TEST_F(MainTest, LoadMenuAppliesTheStoredMusicVolume) {
   EXPECT_FLOAT_EQ(audio.BGMVolume, 0.3f);
   ASSERT_TRUE(ui.StepUntil([] { return engine::SceneManager::activeSceneName() == "menu"; }));
   Option::ResetInstance();
+}
+
+TEST_F(MainTest, TheMatchLinkMakesItsSoundsThroughTheSoundService) {
+  AudioManager::SetOutput(AudioManager::Output::Offline);
+  auto& audio = engine::SceneManager::CreateRoot("Audio").AddComponent<AudioManager>();
+  AppMatchLinkScreens screens;
+  audio.PlayBGM("BGM_01", true);
+  screens.PlaySe("mf_win");
+  EXPECT_TRUE(audio.IsPlayingSE("mf_win"));
+  screens.PlayErrorSe();
+  EXPECT_TRUE(audio.IsPlaying(audio.seError.clip));
+  screens.StopSe();
+  EXPECT_FALSE(audio.IsPlayingSE("mf_win"));
+  EXPECT_FALSE(audio.IsPlaying(audio.seError.clip));
+  screens.StopBgm();
+  EXPECT_FALSE(audio.currentBGM);
+  EXPECT_FALSE(audio.bgmSource->isPlaying());
 }
 
 class MainLoggedOutTest : public MainTest {

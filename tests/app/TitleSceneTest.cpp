@@ -11,6 +11,7 @@
 #include "app/placeholder/PlaceholderPanels.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
+#include "data/model/userIdolCard.h"
 #include "engine/scene/App.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
@@ -106,6 +107,7 @@ class TitleSceneTest : public support::ScreenTest {
     ScreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     engine::SceneManager::Register("menu", [] {});
+    AudioManager::SetOutput(AudioManager::Output::Offline);
     audio = &engine::SceneManager::CreateRoot("Audio").AddComponent<AudioManager>();
     auto opener = std::make_unique<platform::RecordingUrlOpener>();
     urls = opener.get();
@@ -275,7 +277,7 @@ TEST_F(TitleSceneTest, BannersActByType) {
     SCOPED_TRACE(c.type);
     t.ShowHome();
     log.lines.clear();
-    audio->ClearRecord();
+    audio->StopSE();
     urls->Clear();
     AdItemBase::AdItemData banner;
     banner.bannerType = c.type;
@@ -288,7 +290,7 @@ TEST_F(TitleSceneTest, BannersActByType) {
     if (*c.line) {
       EXPECT_TRUE(log.Has(c.line));
     }
-    EXPECT_EQ(audio->soundCount() > 0, c.sound);
+    EXPECT_EQ(audio->IsPlaying(audio->seButton.clip), c.sound);
     EXPECT_EQ(t.scene(), c.tab);
     EXPECT_EQ(urls->opened().size(), c.type == 6 ? 1u : 0u);
   }
@@ -339,6 +341,29 @@ TEST_F(TitleSceneTest, OtherTimeProcFailuresAreSilent) {
   EXPECT_EQ(ui.Find("Canvas/MenuPopup/DialogNetError"), nullptr);
 }
 
+// The stand-in tabs play the out-game tune, with its intro while the game
+// data allow it; Home and the other tabs share one running tune.
+TEST_F(TitleSceneTest, TheTabsPlayTheOutGameTune) {
+  GameData::Instance().selectScene = TitleSceneIds::TITLE;
+  TitleScene& t = canvas.AddChild("Menu").AddComponent<TitleScene>();
+  BuildPlaceholderMenu(canvas, t);
+  PopupLayer::Build(canvas);
+  frames.Step();
+  ASSERT_EQ(t.scene(), TitleSceneIds::TITLE);
+  GameData::Instance().enableBgmIntro = false;
+  t.ShowGacha();
+  ASSERT_EQ(audio->currentBGM, audio->FindBGM("BGM_01"));
+  EXPECT_TRUE(audio->bgmSource->isPlaying());
+  EXPECT_FALSE(audio->bgmSource2->isPlaying());  // no intro asked for
+  t.ShowShop();
+  EXPECT_EQ(audio->currentBGM, audio->FindBGM("BGM_01"));
+  audio->StopBGM();
+  GameData::Instance().enableBgmIntro = true;
+  t.ShowHome();
+  EXPECT_EQ(audio->currentBGM, audio->FindBGM("BGM_01"));
+  EXPECT_TRUE(audio->bgmSource2->isPlaying());
+}
+
 class TitleSceneLoggedOutTest : public TitleSceneTest {
  protected:
   TitleSceneLoggedOutTest() { logIn = false; }
@@ -373,6 +398,34 @@ TEST_F(TitleSceneLoggedOutTest, ATapOnTheStandInTitleLogsInAndOpensHome) {
   EXPECT_GE(api.Count("getMasterData"), 1);
   EXPECT_TRUE(ui.IsActive("Canvas/Panels/Home"));
   EXPECT_FALSE(ui.IsActive("Canvas/Panels/Title"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TitleSceneTest, HomeLoadsTheVoicesOfTheHomeCardsMemberElseTheFavouriteAndNoneForNobody) {
+  struct Case {
+    int homeCardMember;
+    int favourite;
+    int loaded;  // 0: no voice set
+  };
+  const Case cases[] = {{0, 3, 3}, {5, 3, 5}, {0, 0, 0}, {-1, 0, 0}};
+  GameData& data = GameData::Instance();
+  if (!data._userData) data._userData = std::make_shared<userData>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.homeCardMember << "/" << c.favourite);
+    audio->UnoadMemberVoice();
+    data._userData->oshiIdolCardHome = std::make_shared<userIdolCard>();
+    data._userData->oshiIdolCardHome->memberId = c.homeCardMember;
+    data._userData->memberId = c.favourite;
+    data.selectScene = TitleSceneIds::TITLE;
+    Make().ShowHome();
+    ASSERT_EQ(audio->memberVoiceSet != nullptr, c.loaded != 0);
+    if (c.loaded) {
+      EXPECT_EQ(audio->memberVoiceSet->memberId(), c.loaded);
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "data/GameData.h"
 #include "engine/canvas/Canvas.h"
@@ -57,6 +58,8 @@ class PopupFixture : public support::HeadlessApp {
     UiAppService::Register(&appService);
     TitleSceneService::Register(&titleService);
 
+    // Nothing renders, so a sound asked for stays playing until TakeSound.
+    AudioManager::SetOutput(AudioManager::Output::Offline);
     audio = &engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
     canvas = &engine::SceneManager::CreateRoot("Canvas");
     canvas->AddComponent<engine::Canvas>();
@@ -78,10 +81,15 @@ class PopupFixture : public support::HeadlessApp {
     std::filesystem::remove_all(root_, ec);
   }
 
-  // The sound asked for last, and forgets it.
+  // The common sound that plays ("button", "cancel", "error"; several
+  // joined by '+', "" for none), and silences the pool.
   std::string TakeSound() {
-    std::string s = audio->lastSound();
-    audio->ClearRecord();
+    std::string s;
+    for (auto [slot, name] :
+         {std::pair{&audio->seButton, "button"}, std::pair{&audio->seCancel, "cancel"},
+          std::pair{&audio->seError, "error"}})
+      if (audio->IsPlaying(slot->clip)) s += (s.empty() ? "" : "+") + std::string(name);
+    audio->StopSE();
     return s;
   }
 

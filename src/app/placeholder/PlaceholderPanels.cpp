@@ -56,17 +56,25 @@ void ButtonSound() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayButtonSE();
 }
 
+// Every out-game tab plays the out-game tune; the same tune again goes on.
+void OutGameTune() {
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->PlayBGM("BGM_01", GameData::Instance().enableBgmIntro);
+}
+
 }  // namespace
 
 // --- PlaceholderPage
 
 void PlaceholderPage::Show(bool active) {
   node().SetActive(active);
+  if (active) OutGameTune();
   if (active && txtCall) txtCall->text = label;
 }
 
 void PlaceholderPage::Show(bool active, int exchangeType) {
   node().SetActive(active);
+  if (active) OutGameTune();
   if (active && txtCall) txtCall->text = label + " " + std::to_string(exchangeType);
 }
 
@@ -74,7 +82,12 @@ void PlaceholderPage::Show(bool active, int exchangeType) {
 
 void PlaceholderHome::Show(bool active) {
   node().SetActive(active);
-  if (active) ++showCount;
+  if (active) {
+    ++showCount;
+    OutGameTune();
+  } else if (AudioManager* audio = AudioManager::Instance()) {
+    audio->StopMemberVoice();
+  }
 }
 
 void PlaceholderHome::UpdateAds(MenuDate, MenuDate) {}
