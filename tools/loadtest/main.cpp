@@ -296,10 +296,11 @@ int main(int argc, char** argv) {
     stopServer();
     return 1;
   }
-  mallowfen::RijndaelCrypt::SetIV(config->iv.Reveal());
   Endpoint endpoint{"/zoz/", config->apiPassPhrase.Reveal(), config->caFile};
   std::string host = config->apiHost.substr(0, config->apiHost.rfind(':'));
   int port = std::atoi(config->apiHost.substr(config->apiHost.rfind(':') + 1).c_str());
+  // The body cipher reads its IV from the installed configuration.
+  platform::OperatorConfig::Install(*config);
 
   std::atomic<bool> sampling{true};
   long peakRss = 0;
