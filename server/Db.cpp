@@ -89,14 +89,24 @@ Db::Snapshot::Snapshot(Db& db) : db_(db) {
   }
   std::unique_ptr<Conn> conn;
   {
-    std::lock_guard lock(db.poolMu_);
+    // More readers than cores gain nothing and each holds descriptors: past
+    // the limit a snapshot waits for a reader to come free.
+    std::unique_lock lock(db.poolMu_);
+    db.poolFree_.wait(lock, [&] { return !db.idle_.empty() || db.readers_ < kMaxReaders; });
     if (!db.idle_.empty()) {
       conn = std::move(db.idle_.back());
       db.idle_.pop_back();
+    } else {
+      ++db.readers_;
     }
   }
-  if (!conn) conn = Open(db.uri_, true);
-  ExecOn(*conn, "BEGIN");
+  try {
+    if (!conn) conn = Open(db.uri_, true);
+    ExecOn(*conn, "BEGIN");
+  } catch (...) {
+    db.Release(nullptr);
+    throw;
+  }
   tSnapshots.push_back({&db, conn.release(), 1});
   outer_ = true;
 }
@@ -109,10 +119,20 @@ Db::Snapshot::~Snapshot() {
   try {
     ExecOn(*conn, "COMMIT");
   } catch (const std::exception&) {
-    return;  // the connection is dropped rather than reused in a bad state
+    conn.reset();  // dropped rather than reused in a bad state
   }
-  std::lock_guard lock(db_.poolMu_);
-  db_.idle_.push_back(std::move(conn));
+  db_.Release(std::move(conn));
+}
+
+void Db::Release(std::unique_ptr<Conn> conn) {
+  {
+    std::lock_guard lock(poolMu_);
+    if (conn)
+      idle_.push_back(std::move(conn));
+    else
+      --readers_;
+  }
+  poolFree_.notify_one();
 }
 
 Db::Conn* Db::SnapshotConn() const {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -78,6 +79,8 @@ class Db {
   static std::vector<Row> Step(Conn& conn, const std::string& sql,
                                const std::vector<Value>& params);
   static void ExecOn(Conn& conn, const std::string& sql);
+  // Returns a reader to the pool; null: one reader fewer.
+  void Release(std::unique_ptr<Conn> conn);
   // The reader connection of this thread's snapshot, or null.
   Conn* SnapshotConn() const;
 
@@ -86,6 +89,9 @@ class Db {
   std::unique_ptr<Conn> writer_;
   std::recursive_mutex mu_;  // the writer's turns
   std::mutex poolMu_;
+  static constexpr int kMaxReaders = 16;
+  std::condition_variable poolFree_;
+  int readers_ = 0;                          // reader connections open
   std::vector<std::unique_ptr<Conn>> idle_;  // readers not in a snapshot now
 };
 

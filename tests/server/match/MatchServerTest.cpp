@@ -267,8 +267,13 @@ TEST(MatchServer, APlayerWhoNeverMovesIsPlayedForByTheTimers) {
   c.Send("matching", MatchingFields());
   auto complete = c.Until("noticeMatchingComplete");
   ASSERT_TRUE(complete);
-  // The first seat is the player's, known by the encrypted user id.
+  // The first seat is the player's, known by the encrypted user id, with its name.
   ASSERT_EQ(complete->at(0), s.encryptUserId.size());
+  std::size_t nameAt = 1 + s.encryptUserId.size() + 6 * 4;
+  ASSERT_GT(complete->size(), nameAt);
+  EXPECT_EQ(std::string(complete->begin() + static_cast<long>(nameAt) + 1,
+                        complete->begin() + static_cast<long>(nameAt) + 1 + complete->at(nameAt)),
+            "テスト");
   auto result = c.Until("noticeGameResult", 0, 20000);
   ASSERT_TRUE(result);
   ASSERT_GE(result->size(), 6u);
