@@ -89,8 +89,9 @@ Db::Snapshot::Snapshot(Db& db) : db_(db) {
   }
   std::unique_ptr<Conn> conn;
   {
-    // More readers than cores gain nothing and each holds descriptors: past
-    // the limit a snapshot waits for a reader to come free.
+    // Each reader holds descriptors and a page cache, and a few times the
+    // cores is all that can run at once: past the limit a snapshot waits for
+    // a reader to come free.
     std::unique_lock lock(db.poolMu_);
     db.poolFree_.wait(lock, [&] { return !db.idle_.empty() || db.readers_ < kMaxReaders; });
     if (!db.idle_.empty()) {

@@ -89,7 +89,7 @@ class Db {
   std::unique_ptr<Conn> writer_;
   std::recursive_mutex mu_;  // the writer's turns
   std::mutex poolMu_;
-  static constexpr int kMaxReaders = 16;
+  static constexpr int kMaxReaders = 64;
   std::condition_variable poolFree_;
   int readers_ = 0;                          // reader connections open
   std::vector<std::unique_ptr<Conn>> idle_;  // readers not in a snapshot now
