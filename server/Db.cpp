@@ -1,43 +1,185 @@
 #include "Db.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
 #include <stdexcept>
 
 namespace refserver {
 
-Db::Db(const std::string& path) {
-  if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
-    std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw std::runtime_error("cannot open state " + path + ": " + msg);
+namespace {
+
+// The snapshots open on this thread: which Db, its reader, how deep.
+struct ThreadSnapshot {
+  const Db* db;
+  void* conn;
+  int depth;
+};
+thread_local std::vector<ThreadSnapshot> tSnapshots;
+
+ThreadSnapshot* FindSnapshot(const Db* db) {
+  for (auto& s : tSnapshots)
+    if (s.db == db) return &s;
+  return nullptr;
+}
+
+}  // namespace
+
+Db::Conn::~Conn() {
+  for (auto& [sql, st] : statements)
+    sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+std::unique_ptr<Db::Conn> Db::Open(const std::string& uri, bool reader) {
+  auto conn = std::make_unique<Conn>();
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(uri.c_str(), &conn->db, flags, nullptr) != SQLITE_OK) {
+    std::string msg = conn->db ? sqlite3_errmsg(conn->db) : "out of memory";
+    throw std::runtime_error("cannot open state: " + msg);
   }
-  sqlite3_busy_timeout(db_, 2000);
-  if (path != ":memory:") Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  // The writer waits out a reader only while it commits, and a reader waits
+  // only for a commit, both short.
+  sqlite3_busy_timeout(conn->db, 5000);
+  if (reader) ExecOn(*conn, "PRAGMA query_only=1");
+  return conn;
+}
+
+Db::Db(const std::string& path) {
+  if (path == ":memory:") {
+    // Snapshots need WAL, which SQLite's in-memory databases lack: the state
+    // lives in a private folder on the memory file system instead (the
+    // temporary folder where there is none) and goes with this object.
+    std::error_code ec;
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path();
+    std::string tmpl = (base / "refserver-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) {
+      // A memory file system we may not write to: the temporary folder serves.
+      tmpl = (std::filesystem::temp_directory_path() / "refserver-XXXXXX").string();
+      if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot open state " + path);
+    }
+    scratchDir_ = tmpl;
+    uri_ = (std::filesystem::path(scratchDir_) / "state.sqlite").string();
+  } else {
+    uri_ = path;
+  }
+  try {
+    writer_ = Open(uri_, false);
+  } catch (const std::runtime_error& e) {
+    std::error_code ec;
+    if (!scratchDir_.empty()) std::filesystem::remove_all(scratchDir_, ec);
+    throw std::runtime_error("cannot open state " + path + ": " + e.what());
+  }
+  // Nothing of a scratch state outlives the process, so it need not reach the disk.
+  Exec(scratchDir_.empty() ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                           : "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;");
 }
 
 Db::~Db() {
-  for (auto& [sql, st] : statements_)
-    sqlite3_finalize(st);
-  sqlite3_close(db_);
+  idle_.clear();
+  writer_.reset();
+  if (!scratchDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratchDir_, ec);
+  }
 }
 
-void Db::Exec(const std::string& sql) {
-  std::lock_guard lock(mu_);
+Db::Snapshot::Snapshot(Db& db) : db_(db) {
+  if (ThreadSnapshot* s = FindSnapshot(&db)) {
+    ++s->depth;
+    return;
+  }
+  std::unique_ptr<Conn> conn;
+  {
+    // Each reader holds descriptors and a page cache, and a few times the
+    // cores is all that can run at once: past the limit a snapshot waits for
+    // a reader to come free.
+    std::unique_lock lock(db.poolMu_);
+    db.poolFree_.wait(lock, [&] { return !db.idle_.empty() || db.readers_ < kMaxReaders; });
+    if (!db.idle_.empty()) {
+      conn = std::move(db.idle_.back());
+      db.idle_.pop_back();
+    } else {
+      ++db.readers_;
+    }
+  }
+  try {
+    if (!conn) conn = Open(db.uri_, true);
+    ExecOn(*conn, "BEGIN");
+  } catch (...) {
+    db.Release(nullptr);
+    throw;
+  }
+  tSnapshots.push_back({&db, conn.release(), 1});
+  outer_ = true;
+}
+
+Db::Snapshot::~Snapshot() {
+  ThreadSnapshot* s = FindSnapshot(&db_);
+  if (!s || --s->depth > 0) return;
+  std::unique_ptr<Conn> conn(static_cast<Conn*>(s->conn));
+  tSnapshots.erase(tSnapshots.begin() + (s - tSnapshots.data()));
+  try {
+    ExecOn(*conn, "COMMIT");
+  } catch (const std::exception&) {
+    conn.reset();  // dropped rather than reused in a bad state
+  }
+  db_.Release(std::move(conn));
+}
+
+void Db::Release(std::unique_ptr<Conn> conn) {
+  {
+    std::lock_guard lock(poolMu_);
+    if (conn)
+      idle_.push_back(std::move(conn));
+    else
+      --readers_;
+  }
+  poolFree_.notify_one();
+}
+
+Db::Conn* Db::SnapshotConn() const {
+  ThreadSnapshot* s = FindSnapshot(this);
+  return s ? static_cast<Conn*>(s->conn) : nullptr;
+}
+
+void Db::ExecOn(Conn& conn, const std::string& sql) {
   char* err = nullptr;
-  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+  if (sqlite3_exec(conn.db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : "error";
     sqlite3_free(err);
     throw std::runtime_error("sql: " + msg);
   }
 }
 
-std::vector<Db::Row> Db::Query(const std::string& sql, const std::vector<Value>& params) {
+void Db::Exec(const std::string& sql) {
+  if (Conn* reader = SnapshotConn()) {
+    // Only reads run in a snapshot; its reader refuses anything else.
+    if (sqlite3_get_autocommit(reader->db) == 0 &&
+        (sql == "BEGIN" || sql == "COMMIT" || sql == "ROLLBACK"))
+      throw WriteInSnapshot();
+    ExecOn(*reader, sql);
+    return;
+  }
   std::lock_guard lock(mu_);
-  sqlite3_stmt*& st = statements_[sql];
-  if (!st && sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-    std::string msg = sqlite3_errmsg(db_);
+  ExecOn(*writer_, sql);
+}
+
+std::vector<Db::Row> Db::Query(const std::string& sql, const std::vector<Value>& params) {
+  if (Conn* reader = SnapshotConn()) return Step(*reader, sql, params);
+  std::lock_guard lock(mu_);
+  return Step(*writer_, sql, params);
+}
+
+std::vector<Db::Row> Db::Step(Conn& conn, const std::string& sql,
+                              const std::vector<Value>& params) {
+  sqlite3_stmt*& st = conn.statements[sql];
+  if (!st && sqlite3_prepare_v2(conn.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    std::string msg = sqlite3_errmsg(conn.db);
     sqlite3_finalize(st);
-    statements_.erase(sql);
+    conn.statements.erase(sql);
     throw std::runtime_error("sql: " + msg);
   }
   // Ready for the next use however this one ends.
@@ -82,7 +224,10 @@ std::vector<Db::Row> Db::Query(const std::string& sql, const std::vector<Value>&
     }
     rows.push_back(std::move(row));
   }
-  if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sql: ") + sqlite3_errmsg(db_));
+  if (rc != SQLITE_DONE) {
+    if ((rc & 0xff) == SQLITE_READONLY) throw WriteInSnapshot();
+    throw std::runtime_error(std::string("sql: ") + sqlite3_errmsg(conn.db));
+  }
   return rows;
 }
 
@@ -102,7 +247,7 @@ std::optional<std::string> Db::QueryText(const std::string& sql, const std::vect
 
 int64_t Db::LastInsertId() const {
   // Read right after the insert by the same command, under the command lock.
-  return sqlite3_last_insert_rowid(db_);
+  return sqlite3_last_insert_rowid(writer_->db);
 }
 
 int64_t Db::Int(const Value& v) {
@@ -118,8 +263,8 @@ int64_t Db::Int(const Value& v) {
 }
 
 std::string Db::Text(const Value& v) {
-  if (std::holds_alternative<std::string>(v)) return std::get<std::string>(v);
   if (std::holds_alternative<int64_t>(v)) return std::to_string(std::get<int64_t>(v));
+  if (std::holds_alternative<std::string>(v)) return std::get<std::string>(v);
   return "";
 }
 

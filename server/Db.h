@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,11 +17,39 @@ namespace refserver {
 
 // A small SQLite wrapper: every value goes in through parameter binding.
 // Statements are prepared once per SQL text and kept (every command runs the
-// same few dozen); calls from several threads take turns.
+// same few dozen).
+//
+// One writer connection takes every write; calls from several threads take
+// turns on it. Reads that need no write run on a pool of reader connections,
+// each inside a Snapshot: a read transaction in WAL mode that sees only
+// committed rows, so readers do not wait for the writer nor see its
+// transaction half done. ":memory:" is a scratch file on the memory file
+// system, removed with this object (SQLite's own in-memory databases have
+// no WAL, and their readers would wait out every write transaction).
 class Db {
  public:
   using Value = std::variant<std::nullptr_t, int64_t, std::string>;
   using Row = std::vector<Value>;
+
+  // A statement that would write ran inside a Snapshot.
+  struct WriteInSnapshot : std::runtime_error {
+    WriteInSnapshot() : std::runtime_error("write inside a read snapshot") {}
+  };
+
+  // While one lives, the calling thread's queries on this Db run on a reader
+  // connection, inside one read transaction. Nested snapshots on a thread share
+  // the outer one.
+  class Snapshot {
+   public:
+    explicit Snapshot(Db& db);
+    ~Snapshot();
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+   private:
+    Db& db_;
+    bool outer_ = false;
+  };
 
   // A file path or ":memory:". Throws std::runtime_error when it cannot open.
   explicit Db(const std::string& path);
@@ -39,9 +70,29 @@ class Db {
   static std::string Text(const Value& v);
 
  private:
-  sqlite3* db_ = nullptr;
-  std::recursive_mutex mu_;
-  std::map<std::string, sqlite3_stmt*> statements_;
+  struct Conn {
+    sqlite3* db = nullptr;
+    std::map<std::string, sqlite3_stmt*> statements;
+    ~Conn();
+  };
+  static std::unique_ptr<Conn> Open(const std::string& uri, bool reader);
+  static std::vector<Row> Step(Conn& conn, const std::string& sql,
+                               const std::vector<Value>& params);
+  static void ExecOn(Conn& conn, const std::string& sql);
+  // Returns a reader to the pool; null: one reader fewer.
+  void Release(std::unique_ptr<Conn> conn);
+  // The reader connection of this thread's snapshot, or null.
+  Conn* SnapshotConn() const;
+
+  std::string uri_;
+  std::string scratchDir_;  // the folder of a ":memory:" state
+  std::unique_ptr<Conn> writer_;
+  std::recursive_mutex mu_;  // the writer's turns
+  std::mutex poolMu_;
+  static constexpr int kMaxReaders = 64;
+  std::condition_variable poolFree_;
+  int readers_ = 0;                          // reader connections open
+  std::vector<std::unique_ptr<Conn>> idle_;  // readers not in a snapshot now
 };
 
 }  // namespace refserver

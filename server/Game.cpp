@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <set>
+#include <shared_mutex>
 
 #include "Cipher.h"
 
@@ -17,6 +18,9 @@ constexpr int kMaxHeartPlus = 99;
 constexpr int kHeartRecoverSec = 1800;
 constexpr int64_t kMaxCoin = 999999999;
 constexpr int kMaxItem = 9999;
+
+// The game whose command this thread runs as a reader, if any.
+thread_local const Game* tReader = nullptr;
 
 int64_t Clamp(int64_t v, int64_t lo, int64_t hi) {
   return std::max(lo, std::min(hi, v));
@@ -197,34 +201,40 @@ CREATE INDEX IF NOT EXISTS match_auth_by_user ON match_auth(user_id);
 }
 
 void Game::SetClock(Clock clock) {
-  std::lock_guard lock(mu_);
+  std::unique_lock lock(settingsMu_);
   clock_ = std::move(clock);
 }
 
 void Game::SetMatchServer(std::string host, int port) {
-  std::lock_guard lock(mu_);
+  std::unique_lock lock(settingsMu_);
   matchHost_ = std::move(host);
   matchPort_ = port;
 }
 
 void Game::SetMasterVersion(const std::string& tableName, int version) {
-  std::lock_guard lock(mu_);
+  std::unique_lock lock(settingsMu_);
   master_.SetVersion(tableName, version);
 }
 
 void Game::SetTermsVersions(int contractVerId, int privacyPolicyVerId) {
-  std::lock_guard lock(mu_);
+  std::unique_lock lock(settingsMu_);
   contractVer_ = contractVerId;
   privacyVer_ = privacyPolicyVerId;
 }
 
 int64_t Game::AuthKeyOwner(int64_t authKey, int* matchingType) {
-  std::lock_guard lock(mu_);
+  std::shared_lock settings(settingsMu_);
+  Db::Snapshot snapshot(db_);
   auto rows =
       db_.Query("SELECT user_id, matching_type FROM match_auth WHERE auth_key=?", {authKey});
   if (rows.empty()) return 0;
   if (matchingType) *matchingType = static_cast<int>(Db::Int(rows[0][1]));
   return Db::Int(rows[0][0]);
+}
+
+std::optional<Game::User> Game::CommittedUser(int64_t userId) {
+  Db::Snapshot snapshot(db_);
+  return LoadUser(userId);
 }
 
 int64_t Game::NowSec() const {
@@ -246,6 +256,8 @@ std::string Game::DateText(int64_t sec) const {
 }
 
 uint64_t Game::Rand() {
+  // A draw changes the generator: only a writer may take one.
+  if (tReader == this) throw NeedsWrite{};
   if (rng_) return (*rng_)();
   std::string raw = RandomBytes(sizeof(uint64_t));
   uint64_t v = 0;
@@ -263,7 +275,7 @@ std::string Game::RandomText(size_t n, const char* alphabet) {
 }
 
 json Game::ReplyEnvelope() {
-  std::lock_guard lock(mu_);
+  std::shared_lock settings(settingsMu_);
   return Envelope();
 }
 
@@ -276,58 +288,111 @@ json Game::Envelope() const {
           {"currentDate", DateText()}};
 }
 
+json Game::Failure(const CommandFailure& f) const {
+  json r = Envelope();
+  r["resultType"] = 1;
+  r["resultCode"] = f.resultCode;
+  r["nextSceneType"] = f.nextSceneType;
+  r["dialogMsg"] = f.dialogMsg;
+  for (auto it = f.extra.begin(); it != f.extra.end(); ++it)
+    r[it.key()] = it.value();
+  return r;
+}
+
 json Game::Handle(const std::string& command, const json& request) {
-  std::lock_guard lock(mu_);
-  auto failure = [&](const CommandFailure& f) {
-    json r = Envelope();
-    r["resultType"] = 1;
-    r["resultCode"] = f.resultCode;
-    r["nextSceneType"] = f.nextSceneType;
-    r["dialogMsg"] = f.dialogMsg;
-    for (auto it = f.extra.begin(); it != f.extra.end(); ++it)
-      r[it.key()] = it.value();
-    return r;
-  };
+  std::shared_lock settings(settingsMu_);
   auto it = Handlers().find(command);
   if (it == Handlers().end()) {
-    return failure({404, "不明なリクエストです。", 1});
+    return Failure({404, "不明なリクエストです。", 1});
   }
   if (!request.is_object()) {
-    return failure({400, "リクエストが正しくありません。", 1});
+    return Failure({400, "リクエストが正しくありません。", 1});
   }
-  db_.Exec("BEGIN");
+  // First as a reader on a snapshot of the committed state, outside the
+  // command lock: a command that changes nothing is done there. One that
+  // would write (a row, its player's state, a draw of the generator) gives up
+  // before anything is kept and runs again as a writer, in arrival order.
+  std::optional<User> user;
+  std::optional<json> reply;
+  {
+    Db::Snapshot snapshot(db_);
+    reply = Run(it->second, command, request, false, &user);
+  }
+  if (!reply) {
+    std::lock_guard lock(mu_);
+    reply = Run(it->second, command, request, true, &user);
+  }
+  // The player's data every reply carries, read after the command's commit
+  // on a snapshot (which holds at least that commit), outside the lock.
+  if (user && (!reply->contains("userData") || !reply->contains("userInfo"))) {
+    Db::Snapshot snapshot(db_);
+    try {
+      if (!reply->contains("userData")) (*reply)["userData"] = UserData(*user);
+      if (!reply->contains("userInfo")) (*reply)["userInfo"] = UserInfo(*user);
+    } catch (const std::exception&) {
+      return Failure({500, "サーバーでエラーが発生しました。", 3});
+    }
+  }
+  return *reply;
+}
+
+std::optional<json> Game::Run(Handler handler, const std::string& command, const json& request,
+                              bool write, std::optional<User>* user) {
+  user->reset();
+  // Marks this thread as the reader of this game while it runs the command.
+  struct ReaderMark {
+    const Game* before = tReader;
+    ReaderMark(const Game* game, bool reader) {
+      if (reader) tReader = game;
+    }
+    ~ReaderMark() { tReader = before; }
+  } mark(this, !write);
+  if (write) db_.Exec("BEGIN");
+  auto undo = [&] {
+    if (write) db_.Exec("ROLLBACK");
+  };
   try {
     Ctx c{command, request, std::nullopt, nullptr};
     if (IsGated(command)) Identify(c, true);
-    json own = (this->*(it->second))(c);
+    std::optional<User> before;
+    if (!write && c.user) before = *c.user;
+    json own = (this->*handler)(c);
     json reply = Envelope();
     if (c.user) {
       RefreshTimers(*c.user);
+      if (before && !SameState(*before, *c.user)) return std::nullopt;
       reply["userId"] = c.user->userId;
       reply["needDispButton"] = c.user->profile.value("adReadyAt", int64_t{0}) <= NowSec();
     }
     for (auto k = own.begin(); k != own.end(); ++k)
       reply[k.key()] = k.value();
-    if (c.user) {
-      if (!reply.contains("userData")) reply["userData"] = UserData(*c.user);
-      if (!reply.contains("userInfo")) reply["userInfo"] = UserInfo(*c.user);
-      SaveUser(*c.user);
-    }
-    db_.Exec("COMMIT");
+    if (c.user && write) SaveUser(*c.user);
+    if (write) db_.Exec("COMMIT");
+    if (c.user) *user = std::move(*c.user);
     return reply;
+  } catch (const NeedsWrite&) {
+    // Only a reader is refused a draw.
+    return std::nullopt;
   } catch (const CommandFailure& f) {
-    db_.Exec("ROLLBACK");
-    return failure(f);
+    undo();
+    return Failure(f);
   } catch (const BadRequest& b) {
-    db_.Exec("ROLLBACK");
-    return failure({400, "リクエストが正しくありません。", 1, {{"errorDetail", b.what}}});
+    undo();
+    return Failure({400, "リクエストが正しくありません。", 1, {{"errorDetail", b.what}}});
   } catch (const json::exception& e) {
-    db_.Exec("ROLLBACK");
-    return failure({400, "リクエストが正しくありません。", 1, {{"errorDetail", e.what()}}});
+    undo();
+    return Failure({400, "リクエストが正しくありません。", 1, {{"errorDetail", e.what()}}});
   } catch (const std::exception& e) {
-    db_.Exec("ROLLBACK");
-    return failure({500, "サーバーでエラーが発生しました。", 3});
+    // A reader that would write, or failed (busy, say), leaves it to the writer.
+    if (!write) return std::nullopt;
+    undo();
+    return Failure({500, "サーバーでエラーが発生しました。", 3});
   }
+}
+
+bool Game::SameState(const User& a, const User& b) {
+  return a.encryptUserId == b.encryptUserId && a.deviceKey == b.deviceKey && a.token == b.token &&
+         a.contractVer == b.contractVer && a.privacyVer == b.privacyVer && a.profile == b.profile;
 }
 
 // ---- request readers ----

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,11 @@ struct BadRequest {
 };
 
 // The game's behaviour behind the 78 API commands, with its state in SQLite.
-// Thread-safe: one command runs at a time, inside one transaction, in the
-// order the commands arrived.
+// Thread-safe. A command that changes nothing runs as a reader on a snapshot
+// of the committed state, beside any other; one that writes runs as the
+// writer, one at a time, inside one transaction, in the order the writers
+// arrived. The player's data every reply carries is read after the commit,
+// outside the writers' turn.
 class Game {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -79,6 +83,9 @@ class Game {
     int privacyVer = 0;
     nlohmann::json profile;
   };
+  // A player as last committed (never a command's rows still in its
+  // transaction); nullopt when unknown.
+  std::optional<User> CommittedUser(int64_t userId);
 
  private:
   struct Ctx {
@@ -94,7 +101,18 @@ class Game {
   using Handler = nlohmann::json (Game::*)(Ctx&);
   static const std::map<std::string, Handler>& Handlers();
 
+  // A command's attempt to draw from the generator as a reader.
+  struct NeedsWrite {};
+
   void CreateSchema();
+  nlohmann::json Failure(const CommandFailure& f) const;
+  // Runs the command as the writer (in its transaction) or as a reader (on
+  // the caller's snapshot); a reader gives nullopt when the command would
+  // write. The player it ran for, if any, goes to *user.
+  std::optional<nlohmann::json> Run(Handler handler, const std::string& command,
+                                    const nlohmann::json& request, bool write,
+                                    std::optional<User>* user);
+  static bool SameState(const User& a, const User& b);
   nlohmann::json Envelope() const;
   int64_t NowSec() const;
   std::string DateText() const;
@@ -256,7 +274,10 @@ class Game {
   int matchPort_ = 0;
   int contractVer_ = 1;
   int privacyVer_ = 1;
-  FairMutex mu_;  // commands in arrival order
+  FairMutex mu_;  // writers in arrival order
+  // Held shared by every command, alone by the settings' changes (clock,
+  // terms, master versions).
+  std::shared_mutex settingsMu_;
 };
 
 }  // namespace refserver

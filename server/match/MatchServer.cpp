@@ -14,6 +14,8 @@ namespace refserver::match {
 namespace {
 
 constexpr std::size_t kMaxFrame = 1 << 20;
+// Queued for a peer that does not take it: beyond this the peer is cut off.
+constexpr std::size_t kMaxOutbox = 4 << 20;
 
 bool SendAll(int fd, const Bytes& bytes) {
   std::size_t done = 0;
@@ -125,7 +127,8 @@ void MatchServer::AcceptLoop() {
     int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     timeval tv{};
-    tv.tv_sec = 5;
+    tv.tv_sec = options_.sendLimitMs / 1000;
+    tv.tv_usec = (options_.sendLimitMs % 1000) * 1000;
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     auto conn = std::make_shared<Conn>();
     conn->fd = fd;
@@ -141,6 +144,7 @@ void MatchServer::AcceptLoop() {
 }
 
 void MatchServer::ReadLoop(std::shared_ptr<Conn> conn) {
+  std::thread writer([this, conn] { WriteLoop(conn); });
   Bytes held;
   std::uint8_t chunk[4096];
   for (;;) {
@@ -149,11 +153,39 @@ void MatchServer::ReadLoop(std::shared_ptr<Conn> conn) {
     held.insert(held.end(), chunk, chunk + n);
     if (!HandleFrames(conn, held)) break;
   }
+  {
+    std::lock_guard lock(mu_);
+    CloseConn(conn);
+  }
+  writer.join();
   std::lock_guard lock(mu_);
-  CloseConn(conn);
   ::close(conn->fd);
   conn->fd = -1;
   conns_.erase(std::remove(conns_.begin(), conns_.end(), conn), conns_.end());
+}
+
+void MatchServer::WriteLoop(const std::shared_ptr<Conn>& conn) {
+  std::unique_lock lock(mu_);
+  for (;;) {
+    conn->wake.wait(lock, [&] { return !conn->outbox.empty() || conn->closing; });
+    if (conn->outbox.empty()) break;
+    Bytes frame = std::move(conn->outbox.front());
+    conn->outbox.pop_front();
+    conn->outboxBytes -= frame.size();
+    int fd = conn->fd;
+    lock.unlock();
+    // The socket's send limit bounds how long a stalled peer holds this thread.
+    bool sent = SendAll(fd, frame);
+    lock.lock();
+    if (!sent) {
+      conn->broken = true;
+      conn->outbox.clear();
+      conn->outboxBytes = 0;
+      ::shutdown(fd, SHUT_RDWR);
+    }
+  }
+  // Everything queued before the close is out (or could not be sent).
+  ::shutdown(conn->fd, SHUT_RDWR);
 }
 
 bool MatchServer::HandleFrames(const std::shared_ptr<Conn>& conn, Bytes& held) {
@@ -184,8 +216,19 @@ bool MatchServer::HandleFrames(const std::shared_ptr<Conn>& conn, Bytes& held) {
 
 void MatchServer::SendTo(const std::shared_ptr<Conn>& conn, const std::string& name,
                          const Bytes& fields, bool plain) {
-  if (!conn || !conn->open) return;
-  if (!SendAll(conn->fd, conn->layer.Frame(name, fields, plain))) ::shutdown(conn->fd, SHUT_RDWR);
+  if (!conn || !conn->open || conn->broken) return;
+  Bytes frame = conn->layer.Frame(name, fields, plain);
+  if (conn->outboxBytes + frame.size() > kMaxOutbox) {
+    // Its reader sees the socket end and closes the connection.
+    conn->broken = true;
+    conn->outbox.clear();
+    conn->outboxBytes = 0;
+    ::shutdown(conn->fd, SHUT_RDWR);
+    return;
+  }
+  conn->outboxBytes += frame.size();
+  conn->outbox.push_back(std::move(frame));
+  conn->wake.notify_one();
 }
 
 void MatchServer::Fail(std::shared_ptr<Conn> conn, int code, const std::string& msg) {
@@ -198,7 +241,10 @@ void MatchServer::Fail(std::shared_ptr<Conn> conn, int code, const std::string& 
 void MatchServer::CloseConn(std::shared_ptr<Conn> conn) {
   if (!conn->open) return;
   conn->open = false;
-  ::shutdown(conn->fd, SHUT_RDWR);
+  // The writer sends what is queued (a last error notice, say) and then
+  // shuts the socket down, which ends the reader.
+  conn->closing = true;
+  conn->wake.notify_one();
   waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
                                 [&](const Waiting& w) { return w.conn == conn; }),
                  waiting_.end());
@@ -297,24 +343,21 @@ void MatchServer::Authenticate(const std::shared_ptr<Conn>& conn, In& in) {
   if (conn->authed) return Fail(conn, 3, "認証済みです。");
   // Checked against the API state: the key issued to this user, its device
   // key and its login token (or the token its running match was joined with).
+  // Both read the committed state only, as a command would, never another
+  // command's rows while its transaction is open.
   bool ok = authKey != 0 && game_.AuthKeyOwner(authKey) == userId;
   std::string encryptId, name;
   if (ok) {
-    auto rows = db_.Query(
-        "SELECT encrypt_user_id, device_key, token, profile FROM users WHERE user_id=?", {userId});
-    ok = !rows.empty() && Db::Text(rows[0][1]) == deviceKey && !deviceKey.empty();
+    auto user = game_.CommittedUser(userId);
+    ok = user && !deviceKey.empty() && user->deviceKey == deviceKey;
     if (ok) {
-      bool tokenOk = !token.empty() && Db::Text(rows[0][2]) == token;
+      bool tokenOk = !token.empty() && user->token == token;
       for (auto& t : tables_)
         for (auto& s : t->slots)
           if (s.human && s.userId == userId && s.token == token && !token.empty()) tokenOk = true;
       ok = tokenOk;
-      encryptId = Db::Text(rows[0][0]);
-      try {
-        name = nlohmann::json::parse(Db::Text(rows[0][3])).value("userName", "player");
-      } catch (...) {
-        name = "player";
-      }
+      encryptId = user->encryptUserId;
+      name = user->profile.value("playerName", "player");
     }
   }
   if (!ok) return Fail(conn, 1, "認証に失敗しました。");

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,7 +29,8 @@ struct MatchOptions {
   int reserveMs = 25000;
   int tradeMs = 20000;
   int cpuThinkMs = 800;
-  int readyMs = 10000;  // waiting for the clients' ready messages at most
+  int readyMs = 10000;     // waiting for the clients' ready messages at most
+  int sendLimitMs = 5000;  // a peer that takes nothing for this long is cut off
   std::uint64_t seed = 0;
 };
 
@@ -37,9 +40,11 @@ struct MatchOptions {
 // token), matching with CPU seats, the match refereed by MatchTable with
 // server-side timers, CPU play for a dropped seat, stamps and glowsticks,
 // keep-alive answers, the encrypted result and rejoin with the full notice
-// history. One lock guards every table and connection. A connection's socket
-// is closed by its own reader thread when it leaves, under the lock, so no
-// send can reach a reused descriptor.
+// history. One lock guards every table and connection. Nothing is sent
+// under it: a message goes into its connection's queue, which the
+// connection's writer thread sends, so a peer that stops reading holds up
+// its own writer only. A connection's socket is closed by its own reader
+// thread once its writer has ended, so no send can reach a reused descriptor.
 class MatchServer {
  public:
   MatchServer(int listenFd, Game& game, Db& db, const OperatorSettings& op, MatchOptions options);
@@ -97,6 +102,14 @@ class MatchServer {
     std::shared_ptr<Table> table;
     int seat = -1;
     bool open = true;
+    // Frames for the writer, in order; `closing`: the writer sends what is
+    // queued, then shuts the socket down. `broken`: a send failed or the
+    // queue overflowed, and nothing more is queued.
+    std::deque<Bytes> outbox;
+    std::size_t outboxBytes = 0;
+    bool closing = false;
+    bool broken = false;
+    std::condition_variable wake;
   };
   struct Waiting {
     std::shared_ptr<Conn> conn;
@@ -105,6 +118,7 @@ class MatchServer {
 
   void AcceptLoop();
   void ReadLoop(std::shared_ptr<Conn> conn);
+  void WriteLoop(const std::shared_ptr<Conn>& conn);
   // The frames held so far: false when the connection is to end.
   bool HandleFrames(const std::shared_ptr<Conn>& conn, Bytes& held);
   void JoinEndedReaders();

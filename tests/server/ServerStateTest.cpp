@@ -3,7 +3,9 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include "Db.h"
 #include "TestServer.h"
 
 namespace refserver::testing {
@@ -60,6 +62,38 @@ TEST(ServerState, StateFolderKeepsPlayersSecretsAndCertificateAcrossRestarts) {
               "https://127.0.0.1:" + std::to_string(t.server.ApiPort()) + "/assets/");
     EXPECT_EQ(op["iv"].get<std::string>().size(), 16u);
     EXPECT_TRUE(fs::exists(op["caFile"].get<std::string>()));
+  }
+  fs::remove_all(dir);
+}
+
+// A snapshot (the match server's authentication, read-only commands) sees
+// what was committed, never a transaction still open, on either kind of state.
+TEST(ServerState, SnapshotsSeeOnlyCommittedRows) {
+  fs::path dir = fs::temp_directory_path() / ("refserver-snapshot-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (std::string path : {std::string(":memory:"), (dir / "state.sqlite").string()}) {
+    SCOPED_TRACE(path);
+    Db db(path);
+    db.Exec("CREATE TABLE t(v INTEGER)");
+    db.Run("INSERT INTO t(v) VALUES(1)");
+    auto seen = [&] {
+      int64_t n = -1;
+      std::thread reader([&] {
+        Db::Snapshot snapshot(db);
+        n = db.QueryInt("SELECT COUNT(*) FROM t").value_or(-1);
+      });
+      reader.join();
+      return n;
+    };
+    db.Exec("BEGIN");
+    db.Run("INSERT INTO t(v) VALUES(2)");
+    EXPECT_EQ(seen(), 1);  // the open transaction's row is not there
+    db.Exec("COMMIT");
+    EXPECT_EQ(seen(), 2);
+    // A snapshot refuses writes rather than keeping them outside the writer.
+    Db::Snapshot snapshot(db);
+    EXPECT_THROW(db.Run("INSERT INTO t(v) VALUES(3)"), Db::WriteInSnapshot);
   }
   fs::remove_all(dir);
 }

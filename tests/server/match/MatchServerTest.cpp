@@ -25,8 +25,11 @@ using refserver::testing::TestServer;
 // A match-server client written from the frame layout alone.
 class RawClient {
  public:
-  explicit RawClient(int port) {
+  // receiveBuffer: the socket's receive buffer in bytes (0: the system's).
+  explicit RawClient(int port, int receiveBuffer = 0) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (receiveBuffer > 0)
+      ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -264,8 +267,13 @@ TEST(MatchServer, APlayerWhoNeverMovesIsPlayedForByTheTimers) {
   c.Send("matching", MatchingFields());
   auto complete = c.Until("noticeMatchingComplete");
   ASSERT_TRUE(complete);
-  // The first seat is the player's, known by the encrypted user id.
+  // The first seat is the player's, known by the encrypted user id, with its name.
   ASSERT_EQ(complete->at(0), s.encryptUserId.size());
+  std::size_t nameAt = 1 + s.encryptUserId.size() + 6 * 4;
+  ASSERT_GT(complete->size(), nameAt);
+  EXPECT_EQ(std::string(complete->begin() + static_cast<long>(nameAt) + 1,
+                        complete->begin() + static_cast<long>(nameAt) + 1 + complete->at(nameAt)),
+            "テスト");
   auto result = c.Until("noticeGameResult", 0, 20000);
   ASSERT_TRUE(result);
   ASSERT_GE(result->size(), 6u);
@@ -330,6 +338,66 @@ TEST(MatchServer, ASecondConnectionForASeatInPlayTakesItOver) {
   second.Send("serverKeepAlive", {});
   EXPECT_TRUE(second.Until("serverKeepAlive"));
   EXPECT_EQ(t.Call(s, "timeProc").value("resultType", -1), 0);
+}
+
+TEST(MatchServer, APeerThatStopsReadingHoldsUpNoOtherTable) {
+  refserver::ServerOptions o;
+  o.match.level = 0;
+  o.match.cpuFillMs = 20;
+  o.match.cpuThinkMs = 0;
+  o.match.turnMs = 30;
+  o.match.reserveMs = 30;
+  o.match.tradeMs = 30;
+  o.match.readyMs = 30;
+  // The stalled peer is not cut off while the other table plays.
+  o.match.sendLimitMs = 120000;
+  TestServer t(o);
+  Session stalled = t.NewPlayer();
+  Session player = t.NewPlayer();
+  auto stalledInfo = t.Call(stalled, "getMultiServerInfo", {{"matchingType", 2}});
+  auto info = t.Call(player, "getMultiServerInfo", {{"matchingType", 2}});
+  int port = info.value("serverPortNo", 0);
+
+  // A small receive buffer, and far more answers asked for than the sockets
+  // hold: the server's sends to this peer cannot all go out until it reads.
+  RawClient peer(port, 4096);
+  peer.Send("authenticate", AuthFields(stalled, stalledInfo.value("authKey", int64_t{0})));
+  ASSERT_TRUE(peer.Until("successAuthenticate"));
+  constexpr int kAsked = 60000;
+  Bytes burst;
+  for (int i = 0; i < kAsked; ++i) {
+    Bytes one = {0, 0, 0, 0, 15};
+    std::string name = "serverKeepAlive";
+    one.insert(one.end(), name.begin(), name.end());
+    one[3] = static_cast<std::uint8_t>(one.size());
+    burst.insert(burst.end(), one.begin(), one.end());
+  }
+  std::thread sender([&] { peer.Raw(burst); });
+  auto keepAlives = [&] {
+    auto names = t.server.Match().Received();
+    return std::count(names.begin(), names.end(), "serverKeepAlive");
+  };
+  EXPECT_TRUE(Eventually([&] { return keepAlives() == kAsked; }));
+  sender.join();
+
+  // Another player's table is formed, played and finished meanwhile.
+  RawClient c(port);
+  c.Send("authenticate", AuthFields(player, info.value("authKey", int64_t{0})));
+  ASSERT_TRUE(c.Until("successAuthenticate"));
+  c.Send("matching", MatchingFields());
+  ASSERT_TRUE(c.Until("noticeMatchingComplete"));
+  EXPECT_TRUE(c.Until("noticeGameResult", 0, 60000));
+
+  // The stalled peer then gets every answer, in one piece, and stays connected.
+  int answered = 0;
+  while (answered < kAsked) {
+    auto m = peer.Next(0, 30000);
+    if (!m || m->first != "serverKeepAlive") break;
+    ++answered;
+  }
+  EXPECT_EQ(answered, kAsked);
+  peer.Send("serverKeepAlive", {});
+  EXPECT_TRUE(peer.Until("serverKeepAlive"));
 }
 
 TEST(MatchServer, EndedConnectionsLeaveNoDescriptorOrThread) {
