@@ -227,7 +227,7 @@ namespace {
 // of them.
 constexpr long long kGuard = 8000;
 constexpr long long kIntMax = 2147483647LL;
-constexpr int kMostCuts = 24;
+constexpr int kMostCuts = 40;
 
 }  // namespace
 
@@ -272,8 +272,8 @@ void DrawList::QueueReachingTriangle(const Texture* texture, const DrawVertex* c
     double x = static_cast<double>(tri[k].position.x) * scaleX;
     double y = (static_cast<double>(h) - tri[k].position.y) * scaleY;
     if (!std::isfinite(x) || !std::isfinite(y)) return;
-    px[k] = static_cast<long long>(std::clamp(x, -1e12, 1e12));
-    py[k] = static_cast<long long>(std::clamp(y, -1e12, 1e12));
+    px[k] = static_cast<long long>(std::clamp(x, -1e8, 1e8));
+    py[k] = static_cast<long long>(std::clamp(y, -1e8, 1e8));
   }
   // Wholly outside the clip (with a pixel to spare): nothing would show.
   long long x0 = std::min({px[0], px[1], px[2]}), x1 = std::max({px[0], px[1], px[2]});

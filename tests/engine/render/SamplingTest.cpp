@@ -251,10 +251,17 @@ TEST_F(SamplingTest, LargeStretchedPicturesOffTheScreenKeepTheirTexels) {
     bool turned;   // u along the screen's y (not an upright quad)
   };
   const Case cases[] = {
-      {140, -800, 360, false, false}, {-180, -600, 360, false, false},
-      {460, -700, 360, true, false},  {-500, -600, 360, false, false},
-      {900, -600, 360, false, false}, {-60, -1000, 720, true, false},
-      {140, -800, 360, false, true},  {-200, -600, 540, true, true},
+      {140, -800, 360, false, false},
+      {-180, -600, 360, false, false},
+      {460, -700, 360, true, false},
+      {-500, -600, 360, false, false},
+      {900, -600, 360, false, false},
+      {-60, -1000, 720, true, false},
+      {140, -800, 360, false, true},
+      {-200, -600, 540, true, true},
+      // Corners thousands of pixels away.
+      {-9000, -600, 18000, false, false},
+      {-9000, -600, 18000, true, true},
   };
   for (const Case& k : cases) {
     app.renderer().Clear(engine::Color::black());
