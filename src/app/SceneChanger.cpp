@@ -7,6 +7,7 @@
 #include "engine/canvas/EventSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "services/BuiltinResources.h"
 #include "ui/Layout.h"
 
 namespace {
@@ -131,12 +132,15 @@ engine::Template<SceneChanger> SceneChangerTemplate(bool animated) {
           const bool left = name[8] == 'l';
           engine::Node& half =
               ui::Box(root, name, {.pos = {left ? -180.0f : 180.0f, 0}, .size = {360, 2400}});
-          // Drawn plainly: with the built-in pictures "ui/curtain_l" and
-          // "ui/curtain_r" the headless software renderer crashes during a
-          // scene change, so they wait until that is understood.
-          ui::Image(half, "img", ui::Fill(), nullptr, colour);
-          ui::Label(half, "txt", {.pos = {left ? 100.0f : -100.0f, 0}, .size = {160, 60}}, 36,
-                    "VELT36");
+          // The built-in picture of the half; its colour where it is missing.
+          engine::SpritePtr picture =
+              BuiltinResources::LoadSprite(left ? "ui/curtain_l" : "ui/curtain_r");
+          ui::Image(half, "img", ui::Fill(), picture, picture ? engine::Color::white() : colour);
+          // The picture carries its own "VELT36"; the plain half a label.
+          if (!picture) {
+            ui::Label(half, "txt", {.pos = {left ? 100.0f : -100.0f, 0}, .size = {160, 60}}, 36,
+                      "VELT36");
+          }
         }
         if (animated) {
           auto& anim = root.AddComponent<engine::Animator>();

@@ -50,7 +50,8 @@ class SceneChanger : public engine::SceneSingleton<SceneChanger> {
   void SetAnimatorBools(bool open, bool immidiate);
 };
 
-// The development curtain: two halves labelled "VELT36" ("curtain_l",
-// "curtain_r") that slide apart in 0.35 s, over the whole canvas. Without
-// `animated` it has no animator.
+// The development curtain: two halves ("curtain_l", "curtain_r", showing the
+// built-in pictures "ui/curtain_l" and "ui/curtain_r", or plain with the
+// label "VELT36" where one is missing) that slide apart in 0.35 s, over the
+// whole canvas. Without `animated` it has no animator.
 engine::Template<SceneChanger> SceneChangerTemplate(bool animated = true);

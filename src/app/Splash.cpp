@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
+#include "services/BuiltinResources.h"
 #include "ui/Layout.h"
 
 void Splash::Awake() {
@@ -112,11 +113,11 @@ engine::Template<Splash> SplashTemplate() {
                 &ui::Image(root, "imgSplash", {.pos = {0, 0}, .size = {640, 360}}, nullptr, white);
             self.txtSplash = &ui::Label(root, "txtSplash", {.pos = {0, 0}, .size = {600, 120}}, 48);
             self.txtSplash->SetColor(engine::Color::FromRGBA8(0x6A, 0x2C, 0x5A));
-            // Drawn plainly, one caption each: the built-in pictures
-            // "splash/logo_01" and "splash/logo_02" crash the headless
-            // software renderer now and then, like the curtain's.
-            self.spSplashs = {nullptr, nullptr};
-            self.captions = {"VELT36 Daifugo", "development build"};
+            self.spSplashs = {BuiltinResources::LoadSprite("splash/logo_01"),
+                              BuiltinResources::LoadSprite("splash/logo_02")};
+            // Captions draw a missing picture plainly.
+            self.captions = {self.spSplashs[0] ? "" : "VELT36 Daifugo",
+                             self.spSplashs[1] ? "" : "development build"};
             return self;
           }};
 }

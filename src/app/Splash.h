@@ -35,8 +35,8 @@ class Splash : public engine::Component {
   float timeNext = 0;
   int index = 0;
 
-  // Drawn over each picture while the pictures are drawn plainly, one per
-  // entry of spSplashs; fades with it.
+  // Drawn over each picture whose built-in file is missing, one per entry
+  // of spSplashs; fades with it.
   engine::Text* txtSplash = nullptr;
   std::vector<std::string> captions;
 
@@ -51,6 +51,6 @@ class Splash : public engine::Component {
   float Alpha() const;
 };
 
-// The splash screen with the development logos "VELT36 Daifugo" and
-// "development build" (the built-in "splash/logo_01" and "splash/logo_02").
+// The splash screen with the built-in logos "splash/logo_01" ("VELT36
+// Daifugo") and "splash/logo_02" ("development build").
 engine::Template<Splash> SplashTemplate();

@@ -212,20 +212,32 @@ void DrawList::AddTriangles(const Texture* texture, const DrawVertex* v, int ver
   queue(indexCount);
 }
 
+namespace {
+
+// What the software triangle filler computes with: positions in whole
+// pixels doubled (it keeps one bit of fraction), texel coordinates in whole
+// texels. It works in 32-bit integers: the edge functions are products of
+// position differences, and each pixel's texel is found from the third
+// corner's texel coordinate times twice the triangle's area (in doubled
+// pixels). A corner further than kGuard pixels from the origin, or a third
+// corner whose texel coordinate times that area passes 2^31 - 1, makes those
+// products wrap, and the filler reads far outside the texture. Such a
+// triangle is cut in two along its longest side until its parts are safe;
+// parts wholly outside the clip are left out, as the filler draws nothing
+// of them.
+constexpr long long kGuard = 8000;
+constexpr long long kIntMax = 2147483647LL;
+constexpr int kMostCuts = 40;
+
+}  // namespace
+
 void DrawList::QueueReaching(const Texture* texture, const DrawVertex* v, int vertexCount,
                              const int* indices, int indexCount) {
-  // The software triangle filler takes each corner's texel as the whole part
-  // of u times the texture's size, and stops one texel short of the largest
-  // (in u and in v apart). So corners get the middle of their texel, the
-  // largest one texel further on, into the texture's margin.
-  float tw = static_cast<float>(texture->width());
-  float th = static_cast<float>(texture->height());
-  float mw = tw + static_cast<float>(texture->margin());
-  float mh = th + static_cast<float>(texture->margin());
-  DrawVertex tri[3];
-  static const int kTri[3] = {0, 1, 2};
+  SDL_Rect clip = ClipPixels();
+  float scaleX = 1, scaleY = 1;
+  if (renderer_) SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
   for (int i = 0; i + 3 <= indexCount; i += 3) {
-    float us[3], vs[3];
+    DrawVertex tri[3];
     bool ok = true;
     for (int k = 0; k < 3; ++k) {
       int at = indices[i + k];
@@ -234,22 +246,96 @@ void DrawList::QueueReaching(const Texture* texture, const DrawVertex* v, int ve
         break;
       }
       tri[k] = v[at];
-      us[k] = std::round(std::clamp(tri[k].uv.x, 0.0f, 1.0f) * tw);
-      vs[k] = std::round(std::clamp(tri[k].uv.y, 0.0f, 1.0f) * th);
     }
-    if (!ok) continue;
-    // (A triangle along one texel column or row keeps it as it is.)
-    float uMax = std::max({us[0], us[1], us[2]});
-    float vMax = std::max({vs[0], vs[1], vs[2]});
-    bool uSpan = uMax > std::min({us[0], us[1], us[2]});
-    bool vSpan = vMax > std::min({vs[0], vs[1], vs[2]});
-    for (int k = 0; k < 3; ++k) {
-      float u = us[k] + (uSpan && us[k] == uMax ? 1.5f : 0.5f);
-      float w = vs[k] + (vSpan && vs[k] == vMax ? 1.5f : 0.5f);
-      tri[k].uv = {std::min(u / mw, 1.0f), std::min(w / mh, 1.0f)};
-    }
-    Queue(texture, tri, 3, kTri, 3);
+    if (ok) QueueReachingTriangle(texture, tri, clip, scaleX, scaleY, 0);
   }
+}
+
+void DrawList::QueueReachingTriangle(const Texture* texture, const DrawVertex* corners,
+                                     const SDL_Rect& clip, float scaleX, float scaleY, int cuts) {
+  // The software triangle filler takes each corner's texel as the whole part
+  // of u times the texture's size, and stops one texel short of the largest
+  // (in u and in v apart). So corners get the middle of their texel, the
+  // largest one texel further on, into the texture's margin.
+  float tw = static_cast<float>(texture->width());
+  float th = static_cast<float>(texture->height());
+  float mw = tw + static_cast<float>(texture->margin());
+  float mh = th + static_cast<float>(texture->margin());
+  float h = static_cast<float>(height_);
+  DrawVertex tri[3];
+  float us[3], vs[3];
+  long long px[3], py[3];  // the filler's positions, whole pixels (y down)
+  for (int k = 0; k < 3; ++k) {
+    tri[k] = corners[k];
+    us[k] = std::round(std::clamp(tri[k].uv.x, 0.0f, 1.0f) * tw);
+    vs[k] = std::round(std::clamp(tri[k].uv.y, 0.0f, 1.0f) * th);
+    double x = static_cast<double>(tri[k].position.x) * scaleX;
+    double y = (static_cast<double>(h) - tri[k].position.y) * scaleY;
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    px[k] = static_cast<long long>(std::clamp(x, -1e8, 1e8));
+    py[k] = static_cast<long long>(std::clamp(y, -1e8, 1e8));
+  }
+  // Wholly outside the clip (with a pixel to spare): nothing would show.
+  long long x0 = std::min({px[0], px[1], px[2]}), x1 = std::max({px[0], px[1], px[2]});
+  long long y0 = std::min({py[0], py[1], py[2]}), y1 = std::max({py[0], py[1], py[2]});
+  if (x1 < clip.x - 1 || x0 > clip.x + clip.w + 1 || y1 < clip.y - 1 || y0 > clip.y + clip.h + 1)
+    return;
+  // The corner with the smallest texel coordinates goes last: the filler
+  // multiplies the last one's by the area. Turning the corners keeps the
+  // triangle, its winding and every pixel's texel.
+  int last = 0;
+  for (int k = 1; k < 3; ++k) {
+    if (std::max(us[k], vs[k]) < std::max(us[last], vs[last])) last = k;
+  }
+  long long area =
+      std::llabs((px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]));
+  area *= 4;  // doubled positions
+  bool near = true;
+  for (int k = 0; k < 3; ++k)
+    near = near && std::llabs(px[k]) <= kGuard && std::llabs(py[k]) <= kGuard;
+  // The filler may add one texel to the largest coordinate (see below).
+  long long reach = static_cast<long long>(std::max(us[last], vs[last])) + 1;
+  if (!near || area > kIntMax || area * reach > kIntMax) {
+    if (cuts >= kMostCuts) return;
+    // Cut the longest side at its middle.
+    int side = 0;
+    double longest = -1;
+    for (int k = 0; k < 3; ++k) {
+      double dx = static_cast<double>(px[(k + 1) % 3] - px[k]);
+      double dy = static_cast<double>(py[(k + 1) % 3] - py[k]);
+      if (dx * dx + dy * dy > longest) {
+        longest = dx * dx + dy * dy;
+        side = k;
+      }
+    }
+    const DrawVertex& a = corners[side];
+    const DrawVertex& b = corners[(side + 1) % 3];
+    const DrawVertex& c = corners[(side + 2) % 3];
+    DrawVertex m{(a.position + b.position) * 0.5f, a.color, (a.uv + b.uv) * 0.5f};
+    m.color = Color{(a.color.r + b.color.r) * 0.5f, (a.color.g + b.color.g) * 0.5f,
+                    (a.color.b + b.color.b) * 0.5f, (a.color.a + b.color.a) * 0.5f};
+    DrawVertex first[3] = {a, m, c};
+    DrawVertex second[3] = {m, b, c};
+    QueueReachingTriangle(texture, first, clip, scaleX, scaleY, cuts + 1);
+    QueueReachingTriangle(texture, second, clip, scaleX, scaleY, cuts + 1);
+    return;
+  }
+  // (A triangle along one texel column or row keeps it as it is.)
+  float uMax = std::max({us[0], us[1], us[2]});
+  float vMax = std::max({vs[0], vs[1], vs[2]});
+  bool uSpan = uMax > std::min({us[0], us[1], us[2]});
+  bool vSpan = vMax > std::min({vs[0], vs[1], vs[2]});
+  DrawVertex out[3];
+  for (int k = 0; k < 3; ++k) {
+    DrawVertex& o = out[k];
+    int from = (last + 1 + k) % 3;
+    o = tri[from];
+    float u = us[from] + (uSpan && us[from] == uMax ? 1.5f : 0.5f);
+    float w = vs[from] + (vSpan && vs[from] == vMax ? 1.5f : 0.5f);
+    o.uv = {std::min(u / mw, 1.0f), std::min(w / mh, 1.0f)};
+  }
+  static const int kTri[3] = {0, 1, 2};
+  Queue(texture, out, 3, kTri, 3);
 }
 
 int DrawList::Queue(const Texture* texture, const DrawVertex* v, int vertexCount,

@@ -73,6 +73,10 @@ class DrawList {
   // that its triangle filler shows every texel (see Texture::margin()).
   void QueueReaching(const Texture* texture, const DrawVertex* vertices, int vertexCount,
                      const int* indices, int indexCount);
+  // One triangle of QueueReaching, cut into parts the filler's integer
+  // arithmetic holds (`cuts` made so far).
+  void QueueReachingTriangle(const Texture* texture, const DrawVertex* corners,
+                             const SDL_Rect& clip, float scaleX, float scaleY, int cuts);
   // Copies an upright quad; false (with its corners snapped to whole pixels)
   // when it must go to the triangle filler instead.
   bool CopyQuad(const Texture* texture, UprightQuad& quad);

@@ -230,4 +230,79 @@ TEST_F(SamplingTest, SlicedFramesShowEachColumnOnce) {
   }
 }
 
+// A tall picture (360x1200, top half red, bottom half blue) stretched twice
+// as tall as the screen's width allows, as the curtain's halves are, and
+// moved partly or wholly off the screen, clipped or not. The triangle filler
+// must read only the picture's texels, and the halves meet where they should.
+TEST_F(SamplingTest, LargeStretchedPicturesOffTheScreenKeepTheirTexels) {
+  const int tw = 360, th = 1200;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect top{0, 0, tw, th / 2}, bottom{0, th / 2, tw, th / 2};
+  SDL_FillRect(s, &top, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+  SDL_FillRect(s, &bottom, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  auto tex = engine::Texture::FromSurface(s, "tall");
+  SDL_FreeSurface(s);
+  ASSERT_TRUE(tex);
+  const int w = app.renderer().width(), h = app.renderer().height();
+  struct Case {
+    float x, y;    // bottom left of the quad (y up)
+    float width;   // its height is twice the picture's
+    bool clipped;  // drawn inside a clip rectangle
+    bool turned;   // u along the screen's y (not an upright quad)
+  };
+  const Case cases[] = {
+      {140, -800, 360, false, false},
+      {-180, -600, 360, false, false},
+      {460, -700, 360, true, false},
+      {-500, -600, 360, false, false},
+      {900, -600, 360, false, false},
+      {-60, -1000, 720, true, false},
+      {140, -800, 360, false, true},
+      {-200, -600, 540, true, true},
+      // Corners thousands of pixels away.
+      {-9000, -600, 18000, false, false},
+      {-9000, -600, 18000, true, true},
+  };
+  for (const Case& k : cases) {
+    app.renderer().Clear(engine::Color::black());
+    const float height = 2400;
+    {
+      engine::DrawList list(app.renderer().sdl(), w, h);
+      if (k.clipped) list.PushClip({0, 100, static_cast<float>(w), static_cast<float>(h - 200)});
+      engine::Vector2 c[4] = {
+          {k.x, k.y}, {k.x, k.y + height}, {k.x + k.width, k.y + height}, {k.x + k.width, k.y}};
+      engine::Vector2 upright[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+      // Turned: the picture's top along the quad's left side.
+      engine::Vector2 turned[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      list.AddQuad(tex.get(), c, k.turned ? turned : upright, engine::Color::white());
+      if (k.clipped) list.PopClip();
+    }
+    // Pixels in screen rows (y down) covered by the quad: which colour each
+    // shows follows from where its centre falls on the picture.
+    const std::string where = "quad at " + std::to_string(k.x) + "," + std::to_string(k.y) +
+                              " width " + std::to_string(k.width) + (k.clipped ? " clipped" : "") +
+                              (k.turned ? " turned" : "");
+    int checked = 0;
+    for (int y = 0; y < h; y += 37) {
+      auto row = Row(y);
+      float cy = static_cast<float>(h - y) - 0.5f;  // centre, y up
+      for (int x = 0; x < w; x += 13) {
+        float cx = static_cast<float>(x) + 0.5f;
+        bool inside =
+            cx >= k.x + 1 && cx <= k.x + k.width - 1 && cy >= k.y + 1 && cy <= k.y + height - 1;
+        if (k.clipped && (cy < 100 || cy > h - 100)) inside = false;
+        // Distance from the picture's top edge, as a share of its height.
+        float down = k.turned ? (cx - k.x) / k.width : (k.y + height - cy) / height;
+        Uint32 want = !inside ? 0u : down < 0.5f ? 0xFF0000u : 0x0000FFu;
+        if (std::fabs(down - 0.5f) * (k.turned ? k.width : height) < 2) continue;
+        if (!inside && (std::fabs(cx - k.x) < 2 || std::fabs(cx - k.x - k.width) < 2)) continue;
+        EXPECT_EQ(row[x], want) << where << ": pixel " << x << "," << y;
+        if (row[x] != want) return;
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 0) << where;
+  }
+}
+
 }  // namespace
