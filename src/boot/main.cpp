@@ -243,14 +243,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "daifugo: no scene named %s\n", options.scene.c_str());
     return 2;
   }
-  // A master-data save still writing when main returns would run on while
-  // the process ends, into a crypto library already torn down at exit; the
-  // run waits for it first.
-  struct SaveWait {
-    ~SaveWait() {
-      if (MasterData* master = platform::SharedInstance<MasterData>::Find()) master->WaitForSave();
-    }
-  } saveWait;
   if (!options.script.empty()) {
     ScenarioRunner runner(app, script, {options.admin, options.artifacts});
     return runner.Run();
