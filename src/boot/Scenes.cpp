@@ -6,12 +6,15 @@
 #include "app/Splash.h"
 #include "app/TitleScene.h"
 #include "app/placeholder/PlaceholderPanels.h"
+#include "app/terms/TermsPopups.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/App.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "home/HomeTitlePopups.h"
 #include "services/audio/AudioManager.h"
+#include "social/SocialTitlePopups.h"
 #include "ui/PopupLayer.h"
 
 namespace {
@@ -64,6 +67,10 @@ void BuildGacha() {
 }  // namespace
 
 void RegisterGameScenes() {
+  // The features' popups, in the registry every popup manager copies.
+  RegisterTermsPopups();
+  RegisterSocialTitlePopups();
+  RegisterHomeTitlePopups();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);
   engine::SceneManager::Register("daifugo", BuildDaifugo);

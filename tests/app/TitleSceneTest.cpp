@@ -376,30 +376,6 @@ TEST_F(TitleSceneLoggedOutTest, WithoutALoginTheMenuSceneShowsTheTitle) {
   EXPECT_EQ(GameData::Instance().selectScene, TitleSceneIds::NONE);
 }
 
-// The stand-in title's login chain against the server: a device key, a
-// guest, the login, the master-data groups, Home.
-TEST_F(TitleSceneLoggedOutTest, ATapOnTheStandInTitleLogsInAndOpensHome) {
-  engine::SceneManager::CreateRoot("Main").AddComponent<Main>();
-  TitleScene& t = canvas.AddChild("Menu").AddComponent<TitleScene>();
-  BuildPlaceholderMenu(canvas, t);
-  PopupLayer::Build(canvas);
-  frames.Step();
-  ASSERT_EQ(t.scene(), TitleSceneIds::TITLE);
-  Main::canLogin = false;
-  ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/btnTap"));
-  frames.Step(30);
-  EXPECT_EQ(api.Count("createDeviceKey"), 0);  // nothing while a login may not start
-  Main::canLogin = true;
-  ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/btnTap"));
-  ASSERT_TRUE(ui.StepUntil([&] { return t.scene() == TitleSceneIds::HOME; }, 1200));
-  EXPECT_EQ(api.Count("createDeviceKey"), 1);
-  EXPECT_EQ(api.Count("createUser"), 1);
-  EXPECT_EQ(api.Count("login"), 1);
-  EXPECT_GE(api.Count("getMasterData"), 1);
-  EXPECT_TRUE(ui.IsActive("Canvas/Panels/Home"));
-  EXPECT_FALSE(ui.IsActive("Canvas/Panels/Title"));
-}
-
 }  // namespace
 
 namespace {

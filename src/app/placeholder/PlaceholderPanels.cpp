@@ -8,6 +8,7 @@
 #include "app/Main.h"
 #include "app/SceneChanger.h"
 #include "app/TitleScene.h"
+#include "app/title/Title.h"
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
@@ -105,92 +106,6 @@ void PlaceholderHome::OnStartMulti() {
   if (Main* main = Main::Instance()) main->StartMultiGame(nullptr);
 }
 
-// --- PlaceholderTitle
-
-void PlaceholderTitle::Show(bool active, bool /*autoLogin*/) {
-  node().SetActive(active);
-  if (!active) return;
-  GameData& data = GameData::Instance();
-  // The token lives for one visit of the title: the next tap logs in anew.
-  data.token.clear();
-  isDuringLoggoin = false;
-  if (txtVersion) txtVersion->text = mallowfen::Format("Ver : {0}", data.appVer());
-  if (txtUserId) {
-    txtUserId->text = data.encryptUserId.empty() || data.encryptUserId == "-"
-                          ? std::string()
-                          : "UserId : " + data.encryptUserId;
-  }
-}
-
-void PlaceholderTitle::OnTap() {
-  if (isDuringLoggoin || !Main::canLogin) return;
-  isDuringLoggoin = true;
-  ButtonSound();
-  StartRoutine(LoginChain());
-}
-
-void PlaceholderTitle::Fail(ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr protocol,
-                            int code) {
-  Indicator::Hide();
-  isDuringLoggoin = false;
-  if (protocol) {
-    MenuPopup::ShowAPIErrorDialog(result, std::move(protocol), nullptr, false);
-  } else {
-    MenuPopup::ShowDialogOK("", mallowfen::Format(ConstLanguage::titleError, code), nullptr, false);
-  }
-}
-
-engine::Routine PlaceholderTitle::LoginChain() {
-  Indicator::Show(0);
-  GameData& data = GameData::Instance();
-  auto onResult = [self = engine::Ref<PlaceholderTitle>(this)](ClientBase::RESULTTYPE r,
-                                                               ClientBase::ProtocolPtr p) {
-    if (PlaceholderTitle* t = self.get()) {
-      t->result_ = r;
-      t->reply_ = std::move(p);
-      t->waiting_ = false;
-    }
-  };
-  auto replied = engine::WaitUntil{[this] { return !waiting_; }};
-  Client* client = Client::Instance();
-  if (!client) co_return Fail(ClientBase::API_FIALED, nullptr, -1001);
-
-  if (!data.checkDeviceKey()) {
-    waiting_ = true;
-    if (!client->CreateDeviceKey(onResult)) co_return Fail(ClientBase::API_FIALED, nullptr, -1001);
-    co_await replied;
-    if (result_ != ClientBase::SUCCESS) co_return Fail(result_, reply_, -1001);
-  }
-  if (data.userId <= 0) {
-    waiting_ = true;
-    if (!client->CreateUser("ゲスト", 0, onResult))
-      co_return Fail(ClientBase::API_FIALED, nullptr, -1003);
-    co_await replied;
-    if (result_ != ClientBase::SUCCESS) co_return Fail(result_, reply_, -1003);
-  }
-  waiting_ = true;
-  int error = 0;
-  if (!client->Login(error, onResult)) co_return Fail(ClientBase::API_FIALED, nullptr, -1004);
-  co_await replied;
-  if (result_ != ClientBase::SUCCESS) co_return Fail(result_, reply_, -1004);
-  isDuringLoggoin = false;
-
-  std::vector<int> groups;
-  if (auto reply = std::dynamic_pointer_cast<mallowfen::protocol::login>(reply_))
-    if (reply->masterGroupIdList) groups = *reply->masterGroupIdList;
-  for (int group : groups) {
-    co_await engine::Wait{0.2f};
-    waiting_ = true;
-    if (!client->GetMasterData(group, nullptr, onResult))
-      co_return Fail(ClientBase::API_FIALED, nullptr, -1005);
-    co_await replied;
-    if (result_ != ClientBase::SUCCESS) co_return Fail(result_, reply_, -1005);
-  }
-  if (MasterData* master = MasterData::Instance()) master->Save();
-  Indicator::Hide();
-  if (TitleScene* scene = TitleScene::Instance()) scene->ShowHome();
-}
-
 // --- PlaceholderHeader
 
 void PlaceholderHeader::Show(bool active, bool /*isHome*/) {
@@ -276,37 +191,7 @@ void BuildPlaceholderMenu(engine::Node& canvas, TitleScene& scene) {
   engine::Node& panels = ui::Stretch(canvas, "Panels");
 
   // Title
-  {
-    engine::Node& root = Page(panels, "Title");
-    auto& title = root.AddComponent<PlaceholderTitle>();
-    InkLabel(root, "txtLogo", {.pos = {0, 240}, .size = {600, 120}}, 56, "VELT36 Daifugo");
-    engine::Button& tap = ui::Button(root, "btnTap", ui::Fill(), nullptr);
-    if (auto* image = tap.node().GetComponent<engine::Image>())
-      image->SetColor(engine::Color{1, 1, 1, 0});
-    tap.onClick.AddListener([&title] { title.OnTap(); });
-    InkLabel(root, "txtTap", {.pos = {0, -120}, .size = {560, 60}}, 32, "TAP TO START");
-    // Stands in for the cache clearing's return to the splash, which loads
-    // it without the curtain.
-    CaptionButton(root, "btnReload",
-                  {.pos = {-20, 80},
-                   .size = {200, 64},
-                   .anchor = ui::kBottomRight,
-                   .pivot = ui::kBottomRight},
-                  "splash")
-        .onClick.AddListener([] { engine::SceneManager::LoadScene("splash"); });
-    title.txtVersion = &InkLabel(root, "txtVersion",
-                                 {.pos = {-20, 20},
-                                  .size = {300, 40},
-                                  .anchor = ui::kBottomRight,
-                                  .pivot = ui::kBottomRight},
-                                 22);
-    title.txtUserId = &ui::PlainLabel(
-        root, "txtUserId",
-        {.pos = {20, 20}, .size = {320, 40}, .anchor = ui::kBottomLeft, .pivot = ui::kBottomLeft},
-        22);
-    title.txtUserId->SetColor(kInk);
-    scene.title = &title;
-  }
+  scene.title = &engine::Instantiate(TitleTemplate(), panels);
   // Home
   {
     engine::Node& root = Page(panels, "Home");

@@ -47,29 +47,6 @@ class PlaceholderHome : public engine::Component, public HomePanel {
   void OnStartMulti();
 };
 
-// The title: the version, the player's id and, on a tap while Main::canLogin,
-// the login chain: a device key when there is none, a guest account, the
-// login, each changed master-data group 0.2 s apart, the tables saved, Home.
-class PlaceholderTitle : public engine::Component, public TitlePanel {
- public:
-  engine::Text* txtVersion = nullptr;
-  engine::Text* txtUserId = nullptr;
-  bool isDuringLoggoin = false;
-
-  void Show(bool active, bool autoLogin) override;
-  void OnTap();
-
- private:
-  engine::Routine LoginChain();
-  // Waits for one request; false (with the error shown) when it was not
-  // sent or failed.
-  void Fail(ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr protocol, int code);
-
-  bool waiting_ = false;
-  ClientBase::RESULTTYPE result_ = ClientBase::SUCCESS;
-  ClientBase::ProtocolPtr reply_;
-};
-
 // The header: the player's name, hearts and coins as plain text.
 class PlaceholderHeader : public engine::Component, public HeaderPanel {
  public:

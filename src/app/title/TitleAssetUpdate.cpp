@@ -1,0 +1,13 @@
+#include "app/title/TitleAssetUpdate.h"
+
+namespace {
+TitleAssetUpdate* registered = nullptr;
+}
+
+TitleAssetUpdate* TitleAssetUpdate::Instance() {
+  return registered;
+}
+
+void TitleAssetUpdate::Register(TitleAssetUpdate* service) {
+  registered = service;
+}
