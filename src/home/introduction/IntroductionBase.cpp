@@ -6,7 +6,6 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
-#include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/scene/Time.h"
 #include "services/audio/AudioManager.h"
@@ -59,6 +58,12 @@ void IntroductionBase::Show(bool active, OnClick click) {
                                  .node();
         dots.emplace_back(copy.GetComponent<engine::Image>());
       }
+      // A row of dots centred under the pages.
+      const float step = first.rect().sizeDelta.x + 12;
+      const float from = -step * static_cast<float>(dots.size() - 1) / 2;
+      for (std::size_t i = 0; i < dots.size(); ++i)
+        if (engine::Image* dot = dots[i].get())
+          dot->node().rect().anchoredPosition = {from + step * static_cast<float>(i), 0};
     }
     Interactable(btn_start, false);
     Interactable(btn_left, false);
@@ -174,9 +179,6 @@ void BuildIntroductionLayout(engine::Node& root, IntroductionBase& self, const c
   self.goParent = &ui::Box(view, "goParent", ui::Fill());
   self.prefabIntroductionItemBase = IntroductionItemBaseTemplate(self.AD_WIDTH, 760);
   engine::Node& dotsRow = ui::Box(root, "grid_dot", {.pos = {0, -370}, .size = {400, 24}});
-  auto& layout = dotsRow.AddComponent<engine::HorizontalLayoutGroup>();
-  layout.spacing = 12;
-  layout.childAlignment = engine::TextAnchor::MiddleCenter;
   ui::Image(dotsRow, "dot", {.pos = {0, 0}, .size = {20, 20}}, nullptr, self.color_dot_off);
   self.grid_dot = &dotsRow;
   engine::Button& left =
