@@ -46,7 +46,6 @@ class HeaderGalleryDriver : public engine::Component, public TitleSceneService {
   void ShowExchange(int) override { Switch(TitleSceneIds::EXCHANGE, Common_footer::EXCHANGE); }
 
  protected:
-  void Awake() override { TitleSceneService::Register(this); }
   void OnDestroy() override {
     if (TitleSceneService::Instance() == this) TitleSceneService::Register(nullptr);
   }
@@ -138,6 +137,7 @@ void Build() {
   root.AddComponent<engine::Canvas>();
   root.AddComponent<engine::CanvasScaler>();
   auto& driver = root.AddComponent<HeaderGalleryDriver>();
+  TitleSceneService::Register(&driver);
 
   engine::Node& page = ui::Stretch(root, "Page");
   auto& fit = page.AddComponent<RectOffseter>();

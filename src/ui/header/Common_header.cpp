@@ -261,12 +261,12 @@ engine::Template<Common_header> Common_headerTemplate() {
             "RANK");
         self.txtRank = Left(ui::Label(
             root, "txtRank",
-            {.pos = {80, -6}, .size = {90, 34}, .anchor = ui::kTopLeft, .pivot = ui::kTopLeft}, 24,
+            {.pos = {80, -4}, .size = {90, 40}, .anchor = ui::kTopLeft, .pivot = ui::kTopLeft}, 24,
             "0"));
         // A player's own name: plain text.
         self.txtName = Left(ui::PlainLabel(
             root, "txtName",
-            {.pos = {170, -6}, .size = {250, 34}, .anchor = ui::kTopLeft, .pivot = ui::kTopLeft},
+            {.pos = {170, -4}, .size = {250, 40}, .anchor = ui::kTopLeft, .pivot = ui::kTopLeft},
             24));
 
         // Hearts: five pictures, the hearts above five as a number.
@@ -318,6 +318,7 @@ engine::Template<Common_header> Common_headerTemplate() {
           btnHeart.node().GetComponent<engine::Image>()->SetColor(kPlate);
         btnHeart.onClick.AddListener([&self] { self.OnClickHeartShop(); });
         self.btnHeart = btnHeart;
+        ui::Image(btnHeart.node(), "icon", {.pos = {-70, 0}, .size = {30, 30}}, heart);
         self.txtHeartItem = ui::Label(btnHeart.node(), "txtHeartItem",
                                       {.pos = {20, 0}, .size = {120, 36}}, 22, "0");
         auto& btnCoin = ui::Button(
@@ -332,10 +333,9 @@ engine::Template<Common_header> Common_headerTemplate() {
             ui::Label(btnCoin.node(), "txtCoin", {.pos = {20, 0}, .size = {120, 36}}, 22, "0");
 
         // The current tab's title picture, below the bar's middle.
-        self.imgTitle =
-            ui::Image(root, "imgTitle",
-                      {.pos = {60, -100}, .size = {220, 44}, .anchor = ui::kTop, .pivot = ui::kTop},
-                      nullptr, engine::Color::FromRGBA8(0, 0, 0, 0));
+        self.imgTitle = ui::Image(
+            root, "imgTitle",
+            {.pos = {10, -102}, .size = {180, 40}, .anchor = ui::kTop, .pivot = ui::kTop}, nullptr);
         for (int tab = 0; tab < 5; ++tab)
           self.spTitles.push_back(
               headerart::Load("ui/header/title_" + std::string(headerart::TabName(tab))));

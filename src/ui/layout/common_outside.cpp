@@ -4,11 +4,10 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UiRectMath.h"
 
-void common_outside::Awake() {
-  if (template_) template_->node().Destroy();
-}
-
 void common_outside::Start() {
+  // The template image only marks the frame while it is being laid out; it
+  // goes before the first frame (its field is set after Awake here).
+  if (template_) template_->node().Destroy();
   engine::Canvas* found = GetComponentInParent<engine::Canvas>();
   if (found) found = found->rootCanvas();
   canvas = found;

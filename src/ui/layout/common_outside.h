@@ -36,7 +36,7 @@ class common_outside : public engine::Component {
   SpriteMask maskBottom;
   SpriteMask maskLeft;
   SpriteMask maskRight;
-  engine::Ref<engine::Image> template_;  // `template` in the game; destroyed at creation
+  engine::Ref<engine::Image> template_;  // `template` in the game; destroyed at start
   engine::Ref<engine::Canvas> canvas;
   engine::Ref<engine::CanvasScaler> canvasScaler;
   engine::Ref<engine::Node> canvasRect;
@@ -48,7 +48,6 @@ class common_outside : public engine::Component {
   bool firstFrame = false;
 
  protected:
-  void Awake() override;
   void Start() override;
   void Update() override;
 

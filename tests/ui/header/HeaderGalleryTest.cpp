@@ -43,6 +43,7 @@ class HeaderGalleryTest : public support::HeadlessApp {
 TEST_F(HeaderGalleryTest, TheHeaderShowsThePlayerAndItsCountdown) {
   EXPECT_EQ(ui.TextOf(header + "txtName"), "<b>ほのか</b>");
   EXPECT_EQ(ui.TextOf(header + "txtRank"), "27");
+  EXPECT_EQ(ui.SpriteName(header + "imgTitle"), "ui/header/title_home");
   EXPECT_EQ(ui.TextOf(header + "btnCoin/txtCoin"), "12345");
   EXPECT_EQ(ui.TextOf(header + "subscription/txtTime"), "1:20:");
   EXPECT_EQ(ui.TextOf(header + "subscription/txtTimeSec"), "00");

@@ -65,7 +65,9 @@ TEST_F(MemberInfoTest, TheTeamIconIsThatOfTheTeamAndNoneOutsideTheFour) {
         Case{4, nullptr}, Case{98, nullptr}, Case{-1, nullptr}, Case{100, nullptr}}) {
     panel->SetMemberInfoData(Member(c.team), nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(panel->imgTeamIcon->node().activeSelf(), c.icon != nullptr) << c.team;
-    if (c.icon) EXPECT_EQ(panel->imgTeamIcon->sprite()->name, c.icon) << c.team;
+    if (c.icon) {
+      EXPECT_EQ(panel->imgTeamIcon->sprite()->name, c.icon) << c.team;
+    }
   }
 }
 
