@@ -28,8 +28,8 @@ class WidgetGalleriesTest : public support::HeadlessApp {
 };
 
 TEST_F(WidgetGalleriesTest, EveryPageLoadsAndDraws) {
-  for (const char* page :
-       {"gallery-grid", "gallery-numbers", "gallery-input", "gallery-effects", "gallery-layout"}) {
+  for (const char* page : {"gallery-grid", "gallery-numbers", "gallery-input", "gallery-effects",
+                           "gallery-layout", "gallery-header"}) {
     ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(page)) << page;
     frames.Step(30);
     fs::path shot =

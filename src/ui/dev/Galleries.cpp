@@ -8,6 +8,7 @@ void RegisterWidgetGalleries() {
   RegisterInputGallery();
   RegisterEffectsGallery();
   RegisterLayoutGallery();
+  RegisterHeaderGallery();
 }
 
 }  // namespace ui::dev

@@ -9,6 +9,7 @@ namespace ui::dev {
 //   gallery-input    touch pad, long tap, repeat, tabs, custom buttons
 //   gallery-effects  tap and drag effects, cross-fade, HSV, mono and sepia
 //   gallery-layout   safe-area header, footer and panel; camera fitting
+//   gallery-header   the common header, footer, member panel and copy buttons
 void RegisterWidgetGalleries();
 
 // One page each (RegisterWidgetGalleries registers them all).
@@ -17,5 +18,6 @@ void RegisterNumbersGallery();
 void RegisterInputGallery();
 void RegisterEffectsGallery();
 void RegisterLayoutGallery();
+void RegisterHeaderGallery();
 
 }  // namespace ui::dev
