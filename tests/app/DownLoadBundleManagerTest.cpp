@@ -4,6 +4,8 @@
 // through the HTTP client's fault hook.
 #include "app/DownLoadBundleManager.h"
 
+#include "app/AppMatchLinkScreens.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -322,6 +324,27 @@ TEST(DownLoadBundleManagerProgress, TheLineShowsTheCeilingOfThePercentage) {
   };
   for (const auto& [progress, expected] : cases)
     EXPECT_EQ(DownLoadBundleManager::ProgressText(progress), expected) << progress;
+}
+
+}  // namespace
+
+namespace {
+
+// The rejoin road skips the update: the match link's screens rebuild the
+// store's index from the stored list and the cache folder.
+TEST_F(DownLoadBundleManagerTest, TheRejoinRoadRegistersTheCachedPackagesOfTheStoredList) {
+  Store(list);
+  PutPackage(Entry(0));
+  PutPackage(Entry(3));
+  AssetBundleUtility::dicBundlHash.reset();
+  AssetBundleUtility::ClearFileExists();
+  AppMatchLinkScreens screens;
+  screens.LoadOchimodoriAssetVersions();
+  EXPECT_TRUE(AssetBundleUtility::IsFileExists(Entry(0).assetBundleName));
+  EXPECT_TRUE(AssetBundleUtility::IsFileExists(Entry(3).assetBundleName));
+  EXPECT_FALSE(AssetBundleUtility::IsFileExists(Entry(1).assetBundleName));
+  EXPECT_EQ(AssetBundleUtility::GetBundleNameToHash(Entry(1).assetBundleName),
+            Entry(1).assetBundleHash);
 }
 
 }  // namespace
