@@ -4,8 +4,6 @@
 // through the HTTP client's fault hook.
 #include "app/DownLoadBundleManager.h"
 
-#include "app/AppMatchLinkScreens.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "app/AppMatchLinkScreens.h"
+#include "data/model/userData.h"
+#include "data/model/userIdolCard.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Text.h"
 #include "platform/Settings.h"
 #include "services/AssetStoreFixture.h"
+#include "services/audio/AudioManager.h"
 #include "support/UiDriver.h"
 #include "ui/DialogDownLoadComf.h"
 #include "ui/PopupLayer.h"
@@ -345,6 +347,55 @@ TEST_F(DownLoadBundleManagerTest, TheRejoinRoadRegistersTheCachedPackagesOfTheSt
   EXPECT_FALSE(AssetBundleUtility::IsFileExists(Entry(1).assetBundleName));
   EXPECT_EQ(AssetBundleUtility::GetBundleNameToHash(Entry(1).assetBundleName),
             Entry(1).assetBundleHash);
+}
+
+}  // namespace
+
+namespace {
+
+// The gauge follows the queue: with 10 packages queued and 4 of them still
+// waiting (six may run here, and none finishes), it stands at 60%.
+TEST_F(DownLoadBundleManagerTest, TheProgressFollowsTheQueue) {
+  auto full = AssetBundleHashDataList::Parse(ReadBytes(PackageDir() / "AssetVersion.json"));
+  ASSERT_TRUE(full);
+  AssetBundleHashDataList ten;
+  ten.time = "v3";
+  for (const auto& d : full->assetBundleHashDatas)
+    if (d.download && ten.assetBundleHashDatas.size() < 10) ten.assetBundleHashDatas.push_back(d);
+  served.clear();  // every package request stays running
+  ServeList(ten);
+  store->maxDownLoadCount = 6;
+  Start();
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(Answer(kComf, "btnOK"));
+  ASSERT_TRUE(ui.StepUntil([&] { return store->downloading.size() == 6; }));
+  ui.Step(2);
+  EXPECT_EQ(store->GetDownLoadQueCount(), 4);
+  EXPECT_EQ(text->text, "ダウンロード中... 60%");
+  EXPECT_FLOAT_EQ(gauge->fillAmount(), 0.6f);
+  EXPECT_FALSE(result.has_value());
+}
+
+// The favourite's voices are dropped when the update starts; the download
+// loads those of the home card's member (else the favourite).
+TEST_F(DownLoadBundleManagerTest, TheUpdateDropsTheVoicesAndLoadsThoseOfTheHomeCardsMember) {
+  AudioManager::SetOutput(AudioManager::Output::Offline);
+  AudioManager* audio =
+      &engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
+  GameData& data = GameData::Instance();
+  data._userData = std::make_shared<userData>();
+  data._userData->memberId = 3;
+  data._userData->oshiIdolCardHome = std::make_shared<userIdolCard>();
+  data._userData->oshiIdolCardHome->memberId = 5;
+  audio->LoadMemberVoice(3);
+  Start();
+  EXPECT_FALSE(audio->memberVoiceSet);
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(Answer(kComf, "btnOK"));
+  ASSERT_TRUE(audio->memberVoiceSet);
+  EXPECT_EQ(audio->memberVoiceSet->memberId(), 5);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(result, std::optional<bool>(true));
 }
 
 }  // namespace
