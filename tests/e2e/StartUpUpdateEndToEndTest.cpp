@@ -283,3 +283,21 @@ TEST_F(StartUpUpdateEndToEnd, AMissingVersionListShowsTheFailureAndAnswersFalse)
 }
 
 }  // namespace
+
+namespace {
+
+// A version list past 8 MiB is not taken, even when it would parse.
+TEST_F(StartUpUpdateEndToEnd, AVersionListPastTheCapIsAFailure) {
+  std::string text = list.ToJson();
+  text.insert(text.size() - 1, std::string((8u << 20) + 16, ' '));
+  ASSERT_TRUE(AssetBundleHashDataList::Parse(text));
+  std::ofstream(served / "AssetVersion.json", std::ios::trunc) << text;
+  Start();
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(ui->IsActive(kFailure));
+  ASSERT_TRUE(Answer(kFailure, "btnOK"));
+  EXPECT_EQ(result, std::optional<bool>(false));
+  EXPECT_EQ(PackageRequests(), 0);
+}
+
+}  // namespace
