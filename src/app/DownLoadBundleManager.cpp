@@ -177,9 +177,14 @@ void DownLoadBundleManager::DiffVerssionFiles() {
     stored = AssetBundleUtility::LoadLocalVersionList();
 
   const std::vector<std::string> files = CacheFiles();
-  // Left-over part files of an interrupted download are never valid.
+  // Left-over part files of an interrupted download are never valid; those
+  // of a download running now (one a screen asked for meanwhile) stay.
+  std::set<std::string> running;
+  if (AssetBundleManager* store = AssetBundleManager::Instance())
+    for (const auto& [name, record] : store->downloading)
+      if (record.handler) running.insert(fs::path(record.handler->PartPath()).filename().string());
   for (const std::string& name : files)
-    if (name.ends_with(".part")) DeleteCacheFile(name);
+    if (name.ends_with(".part") && !running.count(name)) DeleteCacheFile(name);
 
   if (stored && stored->time == hashDataList.time) {
     // The same list: nothing is fetched in advance; a cached file counts
