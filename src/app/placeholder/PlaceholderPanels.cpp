@@ -5,6 +5,7 @@
 
 #include "api/Client.h"
 #include "api/protocol/login.h"
+#include "app/DownLoadBundleManager.h"
 #include "app/Main.h"
 #include "app/SceneChanger.h"
 #include "app/TitleScene.h"
@@ -13,6 +14,7 @@
 #include "data/master/MasterData.h"
 #include "data/model/GachaRecords.h"
 #include "data/model/userData.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Text.h"
@@ -114,6 +116,7 @@ void PlaceholderTitle::Show(bool active, bool /*autoLogin*/) {
   // The token lives for one visit of the title: the next tap logs in anew.
   data.token.clear();
   isDuringLoggoin = false;
+  if (panel_loadtime) panel_loadtime->SetActive(false);
   if (txtVersion) txtVersion->text = mallowfen::Format("Ver : {0}", data.appVer());
   if (txtUserId) {
     txtUserId->text = data.encryptUserId.empty() || data.encryptUserId == "-"
@@ -187,6 +190,32 @@ engine::Routine PlaceholderTitle::LoginChain() {
     if (result_ != ClientBase::SUCCESS) co_return Fail(result_, reply_, -1005);
   }
   if (MasterData* master = MasterData::Instance()) master->Save();
+  BundleDownLoad();
+}
+
+void PlaceholderTitle::BundleDownLoad() {
+  if (panel_loadtime) panel_loadtime->SetActive(true);
+  if (!downLoadBundle) {
+    StartRoutine(WaitDownLoad());
+    return;
+  }
+  downLoadBundle->DownLoadAssetBundle([self = engine::Ref<PlaceholderTitle>(this)](bool ok) {
+    PlaceholderTitle* title = self.get();
+    if (!title) return;
+    if (ok) {
+      title->StartRoutine(title->WaitDownLoad());
+      return;
+    }
+    // A new tap starts over.
+    if (title->panel_loadtime) title->panel_loadtime->SetActive(false);
+    title->isDuringLoggoin = false;
+    GameData::Instance().token.clear();
+  });
+}
+
+engine::Routine PlaceholderTitle::WaitDownLoad() {
+  co_await engine::NextFrame{};
+  if (!GameData::Instance()._userData) co_return Fail(ClientBase::API_FIALED, nullptr, -1011);
   Indicator::Hide();
   if (TitleScene* scene = TitleScene::Instance()) scene->ShowHome();
 }
@@ -305,6 +334,22 @@ void BuildPlaceholderMenu(engine::Node& canvas, TitleScene& scene) {
         {.pos = {20, 20}, .size = {320, 40}, .anchor = ui::kBottomLeft, .pivot = ui::kBottomLeft},
         22);
     title.txtUserId->SetColor(kInk);
+    // The loading panel of the asset-package update: a gauge and its line.
+    engine::Node& loading = ui::Box(root, "panel_loadtime", {.pos = {0, -300}, .size = {560, 120}});
+    ui::Image(loading, "bgGauge", {.pos = {0, 20}, .size = {520, 28}}, nullptr, kBar);
+    engine::Image& gauge = ui::Image(loading, "guageDownloadProgress",
+                                     {.pos = {0, 20}, .size = {520, 28}}, nullptr, kButton);
+    gauge.SetType(engine::Image::Type::Filled);
+    gauge.SetFillMethod(engine::Image::FillMethod::Horizontal);
+    engine::Text& line =
+        InkLabel(loading, "textDownloadProgress", {.pos = {0, -30}, .size = {560, 50}}, 28);
+    loading.SetActive(false);
+    auto& update = root.AddComponent<DownLoadBundleManager>();
+    update.guageDownloadProgress = &gauge;
+    update.textDownloadProgress = &line;
+    update.UpdateProgress(0);
+    title.panel_loadtime = &loading;
+    title.downLoadBundle = &update;
     scene.title = &title;
   }
   // Home
