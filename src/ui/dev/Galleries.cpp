@@ -8,6 +8,8 @@ void RegisterWidgetGalleries() {
   RegisterInputGallery();
   RegisterEffectsGallery();
   RegisterLayoutGallery();
+  RegisterPlatesGallery();
+  RegisterCardsGallery();
 }
 
 }  // namespace ui::dev
