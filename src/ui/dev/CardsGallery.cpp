@@ -1,5 +1,7 @@
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/master/MstIdolCard.h"
 #include "engine/canvas/Image.h"
@@ -22,6 +24,21 @@ using namespace kit;
 // Cards of the reference server's content; the pictures come from its
 // packages when downloads are on (`refserver --assets`), else the
 // placeholders show.
+// Binds the cards once the page is up: the loaders the widgets reach are
+// made on first use, and a service made while a scene is still being built
+// runs nothing until the build has finished.
+class BindOnStart : public engine::Component {
+ public:
+  std::vector<std::function<void()>> binds;
+
+ protected:
+  void Start() override {
+    for (const auto& bind : binds)
+      bind();
+    binds.clear();
+  }
+};
+
 std::shared_ptr<MstIdolCard> Card(int id) {
   auto card = std::make_shared<MstIdolCard>();
   card->cardId = id;
@@ -30,6 +47,7 @@ std::shared_ptr<MstIdolCard> Card(int id) {
 
 void Build() {
   engine::Node& page = Page("カード <size=22>Common_Card / Sprite_Card</size>");
+  auto& binder = page.AddComponent<BindOnStart>();
   auto& said = ui::Label(page, "txtTapped", At(20, 76, 600, 40), 24, "カードをタップ / 長押し");
   said.alignment = engine::TextAnchor::MiddleLeft;
   auto tap = [&said](std::shared_ptr<MstIdolCard> c) {
@@ -55,7 +73,9 @@ void Build() {
     cap.alignment = engine::TextAnchor::MiddleCenter;
     engine::Node& slot = ui::Box(page, "card" + std::to_string(i), At(x, 156, 140, 196));
     Common_Card& card = engine::Instantiate(Common_CardTemplate(p.size, ui::Fill()), slot);
-    card.SetCardData(Card(p.cardId), tap, nullptr, longTap, false);
+    binder.binds.push_back([&card, id = p.cardId, tap, longTap] {
+      card.SetCardData(Card(id), tap, nullptr, longTap, false);
+    });
     x += 152;
     ++i;
   }
@@ -84,7 +104,7 @@ void Build() {
   Sprite_Card& world = engine::Instantiate(Sprite_CardTemplate(Common_Card_Base::card_middle));
   world.node().transform().localPosition = {0, -2.6f, 0};
   world.node().transform().localScale = {0.9f, 0.9f, 1};
-  world.SetCardData(10131, nullptr, nullptr, nullptr, false);
+  binder.binds.push_back([&world] { world.SetCardData(10131, nullptr, nullptr, nullptr, false); });
   world.SerSortingOrder(5);
 }
 
