@@ -21,7 +21,6 @@
 #include "engine/scene/App.h"
 #include "engine/scene/FrameDriver.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/Time.h"
 #include "foundation/JSONObject.h"
 #include "foundation/Utility.h"
 #include "platform/Http.h"
@@ -76,7 +75,7 @@ class CardPictureRefServerTest : public ::testing::Test {
                                       std::to_string(server.apiPort()) + "/assets/\"}]"));
     GameData::Instance().enableDownloadBundle = true;
     app = std::make_unique<engine::App>(engine::AppOptions{});
-    frames = std::make_unique<engine::FrameDriver>(*app, engine::Time::kMaxDeltaTime);
+    frames = std::make_unique<engine::FrameDriver>(*app);
     AssetBundleUtility::dicBundlHash.reset();
     AssetBundleUtility::dicBundlSize.clear();
     store = &AssetBundleManager::Ensure();
