@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "services/AssetStoreFixture.h"
+#include "services/BuiltinResources.h"
 #include "services/icons/RewardManager.h"
 #include "services/image/ImageLoder.h"
 #include "support/UiDriver.h"
@@ -108,6 +109,16 @@ TEST_F(CardWidgetsTest, WithoutDownloadsThePlaceholderShowsAndOnLoadIsCalled) {
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(Shown(w), "defalut/000000000_m");
   EXPECT_TRUE(requests.empty());
+
+  // Without the placeholder too: the picture hides and onLoad still comes.
+  const std::string builtin = BuiltinResources::Folder();
+  BuiltinResources::SetFolder(tmp.path().string());
+  images->UnloadChache();
+  w.SetCardData(
+      Card(10112), nullptr, [&] { ++loads; }, nullptr, false);
+  BuiltinResources::SetFolder(builtin);
+  EXPECT_EQ(loads, 2);
+  EXPECT_FALSE(w.imgCard->node().activeSelf());
 }
 
 TEST_F(CardWidgetsTest, CardIdZeroShowsThePlaceholderWithoutAnyRequest) {
