@@ -9,6 +9,8 @@ void RegisterWidgetGalleries() {
   RegisterEffectsGallery();
   RegisterLayoutGallery();
   RegisterHeaderGallery();
+  RegisterPlatesGallery();
+  RegisterCardsGallery();
 }
 
 }  // namespace ui::dev
