@@ -809,6 +809,21 @@ json Game::FriendList(int64_t userId, int state) {
   return list;
 }
 
+namespace {
+
+// The subscriber's heart-recovery timer: seconds until the hearts are full
+// (the next heart, then 30 minutes for each one after it) while fewer than
+// five are held; 0 without a subscription or with full hearts. The client
+// counts one heart back per 30 minutes still to run, so the count it derives
+// is the count held.
+int64_t HeartsFullInSec(int64_t subscription, int heart, int64_t nextHeart) {
+  if (subscription <= 0 || heart >= kMaxHeart) return 0;
+  return std::max<int64_t>(1, nextHeart) +
+         int64_t{kMaxHeart - 1 - std::max(0, heart)} * kHeartRecoverSec;
+}
+
+}  // namespace
+
 json Game::UserData(User& u) {
   json& p = u.profile;
   int64_t now = NowSec();
@@ -887,7 +902,7 @@ json Game::UserData(User& u) {
       {"remainSecGpItem", remain("gpItemUntil")},
       {"remainSecGTItem", remain("gbtUntil")},
       {"remainSecRSS1", subscription},
-      {"remainSecRSS2", subscription > 0 ? 3600 - now % 3600 : 0},
+      {"remainSecRSS2", HeartsFullInSec(subscription, heart, heartRemain)},
       {"cardDeckId", deckId},
       {"gpCardDeckId", p.value("gpCardDeckId", 1)},
       {"stampDeckId", p.value("stampDeckId", 1)},

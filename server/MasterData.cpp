@@ -163,7 +163,7 @@ MasterData::MasterData(const Content& content, const OperatorSettings& op) {
     t.push_back({{"syogoId", s.value("id", 0)},
                  {"syogoName", s.value("name", "")},
                  {"syogoType", s.value("type", 1)},
-                 {"eventNumber", 0},
+                 {"eventNumber", s.value("eventNumber", 0)},
                  {"bgId", s.value("bg", 1)}});
   tables_["mstSyogoList"] = t;
 

@@ -50,6 +50,17 @@ std::string HashColour(const std::string& seed) {
   return buf;
 }
 
+// A colour of the seed's hue with every channel in base .. base + 95.
+std::string StyleColour(const std::string& seed, int base) {
+  std::uint64_t h = Hash(seed);
+  int r = base + static_cast<int>(h % 96);
+  int g = base + static_cast<int>((h >> 8) % 96);
+  int b = base + static_cast<int>((h >> 16) % 96);
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02X%02X%02X", r, g, b);
+  return buf;
+}
+
 // The given name of "surname given": the part after the first space.
 std::string GivenName(const std::string& name) {
   auto space = name.find(' ');
@@ -230,7 +241,12 @@ std::vector<Item> Content::Collection(const std::string& name, const Json& listC
 Json Content::TitleStyles() const {
   Json list = Json::array();
   for (const Item& bg : collections_.at("titleBgs")) {
-    list.push_back({{"id", bg["bg"]}, {"colText", "#FFFFFFFF"}, {"colShadow", "#202030FF"}});
+    // Every background its own pair: a light name over a dark shadow of
+    // the same hue, so plates tell their styles apart.
+    const std::string seed = "style" + std::to_string(bg["bg"].get<int>());
+    list.push_back({{"id", bg["bg"]},
+                    {"colText", StyleColour(seed, 160) + "FF"},
+                    {"colShadow", StyleColour(seed, 24) + "FF"}});
   }
   return {{"lstInfo", list}};
 }

@@ -32,7 +32,7 @@ class Protocol;
 // alive and finishes (Update). Main thread only.
 class ClientBase : public engine::Component {
  public:
-  enum RESULTTYPE {
+  enum RESULTTYPE : int {
     SUCCESS = 0,
     API_FIALED = 1,
     WWW_FAILED = 2,

@@ -10,9 +10,14 @@
 #include "data/master/MstIdolCard.h"
 #include "engine/scene/Node.h"
 #include "services/Option.h"
+#include "services/assets/AssetBundleManager.h"
 #include "services/audio/AudioManager.h"
 
 using mallowfen::daifugo::MatchUserData;
+
+void AppMatchLinkScreens::LoadOchimodoriAssetVersions() {
+  AssetBundleManager::Ensure().LoadOchimodoriLocalAssetVerssionLoad();
+}
 
 void AppMatchLinkScreens::ShowMatchingView(std::function<void()> onCancel) {
   DestroyMatchingView();

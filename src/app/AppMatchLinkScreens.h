@@ -28,7 +28,9 @@ class AppMatchLinkScreens : public UiMatchLinkScreens {
   void LoadDaifugo() override;
   void LoadMenu() override;
   void OnMatchScreenError() override {}
-  void LoadOchimodoriAssetVersions() override {}
+  // The rejoin road skips the start-up update: the package store's index
+  // comes from the stored version list and the cache folder.
+  void LoadOchimodoriAssetVersions() override;
 
   void StopBgm() override;
   void StopSe() override;

@@ -17,6 +17,7 @@
 #include "platform/Http.h"
 #include "platform/OperatorConfig.h"
 #include "platform/UrlOpener.h"
+#include "services/assets/AssetBundleManager.h"
 #include "services/audio/AudioManager.h"
 
 using nlohmann::json;
@@ -44,9 +45,13 @@ ScenarioRunner::ScenarioRunner(engine::App& app, const ScenarioScript& script, O
   platform::UrlOpener::Install(std::move(opener));
   // Frames in which a reply is on its way do not count towards a wait, so
   // a slow machine cannot use up a scenario's time limits.
+  // So do frames in which asset packages are still arriving.
   ui_.SetOutsideWait([] {
     Client* client = Client::Instance();
-    if (!client || !client->currentAPI) return false;
+    AssetBundleManager* store = AssetBundleManager::Instance();
+    const bool api = client && client->currentAPI;
+    const bool packages = store && !store->downloading.empty();
+    if (!api && !packages) return false;
     platform::Http::Shared().Wait(std::chrono::milliseconds(2));
     return true;
   });

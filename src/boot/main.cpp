@@ -5,7 +5,8 @@
 //   daifugo                         the game in a window
 //   --scene NAME                    starts in that scene ("gallery": the widget page,
 //                                   "gallery-dialogs": the common dialogs;
-//                                   gallery-grid, -numbers, -input, -effects, -layout)
+//                                   gallery-grid, -numbers, -input, -effects, -layout,
+//                                   -header)
 //   --headless --frames N           N fixed-step frames without a display
 //   --screenshot FILE               writes the last frame drawn as PNG
 //   --size WxH                      the screen size in pixels

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "ui/PopupSounds.h"
 #include "ui/PopupWidgets.h"
 
 std::string DialogDownLoadComf::CapacityText(long long size) {
@@ -12,35 +11,10 @@ std::string DialogDownLoadComf::CapacityText(long long size) {
   return "(" + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "MB)";
 }
 
-void DialogDownLoadComf::Awake() {
-  node().SetActive(false);
-}
-
 void DialogDownLoadComf::Show(long long size, PopupOkCancelDelegate onOkCancel) {
   this->onOkCancel = std::move(onOkCancel);
   if (txtCapacity) txtCapacity->text = CapacityText(size);
   node().SetActive(true);
-}
-
-void DialogDownLoadComf::OnOK() {
-  Answer(true);
-}
-
-void DialogDownLoadComf::OnCancel() {
-  Answer(false);
-}
-
-void DialogDownLoadComf::Answer(bool ok) {
-  if (answered_) return;
-  answered_ = true;
-  if (ok) {
-    popupsound::Button();
-  } else {
-    popupsound::Cancel();
-  }
-  PopupOkCancelDelegate callback = onOkCancel;
-  Close();
-  if (callback) callback(ok);
 }
 
 engine::Template<DialogDownLoadComf> DialogDownLoadComfTemplate() {
@@ -51,11 +25,7 @@ engine::Template<DialogDownLoadComf> DialogDownLoadComfTemplate() {
                           "追加データをダウンロードします。\nよろしいですか？");
             self.txtCapacity =
                 popupui::Text(root, "txtCapacity", {.pos = {0, -10}, .size = {500, 50}}, 24, "");
-            popupui::CaptionButton(root, "btnOK", {.pos = {130, -150}, .size = {220, 72}}, "OK")
-                .onClick.AddListener([&self] { self.OnOK(); });
-            popupui::CaptionButton(root, "btnCancel", {.pos = {-130, -150}, .size = {220, 72}},
-                                   "キャンセル", popupui::kButtonQuiet)
-                .onClick.AddListener([&self] { self.OnCancel(); });
+            OkCancelPopup::AddButtons(root, self, -150, "OK", "キャンセル");
             return self;
           }};
 }

@@ -6,31 +6,20 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
 #include "engine/text/Text.h"
-#include "ui/AbstractPopup.h"
+#include "ui/OkCancelPopup.h"
 #include "ui/PopupArgs.h"
 
 // Asks before an asset download of `size` bytes.
-class DialogDownLoadComf : public AbstractPopup {
+class DialogDownLoadComf : public OkCancelPopup {
  public:
   engine::Ref<engine::Text> txtCapacity;
-  PopupOkCancelDelegate onOkCancel;
 
   void Show(long long size, PopupOkCancelDelegate onOkCancel);
-  void OnOK();
-  void OnCancel();
 
   // "(12.3MB)": the size in megabytes of 1,000,000 bytes, raised to the next
   // tenth. Counted in whole tenths so that every byte counts at any size;
   // negative sizes count as 0.
   static std::string CapacityText(long long size);
-
- protected:
-  // Hidden until Show.
-  void Awake() override;
-
- private:
-  void Answer(bool ok);
-  bool answered_ = false;
 };
 
 // Nodes "txtCapacity", "btnOK", "btnCancel".

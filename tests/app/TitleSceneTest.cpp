@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "api/Client.h"
@@ -15,6 +17,7 @@
 #include "engine/scene/App.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
+#include "platform/Http.h"
 #include "platform/UrlOpener.h"
 #include "services/audio/AudioManager.h"
 #include "support/ScreenTest.h"
@@ -345,6 +348,8 @@ TEST_F(TitleSceneTest, OtherTimeProcFailuresAreSilent) {
 // data allow it; Home and the other tabs share one running tune.
 TEST_F(TitleSceneTest, TheTabsPlayTheOutGameTune) {
   GameData::Instance().selectScene = TitleSceneIds::TITLE;
+  // The title starts the tune too: without its intro here.
+  GameData::Instance().enableBgmIntro = false;
   TitleScene& t = canvas.AddChild("Menu").AddComponent<TitleScene>();
   BuildPlaceholderMenu(canvas, t);
   PopupLayer::Build(canvas);

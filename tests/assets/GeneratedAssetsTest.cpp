@@ -232,7 +232,19 @@ TEST(GeneratedAssets, PackagesTheGameAsksForAreThere) {
     for (const json& s : lst)
       styled = styled || s["id"].get<int>() == bg;
     EXPECT_TRUE(styled) << bg;
+    // A graded title's plate changes with its grade: bg + 0 .. bg + 4.
+    if (t["type"].get<int>() == 20) {
+      for (int g = 1; g < 5; ++g) {
+        EXPECT_TRUE(titles->Find("syougou_icon_" + std::to_string(bg + g), AssetKind::Sprite))
+            << bg + g;
+      }
+    }
   }
+  // Each style has colours of its own.
+  std::set<std::string> pairs;
+  for (const json& s : lst)
+    pairs.insert(s["colText"].get<std::string>() + s["colShadow"].get<std::string>());
+  EXPECT_EQ(pairs.size(), lst.size());
   auto team = OpenPackage("fxhonnin_team");
   ASSERT_TRUE(team);
   for (const char* t : {"Sorrel", "Tansy", "Yarrow", "TRAINEE"}) {

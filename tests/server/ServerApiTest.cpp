@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 
 #include "Game.h"
 #include "TestServer.h"
@@ -77,6 +78,7 @@ TEST_F(ServerApi, MasterGroupsFollowTheClientsVersions) {
     groups.push_back(g["groupId"]);
   EXPECT_EQ(groups, (std::vector<int>{2, 3}));
   std::set<std::string> seen;
+  json titles = json::array();
   for (const auto& e : s.masterVerList)
     seen.insert(e["tableName"].get<std::string>());
   for (int g : groups) {
@@ -86,8 +88,16 @@ TEST_F(ServerApi, MasterGroupsFollowTheClientsVersions) {
     s.masterVerList = r["masterVerList"];
     for (auto it = r["masterDataInfo"].begin(); it != r["masterDataInfo"].end(); ++it)
       seen.insert(it.key());
+    if (r["masterDataInfo"].contains("mstSyogoList")) titles = r["masterDataInfo"]["mstSyogoList"];
   }
   EXPECT_EQ(seen.size(), 19u);  // every table was sent once
+  // Event and grand-prix titles carry their event numbers; others 0.
+  std::map<int, std::pair<int, int>> typeAndNumber;
+  for (const auto& row : titles)
+    typeAndNumber[row["syogoId"].get<int>()] = {row["syogoType"], row["eventNumber"]};
+  EXPECT_EQ(typeAndNumber[13], std::make_pair(20, 7));
+  EXPECT_EQ(typeAndNumber[14], std::make_pair(30, 0));
+  EXPECT_EQ(typeAndNumber[1], std::make_pair(1, 0));
   r = t.Call("login", t.Request(s, login));
   EXPECT_FALSE(r.contains("masterGroupIdList"));
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+
+#include "Cipher.h"
+#include "Game.h"
 #include "TestServer.h"
 
 namespace refserver::testing {
@@ -131,6 +136,55 @@ TEST_F(ServerFeatures, HeartsItemsAndVideos) {
   EXPECT_GT(r["userData"]["remainSecW"].get<int>(), 0);
   EXPECT_FALSE(r["needDispButton"].get<bool>());
   EXPECT_TRUE(Refused("playVideo", {{"type", 20}}));
+}
+
+// A subscriber's heart timer runs until the hearts are full, so that one
+// heart per 30 minutes still to run comes to the hearts held.
+TEST_F(ServerFeatures, TheSubscriptionTimerRunsUntilTheHeartsAreFull) {
+  // The server's clock stands still from now on, moved only by the test.
+  auto now = std::make_shared<std::chrono::system_clock::time_point>(
+      std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()));
+  t.server.GameLogic().SetClock([now] { return *now; });
+  t.server.GameLogic().SetMatchServer("127.0.0.1", 1);
+  auto spend = [&](int hearts) {
+    json begin = {{"heartCnt", hearts}, {"coinUpTicketId", 0}, {"cardExpUpTicketId", 0},
+                  {"spoofingType", 0},  {"cardDeckId", 1},     {"isRetry", false},
+                  {"issuiryoku", 125},  {"tsumikomiId", 0},    {"seatIndex", 0}};
+    return Ok("beginSingleGame", begin)["userData"];
+  };
+  auto login = [&](const json& extra) {
+    json r = t.Call("login", t.Request(s, extra));
+    EXPECT_EQ(r.value("resultType", -1), 0) << r.dump();
+    s.token = r.value("token", s.token);
+    return r["userData"];
+  };
+  json base = {{"contractVerId", 1}, {"privacyPolicyVerId", 1}};
+
+  // Without a subscription there is no timer, whatever the hearts.
+  EXPECT_EQ(spend(3)["remainSecRSS2"], 0);
+  // Back to full hearts, then subscribed: full hearts need no timer.
+  *now += std::chrono::seconds(3 * 1800);
+  std::string data = R"({"productId":"velt36.pass.monthly","orderId":"pass-1"})";
+  json receipt = base;
+  receipt["androidPurchaseList"] =
+      json::array({{{"purchaseTransactionId", 0},
+                    {"signature", HmacSha256Hex(t.server.Operator().receiptKey, data)},
+                    {"purchaseResultJson", data}}});
+  json u = login(receipt);
+  ASSERT_GT(u["remainSecRSS1"].get<int64_t>(), 0);
+  ASSERT_EQ(u["heart"], 5);
+  EXPECT_EQ(u["remainSecRSS2"], 0);
+
+  // Two hearts held: the next in 30 minutes, then two more.
+  u = spend(3);
+  ASSERT_EQ(u["heart"], 2);
+  EXPECT_EQ(u["remainSecRSS2"], 3 * 1800);
+  *now += std::chrono::seconds(100);
+  EXPECT_EQ(login(base)["remainSecRSS2"], 3 * 1800 - 100);
+  *now += std::chrono::seconds(1800);  // one heart came back
+  u = login(base);
+  EXPECT_EQ(u["heart"], 3);
+  EXPECT_EQ(u["remainSecRSS2"], 2 * 1800 - 100);
 }
 
 TEST_F(ServerFeatures, EventInfoForEveryBasicEventOfANewPlayer) {

@@ -8,6 +8,7 @@
 
 #include "data/master/MasterData.h"
 #include "data/master/MstUrl.h"
+#include "engine/scene/Ref.h"
 #include "foundation/JSONObject.h"
 #include "platform/Device.h"
 #include "ui/DialogDownLoadComf.h"
@@ -194,8 +195,10 @@ TEST_F(CommonDialogsTest, TrackingInfoCallsNextOnceAfterClosing) {
     EXPECT_TRUE(manager->goStack.empty());
   });
   ui.Step();
+  engine::Ref<DialogTrackingInfo> alive(d);
   ASSERT_TRUE(ui.Tap("Canvas/MenuPopup/DialogTrackingInfo/btnClose"));
-  d->OnClose();
+  // A second close, if the dialog is still there, calls nothing again.
+  if (alive) alive->OnClose();
   EXPECT_EQ(next, 1);
 }
 

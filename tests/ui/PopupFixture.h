@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <utility>
 
@@ -12,13 +10,10 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
-#include "platform/Credentials.h"
-#include "platform/Paths.h"
-#include "platform/Settings.h"
 #include "platform/UrlOpener.h"
 #include "services/audio/AudioManager.h"
+#include "support/FreshDevice.h"
 #include "support/HeadlessApp.h"
-#include "support/TestSecrets.h"
 #include "support/UiDriver.h"
 #include "ui/Indicator.h"
 #include "ui/MenuPopup.h"
@@ -32,22 +27,8 @@
 class PopupFixture : public support::HeadlessApp {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() /
-            ("popups-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
-    paths_ = std::make_unique<platform::Paths>(root_ / "velt36-daifugo", root_ / "cache");
-    paths_->EnsureCreated();
-    platform::Paths::SetCurrent(*paths_);
-    mallowfen::Utility::SetPersistentDataPath(paths_->DataDir().string());
-    support::UseIv("Iv0123456789abcd");
-    support::UseFilePassPhrase("PopupTestPassPhrase0123456789");
-    std::string error;
-    auto settings = platform::Settings::Open(paths_->SettingsFile(), &error);
-    ASSERT_TRUE(settings) << error;
-    platform::Settings::Install(std::move(settings));
-    platform::Credentials::Install(
-        std::make_unique<platform::FileCredentials>(paths_->CredentialsDir()));
+    device_.Make("popups", "PopupTestPassPhrase0123456789");
+    device_.OpenStores();
     GameData::ResetInstance();
 
     auto opener = std::make_unique<platform::RecordingUrlOpener>();
@@ -75,10 +56,7 @@ class PopupFixture : public support::HeadlessApp {
     mallowfen::Utility::SetUrlOpener(nullptr);
     platform::UrlOpener::Install(std::make_unique<platform::RecordingUrlOpener>());
     GameData::ResetInstance();
-    platform::Settings::Install(platform::Settings::OpenInMemory());
-    platform::Credentials::Install(std::make_unique<platform::MemoryCredentials>());
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    device_.Remove();
   }
 
   // The common sound that plays ("button", "cancel", "error"; several
@@ -103,6 +81,5 @@ class PopupFixture : public support::HeadlessApp {
   RecordingTitleSceneService titleService;
 
  private:
-  std::filesystem::path root_;
-  std::unique_ptr<platform::Paths> paths_;
+  support::FreshDevice device_;
 };

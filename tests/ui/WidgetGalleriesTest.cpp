@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/GameData.h"
 #include "engine/canvas/ScrollView.h"
 #include "engine/scene/SceneManager.h"
 #include "support/HeadlessApp.h"
@@ -28,8 +29,8 @@ class WidgetGalleriesTest : public support::HeadlessApp {
 };
 
 TEST_F(WidgetGalleriesTest, EveryPageLoadsAndDraws) {
-  for (const char* page :
-       {"gallery-grid", "gallery-numbers", "gallery-input", "gallery-effects", "gallery-layout"}) {
+  for (const char* page : {"gallery-grid", "gallery-numbers", "gallery-input", "gallery-effects",
+                           "gallery-layout", "gallery-header", "gallery-plates", "gallery-cards"}) {
     ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(page)) << page;
     frames.Step(30);
     fs::path shot =
@@ -77,6 +78,33 @@ TEST_F(WidgetGalleriesTest, TheEffectsPageMarksATapAndTrailsTheFinger) {
   ui.PointerUp({260, 340});
   ui.Step(60);
   EXPECT_FALSE(trail->IsPlaying());
+}
+
+// Without package downloads (as here) the cards show their placeholders
+// and the plates their names.
+TEST_F(WidgetGalleriesTest, TheCardsPageReportsTheBoundCardAndThePlatesShowTheirNames) {
+  GameData& data = GameData::Instance();
+  const bool downloads = data.enableDownloadBundle;
+  data.enableDownloadBundle = false;
+  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("gallery-cards"));
+  frames.Step(2);
+  EXPECT_EQ(ui.SpriteName("Canvas/Page/card0/Common_Card/imgCard"), "defalut/000000000_s");
+  ASSERT_TRUE(ui.Tap("Canvas/Page/card0/Common_Card"));
+  EXPECT_EQ(ui.TextOf("Canvas/Page/txtTapped"), "タップ: 10111");
+  ASSERT_TRUE(ui.LongPress("Canvas/Page/card2/Common_Card", 0.5f));
+  EXPECT_EQ(ui.TextOf("Canvas/Page/txtTapped"), "長押し: 10121");
+  ASSERT_TRUE(ui.Tap("Canvas/Page/btnChange"));
+  ASSERT_TRUE(ui.Tap("Canvas/Page/card1/Common_Card"));
+  EXPECT_EQ(ui.TextOf("Canvas/Page/txtTapped"), "タップ: 10112");
+  EXPECT_TRUE(ui.IsActive("Sprite_Card/imgCard"));
+
+  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("gallery-plates"));
+  const std::string name = "Canvas/Page/plate4/SyougouUI/goSyougouText/txtSyougou";
+  const std::string first = "Canvas/Page/plate0/SyougouUI/goSyougouText";
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive(name) && ui.IsActive(first); }, 30));
+  EXPECT_EQ(ui.TextOf(name), "グランプリ挑戦者");
+  EXPECT_FALSE(ui.IsActive("Canvas/Page/plate4/SyougouUI/imgSyougouBg"));
+  data.enableDownloadBundle = downloads;
 }
 
 SDL_Surface* LoadRgba(const std::string& path) {

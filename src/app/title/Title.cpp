@@ -7,9 +7,9 @@
 #include "api/Protocol.h"
 #include "api/PurchaseService.h"
 #include "api/protocol/login.h"
+#include "app/DownLoadBundleManager.h"
 #include "app/Main.h"
 #include "app/TitleScene.h"
-#include "app/title/TitleAssetUpdate.h"
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
@@ -54,7 +54,7 @@ ClientBase::OnResultDelegate OnReply(Title* title, F f) {
 // Resets the asset cache, deletes the master data and the downloaded
 // packages' folder.
 void WipeCaches() {
-  if (TitleAssetUpdate* update = TitleAssetUpdate::Instance()) update->ClearCache();
+  DownLoadBundleManager::ClearCache();
   if (MasterData* master = MasterData::Instance()) master->Delete();
   platform::DeleteTree(platform::Paths::Current().DataDir() / "AssetBundle");
 }
@@ -494,8 +494,8 @@ void Title::BundleDownLoad() {
     if (t->title_btn_group) t->title_btn_group->SetActive(true);
     GameData::Instance().token.clear();
   };
-  if (TitleAssetUpdate* update = TitleAssetUpdate::Instance()) {
-    update->DownLoadAssetBundle(done);
+  if (downLoadBundle) {
+    downLoadBundle->DownLoadAssetBundle(done);
   } else {
     done(true);
   }
@@ -650,11 +650,24 @@ engine::Template<Title> TitleTemplate() {
                                         .anchor = ui::kBottomRight,
                                         .pivot = ui::kBottomRight},
                                        22);
+        // The asset update's panel: a gauge and its line.
         engine::Node& loading =
-            ui::Box(root, "panel_loadtime", {.pos = {0, -360}, .size = {560, 80}});
-        ui::Image(loading, "bg", ui::Fill(), nullptr, engine::Color(0, 0, 0, 0.5f));
-        ui::Label(loading, "txtLoading", ui::Fill(), 28, "データを確認しています…");
+            ui::Box(root, "panel_loadtime", {.pos = {0, -300}, .size = {560, 120}});
+        ui::Image(loading, "bgGauge", {.pos = {0, 20}, .size = {520, 28}}, nullptr,
+                  engine::Color::FromRGBA8(0x6A, 0x2C, 0x5A));
+        engine::Image& gauge =
+            ui::Image(loading, "guageDownloadProgress", {.pos = {0, 20}, .size = {520, 28}},
+                      nullptr, popupui::kButton);
+        gauge.SetType(engine::Image::Type::Filled);
+        gauge.SetFillMethod(engine::Image::FillMethod::Horizontal);
+        engine::Text& line =
+            ui::Label(loading, "textDownloadProgress", {.pos = {0, -30}, .size = {560, 50}}, 28);
         loading.SetActive(false);
+        auto& update = root.AddComponent<DownLoadBundleManager>();
+        update.guageDownloadProgress = &gauge;
+        update.textDownloadProgress = &line;
+        update.UpdateProgress(0);
+        self.downLoadBundle = &update;
         self.panel_loadtime = &loading;
         return self;
       }};

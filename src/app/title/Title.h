@@ -19,6 +19,7 @@ class Image;
 class Text;
 class VideoPlayer;
 }  // namespace engine
+class DownLoadBundleManager;
 namespace mallowfen::daifugo {
 class MatchRandom;
 }
@@ -62,6 +63,8 @@ class Title : public engine::Component, public TitlePanel {
   engine::Ref<engine::Text> text_userid;
   engine::Ref<engine::Node> goUserId;
   engine::Ref<engine::Node> btnAccountClear;
+  // The asset update; the chain goes on at once without one.
+  DownLoadBundleManager* downLoadBundle = nullptr;
   engine::Ref<engine::Node> panel_loadtime;
   engine::Ref<engine::Image> imgBg;
   engine::Color bgColor = engine::Color::white();

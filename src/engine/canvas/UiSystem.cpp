@@ -12,6 +12,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/App.h"
 #include "engine/scene/Node.h"
@@ -130,6 +131,53 @@ void EnsureLayout(Node& node) {
   if (Canvas* c = FindRootCanvas(node)) LayoutRebuild(c->node());
 }
 
+namespace {
+
+// Where a renderer comes in the world's order: by layer, order and depth
+// (farther first), those of its sorting group when it is in one, then by
+// its own inside the group.
+struct SortKey {
+  int layer = 0;
+  int order = 0;
+  float depth = 0;
+  int group = 0;
+  int innerLayer = 0;
+  int innerOrder = 0;
+  float innerDepth = 0;
+  Renderable* renderable = nullptr;
+
+  bool operator<(const SortKey& o) const {
+    if (layer != o.layer) return layer < o.layer;
+    if (order != o.order) return order < o.order;
+    if (depth != o.depth) return depth > o.depth;
+    if (group != o.group) return group < o.group;
+    if (innerLayer != o.innerLayer) return innerLayer < o.innerLayer;
+    if (innerOrder != o.innerOrder) return innerOrder < o.innerOrder;
+    return innerDepth > o.innerDepth;
+  }
+};
+
+SortKey KeyOf(Renderable& r) {
+  SortKey k;
+  k.renderable = &r;
+  if (const SortingGroup* g = SortingGroup::Of(r.node())) {
+    k.layer = g->sortingLayer;
+    k.order = g->sortingOrder;
+    k.depth = g->node().position().z;
+    k.group = g->serial();
+    k.innerLayer = r.sortingLayer;
+    k.innerOrder = r.sortingOrder;
+    k.innerDepth = r.SortDepth();
+  } else {
+    k.layer = r.sortingLayer;
+    k.order = r.sortingOrder;
+    k.depth = r.SortDepth();
+  }
+  return k;
+}
+
+}  // namespace
+
 void RenderFrame(Renderer& renderer) {
   LayoutCanvases();
   DrawList list(renderer.sdl(), renderer.width(), renderer.height());
@@ -139,17 +187,13 @@ void RenderFrame(Renderer& renderer) {
       list.AddRect({0, 0, static_cast<float>(list.width()), static_cast<float>(list.height())},
                    cam->backgroundColor);
     }
-    std::vector<Renderable*> items;
+    std::vector<SortKey> items;
     for (Renderable* r : Renderable::all()) {
-      if (r->isActiveAndEnabled() && cam->Sees(r->node().layer())) items.push_back(r);
+      if (r->isActiveAndEnabled() && cam->Sees(r->node().layer())) items.push_back(KeyOf(*r));
     }
-    std::stable_sort(items.begin(), items.end(), [](Renderable* a, Renderable* b) {
-      if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
-      if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-      return a->SortDepth() > b->SortDepth();
-    });
-    for (Renderable* r : items)
-      r->Draw(list, *cam);
+    std::stable_sort(items.begin(), items.end());
+    for (const SortKey& k : items)
+      k.renderable->Draw(list, *cam);
     list.SetBlendMode(BlendMode::Alpha);
     for (Canvas* c : roots) {
       if (c->renderMode == RenderMode::ScreenSpaceCamera && c->worldCamera.get() == cam) {

@@ -80,10 +80,9 @@ bool SocketBase::HandOutQueued() {
   }
 }
 
-void SocketBase::Update() {
-  if (!attempted_) return;
+bool SocketBase::TakeEvents() {
   for (auto& event : stream_->Drain()) {
-    if (closed_) return;  // a callback closed the link: the rest is dropped
+    if (closed_) return false;  // a callback closed the link: the rest is dropped
     switch (event.kind) {
       case platform::TcpEvent::Kind::Connected:
         connected_ = true;
@@ -100,21 +99,30 @@ void SocketBase::Update() {
       }
       case platform::TcpEvent::Kind::Closed:
         // Messages that came before the close are handed out first.
-        if (!HandOutQueued()) return;
+        if (!HandOutQueued()) return false;
         if (connected_) {
           connected_ = false;
           closed_ = true;
           if (socketClientHandler) socketClientHandler->OnDisconected(FromTcp(event.reason));
         }
-        return;
+        return false;
     }
   }
+  return true;
+}
+
+void SocketBase::Update() {
+  if (!attempted_) return;
+  if (!TakeEvents()) return;
   if (!HandOutQueued()) return;
-  if (connected_) {
-    if (!platform::Reachability::Shared().IsReachable())
-      OnDisconnect(SocketDisconnectType::NotReachable);
-    else if (!stream_->IsConnected())
-      OnDisconnect(SocketDisconnectType::NotConnected);
+  if (!connected_) return;
+  if (!platform::Reachability::Shared().IsReachable()) {
+    OnDisconnect(SocketDisconnectType::NotReachable);
+  } else if (!stream_->IsConnected()) {
+    // The reader may have closed the link since the events were taken: the
+    // reason it queued is the one to report.
+    if (!TakeEvents() || !HandOutQueued()) return;
+    OnDisconnect(SocketDisconnectType::NotConnected);
   }
 }
 

@@ -60,6 +60,9 @@ class SocketBase {
   // Hands the queued messages to the handler in order; false when a handler
   // call closed the link (the rest is dropped).
   bool HandOutQueued();
+  // Takes the stream's events in order; false once the link closed or a
+  // callback closed it.
+  bool TakeEvents();
 
   std::unique_ptr<platform::TcpStream> stream_;
   // Received messages between the stream's queue and the handler.

@@ -14,7 +14,7 @@ class IconManager {
  public:
   IconManager() = delete;
 
-  enum ItemType {
+  enum ItemType : int {
     heart = 1,
     coin = 2,
     gticket = 3,

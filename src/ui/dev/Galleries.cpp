@@ -8,6 +8,9 @@ void RegisterWidgetGalleries() {
   RegisterInputGallery();
   RegisterEffectsGallery();
   RegisterLayoutGallery();
+  RegisterHeaderGallery();
+  RegisterPlatesGallery();
+  RegisterCardsGallery();
 }
 
 }  // namespace ui::dev

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "api/Client.h"
 #include "app/Main.h"
@@ -49,6 +51,15 @@ class TitleTest : public support::ScreenTest {
     platform::Http::Install(std::make_unique<platform::Http>(
         platform::HttpConfig{platform::OperatorConfig::Current()->caFile}));
     HttpPoller::Ensure();
+    // This server has no asset files: an empty version list, unless a test
+    // wants the 404.
+    platform::Http::Shared().SetFaultHook(
+        [this](std::string_view, std::string_view url) -> std::optional<platform::HttpFault> {
+          if (!emptyAssetList || url.find("/AssetVersion.json") == std::string_view::npos)
+            return std::nullopt;
+          return platform::HttpFault{platform::HttpOutcome::Done, 200,
+                                     R"({"time":"t1","assetBundleHashDatas":[]})", ""};
+        });
     AudioManager::SetOutput(AudioManager::Output::Frames);
     engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
     engine::SceneManager::CreateRoot("Main").AddComponent<Main>();
@@ -65,6 +76,7 @@ class TitleTest : public support::ScreenTest {
   }
 
   void TearDown() override {
+    platform::Http::Shared().SetFaultHook(nullptr);
     platform::Http::Install(std::make_unique<platform::Http>());
     Main::canLogin = false;
     support::ScreenTest::TearDown();
@@ -105,6 +117,7 @@ class TitleTest : public support::ScreenTest {
 
   TitleScene* scene = nullptr;
   Title* title = nullptr;
+  bool emptyAssetList = true;
 };
 
 TEST_F(TitleTest, FirstStartRunsTheWholeChainToTheFirstDraw) {
@@ -280,6 +293,29 @@ TEST_F(TitleTest, APreparedMoviePlaysAndTheBackgroundFadesOut) {
   title->Show(true, false);
   ASSERT_TRUE(ui.StepUntil([&] { return movie.isPlaying(); }, 120));
   ASSERT_TRUE(ui.StepUntil([&] { return !ui.IsActive("Canvas/Panels/Title/imgBg"); }, 60));
+}
+
+// A failed asset update shows its dialog; after OK the title waits for a
+// new tap, logged out, and that tap logs in again.
+TEST_F(TitleTest, AFailedAssetUpdateLeavesTheTitleLoggedOut) {
+  ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/title_btn_group/btnTouch"));
+  ConsentToBoth();
+  TypeName("テスト");
+  emptyAssetList = false;
+  ASSERT_TRUE(ui.Tap(P("PlayerNameInput/btnOk")));
+  ASSERT_TRUE(WaitFor(P("DialogOK/btnOK"), 2400));
+  EXPECT_TRUE(ui.IsActive("Canvas/Panels/Title/panel_loadtime"));
+  ASSERT_TRUE(ui.Tap(P("DialogOK/btnOK")));
+  ui.Step(2);
+  EXPECT_FALSE(ui.IsActive("Canvas/Panels/Title/panel_loadtime"));
+  EXPECT_TRUE(ui.IsActive("Canvas/Panels/Title/title_btn_group"));
+  EXPECT_TRUE(GameData::Instance().token.empty());
+  EXPECT_FALSE(title->isDuringLoggoin);
+  emptyAssetList = true;
+  ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/title_btn_group/btnTouch"));
+  ASSERT_TRUE(WaitFor(P("OshimenSelect/btnSelect"), 2400));
+  EXPECT_EQ(api.Count("login"), 2);
+  EXPECT_EQ(api.Count("createUser"), 1);
 }
 
 // Right after a transfer the old account's downloads go, once.

@@ -11,6 +11,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
@@ -92,6 +93,45 @@ TEST_F(RenderingTest, SheetPicturesMustSitBesideTheSheet) {
   EXPECT_FALSE(sheet.ok());
   EXPECT_EQ(sheet.size(), 0u);
   EXPECT_FALSE(engine::SpriteSheet::Load((dir / "none.json").string()).ok());
+}
+
+TEST_F(RenderingTest, ASortingGroupSortsItsRenderersAsOne) {
+  auto white = engine::Texture::White();
+  auto sprite = engine::Sprite::Create(white, {0, 0, 4, 4}, {0.5f, 0.5f}, {0, 0, 0, 0}, 4);
+  engine::Node& camNode = engine::SceneManager::CreateRoot("Camera");
+  camNode.AddComponent<engine::Camera>().orthographicSize = 5.68f;
+  auto make = [&](engine::Node& n, engine::Color c, int order) {
+    auto& r = n.AddComponent<engine::SpriteRenderer>();
+    r.sprite = sprite;
+    r.color = c;
+    r.sortingOrder = order;
+  };
+  // A group at order 1 holding a card (order 100) and its frame (order 101,
+  // half over it), against a loose sprite at order 50 over both.
+  engine::Node& group = engine::SceneManager::CreateRoot("Group");
+  auto& sorting = group.AddComponent<engine::SortingGroup>();
+  sorting.sortingOrder = 1;
+  make(group.AddChild("card"), {1, 0, 0}, 100);
+  engine::Node& frame = group.AddChild("frame");
+  frame.transform().localPosition = {0.3f, 0, 0};
+  make(frame, {0, 1, 0}, 101);
+  engine::Node& loose = engine::SceneManager::CreateRoot("Loose");
+  loose.transform().localPosition = {-0.3f, 0, 0};
+  make(loose, {0, 0, 1}, 50);
+  frames.Step();
+  EXPECT_EQ(Pixel(320 - 10, 568), (Rgba{0, 0, 255, 255}));  // loose over the group
+  EXPECT_EQ(Pixel(320 + 50, 568), (Rgba{0, 255, 0, 255}));  // frame over card inside
+  EXPECT_EQ(engine::SortingGroup::Of(frame), &sorting);
+
+  sorting.sortingOrder = 60;  // the whole group over the loose sprite
+  frames.Step();
+  EXPECT_EQ(Pixel(320 - 10, 568), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(Pixel(320 - 40, 568), (Rgba{255, 0, 0, 255}));
+
+  sorting.SetEnabled(false);  // members sort on their own again
+  frames.Step();
+  EXPECT_EQ(Pixel(320 - 40, 568), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(engine::SortingGroup::Of(frame), nullptr);
 }
 
 TEST_F(RenderingTest, CamerasSortWorldSpritesCullLayersAndBlendAdditively) {

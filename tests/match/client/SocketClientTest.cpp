@@ -4,7 +4,9 @@
 #include <openssl/evp.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "match/client/LoopbackPeer.h"
 #include "platform/Reachability.h"
@@ -226,6 +228,47 @@ TEST_F(SocketClientTest, ServerCloseAndLostNetworkAreReportedOnce) {
   other.Update();
   other.Update();
   EXPECT_EQ(second.events, (std::vector<std::string>{"connected", "closed:1"}));
+}
+
+// Closes the peer's side while the frame asks whether the network is up,
+// that is after the client took its events and before it asks the link.
+struct ClosingReachability : platform::Reachability {
+  std::function<void()> onAsk;
+  bool IsReachable() override {
+    if (auto f = std::exchange(onAsk, nullptr)) f();
+    return true;
+  }
+};
+
+TEST_F(SocketClientTest, ACloseBetweenTakingEventsAndAskingTheLinkKeepsItsReason) {
+  auto r = std::make_unique<ClosingReachability>();
+  ClosingReachability* closing = r.get();
+  platform::Reachability::Install(std::move(r));
+  for (const char* how : {"peer close", "frame above the limit"}) {
+    SCOPED_TRACE(how);
+    if (!client_) {
+      client_ = std::make_unique<SocketClient>(&rec_);
+      ASSERT_TRUE(client_->Connect("127.0.0.1", peer_.port()));
+      peer_.CloseClient();
+      ASSERT_TRUE(peer_.Accept());
+      ASSERT_TRUE(PumpUntil([&] { return client_->connected(); }));
+    }
+    rec_.events.clear();
+    const bool peerClose = std::string(how) == "peer close";
+    closing->onAsk = [&] {
+      if (peerClose)
+        peer_.CloseClient();
+      else
+        peer_.Write(Bytes{0, 0x10, 0, 1, 4, 'a'});
+      // Give the reader time to see it; were it late, the close would be
+      // taken as an event next frame, which passes as well.
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+    client_->Update();
+    ASSERT_TRUE(PumpUntil([&] { return !client_->connected(); }));
+    EXPECT_EQ(rec_.events, (std::vector<std::string>{peerClose ? "closed:5" : "closed:8"}));
+    client_.reset();
+  }
 }
 
 TEST(SocketClientConnect, RefusedConnectReportsFailure) {
