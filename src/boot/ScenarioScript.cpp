@@ -196,9 +196,20 @@ std::string Check(ScenarioCommand& c) {
   if (c.verb == "expect") {
     if (n < 1) return "expect what?";
     const std::string& what = w[0];
-    if (what == "purchase")
-      return needs(2) ? "" : "expect purchase takes SUCCESS|FAILED|CANCEL|refused";
-    if (what == "restore") return needs(2) ? "" : "expect restore takes SUCCESS|FAILD_API";
+    if (what == "purchase" || what == "restore") {
+      // Waits for the result, "within T" (10 s by default).
+      if (n == 4 && w[2] == "within") {
+        int f = ScenarioScript::ParseTime(w[3]);
+        if (f < 0) return "bad time " + w[3];
+        c.withinFrames = f;
+        c.words.resize(2);
+        c.quoted.resize(2);
+        return "";
+      }
+      if (needs(2)) return "";
+      return what == "purchase" ? "expect purchase takes SUCCESS|FAILED|CANCEL|refused"
+                                : "expect restore takes SUCCESS|FAILD_API";
+    }
     if (what == "text")
       return needs(3) && c.quoted[2] ? "" : "expect text takes a path and a string";
     if (what == "active" || what == "inactive")

@@ -1,0 +1,172 @@
+// A purchase whose game is killed between the store's report and the
+// server's `purchase` reply: the game runs as its own process (a scenario),
+// is killed by its PID once the server has the receipt, and is started again
+// on the same data folder. Its login carries the saved receipt, which the
+// server credits exactly once; the pending file ends empty and the store
+// holds nothing unconfirmed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/model/androidSavePurchase.h"
+#include "e2e/RefServerProcess.h"
+#include "foundation/Utility.h"
+#include "platform/OperatorConfig.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+#if defined(REFSERVER_PATH) && defined(DAIFUGO_PATH)
+
+pid_t Spawn(const std::vector<std::string>& argv) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+      args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class PurchaseCrash : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    root = fs::temp_directory_path() / ("purchase-crash-" + std::to_string(rd()));
+    fs::create_directories(root);
+    std::string error;
+    ASSERT_TRUE(server.Start(REFSERVER_PATH, root / "server", &error)) << error;
+  }
+  void TearDown() override {
+    server.Stop();
+    platform::OperatorConfig::Install(platform::OperatorConfig{});
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  fs::path Scenario(const std::string& name, const std::string& text) {
+    fs::path file = root / (name + ".scn");
+    std::ofstream(file) << text;
+    return file;
+  }
+  pid_t Game(const fs::path& scenario) {
+    return Spawn({DAIFUGO_PATH, "--headless", "--script", scenario.string(), "--operator",
+                  server.operatorFile().string(), "--admin",
+                  server.operatorFile().string() + ".admin.json", "--data-dir",
+                  (root / "game").string()});
+  }
+  nlohmann::json Purchases() {
+    // The one player of this server.
+    return nlohmann::json::parse(server.Admin("GET", "purchases?userId=" + std::to_string(userId)),
+                                 nullptr, false);
+  }
+  int Credited() {
+    nlohmann::json p = Purchases();
+    return p.is_object() ? p.value("credited", -1) : -1;
+  }
+
+  fs::path root;
+  e2e::RefServerProcess server;
+  long long userId = 0;
+};
+
+constexpr const char* kLogIn = R"(wait scene menu within 5s
+tap Canvas/Panels/Title/btnTap
+wait node Canvas/Panels/Home within 30s
+frames 10
+)";
+
+TEST_P(PurchaseCrash, KilledBeforeTheReplyIsCreditedOnceAfterTheRestart) {
+  const std::string fault = GetParam();
+  fs::path first =
+      Scenario("first", std::string(kLogIn) +
+                            "server script declarePurchase {\"reply\": {\"purchaseTransactionId\": "
+                            "900001}, \"replace\": true}\n"
+                            "server script purchase {\"fault\": \"" +
+                            fault +
+                            "\", \"delayMs\": 3000}\n"
+                            "store answer buy\n"
+                            "purchase 1 101 velt36.heart.5\n"
+                            "expect purchase SUCCESS within 120s\n");
+  pid_t game = Game(first);
+  // Killed as soon as the server has the receipt.
+  bool sent = false;
+  bool ended = false;
+  int status = 0;
+  for (int i = 0; i < 1200 && !sent && !ended; ++i) {
+    sent = !server.Requests("purchase").empty();
+    ended = waitpid(game, &status, WNOHANG) == game;
+    if (!sent && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (!ended) {
+    kill(game, SIGKILL);
+    WaitFor(game);
+  }
+  ASSERT_TRUE(sent) << "the first run never sent its receipt";
+  auto logins = server.Requests("login");
+  ASSERT_FALSE(logins.empty());
+  auto declares = server.Requests("declarePurchase");
+  ASSERT_EQ(declares.size(), 1u);
+
+  // The delayed reply's command still runs at the server; the reset one not.
+  std::this_thread::sleep_for(std::chrono::milliseconds(fault == std::string("delay") ? 3500 : 0));
+
+  fs::path second = Scenario("second", std::string(kLogIn) + "frames 30\n");
+  ASSERT_EQ(WaitFor(Game(second)), 0);
+
+  // The player's id, from the server's own rows of the last login.
+  for (const auto& r : server.Requests("login")) {
+    const auto& request = r["request"];
+    if (request.contains("userId") && request["userId"].is_number())
+      userId = request["userId"].get<long long>();
+  }
+  ASSERT_GT(userId, 0);
+  EXPECT_EQ(Credited(), 1);
+  auto last = server.Requests("login").back()["request"]["androidPurchaseList"];
+  EXPECT_EQ(last.size(), 1u) << "the restarted login carries the saved receipt";
+
+  // The pending file is empty and the store holds nothing unconfirmed.
+  platform::OperatorConfig::Install(server.config());
+  mallowfen::Utility::SetPersistentDataPath((root / "game" / "velt36-daifugo").string());
+  androidSavePurchaseList list;
+  auto text = list.LoadPurchaseList();
+  ASSERT_TRUE(text);
+  auto parsed = androidSavePurchaseList::FromJson(*text);
+  ASSERT_TRUE(parsed);
+  EXPECT_TRUE(parsed->androidSavePurchases.empty());
+  std::ifstream storeFile(root / "game" / "velt36-daifugo" / "store" / "purchases.json");
+  nlohmann::json held = nlohmann::json::parse(storeFile, nullptr, false);
+  ASSERT_TRUE(held.is_object());
+  for (const auto& h : held["purchases"])
+    EXPECT_TRUE(h.value("confirmed", false)) << "an unconfirmed purchase is left";
+
+  // A further start credits nothing more.
+  fs::path third = Scenario("third", std::string(kLogIn));
+  ASSERT_EQ(WaitFor(Game(third)), 0);
+  EXPECT_EQ(Credited(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PurchaseCrash, ::testing::Values("delay", "reset"));
+
+#endif
+
+}  // namespace
