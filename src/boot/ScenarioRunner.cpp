@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "api/Client.h"
 #include "app/SceneChanger.h"
@@ -253,6 +254,22 @@ std::string ScenarioRunner::Wait(const ScenarioCommand& c) {
     return ok ? ""
               : "wait scene " + w[1] + ": not reached" + within + " (the scene is " +
                     Quote(engine::SceneManager::activeSceneName()) + ")";
+  }
+  if (w[0] == "link") {
+    // A friend invitation held by the link receiver (from a link that
+    // reached the running game).
+    auto held = [] {
+      scheme::SchemeManager* links = scheme::SchemeManager::Instance();
+      return links && !links->schemeData.userId.empty();
+    };
+    // The link comes from another process: frames without it also give
+    // that process a moment of real time.
+    for (int i = 0; i < c.withinFrames; ++i) {
+      if (held()) return "";
+      ui_.Step();
+      if (!held()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return held() ? "" : "wait link: none arrived" + within;
   }
   if (w[0] == "node") {
     return ui_.StepUntil([&] { return ui_.IsActive(w[1]); }, c.withinFrames)

@@ -142,6 +142,7 @@ std::string Check(ScenarioCommand& c) {
       n -= 2;
     }
     if (n < 1) return "wait what?";
+    if (w[0] == "link") return needs(1) ? "" : "wait link takes nothing";
     if (w[0] == "scene" || w[0] == "node" || w[0] == "gone")
       return needs(2) ? "" : "wait " + w[0] + " takes one name";
     if (w[0] == "text") return needs(3) && c.quoted[2] ? "" : "wait text takes a path and a string";

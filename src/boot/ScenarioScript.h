@@ -20,6 +20,7 @@
 //   restore
 //   expect purchase SUCCESS|FAILED|CANCEL|refused, expect restore SUCCESS|FAILD_API
 //   links open "URL"                   (a link reaching the running game)
+//   wait link within 30s               (an invitation reached the running game)
 //   links take                         (as Home: the invitation, then
 //                                      getSnsFriendInviteInfo when both ids are set)
 struct ScenarioCommand {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "data/model/androidSavePurchase.h"
+#include "e2e/GameProcess.h"
 #include "e2e/RefServerProcess.h"
 #include "foundation/Utility.h"
 #include "platform/OperatorConfig.h"
@@ -28,24 +29,8 @@ namespace fs = std::filesystem;
 
 #if defined(REFSERVER_PATH) && defined(DAIFUGO_PATH)
 
-pid_t Spawn(const std::vector<std::string>& argv) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-      args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-int WaitFor(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using e2e::Spawn;
+using e2e::WaitFor;
 
 class PurchaseCrash : public ::testing::TestWithParam<const char*> {
  protected:
