@@ -258,6 +258,13 @@ TEST_F(PurchaseManagerTest, UnreadableReceiptIsNeitherSentNorConfirmed) {
   EXPECT_EQ(api.Count("purchase"), 0);
   EXPECT_EQ(api.Count("cancelPurchase"), 1);
   EXPECT_EQ(Unconfirmed(), 1);
+  // Reported again with no purchase waiting for it (as after a restart):
+  // still neither sent nor confirmed, and nothing to save.
+  ASSERT_FALSE(manager->isBusy);
+  EXPECT_EQ(manager->ProcessPurchase(*store->WithId(kHeart)), platform::StoreAnswer::Pending);
+  EXPECT_EQ(Unconfirmed(), 1);
+  EXPECT_TRUE(Pending().empty());
+  EXPECT_EQ(api.Count("purchase"), 0);
 }
 
 TEST_F(PurchaseManagerTest, PurchaseReportedAfterARestartIsSavedAndCreditedOnce) {
