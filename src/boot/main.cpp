@@ -190,13 +190,8 @@ void RegisterServices() {
   // opens http and https only, without a shell; store links go to the store
   // page.
   platform::UrlOpener::Install(std::make_unique<platform::DesktopUrlOpener>());
-  mallowfen::Utility::SetUrlOpener([](const std::string& url) {
-    if (platform::StorePage::IsStoreLink(url)) {
-      platform::StorePage::Shared().Open(url);
-    } else {
-      platform::UrlOpener::Shared().Open(url);
-    }
-  });
+  mallowfen::Utility::SetUrlOpener(
+      [](const std::string& url) { platform::OpenOutsideAddress(url); });
   mallowfen::Utility::SetVibrator([] { VibrationManager::Vibrate(VibrationManager::Normal); });
   Splash::onStart = [] { LocalNotification::Initialize(); };
 }

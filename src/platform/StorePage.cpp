@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/SharedInstance.h"
+#include "platform/UrlOpener.h"
 
 namespace platform {
 namespace {
@@ -39,6 +40,11 @@ StorePage& StorePage::Shared() {
 
 void StorePage::Install(std::unique_ptr<StorePage> page) {
   SharedInstance<StorePage>::Install(std::move(page));
+}
+
+bool OpenOutsideAddress(std::string_view url) {
+  if (StorePage::IsStoreLink(url)) return StorePage::Shared().Open(url);
+  return UrlOpener::Shared().Open(url);
 }
 
 }  // namespace platform

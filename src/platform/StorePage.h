@@ -32,4 +32,8 @@ class StorePage {
   int refused_ = 0;
 };
 
+// Where the game's outside addresses go (the hook behind Utility::OpenWeb):
+// store links to the store page, every other address to the UrlOpener.
+bool OpenOutsideAddress(std::string_view url);
+
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "foundation/Utility.h"
 #include "platform/LaunchLinks.h"
 #include "platform/StorePage.h"
+#include "platform/UrlOpener.h"
 #include "platform/Vibrator.h"
 #include "services/review/ReviewManager.h"
 #include "services/vibration/VibrationManager.h"
@@ -139,6 +140,27 @@ TEST_F(ReviewTest, ReviewOpensTheStorePageOnly) {
   EXPECT_FALSE(platform::StorePage::Shared().Open("market://details?id="));
   EXPECT_FALSE(platform::StorePage::Shared().Open("https://store.example/app"));
   EXPECT_TRUE(platform::StorePage::Shared().Open("market://details?id=jp.velt36.daifugo/"));
+  platform::StorePage::Install(nullptr);
+}
+
+TEST_F(ReviewTest, MarketLinksGivenToOpenWebGoToTheStorePageOthersToTheOpener) {
+  platform::StorePage::Install(std::make_unique<platform::StorePage>());
+  auto opener = std::make_unique<platform::RecordingUrlOpener>();
+  platform::RecordingUrlOpener* urls = opener.get();
+  platform::UrlOpener::Install(std::move(opener));
+  mallowfen::Utility::SetApplicationIdentifier("jp.velt36.daifugo");
+  mallowfen::Utility::SetUrlOpener(
+      [](const std::string& url) { platform::OpenOutsideAddress(url); });
+  mallowfen::Utility::OpenWeb("market://details?id=jp.velt36.other");
+  mallowfen::Utility::OpenReviewPage("ignored");
+  mallowfen::Utility::OpenWeb("https://velt36.example/news");
+  mallowfen::Utility::OpenWeb("market://search?q=x");
+  EXPECT_EQ(platform::StorePage::Shared().opened(),
+            (std::vector<std::string>{"jp.velt36.other", "jp.velt36.daifugo"}));
+  EXPECT_EQ(platform::StorePage::Shared().refused(), 1);
+  EXPECT_EQ(urls->opened(), std::vector<std::string>{"https://velt36.example/news"});
+  mallowfen::Utility::SetUrlOpener(nullptr);
+  platform::UrlOpener::Install(std::make_unique<platform::RecordingUrlOpener>());
   platform::StorePage::Install(nullptr);
 }
 
