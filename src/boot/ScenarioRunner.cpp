@@ -302,6 +302,8 @@ std::string ScenarioRunner::Store(const ScenarioCommand& c) {
     store_->FailNextStart();
   } else if (w[0] == "badreceipt") {
     store_->BreakNextReceipt();
+  } else if (w[0] == "pause") {
+    store_->Pause(true);
   }
   return "";
 }

@@ -312,7 +312,7 @@ void DesktopStore::Release() {
 }
 
 void DesktopStore::Poll() {
-  if (due_.empty()) return;
+  if (paused_ || due_.empty()) return;
   auto next = std::move(due_.front());
   due_.pop_front();
   next();

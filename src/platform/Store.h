@@ -146,6 +146,7 @@ class DesktopStore : public Store {
   bool failNextStart_ = false;
   bool badNextReceipt_ = false;
   std::optional<std::string> currency_;  // overrides the catalogue's codes
+  bool paused_ = false;
   virtual void OnQuestion() {}
 
  private:
@@ -179,6 +180,9 @@ class ScriptedStore : public DesktopStore {
   void BreakNextReceipt() { badNextReceipt_ = true; }
   // Every product's currency code ("" for none); std::nullopt: the catalogue's.
   void SetCurrency(std::optional<std::string> code) { currency_ = std::move(code); }
+  // The store delivers nothing (a phone's store slow to report): purchases
+  // still happen and are kept, their reports wait.
+  void Pause(bool paused) { paused_ = paused; }
 
  protected:
   void OnQuestion() override;

@@ -152,6 +152,62 @@ TEST_P(PurchaseCrash, KilledBeforeTheReplyIsCreditedOnceAfterTheRestart) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, PurchaseCrash, ::testing::Values("delay", "reset"));
 
+// The store has taken the money but its report never reached the game when
+// the game was killed: the restarted game saves the report it gets after the
+// store's start, and the login after that credits it once.
+TEST_F(PurchaseCrash, PaidButNeverReportedIsSavedAfterTheRestartAndCreditedOnce) {
+  fs::path first =
+      Scenario("first", std::string(kLogIn) +
+                            "server script declarePurchase {\"reply\": {\"purchaseTransactionId\": "
+                            "900002}, \"replace\": true}\n"
+                            "store answer buy\n"
+                            "store pause\n"
+                            "purchase 1 101 velt36.heart.5\n"
+                            "expect purchase SUCCESS within 120s\n");
+  pid_t game = Game(first);
+  const fs::path storeFile = root / "game" / "velt36-daifugo" / "store" / "purchases.json";
+  auto held = [&] {
+    std::ifstream in(storeFile);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    return j.is_object() && j.contains("purchases") && j["purchases"].is_array()
+               ? static_cast<int>(j["purchases"].size())
+               : 0;
+  };
+  bool paid = false;
+  for (int i = 0; i < 1200 && !paid; ++i) {
+    paid = held() == 1;
+    if (!paid) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(game, SIGKILL);
+  WaitFor(game);
+  ASSERT_TRUE(paid) << "the store never took the purchase";
+  ASSERT_TRUE(server.Requests("purchase").empty());
+
+  // The restart: its login goes out before the store reports; the report
+  // is saved and waits for the next login.
+  ASSERT_EQ(WaitFor(Game(Scenario("second", std::string(kLogIn) + "frames 30\n"))), 0);
+  for (const auto& r : server.Requests("login"))
+    if (r["request"].contains("userId")) userId = r["request"]["userId"].get<long long>();
+  ASSERT_GT(userId, 0);
+  EXPECT_EQ(Credited(), 0);
+  platform::OperatorConfig::Install(server.config());
+  mallowfen::Utility::SetPersistentDataPath((root / "game" / "velt36-daifugo").string());
+  auto pending = [] {
+    androidSavePurchaseList list;
+    auto text = list.LoadPurchaseList();
+    auto parsed = text ? androidSavePurchaseList::FromJson(*text) : nullptr;
+    return parsed ? static_cast<int>(parsed->androidSavePurchases.size()) : -1;
+  };
+  EXPECT_EQ(pending(), 1);
+
+  ASSERT_EQ(WaitFor(Game(Scenario("third", std::string(kLogIn) + "frames 30\n"))), 0);
+  EXPECT_EQ(Credited(), 1);
+  EXPECT_EQ(pending(), 0);
+  EXPECT_EQ(held(), 0) << "the credited purchase is confirmed at the store";
+  ASSERT_EQ(WaitFor(Game(Scenario("fourth", std::string(kLogIn)))), 0);
+  EXPECT_EQ(Credited(), 1);
+}
+
 #endif
 
 }  // namespace
