@@ -21,6 +21,7 @@
 #include "match/Game.h"
 #include "match/Player.h"
 #include "services/audio/AudioManager.h"
+#include "services/purchase/PurchaseManager.h"
 #include "ui/Indicator.h"
 #include "ui/Layout.h"
 #include "ui/MenuPopup.h"
