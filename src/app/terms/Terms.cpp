@@ -4,6 +4,10 @@
 #include <utility>
 
 #include "data/HttpPoller.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/LayoutGroup.h"
+#include "engine/canvas/ScrollView.h"
 #include "platform/Http.h"
 #include "ui/Indicator.h"
 #include "ui/Layout.h"
@@ -143,10 +147,25 @@ void Terms::PostAnser(bool anser) {
 namespace {
 
 Terms::TermsView MakeView(engine::Node& root, const char* name) {
-  engine::Node& box = ui::Box(root, name, {.pos = {0, 40}, .size = {560, 760}});
-  engine::Text& body = ui::PlainLabel(box, "body", ui::Fill(), 20);
+  // A scrolled, masked view: the text grows with its lines.
+  engine::Image& frame = ui::Image(root, name, {.pos = {0, 30}, .size = {560, 780}}, nullptr,
+                                   engine::Color(1, 1, 1, 0.01f));
+  engine::Node& box = frame.node();
+  box.AddComponent<engine::Mask>();
+  auto& scroll = box.AddComponent<engine::ScrollView>();
+  scroll.horizontal = false;
+  engine::Node& content = ui::Box(
+      box, "content",
+      {.size = {0, 0}, .anchor = ui::kTopLeft, .pivot = ui::kTop, .anchorMax = ui::kTopRight});
+  auto& column = content.AddComponent<engine::VerticalLayoutGroup>();
+  column.childForceExpandHeight = false;
+  content.AddComponent<engine::ContentSizeFitter>().verticalFit =
+      engine::ContentSizeFitter::FitMode::PreferredSize;
+  scroll.content = &content;
+  engine::Text& body = ui::PlainLabel(content, "body", ui::Fill(), 20);
   body.SetColor(popupui::kInk);
   body.alignment = engine::TextAnchor::UpperLeft;
+  body.verticalOverflow = engine::VerticalWrapMode::Overflow;
   Terms::TermsView view;
   view.node = engine::Ref<engine::Node>(&box);
   view.body = engine::Ref<engine::Text>(&body);

@@ -36,6 +36,9 @@ class TermsTest : public PopupFixture {
                ("terms-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(textDir_);
+    std::string lines;
+    for (int i = 1; i <= 120; ++i) lines += "第" + std::to_string(i) + "条 本サービスの 利用に ついて\n";
+    Write("long.txt", lines);
     Write("markup.txt", "<b>第1条</b> <color=red>赤</color>");
     // One byte over the cap.
     Write("huge.txt", std::string(Terms::kMaxTextBytes + 1, 'a'));
@@ -95,7 +98,7 @@ class TermsTest : public PopupFixture {
 TEST_F(TermsTest, TextWithSpacesIsShownWithNoBreakSpacesInTheModesView) {
   Open(RiyoukiyakuTemplate(), base_ + "daifugo_kiyaku.txt", true);
   ASSERT_TRUE(Settle("Riyoukiyaku"));
-  const std::string body = ui.TextOf("Canvas/MenuPopup/Riyoukiyaku/termsViewConsent/body");
+  const std::string body = ui.TextOf("Canvas/MenuPopup/Riyoukiyaku/termsViewConsent/content/body");
   EXPECT_NE(body.find("VELT36" + kNbsp + "大富豪"), std::string::npos) << body;
   EXPECT_EQ(body.find(' '), std::string::npos);
   EXPECT_FALSE(ui.IsActive("Canvas/MenuPopup/Riyoukiyaku/termsViewConfirmation"));
@@ -107,13 +110,24 @@ TEST_F(TermsTest, TextWithSpacesIsShownWithNoBreakSpacesInTheModesView) {
 TEST_F(TermsTest, MarkupInALegalTextStaysLiteral) {
   Open(PrivacyPolicyTemplate(), base_ + "markup.txt", false);
   ASSERT_TRUE(Settle("PrivacyPolicy"));
-  auto* body = ui.Find("Canvas/MenuPopup/PrivacyPolicy/termsViewConfirmation/body")
+  auto* body = ui.Find("Canvas/MenuPopup/PrivacyPolicy/termsViewConfirmation/content/body")
                    ->GetComponent<engine::Text>();
   ASSERT_NE(body, nullptr);
   EXPECT_FALSE(body->supportRichText);
   EXPECT_EQ(body->text, "<b>第1条</b>" + kNbsp + "<color=red>赤</color>");
   EXPECT_TRUE(ui.IsActive("Canvas/MenuPopup/PrivacyPolicy/btnClose"));
   EXPECT_FALSE(ui.IsActive("Canvas/MenuPopup/PrivacyPolicy/btnConsent"));
+}
+
+// A long text can be scrolled: its column is as tall as its lines.
+TEST_F(TermsTest, ALongTextScrollsInItsView) {
+  Open(RiyoukiyakuTemplate(), base_ + "long.txt", true);
+  ASSERT_TRUE(Settle("Riyoukiyaku"));
+  ui.Step(2);
+  engine::Node* view = ui.Find("Canvas/MenuPopup/Riyoukiyaku/termsViewConsent");
+  engine::Node* column = ui.Find("Canvas/MenuPopup/Riyoukiyaku/termsViewConsent/content");
+  ASSERT_NE(column, nullptr);
+  EXPECT_GT(column->rect().sizeDelta.y, view->rect().sizeDelta.y * 2);
 }
 
 // Every way the download can fail ends in the same dialog, and its OK
