@@ -154,6 +154,22 @@ TEST_F(TitleTest, FirstStartRunsTheWholeChainToTheFirstDraw) {
   EXPECT_EQ(api.Keys("gacha"), R"("gachaId":2,"memberId":0)");
 }
 
+// Every changed master group is fetched, then the event rewards the server
+// asks for, before the asset update.
+TEST_F(TitleTest, MasterGroupsThenEventRewardsBeforeTheUpdate) {
+  api.Amend("login", R"({"needDistEventReward":true})");
+  ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/title_btn_group/btnTouch"));
+  ConsentToBoth();
+  TypeName("テスト");
+  ASSERT_TRUE(ui.Tap(P("PlayerNameInput/btnOk")));
+  ASSERT_TRUE(WaitFor(P("OshimenSelect/btnSelect"), 2400))
+      << ui.TextOf(P("DialogNetError/msg")) << ui.TextOf(P("DialogOK/text_body"))
+      << api.Count("getMasterData") << api.Count("distEventReward");
+  EXPECT_GE(api.Count("getMasterData"), 2);  // this server changes two groups
+  EXPECT_EQ(api.Count("distEventReward"), 1);
+  EXPECT_FALSE(GameData::Instance().needDistEventReward);
+}
+
 TEST_F(TitleTest, ATapWhileALoginMayNotStartDoesNothing) {
   Main::canLogin = false;
   ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/title_btn_group/btnTouch"));
