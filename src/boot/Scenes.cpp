@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "ingame/DaifugoSceneTemplate.h"
 #include "services/audio/AudioManager.h"
 #include "ui/PopupLayer.h"
 
@@ -48,10 +49,7 @@ void BuildMenu() {
 }
 
 void BuildDaifugo() {
-  engine::Node& canvas = MakeCanvas();
-  BuildPlaceholderDaifugo(canvas);
-  PopupLayer::Build(canvas);
-  engine::Instantiate(SceneChangerTemplate(), canvas);
+  mallowfen::daifugo::BuildDaifugoScene(MakeCanvas());
 }
 
 void BuildGacha() {

@@ -14,10 +14,13 @@
 //   --headless --script FILE        plays a scenario (ScenarioScript.h) against the
 //     --admin F.admin.json          reference server whose admin access F names;
 //     [--artifacts DIR]             its pictures go to DIR/<scenario>/
+//   --seed N                        seeds the matches' shuffles and CPU waits
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +38,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
+#include "ingame/IngamePopups.h"
+#include "match/MatchRandom.h"
 #include "platform/SharedInstance.h"
 #include "platform/UrlOpener.h"
 #include "services/BuiltinResources.h"
@@ -58,6 +63,7 @@ struct Options {
   std::string script;
   std::string admin;
   std::string artifacts;
+  std::optional<std::uint64_t> seed;
 };
 
 bool ParseInt(const char* text, long lo, long hi, int& out) {
@@ -122,6 +128,10 @@ bool Parse(int argc, char** argv, Options& out) {
       out.admin = argv[++i];
     } else if (a == "--artifacts" && more) {
       out.artifacts = argv[++i];
+    } else if (a == "--seed" && more) {
+      int seed = 0;
+      if (!ParseInt(argv[++i], 0, 2147483647, seed)) return false;
+      out.seed = static_cast<std::uint64_t>(seed);
     } else if ((a == "--operator" || a == "--data-dir") && more) {
       ++i;  // read by the core services at start-up
     } else {
@@ -173,6 +183,7 @@ void RegisterServices() {
   platform::UrlOpener::Install(std::make_unique<platform::DesktopUrlOpener>());
   mallowfen::Utility::SetUrlOpener(
       [](const std::string& url) { platform::UrlOpener::Shared().Open(url); });
+  mallowfen::daifugo::RegisterIngamePopups();
 }
 
 }  // namespace
@@ -184,7 +195,7 @@ int main(int argc, char** argv) {
                  "usage: daifugo [--scene NAME] [--headless] [--frames N] [--screenshot FILE]\n"
                  "               [--size WxH] [--safe-area L,T,R,B] [--operator FILE]\n"
                  "               [--data-dir DIR] [--resources DIR] [--script FILE --admin FILE "
-                 "[--artifacts DIR]]\n");
+                 "[--artifacts DIR]] [--seed N]\n");
     return 2;
   }
   // A scenario is read whole before anything starts, so that every mistake
@@ -237,6 +248,7 @@ int main(int argc, char** argv) {
   // not wall-clock time) unless an audio driver is named, as for a capture.
   if (options.headless && !std::getenv("SDL_AUDIODRIVER"))
     AudioManager::SetOutput(AudioManager::Output::Frames);
+  if (options.seed) mallowfen::daifugo::MatchRandom::Shared().Seed(*options.seed);
   RegisterServices();
   RegisterScenes();
   if (!engine::SceneManager::LoadSceneImmediate(options.scene)) {
