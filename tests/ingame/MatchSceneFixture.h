@@ -39,6 +39,8 @@ class MatchSceneFixture : public GameDataFixture {
     });
     engine::SceneManager::Register("menu", [] { engine::SceneManager::CreateRoot("Menu"); });
     mallowfen::daifugo::MatchRandom::Shared().Seed(20261227);
+    // No package server here: the match's pictures are not downloaded.
+    GameData::Instance().enableDownloadBundle = false;
   }
 
   void TearDown() override {
