@@ -104,7 +104,8 @@ engine::Template<DaifugoScene> DaifugoSceneTemplate() {
         self.deckView = ui::Stretch(root, "DeckView").AddComponent<DeckView>();
         self.memberInfoView = ui::Stretch(root, "MemberInfoView").AddComponent<MemberInfoView>();
         self.fxView = ui::Stretch(root, "FxView").AddComponent<FxView>();
-        engine::Node& nav = ui::Box(root, "NavigationView", {.pos = {0, -300}, .size = {600, 120}});
+        engine::Node& nav =
+            ui::Box(root, "NavigationView", {.pos = {-95, -300}, .size = {420, 120}});
         ui::Image(nav, "bg", ui::Fill(), nullptr, kPanel);
         auto& navigation = nav.AddComponent<NavigationView>();
         navigation.txtGuide = ui::Label(nav, "txtGuide", ui::Fill(8), 24);
