@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "platform/Http.h"
 #include "platform/OperatorConfig.h"
+#include "platform/Reachability.h"
 #include "platform/UrlOpener.h"
 #include "services/audio/AudioManager.h"
 
@@ -55,6 +56,9 @@ ScenarioRunner::ScenarioRunner(engine::App& app, const ScenarioScript& script, O
 
 ScenarioRunner::~ScenarioRunner() {
   platform::Http::Shared().SetFaultHook(nullptr);
+  if (auto* device =
+          dynamic_cast<platform::DesktopReachability*>(&platform::Reachability::Shared()))
+    device->SetReachable(true);
 }
 
 void ScenarioRunner::InstallFaultHook() {
@@ -176,6 +180,11 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
   }
   if (c.verb == "network") {
     networkOff_ = w[0] == "off";
+    // The match link asks the device's reachability every frame: without a
+    // network it drops as a phone's does.
+    if (auto* device =
+            dynamic_cast<platform::DesktopReachability*>(&platform::Reachability::Shared()))
+      device->SetReachable(!networkOff_);
     return "";
   }
   return "unknown command " + c.verb;
