@@ -37,6 +37,13 @@ engine::SpritePtr Art(const char* path) {
   return BuiltinResources::LoadSprite(path);
 }
 
+// A picture of the built-in art, else a plain rectangle of `color`.
+engine::Image& ArtImage(engine::Node& parent, const char* name, const ui::Rect& rect,
+                        const char* art, engine::Color color) {
+  engine::SpritePtr sprite = Art(art);
+  return ui::Image(parent, name, rect, sprite, sprite ? engine::Color::white() : color);
+}
+
 // A labelled box: the built-in picture when there is one, else a plain
 // rectangle with its caption.
 engine::Node& Badge(engine::Node& parent, const char* name, const ui::Rect& rect, const char* art,
@@ -50,8 +57,8 @@ engine::Node& Badge(engine::Node& parent, const char* name, const ui::Rect& rect
 
 engine::Toggle& MakeToggle(engine::Node& parent, const char* name, const ui::Rect& rect,
                            const char* caption) {
-  engine::Image& bg = ui::Image(parent, name, rect, Art("ingame/toggle_off"), kOff);
-  engine::Image& check = ui::Image(bg.node(), "check", ui::Fill(4), Art("ingame/toggle_on"), kOn);
+  engine::Image& bg = ArtImage(parent, name, rect, "ingame/toggle_off", kOff);
+  engine::Image& check = ArtImage(bg.node(), "check", ui::Fill(4), "ingame/toggle_on", kOn);
   ui::Label(bg.node(), "txt", ui::Fill(), 20, caption);
   auto& toggle = bg.node().AddComponent<engine::Toggle>();
   toggle.targetGraphic = bg;
@@ -92,10 +99,9 @@ engine::Template<DaifugoScene> DaifugoSceneTemplate() {
         // Backgrounds.
         engine::Node& bgRoot = ui::Stretch(root, "bg");
         BgControl& bg = bgRoot.AddComponent<BgControl>();
-        bg.bg_normal =
-            ui::Image(bgRoot, "bg_normal", ui::Fill(), Art("ingame/bg_normal"), kFelt).node();
+        bg.bg_normal = ArtImage(bgRoot, "bg_normal", ui::Fill(), "ingame/bg_normal", kFelt).node();
         bg.bg_revolution =
-            ui::Image(bgRoot, "bg_revolution", ui::Fill(), Art("ingame/bg_revolution"), kRevolution)
+            ArtImage(bgRoot, "bg_revolution", ui::Fill(), "ingame/bg_revolution", kRevolution)
                 .node();
         bg.bg_revolution->SetActive(false);
         self.bgControl = bg;

@@ -8,6 +8,7 @@
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
 #include "foundation/Utility.h"
+#include "services/BuiltinResources.h"
 #include "services/Option.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Layout.h"
@@ -94,9 +95,11 @@ engine::Template<MatchingView> MatchingViewTemplate() {
                       engine::Color::FromRGBA8(0x20, 0x18, 0x30, 0xE0));
             auto& self = root.AddComponent<MatchingView>();
             ui::Label(root, "txtTitle", {.pos = {0, 200}, .size = {560, 60}}, 32, "マッチング中");
+            engine::SpritePtr spinner = BuiltinResources::LoadSprite("ingame/spinner");
             self.image_indicator =
-                ui::Image(root, "image_indicator", {.pos = {0, 80}, .size = {96, 96}}, nullptr,
-                          engine::Color::FromRGBA8(0xF0, 0xC0, 0x40))
+                ui::Image(
+                    root, "image_indicator", {.pos = {0, 80}, .size = {96, 96}}, spinner,
+                    spinner ? engine::Color::white() : engine::Color::FromRGBA8(0xF0, 0xC0, 0x40))
                     .node();
             self.text_entry_num =
                 ui::Label(root, "text_entry_num", {.pos = {0, -60}, .size = {400, 80}}, 48);

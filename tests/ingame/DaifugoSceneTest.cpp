@@ -17,6 +17,8 @@
 #include "ingame/views/NavigationView.h"
 #include "match/controller/ControllerEvent.h"
 #include "match/notice/Command.h"
+#include "match/notice/SequentialCommands/NoticePassTurn.h"
+#include "match/notice/SequentialCommands/NoticeTurnPlayer.h"
 #include "match/notice/nonSequentialCommands/NoticePlayerList.h"
 #include "match/notice/nonSequentialCommands/NoticeTalk.h"
 #include "match/offline/LocalServer.h"
@@ -144,6 +146,19 @@ TEST_F(DaifugoSceneTest, EventsForSeatsOutsideTheTableAreDropped) {
   scene->ExecuteEvent(EvtPass(2));
   EXPECT_TRUE(scene->memberInfoView->Saw("ShowPass 2"));
   EXPECT_TRUE(scene->pauseEvent);
+
+  // The same through the queue: notices for seats without a player are
+  // played, reach no view and stop nothing.
+  scene->StopAllRoutines();
+  scene->pauseEvent = false;
+  Game& game = Game::Instance();
+  game.noticeCommands.push_front(std::make_shared<mallowfen::daifugo::NoticePassTurn>(90, -1));
+  game.noticeCommands.push_front(std::make_shared<mallowfen::daifugo::NoticeTurnPlayer>(
+      91, 6, mallowfen::daifugo::DaifugoConst::HandType::FREE, 0));
+  frames.Step(4);
+  EXPECT_NE(scene->phase, PHASE::HALT);
+  EXPECT_EQ(ui.Find("Canvas/MenuPopup/DialogOK"), nullptr);
+  EXPECT_FALSE(scene->memberInfoView->Saw("RefreshTeban 6"));
 }
 
 // A failing notice stops the scene: the dialog, then OK goes to the title.
@@ -198,6 +213,43 @@ TEST_F(DaifugoSceneTest, GuideToggleHidesTheOtherTogglesAndEqualValuesDoNothing)
   EXPECT_EQ(scene->navigationView->lastGuideId, 0);
   scene->OnToggleNavi(true);
   EXPECT_FALSE(ui.IsActive("Canvas/Daifugo/toggles/toggleAuto"));
+}
+
+// Glowsticks: the first switch of an entry uses one of each entry of that
+// glowstick (online), on and off keep the lit list; an index outside the
+// deck does nothing.
+TEST_F(DaifugoSceneTest, GlowstickSwitchesKeepTheLitListAndUseOneOnTheFirstSwitch) {
+  SetUpOffline();
+  DaifugoScene* scene = LoadMatch();
+  Game& game = Game::Instance();
+  game.isOnlineMulti = true;
+  game.cyalumeDeck = {{77, 3, 0}, {0, 0, 0}, {77, 2, 0}, {55, 1, 0}};
+  game.cyalumeState.clear();
+  scene->OnSwitchCyalume(9, true);
+  scene->OnSwitchCyalume(-1, true);
+  scene->OnSwitchCyalume(1, true);  // an empty slot
+  EXPECT_TRUE(game.cyalumeState.empty());
+  scene->OnSwitchCyalume(0, true);
+  EXPECT_EQ(game.cyalumeDeck[0].cyalumeCnt, 2);
+  EXPECT_EQ(game.cyalumeDeck[2].cyalumeCnt, 1);
+  EXPECT_EQ(game.cyalumeDeck[0].state, 1);
+  scene->OnSwitchCyalume(3, true);
+  EXPECT_EQ(game.cyalumeState, (std::vector<int>{0, 3}));
+  scene->OnShakeCyalume();
+  EXPECT_TRUE(scene->memberInfoView->Saw("ShakeCyalume 0 2"));
+  scene->OnSwitchCyalume(0, false);
+  EXPECT_EQ(game.cyalumeDeck[0].state, 2);
+  EXPECT_EQ(game.cyalumeState, (std::vector<int>{3}));
+  scene->OnSwitchCyalume(0, true);  // no longer the first switch: nothing used
+  EXPECT_EQ(game.cyalumeDeck[0].cyalumeCnt, 2);
+  // Stamps show only while the stamp toggle is on.
+  game.showShutamp = false;
+  scene->OnSelectShutamp(12);
+  EXPECT_FALSE(scene->memberInfoView->Saw("ShowShutamp 0 12"));
+  game.showShutamp = true;
+  scene->OnSelectShutamp(12);
+  EXPECT_TRUE(scene->memberInfoView->Saw("ShowShutamp 0 12"));
+  game.isOnlineMulti = false;
 }
 
 }  // namespace

@@ -176,4 +176,81 @@ TEST_F(PlaybackTest, AutoPlayMovesAtOnceExceptForAnIdolsOwnAccount) {
   EXPECT_FALSE(game->noticeCommands.empty());
 }
 
+TEST_F(PlaybackTest, TheDealLineNamesAnIdolAtTheTableElseTheOwnClass) {
+  struct Case {
+    bool honninPresent;
+    int myUserType;
+    Class cls;
+    int guide;
+  };
+  const Case cases[] = {
+      {true, 0, Class::Daihinmin, 51},
+      {true, 5, Class::Daihinmin, 50},  // an idol does not greet herself
+      {false, 0, Class::Daihinmin, 50},
+      {false, 0, Class::Fugo, 49},
+      {false, 0, Class::Unknown, 49},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guide);
+    game->isHonninPresent = c.honninPresent;
+    game->MyPlayer()->userType = c.myUserType;
+    game->MyPlayer()->currentClass = c.cls;
+    scene->ExecuteEvent(mallowfen::daifugo::EvtDealCard());
+    EXPECT_EQ(scene->navigationView->lastGuideId, c.guide);
+    EXPECT_TRUE(scene->pauseEvent);  // until the table has dealt
+    frames.Step(2);
+    EXPECT_FALSE(scene->pauseEvent);
+    scene->pauseEvent = true;
+  }
+}
+
+TEST_F(PlaybackTest, ARepeatedPassMarkAndTheOwnLaterTradeNoticePlayNothing) {
+  scene->pauseEvent = false;
+  scene->ExecuteEvent(mallowfen::daifugo::EvtPass(2));
+  EXPECT_EQ(scene->memberInfoView->Count("ShowPass 2"), 1);
+  frames.StepSeconds(0.7f);
+  scene->ExecuteEvent(mallowfen::daifugo::EvtPass(2));
+  EXPECT_EQ(scene->memberInfoView->Count("ShowPass 2"), 1);
+  EXPECT_FALSE(scene->pauseEvent);
+
+  game->MyPlayer()->isTraded = true;  // chosen and shown already
+  scene->ExecuteEvent(mallowfen::daifugo::EvtReadyTrade(game->myPlayerIndex, 3, {101, 102}));
+  EXPECT_FALSE(scene->deckView->Saw("ReadyTradeCard 0 2 show"));
+  scene->ExecuteEvent(mallowfen::daifugo::EvtReadyTrade(3, game->myPlayerIndex, {303}));
+  EXPECT_TRUE(scene->deckView->Saw("ReadyTradeCard 3 1 show"));
+  scene->ExecuteEvent(mallowfen::daifugo::EvtReadyTrade(1, 2, {204}));
+  EXPECT_TRUE(scene->deckView->Saw("ReadyTradeCard 1 1"));
+}
+
+// Fast play counts a move within 1 s of the turn's base time starting to
+// run, up to the event's cap, in the fast-play event only.
+TEST_F(PlaybackTest, FastPlayCountsQuickMovesUpToTheCap) {
+  struct Case {
+    int eventType;
+    float timeBase;
+    int before;
+    int after;
+  };
+  const Case cases[] = {
+      {4, 4.5f, 0, 1},  // quick
+      {4, 4.0f, 0, 1},  // just within the second
+      {4, 3.5f, 0, 0},  // too slow
+      {4, 4.8f, 2, 2},  // at the cap
+      {1, 4.8f, 0, 0},  // another event
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.timeBase);
+    game->basicEventType = c.eventType;
+    game->basicEventParam2 = 2;
+    game->timeBase = c.timeBase;
+    game->hayauchiCount = c.before;
+    scene->isDuringSelectHand = true;
+    scene->OnSelectHand(std::vector<int>{101});
+    EXPECT_EQ(game->hayauchiCount, c.after);
+    EXPECT_FALSE(scene->isDuringSelectHand);
+    scene->OnSelectHand(std::vector<int>{101});  // a late second move is ignored
+    EXPECT_EQ(game->hayauchiCount, c.after);
+  }
+}
+
 }  // namespace
