@@ -215,6 +215,24 @@ TEST_F(DaifugoSceneTest, GuideToggleHidesTheOtherTogglesAndEqualValuesDoNothing)
   EXPECT_FALSE(ui.IsActive("Canvas/Daifugo/toggles/toggleAuto"));
 }
 
+// The seats' icons load once per icon; with downloads off only the icons
+// are asked for, so the scene is ready without the 5 s wait.
+TEST_F(DaifugoSceneTest, SeatsSharingAnIconLoadItOnceAndTheSceneIsReadyAtOnce) {
+  SetUpOffline();
+  Game& game = Game::Instance();
+  const int icons[4] = {901, 901, 902, 0};
+  for (int i = 0; i < 4; ++i)
+    game.GetPlayer(i)->iconId = icons[i];
+  DaifugoScene* scene = LoadMatch();
+  auto* assets = mallowfen::daifugo::IngameAssets::Instance();
+  ASSERT_NE(assets, nullptr);
+  EXPECT_EQ(assets->spriteIconFaces.size(), 2u);
+  EXPECT_TRUE(assets->spriteIconFaces.contains(901));
+  EXPECT_TRUE(assets->spriteIconFaces.contains(902));
+  ASSERT_TRUE(ui.StepUntil([&] { return scene->phase != PHASE::INIT; }, 60));
+  EXPECT_TRUE(assets->isReady());
+}
+
 // Glowsticks: the first switch of an entry uses one of each entry of that
 // glowstick (online), on and off keep the lit list; an index outside the
 // deck does nothing.
