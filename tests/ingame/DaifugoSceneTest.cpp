@@ -119,8 +119,12 @@ TEST_F(DaifugoSceneTest, TalkNoticesAreTakenAtOnceAndOwnEchoesDropped) {
   game.noticeCommands.push_back(std::make_shared<NoticeTalk>(2, 501));
   game.noticeCommands.push_back(std::make_shared<NoticeTalk>(game.myPlayerIndex, 502));
   game.noticeCommands.push_back(std::make_shared<NoticePlayerList>());
+  scene->waitingEventList.clear();
+  scene->EnqueueEvent(std::make_unique<EvtPass>(3));
   frames.Step();
   EXPECT_TRUE(scene->memberInfoView->Saw("ShowShutamp 2 501"));
+  EXPECT_EQ(scene->waitingEventList.size(), 1u);  // paused: the event waits too
+  EXPECT_FALSE(scene->memberInfoView->Saw("ShowPass 3"));
   EXPECT_FALSE(scene->memberInfoView->Saw("ShowShutamp 0 502"));
   ASSERT_FALSE(game.noticeCommands.empty());
   EXPECT_EQ(game.noticeCommands.front(), blocker);  // paused: the sequence waits
