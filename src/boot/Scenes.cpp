@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "home/HomeTitlePopups.h"
+#include "ingame/DaifugoSceneTemplate.h"
 #include "services/ads/AdsManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/desktop/DesktopOverlays.h"
@@ -63,10 +64,7 @@ void BuildMenu() {
 }
 
 void BuildDaifugo() {
-  engine::Node& canvas = MakeCanvas();
-  BuildPlaceholderDaifugo(canvas);
-  PopupLayer::Build(canvas);
-  engine::Instantiate(SceneChangerTemplate(), canvas);
+  mallowfen::daifugo::BuildDaifugoScene(MakeCanvas());
 }
 
 void BuildGacha() {

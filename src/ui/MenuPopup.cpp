@@ -20,6 +20,7 @@
 #include "ui/DialogOKCancel.h"
 #include "ui/DialogReview.h"
 #include "ui/Indicator.h"
+#include "ui/MatchPopups.h"
 
 MenuPopup::MenuPopup() : templates(PopupTemplates::Shared()) {}
 
@@ -266,6 +267,16 @@ void MenuPopup::ShowDialogAccountClearConfirm(OnOkCancelDelegate onOkCancel) {
 
 void MenuPopup::ShowDialogAccountClearComp(OnOkDelegate onOk) {
   Open(&PopupTemplates::DialogAccountClearComp, false, std::move(onOk));
+}
+
+MatchingViewBase* MenuPopup::ShowMatching() {
+  MenuPopup* manager = MenuPopup::Instance();
+  if (!manager) return nullptr;
+  return manager->AddUnstacked(manager->templates.MatchingView.tmpl);
+}
+
+OchimodoriViewBase* MenuPopup::ShowOchimodori() {
+  return Open(&PopupTemplates::OchimodoriView, false);
 }
 
 void MenuPopup::ShowSyutampSelect() {

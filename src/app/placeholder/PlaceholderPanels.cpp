@@ -299,19 +299,6 @@ class OpenCurtainOnStart : public engine::Component {
 
 }  // namespace
 
-void BuildPlaceholderDaifugo(engine::Node& canvas) {
-  engine::Node& root = SceneStandIn(canvas, "Daifugo", "Daifugo");
-  const auto& game = mallowfen::daifugo::Game::Instance();
-  for (int i = 0; i < static_cast<int>(game.players.size()); ++i) {
-    const auto& player = game.players[static_cast<std::size_t>(i)];
-    engine::Node& row = ui::ListItem(root, i, {.pos = {0, 240.0f - 90.0f * i}, .size = {560, 70}});
-    engine::Text& name = ui::PlainLabel(row, "txtName", ui::Fill(), 30,
-                                        player ? player->playerName : std::string("-"));
-    name.SetColor(kInk);
-  }
-  root.AddComponent<OpenCurtainOnStart>();
-}
-
 void BuildPlaceholderGacha(engine::Node& canvas) {
   engine::Node& root = SceneStandIn(canvas, "Gacha", "Gacha");
   const auto& prizes = GameData::Instance().gacha_winPrizeList;

@@ -84,7 +84,6 @@ class PlaceholderBannerPopups : public BannerPopups {
 class TitleScene;
 void BuildPlaceholderMenu(engine::Node& canvas, TitleScene& scene);
 
-// The "daifugo" and "gacha" stand-ins: a page listing the match's seats or
-// the draw's prizes, its curtain opened, and "btnExit" back to the menu.
-void BuildPlaceholderDaifugo(engine::Node& canvas);
+// The "gacha" stand-in: a page listing the draw's prizes, its curtain
+// opened, and "btnExit" back to the menu.
 void BuildPlaceholderGacha(engine::Node& canvas);
