@@ -246,7 +246,7 @@ std::optional<std::string> Db::QueryText(const std::string& sql, const std::vect
 }
 
 int64_t Db::LastInsertId() const {
-  // Read right after the insert by the same command, under the command lock.
+  // Read right after the insert by the same command, on the writer thread.
   return sqlite3_last_insert_rowid(writer_->db);
 }
 

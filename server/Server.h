@@ -46,10 +46,12 @@ struct ServerOptions {
   size_t maxBodyBytes = 1 << 20;
   // Workers: one per open HTTPS connection, started as connections arrive.
   int threads = 4096;
-  // Per connection: the longest wait for the next bytes of a request or for
-  // the peer to take a reply (below the game's 10 s limit), and the longest
-  // an idle keep-alive connection is kept.
-  int readTimeoutSec = 5;
+  // Per connection: the longest wait for the next bytes of a request (the
+  // TLS handshake included) or for the peer to take a reply, and the longest
+  // an idle keep-alive connection is kept. The read limit is the game's own
+  // 10 s: a client held up on a busy machine but still within its limit is
+  // not cut off (idle connections hold only their own worker).
+  int readTimeoutSec = 10;
   int keepAliveSec = 1;
   match::MatchOptions match;  // the match server's layer, timers and CPU wait
 };
