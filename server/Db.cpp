@@ -146,6 +146,12 @@ Db::Conn* Db::SnapshotConn() const {
 }
 
 void Db::ExecOn(Conn& conn, const std::string& sql) {
+  // One statement (BEGIN, COMMIT, ROLLBACK, around every command and
+  // snapshot) runs prepared once and kept, rather than parsed each time.
+  if (sql.find(';') == std::string::npos) {
+    Step(conn, sql, {});
+    return;
+  }
   char* err = nullptr;
   if (sqlite3_exec(conn.db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : "error";
