@@ -5,6 +5,8 @@
 #include "app/SceneChanger.h"
 #include "app/Splash.h"
 #include "app/TitleScene.h"
+#include "app/account/AccountPopups.h"
+#include "app/option/OptionPopups.h"
 #include "app/placeholder/PlaceholderPanels.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/App.h"
@@ -76,6 +78,8 @@ void BuildGacha() {
 }  // namespace
 
 void RegisterGameScenes() {
+  RegisterAccountPopups();
+  RegisterOptionPopups();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);
   engine::SceneManager::Register("daifugo", BuildDaifugo);

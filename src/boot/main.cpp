@@ -39,7 +39,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
+#include "platform/AppleSignIn.h"
 #include "platform/LaunchLinks.h"
+#include "platform/LineLogin.h"
 #include "platform/Paths.h"
 #include "platform/SharedInstance.h"
 #include "platform/StorePage.h"
@@ -193,6 +195,10 @@ void RegisterServices() {
   platform::UrlOpener::Install(std::make_unique<platform::DesktopUrlOpener>());
   mallowfen::Utility::SetUrlOpener(
       [](const std::string& url) { platform::OpenOutsideAddress(url); });
+  // LINE and Apple sign-in through the reference server's sign-in page,
+  // after a person names the account in the overlay's window.
+  platform::LineLogin::Install(std::make_unique<platform::DesktopLineLogin>());
+  platform::AppleSignIn::Install(std::make_unique<platform::DesktopAppleSignIn>());
   mallowfen::Utility::SetVibrator([] { VibrationManager::Vibrate(VibrationManager::Normal); });
   Splash::onStart = [] { LocalNotification::Initialize(); };
 }
