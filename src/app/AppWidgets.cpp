@@ -32,7 +32,9 @@ engine::InputField& Input(engine::Node& parent, std::string name, const ui::Rect
 
 engine::Toggle& Check(engine::Node& parent, std::string name, const ui::Rect& rect,
                       std::string_view caption) {
-  engine::Node& box = ui::Box(parent, std::move(name), rect);
+  // The whole row, caption included, takes the tap.
+  engine::Node& box =
+      ui::Image(parent, std::move(name), rect, nullptr, engine::Color(1, 1, 1, 0.01f)).node();
   const float side = rect.size.y;
   engine::Image& back =
       ui::Image(box, "Background",
