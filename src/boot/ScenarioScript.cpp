@@ -1,5 +1,6 @@
 #include "boot/ScenarioScript.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -190,6 +191,28 @@ std::string Check(ScenarioCommand& c) {
     return "";
   }
   if (c.verb == "restore") return needs(0) ? "" : "restore takes nothing";
+  if (c.verb == "signin") {
+    if (n >= 2 && (w[0] == "line" || w[0] == "apple")) {
+      if (w[1] == "ok" && needs(3)) return "";
+      if (w[1] == "cancel" && needs(2)) return "";
+      if (w[1] == "error" && needs(3) && c.quoted[2]) return "";
+    }
+    return "signin line|apple ok NAME | cancel | error \"MESSAGE\"";
+  }
+  if (c.verb == "signout") {
+    if (n >= 2 && (w[0] == "line" || w[0] == "apple")) {
+      if (w[1] == "ok" && needs(2)) return "";
+      if (w[1] == "error" && needs(3) && c.quoted[2]) return "";
+    }
+    return "signout line|apple ok | error \"MESSAGE\"";
+  }
+  if (c.verb == "capture") {
+    if (!needs(2)) return "capture takes a name and a path";
+    bool name = !w[0].empty();
+    for (char ch : w[0])
+      name = name && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_');
+    return name ? "" : "capture takes a name of [A-Za-z0-9_]";
+  }
   if (c.verb == "links") {
     if (needs(1) && w[0] == "take") return "";
     if (needs(2) && w[0] == "open" && c.quoted[1]) return "";

@@ -17,6 +17,7 @@
 //   --headless --script FILE        plays a scenario (ScenarioScript.h) against the
 //     --admin F.admin.json          reference server whose admin access F names;
 //     [--artifacts DIR]             its pictures go to DIR/<scenario>/
+//     [--vars FILE]                 values it captures, kept for later runs (0600)
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,7 @@ struct Options {
   std::string script;
   std::string admin;
   std::string artifacts;
+  std::string vars;
   std::string openUrl;
 };
 
@@ -138,6 +140,8 @@ bool Parse(int argc, char** argv, Options& out) {
       out.admin = argv[++i];
     } else if (a == "--artifacts" && more) {
       out.artifacts = argv[++i];
+    } else if (a == "--vars" && more) {
+      out.vars = argv[++i];
     } else if (a == "--open-url" && more) {
       out.openUrl = argv[++i];
     } else if ((a == "--operator" || a == "--data-dir") && more) {
@@ -224,7 +228,7 @@ int main(int argc, char** argv) {
                  "usage: daifugo [--scene NAME] [--headless] [--frames N] [--screenshot FILE]\n"
                  "               [--size WxH] [--safe-area L,T,R,B] [--operator FILE]\n"
                  "               [--data-dir DIR] [--resources DIR] [--open-url URL]\n"
-                 "               [--script FILE --admin FILE [--artifacts DIR]]\n");
+                 "               [--script FILE --admin FILE [--artifacts DIR] [--vars FILE]]\n");
     return 2;
   }
   // A scenario is read whole before anything starts, so that every mistake
@@ -285,7 +289,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.script.empty()) {
-    ScenarioRunner runner(app, script, {options.admin, options.artifacts});
+    ScenarioRunner runner(app, script, {options.admin, options.artifacts, options.vars});
     return runner.Run();
   }
 
