@@ -8,6 +8,8 @@
 #include "app/account/AccountTransfer.h"
 #include "app/account/AccountTransferComp.h"
 #include "app/account/AccountTransferEntrance.h"
+#include "app/account/DialogAccountClear.h"
+#include "app/account/DialogAccountClearComp.h"
 #include "ui/PopupTemplates.h"
 
 void RegisterAccountPopups() {
@@ -30,4 +32,13 @@ void RegisterAccountPopups() {
       AccountRegistrationCompTemplate(),
       [](AccountRegistrationComp& p, AccountRegistrationType type, bool unResgist,
          PopupOkCancelDelegate onOkCancel) { p.ShowComp(type, unResgist, std::move(onOkCancel)); });
+  slots.DialogAccountClear.Fill(
+      DialogAccountClearTemplate(),
+      [](DialogAccountClear& p, PopupOkCancelDelegate cb) { p.Show(std::move(cb)); });
+  slots.DialogAccountClearConfirm.Fill(
+      DialogAccountClearConfirmTemplate(),
+      [](DialogAccountClearConfirm& p, PopupOkCancelDelegate cb) { p.Show(std::move(cb)); });
+  slots.DialogAccountClearComp.Fill(
+      DialogAccountClearCompTemplate(),
+      [](DialogAccountClearComp& p, PopupOkDelegate cb) { p.Show(std::move(cb)); });
 }
