@@ -8,11 +8,14 @@
 #include "app/account/AccountPopups.h"
 #include "app/option/OptionPopups.h"
 #include "app/placeholder/PlaceholderPanels.h"
+#include "app/terms/TermsPopups.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/App.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "home/HomeTitlePopups.h"
+#include "ingame/DaifugoSceneTemplate.h"
 #include "services/ads/AdsManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/desktop/DesktopOverlays.h"
@@ -20,6 +23,7 @@
 #include "services/purchase/PurchaseManager.h"
 #include "services/review/ReviewManager.h"
 #include "services/scheme/SchemeManager.h"
+#include "social/SocialTitlePopups.h"
 #include "ui/PopupLayer.h"
 
 namespace {
@@ -62,10 +66,7 @@ void BuildMenu() {
 }
 
 void BuildDaifugo() {
-  engine::Node& canvas = MakeCanvas();
-  BuildPlaceholderDaifugo(canvas);
-  PopupLayer::Build(canvas);
-  engine::Instantiate(SceneChangerTemplate(), canvas);
+  mallowfen::daifugo::BuildDaifugoScene(MakeCanvas());
 }
 
 void BuildGacha() {
@@ -78,6 +79,10 @@ void BuildGacha() {
 }  // namespace
 
 void RegisterGameScenes() {
+  // The features' popups, in the registry every popup manager copies.
+  RegisterTermsPopups();
+  RegisterSocialTitlePopups();
+  RegisterHomeTitlePopups();
   RegisterAccountPopups();
   RegisterOptionPopups();
   engine::SceneManager::Register("splash", BuildSplash);

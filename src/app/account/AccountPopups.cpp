@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/account/AccountChangeName.h"
 #include "app/account/AccountRegistration.h"
 #include "app/account/AccountRegistrationComp.h"
 #include "app/account/AccountRegistrationEntrance.h"
@@ -26,6 +27,7 @@ void RegisterAccountPopups() {
       AccountTransferCompTemplate(),
       [](AccountTransferComp& p, AccountTransferType type) { p.ShowTransferComp(type); });
   slots.AccountRegistration.Fill(AccountRegistrationTemplate());
+  slots.AccountChangeName.Fill(AccountChangeNameTemplate());
   slots.AccountRegistrationEntrance.Fill(AccountRegistrationEntranceTemplate(),
                                          [](AccountRegistrationEntrance& p) { p.ShowEntrance(); });
   slots.AccountRegistrationComp.Fill(
