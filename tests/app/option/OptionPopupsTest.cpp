@@ -9,6 +9,7 @@
 #include "app/SupportMail.h"
 #include "app/option/OptionPopups.h"
 #include "app/option/Support.h"
+#include "app/terms/TermsPopups.h"
 #include "data/ConstDefine.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
@@ -284,6 +285,34 @@ TEST_F(OptionPopupsTest, TheMemberRowShowsForAccountsOtherThanType1) {
     manager->CloseAll();
     ui.Step();
   }
+}
+
+TEST_F(OptionPopupsTest, TheTermsFromTheMenuAreOnlyReadAndChangeNoVersion) {
+  PopupTemplates saved = PopupTemplates::Shared();
+  RegisterTermsPopups();
+  RegisterOptionPopups();
+  manager->templates = PopupTemplates::Shared();
+  PopupTemplates::Shared() = saved;
+  Urls(R"([{"urlType":3001,"url":""}])");  // no text to fetch
+  GameData& g = GameData::Instance();
+  g.contractVerId = 1;
+  g.newContractVerId = 9;
+  g.needDispKiyaku = true;
+  MenuPopup::ShowMenu();
+  ui.Step();
+  ASSERT_TRUE(ui.Tap(std::string(kMenu) + "/btnRiyoukiyaku"));
+  ui.Step();
+  const std::string terms = "Canvas/MenuPopup/Riyoukiyaku";
+  EXPECT_TRUE(ui.IsActive(terms + "/btnClose"));
+  EXPECT_FALSE(ui.IsActive(terms + "/btnConsent"));
+  EXPECT_FALSE(ui.IsActive(kMenu)) << "covered";
+  EXPECT_NE(ui.Find(kMenu), nullptr) << "still stacked";
+  ASSERT_TRUE(ui.Tap(terms + "/btnClose"));
+  ui.Step();
+  EXPECT_EQ(ui.Find(terms), nullptr);
+  EXPECT_TRUE(ui.IsActive(kMenu)) << "the menu is there again";
+  EXPECT_EQ(g.contractVerId, 1);
+  EXPECT_TRUE(g.needDispKiyaku);
 }
 
 }  // namespace
