@@ -2,7 +2,8 @@
 # Two devices against one reference server, each with its own data folder:
 #   two_devices.sh REFSERVER DAIFUGO ARTIFACTS_DIR [ASSETS_DIR]
 # A registers by mail (the password is captured), B takes the account over,
-# A is then refused and wiped. The server is stopped by its PID.
+# A is then refused and wiped; C links LINE as "bob" and D takes that
+# account over by LINE. The server is stopped by its PID.
 set -euo pipefail
 refserver=$1
 daifugo=$2
@@ -49,6 +50,9 @@ play a_register a
 test "$(stat -c %a "$work/vars.json")" = 600 || { echo "vars file is not 0600" >&2; exit 1; }
 play b_transfer b
 play a_again a
+# LINE: C links as "bob", D takes the account over as "bob".
+play c_line c
+play d_line d
 # A's folder keeps no file of the old account at its top.
 if find "$work/a" -maxdepth 1 -type f | grep -q .; then
   echo "two_devices.sh: files stayed in A's data folder:" >&2
