@@ -61,12 +61,16 @@ ScenarioRunner::ScenarioRunner(engine::App& app, const ScenarioScript& script, O
   // Frames in which a reply is on its way do not count towards a wait, so
   // a slow machine cannot use up a scenario's time limits.
   // So do frames in which asset packages are still arriving.
-  ui_.SetOutsideWait([] {
+  // So do frames in which a sign-in page is still answering.
+  ui_.SetOutsideWait([this] {
+    // A paced walk gives other processes real time on every frame.
+    if (paceMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(paceMs_));
     Client* client = Client::Instance();
     AssetBundleManager* store = AssetBundleManager::Instance();
     const bool api = client && client->currentAPI;
     const bool packages = store && !store->downloading.empty();
-    if (!api && !packages) return false;
+    const bool signIn = signInPage_ && signInPage_->running();
+    if (!api && !packages && !signIn) return false;
     platform::Http::Shared().Wait(std::chrono::milliseconds(2));
     return true;
   });
@@ -166,8 +170,12 @@ std::string ScenarioRunner::SignIn(const ScenarioCommand& c) {
     if (!page.Start(w[0], w[2], line ? "accessToken" : "identityToken", &error))
       return "signin: " + error;
     std::optional<platform::SignInPage::Answer> answer;
-    if (!ui_.StepUntil([&] { return (answer = page.Take()).has_value(); }, c.withinFrames))
-      return "signin: the sign-in page did not answer";
+    // The page ends by its own time limit; frames spent on it do not count.
+    signInPage_ = &page;
+    const bool answered =
+        ui_.StepUntil([&] { return (answer = page.Take()).has_value(); }, c.withinFrames);
+    signInPage_ = nullptr;
+    if (!answered) return "signin: the sign-in page did not answer";
     if (!answer->ok) return "signin: " + answer->error;
     r.kind = Kind::Success;
     r.accessToken = std::move(answer->token);
@@ -263,6 +271,10 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
     if (!ui_.Tap(w[0])) return "type " + w[0] + ": no such active node";
     ui_.Type(WithVars(w[1]));
     ui_.Step();
+    return "";
+  }
+  if (c.verb == "pace") {
+    paceMs_ = ScenarioScript::ParseTime(w[0]);
     return "";
   }
   if (c.verb == "frames") {
@@ -413,7 +425,8 @@ std::string ScenarioRunner::Wait(const ScenarioCommand& c) {
                : "wait interactable " + w[1] + ": not usable" + within;
   }
   // text
-  return ui_.StepUntil([&] { return ui_.TextOf(w[1]) == w[2]; }, c.withinFrames)
+  const std::string expected = WithVars(w[2]);
+  return ui_.StepUntil([&] { return ui_.TextOf(w[1]) == expected; }, c.withinFrames)
              ? ""
              : "wait text " + w[1] + ": " + Quote(ui_.TextOf(w[1])) + ", not " + Quote(w[2]) +
                    within;
@@ -451,8 +464,9 @@ std::string ScenarioRunner::Expect(const ScenarioCommand& c) {
   }
   if (what == "text") {
     const std::string shown = ui_.TextOf(w[1]);
-    return shown == w[2] ? ""
-                         : "expect text " + w[1] + ": " + Quote(shown) + ", not " + Quote(w[2]);
+    return shown == WithVars(w[2])
+               ? ""
+               : "expect text " + w[1] + ": " + Quote(shown) + ", not " + Quote(w[2]);
   }
   if (what == "active") return ui_.IsActive(w[1]) ? "" : "expect active " + w[1] + ": not active";
   if (what == "inactive") return !ui_.IsActive(w[1]) ? "" : "expect inactive " + w[1] + ": active";

@@ -15,6 +15,7 @@ class ScriptedLineLogin;
 class ScriptedAppleSignIn;
 class Http;
 class RecordingUrlOpener;
+class SignInPage;
 }  // namespace platform
 
 // Plays a scenario on the headless game: taps and waits through the UI
@@ -75,6 +76,10 @@ class ScenarioRunner {
   platform::ScriptedLineLogin* line_ = nullptr;
   platform::ScriptedAppleSignIn* apple_ = nullptr;
   std::map<std::string, std::string> vars_;  // never printed
+  // Milliseconds of real time given away after each frame of a wait.
+  int paceMs_ = 0;
+  // The sign-in page a `signin` line is waiting for.
+  const platform::SignInPage* signInPage_ = nullptr;
   // The last purchase and restore started by the scenario, once finished.
   std::string purchaseResult_;
   std::string restoreResult_;

@@ -157,6 +157,12 @@ std::string Check(ScenarioCommand& c) {
         ScenarioScript::ParseTime(c.verb == "seconds" && w[0].back() != 's' ? w[0] + "s" : w[0]);
     return f < 0 ? "bad time " + w[0] : "";
   }
+  if (c.verb == "pace") {
+    // Real milliseconds after each frame of later waits (0 ends it).
+    if (!needs(1)) return "pace takes milliseconds";
+    int ms = ScenarioScript::ParseTime(w[0]);
+    return ms < 0 || ms > 100 || w[0].back() == 's' ? "pace takes 0 to 100 milliseconds" : "";
+  }
   if (c.verb == "back" || c.verb == "pause" || c.verb == "resume" || c.verb == "mark")
     return needs(0) ? "" : c.verb + " takes nothing";
   if (c.verb == "screenshot")

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/account/AccountFixture.h"
+#include "app/account/AccountRegistrationEntrance.h"
 #include "ui/Indicator.h"
 
 namespace {
@@ -151,6 +152,27 @@ TEST_F(AccountRegistrationTest, LinkingLineSendsTheTokenAndAFailedLogoutKeepsThe
     return ui.TextOf("Canvas/MenuPopup/DialogOK/text_body") == "LINE連携を解除しました。";
   }));
   EXPECT_EQ(api.Count("cancelLineAccount"), 1);
+}
+
+TEST_F(AccountRegistrationTest, AnAppleLinkToConfirmIsRepeatedAsForcedOnYes) {
+  MenuPopup::ShowAccountRegistrationEntrance();
+  ui.Step();
+  EXPECT_FALSE(ui.IsActive(P(kEntrance, "goAppleParent"))) << "not offered on this platform";
+  auto* entrance = ui.Find(kEntrance)->GetComponent<AccountRegistrationEntrance>();
+  ASSERT_NE(entrance, nullptr);
+  // The Apple identity is linked to another account already.
+  api.Reply("registerAppleAccount", R"({"isConfirm":true})");
+  entrance->RegisterAppleAccount("apple-response-1", false, "");
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive("Canvas/MenuPopup/DialogOKCancel"); }));
+  EXPECT_EQ(ui.TextOf("Canvas/MenuPopup/DialogOKCancel/text_body"),
+            "すでに連携済みのアカウントがあります。\n解除して連携してもよろしいですか？");
+  EXPECT_EQ(api.Keys("registerAppleAccount"), R"("appleResponse":"***","isForceRegist":false)");
+  EXPECT_FALSE(ui.IsActive(P(kComp, "registrationApple")));
+  ASSERT_TRUE(ui.Tap("Canvas/MenuPopup/DialogOKCancel/btnOK"));
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive(P(kComp, "registrationApple")); }));
+  EXPECT_EQ(api.Count("registerAppleAccount"), 2);
+  EXPECT_EQ(api.Keys("registerAppleAccount"), R"("appleResponse":"***","isForceRegist":true)");
+  EXPECT_TRUE(ui.Find(P(kEntrance, "goAppleParent/goAppleSet"))->activeSelf());
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ TEST_F(AccountTransferTest, TheFormsOkFollowsTheLengthsOfMailAndPassword) {
     Type(P(kForm, "inputPassword"), std::string(static_cast<std::size_t>(len), 'p'));
     ui.Step();
     EXPECT_EQ(ui.IsInteractable(P(kForm, "btn_OK")), usable) << len;
+    EXPECT_EQ(ui.TextOf(P(kForm, "inputPassword/Text")),
+              std::string(static_cast<std::size_t>(len), '*'))
+        << "the password field is masked";
   }
   Type(P(kForm, "inputMailAdress"), "a@b.");
   ui.Step();

@@ -19,6 +19,8 @@
 #include "home/HomeTitlePopups.h"
 #include "platform/LineLogin.h"
 #include "platform/Paths.h"
+#include "platform/Settings.h"
+#include "services/Option.h"
 #include "services/audio/AudioManager.h"
 #include "services/desktop/DesktopOverlays.h"
 #include "social/SocialTitlePopups.h"
@@ -84,6 +86,11 @@ TEST_F(TitleAccountTest, AClearedAccountLeavesAFirstStart) {
   const fs::path data = platform::Paths::Current().DataDir();
   fs::create_directories(data / "AssetBundle");
   std::ofstream(data / "AssetBundle" / "0123abcd") << "x";
+  Option& option = Option::Instance();
+  option.bgmVolume = 0.3f;
+  option.vibe_active = false;
+  option.autopass_acitve = true;
+  ASSERT_TRUE(option.Save());
   ASSERT_TRUE(ui.IsActive(std::string(kGroup) + "/btnAccountClear"));
   ConfirmClear();
   ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive("Canvas/MenuPopup/DialogAccountClearComp"); }));
@@ -95,6 +102,13 @@ TEST_F(TitleAccountTest, AClearedAccountLeavesAFirstStart) {
     EXPECT_FALSE(e.is_regular_file()) << e.path() << " stayed";
   EXPECT_FALSE(ui.IsActive(std::string(kGroup) + "/goUserId"));
   EXPECT_FALSE(ui.IsActive(std::string(kGroup) + "/btnAccountClear"));
+  EXPECT_FALSE(platform::Settings::Shared().HasKey("bgmvolume"));
+  EXPECT_FALSE(platform::Settings::Shared().HasKey("viveactive"));
+  // After a restart the options are the first start's.
+  Option::ResetInstance();
+  EXPECT_FLOAT_EQ(Option::Instance().bgmVolume, 0.8f);
+  EXPECT_TRUE(Option::Instance().vibe_active);
+  EXPECT_FALSE(Option::Instance().autopass_acitve);
   // The next tap starts with a new device key.
   ASSERT_TRUE(ui.Tap(std::string(kGroup) + "/btnTouch"));
   EXPECT_TRUE(ui.StepUntil([&] { return api.Count("createDeviceKey") == 1; }));
@@ -107,6 +121,25 @@ TEST_F(TitleAccountTest, AServerFailureDeletesNothing) {
   ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive("Canvas/MenuPopup/DialogNetError"); }));
   EXPECT_EQ(GameData::Instance().encryptUserId, userId);
   EXPECT_TRUE(GameData::Instance().checkDeviceKey());
+  EXPECT_EQ(ui.Find("Canvas/MenuPopup/DialogAccountClearComp"), nullptr);
+}
+
+TEST_F(TitleAccountTest, AClearingThatCannotBeSentShowsItsLocalErrorAndDeletesNothing) {
+  const std::string userId = GameData::Instance().encryptUserId;
+  const fs::path data = platform::Paths::Current().DataDir();
+  std::ofstream(data / "mstIdolCardList") << "x";
+  // The request queue is gone: nothing can be sent.
+  client().queueAPI.reset();
+  ConfirmClear();
+  ui.Step(2);
+  client().queueAPI.emplace();
+  ASSERT_TRUE(ui.IsActive("Canvas/MenuPopup/DialogOK"));
+  EXPECT_NE(ui.TextOf("Canvas/MenuPopup/DialogOK/text_body").find("エラーコード：-1016"),
+            std::string::npos)
+      << ui.TextOf("Canvas/MenuPopup/DialogOK/text_body");
+  EXPECT_EQ(api.Count("clearAccount"), 0);
+  EXPECT_EQ(GameData::Instance().encryptUserId, userId);
+  EXPECT_TRUE(fs::exists(data / "mstIdolCardList"));
   EXPECT_EQ(ui.Find("Canvas/MenuPopup/DialogAccountClearComp"), nullptr);
 }
 

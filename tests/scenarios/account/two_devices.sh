@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Two devices against one reference server, each with its own data folder:
 #   two_devices.sh REFSERVER DAIFUGO ARTIFACTS_DIR [ASSETS_DIR]
-# A registers by mail (the password is captured), B takes the account over,
-# A is then refused and wiped; C links LINE as "bob" and D takes that
-# account over by LINE. The server is stopped by its PID.
+# A registers by mail (the password is captured), B takes the account over
+# while a copy of A waits in Home (its keep-alive is refused and it is
+# wiped), A is then refused at its next login and wiped; C links LINE as
+# "bob" and D takes that account over by LINE. The server is stopped by its PID.
 set -euo pipefail
 refserver=$1
 daifugo=$2
@@ -13,7 +14,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
 server=
+home=
 cleanup() {
+  if [ -n "$home" ]; then
+    kill -TERM "$home" 2>/dev/null || true
+    wait "$home" 2>/dev/null || true
+  fi
   if [ -n "$server" ]; then
     kill -TERM "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
@@ -46,16 +52,51 @@ play() {
     --admin "$work/op.json.admin.json" --data-dir "$work/$2" \
     --artifacts "$artifacts/two_devices" --vars "$work/vars.json"
 }
+# No file directly in a data folder: what a wiped device keeps.
+no_top_files() {
+  if find "$work/$1" -maxdepth 1 -type f | grep -q .; then
+    echo "two_devices.sh: files stayed in the data folder $1:" >&2
+    find "$work/$1" -maxdepth 1 -type f >&2
+    exit 1
+  fi
+}
 play a_register a
 test "$(stat -c %a "$work/vars.json")" = 600 || { echo "vars file is not 0600" >&2; exit 1; }
-play b_transfer b
+# A2, a copy of A's folder (the same device key and user id), logs in and
+# stays in Home while B takes the account over; it hears of it from its
+# keep-alive. B starts once A2 is in Home (A2 captures AHOME).
+cp -a "$work/a" "$work/a2"
+"$daifugo" --headless --script "$here/two_devices/a_home.scn" --operator "$work/op.json" \
+  --admin "$work/op.json.admin.json" --data-dir "$work/a2" \
+  --artifacts "$artifacts/two_devices" --vars "$work/a2vars.json" &
+home=$!
+for _ in $(seq 3000); do
+  if grep -q AHOME "$work/a2vars.json" 2>/dev/null; then break; fi
+  if ! kill -0 "$home" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+if ! grep -q AHOME "$work/a2vars.json" 2>/dev/null; then
+  echo "two_devices.sh: the copy of A did not reach Home" >&2
+  kill -TERM "$home" 2>/dev/null || true
+  wait "$home" || true
+  exit 1
+fi
+if ! play b_transfer b; then
+  kill -TERM "$home" 2>/dev/null || true
+  wait "$home" || true
+  exit 1
+fi
+status=0
+wait "$home" || status=$?
+home=
+if [ "$status" -ne 0 ]; then
+  echo "two_devices.sh: the copy of A left in Home failed" >&2
+  exit 1
+fi
+no_top_files a2
 play a_again a
 # LINE: C links as "bob", D takes the account over as "bob".
 play c_line c
 play d_line d
 # A's folder keeps no file of the old account at its top.
-if find "$work/a" -maxdepth 1 -type f | grep -q .; then
-  echo "two_devices.sh: files stayed in A's data folder:" >&2
-  find "$work/a" -maxdepth 1 -type f >&2
-  exit 1
-fi
+no_top_files a
