@@ -8,6 +8,7 @@
 
 #include "app/account/AccountFixture.h"
 #include "app/account/AccountTransfer.h"
+#include "app/account/AccountTransferEntrance.h"
 
 namespace {
 
@@ -109,6 +110,38 @@ TEST_F(AccountTransferTest, AFailedLineTransferTellsTheCallerBeforeTheStackIsCle
   EXPECT_EQ(api.Keys("transferGameDataByLine"), R"("accessToken":"***")");
   EXPECT_EQ(ui.Find(kEntrance), nullptr);
   EXPECT_EQ(finished, std::vector<bool>{false});
+}
+
+TEST_F(AccountTransferTest, AnAppleTransferFailsLikeLineAndSucceedsWithALinkedIdentity) {
+  MenuPopup::ShowAccountTransferEntrance([this](bool b) { finished.push_back(b); });
+  ui.Step();
+  EXPECT_FALSE(ui.IsActive(P(kEntrance, "goTransferApple"))) << "not offered on this platform";
+  auto* entrance = ui.Find(kEntrance)->GetComponent<AccountTransferEntrance>();
+  ASSERT_NE(entrance, nullptr);
+  // An identity no account is linked to.
+  entrance->TransferGameDataByApple("apple-nobody");
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive("Canvas/MenuPopup/DialogNetError"); }));
+  EXPECT_EQ(ui.Find(kEntrance), nullptr);
+  EXPECT_EQ(finished, std::vector<bool>{false}) << "told before the stack was cleared";
+  EXPECT_FALSE(GameData::Instance().accountTransfer);
+  ASSERT_TRUE(ui.Tap("Canvas/MenuPopup/DialogNetError/buttonClose"));
+  ui.Step(2);
+
+  // The player's account linked to an identity first.
+  bool linked = false;
+  ASSERT_TRUE(client().RegisterAppleAccount("apple-identity-1", false,
+                                            [&](ClientBase::RESULTTYPE r, ClientBase::ProtocolPtr) {
+                                              linked = r == ClientBase::SUCCESS;
+                                            }));
+  ASSERT_TRUE(ui.StepUntil([&] { return linked; }));
+  MenuPopup::ShowAccountTransferEntrance(nullptr);
+  ui.Step();
+  entrance = ui.Find(kEntrance)->GetComponent<AccountTransferEntrance>();
+  entrance->TransferGameDataByApple("apple-identity-1");
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive(P(kComp, "goApple")); }));
+  EXPECT_EQ(ui.Find(kEntrance), nullptr);
+  EXPECT_EQ(api.Keys("transferGameDataByApple").find("apple-identity-1"), std::string::npos)
+      << "masked in the server's log";
 }
 
 TEST_F(AccountTransferTest, ACancelledLineLoginSendsNothing) {
