@@ -6,6 +6,7 @@
 
 #include "app/account/AccountFixture.h"
 #include "app/account/AccountRegistrationEntrance.h"
+#include "engine/canvas/Dropdown.h"
 #include "ui/Indicator.h"
 
 namespace {
@@ -87,6 +88,22 @@ TEST_F(AccountRegistrationTest, RegisteringByMailShowsTheIssuedPasswordInTheEntr
   EXPECT_EQ(ui.TextOf(P(kEntrance, "mailParent/registration/goParent/txtMail")),
             "alice@example.com");
   EXPECT_EQ(ui.TextOf(P(kEntrance, "mailParent/registration/goParent/txtPass")), Player().password);
+}
+
+TEST_F(AccountRegistrationTest, TheChosenQuestionIsTheOneConfirmedAndSent) {
+  FillQuestions(kQuestions);
+  OpenForm();
+  ui.Find(P(kForm, "dropdownQuestion"))->GetComponent<engine::Dropdown>()->SetValue(1);
+  Type(P(kForm, "inputEmail"), "erin@example.com");
+  Type(P(kForm, "inputAnswer"), "7");
+  ui.Step();
+  ASSERT_TRUE(ui.Tap(P(kForm, "buttonOK")));
+  ui.Step();
+  EXPECT_EQ(ui.TextOf(P(kConfirm, "textQuestion")), "好きなトランプの数字は？");
+  ASSERT_TRUE(ui.Tap(P(kConfirm, "btnOK")));
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive(P(kComp, "registrationMail")); }));
+  EXPECT_EQ(api.Keys("registerAccount"),
+            R"("mailAddress":"erin@example.com","questionId":2,"answer":"7")");
 }
 
 TEST_F(AccountRegistrationTest, WithoutQuestionsTheFormSendsQuestionZeroAndAFailureKeepsIt) {
