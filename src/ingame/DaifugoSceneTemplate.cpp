@@ -108,18 +108,12 @@ engine::Template<DaifugoScene> DaifugoSceneTemplate() {
 
         // Views.
         self.deckView = ui::Stretch(root, "DeckView").AddComponent<DeckView>();
-        self.memberInfoView = ui::Stretch(root, "MemberInfoView").AddComponent<MemberInfoView>();
-        self.fxView = ui::Stretch(root, "FxView").AddComponent<FxView>();
-        engine::Node& nav =
-            ui::Box(root, "NavigationView", {.pos = {-95, -300}, .size = {420, 120}});
-        ui::Image(nav, "bg", ui::Fill(), nullptr, kPanel);
-        auto& navigation = nav.AddComponent<NavigationView>();
-        navigation.txtGuide = ui::Label(nav, "txtGuide", ui::Fill(8), 24);
-        self.navigationView = navigation;
+        self.memberInfoView = engine::Instantiate(MemberInfoViewTemplate(), root);
+        self.fxView = engine::Instantiate(FxViewTemplate(), root);
+        self.navigationView = engine::Instantiate(NavigationViewTemplate(), root);
         self.timerView = ui::Box(root, "TimerView", {.pos = {0, -200}, .size = {200, 40}})
                              .AddComponent<TimerView>();
-        self.shutampSelect = ui::Box(root, "ShutampSelect", {.pos = {0, -480}, .size = {600, 80}})
-                                 .AddComponent<ShutampSelect>();
+        self.shutampSelect = engine::Instantiate(ShutampSelectTemplate(), root);
 
         // Displays.
         self.exchangeView = Badge(root, "exchangeView", {.pos = {0, 120}, .size = {360, 80}},
