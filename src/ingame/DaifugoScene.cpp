@@ -18,7 +18,7 @@
 #include "ingame/IngameSound.h"
 #include "ingame/views/DeckView.h"
 #include "ingame/views/FxView.h"
-#include "ingame/views/IntroductionView.h"
+#include "ingame/views/Introduction/IntroductionView.h"
 #include "ingame/views/MemberInfoView.h"
 #include "ingame/views/NavigationView.h"
 #include "ingame/views/ResultViews.h"

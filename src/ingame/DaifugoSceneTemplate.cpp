@@ -13,7 +13,7 @@
 #include "ingame/IngameSound.h"
 #include "ingame/views/DeckView.h"
 #include "ingame/views/FxView.h"
-#include "ingame/views/IntroductionView.h"
+#include "ingame/views/Introduction/IntroductionView.h"
 #include "ingame/views/MemberInfoView.h"
 #include "ingame/views/NavigationView.h"
 #include "ingame/views/ResultViews.h"
@@ -64,13 +64,6 @@ engine::Toggle& MakeToggle(engine::Node& parent, const char* name, const ui::Rec
   toggle.targetGraphic = bg;
   toggle.graphic = check;
   return toggle;
-}
-
-engine::Template<IntroductionView> IntroductionTemplate() {
-  return {"IntroductionView", [](engine::Node& root) -> IntroductionView& {
-            ui::Fill().ApplyTo(root.rect());
-            return root.AddComponent<IntroductionView>();
-          }};
 }
 
 template <class T>
@@ -169,7 +162,7 @@ engine::Template<DaifugoScene> DaifugoSceneTemplate() {
             MakeToggle(toggles, "toggleProfile", {.pos = {0, -120}, .size = {170, 56}}, "詳細");
 
         self.popup_node = ui::Stretch(root, "popup_node");
-        self.prefabIntroduction = IntroductionTemplate();
+        self.prefabIntroduction = IntroductionViewTemplate();
         self.prefabResult1 = ResultTemplate<Result1>("Result1");
         self.prefabResult2 = ResultTemplate<Result2>("Result2");
         self.prefabResultGP = ResultTemplate<Result_gp>("Result_gp");

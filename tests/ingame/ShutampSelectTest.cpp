@@ -37,7 +37,8 @@ class ShutampSelectTest : public MatchSceneFixture {
     Game::Instance().cyalumeDeck = std::move(deck);
     scene = LoadMatch();
     ASSERT_TRUE(ui.StepUntil([&] { return CurtainOpen(); }));
-    frames.StepSeconds(3);  // past the introduction
+    ASSERT_TRUE(ui.StepUntil([&] { return !scene->instanceIntroduction; }, 60 * 20));
+    frames.Step(2);
     bar = scene->shutampSelect.get();
     ASSERT_NE(bar, nullptr);
   }
