@@ -41,7 +41,7 @@ Color Hex(const std::string& h) {
 
 // Where each screen seat's panel stands: the player's at the bottom, then
 // the right, the top and the left seat.
-const engine::Vector2 kPanelPos[4] = {{-215, -170}, {225, 90}, {0, 390}, {-225, 90}};
+const engine::Vector2 kPanelPos[4] = {{-200, -130}, {225, 90}, {0, 390}, {-225, 90}};
 
 // A marker object whose animator plays its entrance on the trigger "in".
 engine::Node& TurnMark(engine::Node& parent, const char* name, engine::Vector2 size,

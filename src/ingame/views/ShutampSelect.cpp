@@ -186,7 +186,7 @@ engine::Animator& InOut(engine::Node& n) {
 }
 
 float SlotX(int k) {
-  return -230.0f + 95.0f * static_cast<float>(k);
+  return -170.0f + 85.0f * static_cast<float>(k);
 }
 
 }  // namespace
@@ -194,7 +194,7 @@ float SlotX(int k) {
 engine::Template<ShutampSelect> ShutampSelectTemplate() {
   return {
       "ShutampSelect", [](engine::Node& root) -> ShutampSelect& {
-        ui::Rect{.pos = {0, -500}, .size = {600, 96}}.ApplyTo(root.rect());
+        ui::Rect{.pos = {-100, -510}, .size = {430, 90}}.ApplyTo(root.rect());
         ArtBox(root, "bg", ui::Fill(), "ingame/selector_bg",
                Color::FromRGBA8(0x20, 0x18, 0x30, 0xD0));
         auto& self = root.AddComponent<ShutampSelect>();
@@ -250,7 +250,7 @@ engine::Template<ShutampSelect> ShutampSelectTemplate() {
           self.CyalumeSelectItems.push_back(item);
         }
         engine::Button& mode =
-            ui::Button(root, "btnMode", {.pos = {255, 0}, .size = {80, 80}}, nullptr);
+            ui::Button(root, "btnMode", {.pos = {-175, 85}, .size = {80, 80}}, nullptr);
         ArtBox(mode.node(), "art", ui::Fill(), "ingame/btn_mode",
                Color::FromRGBA8(0xF2, 0x9E, 0xC4), "切替")
             .GetComponent<engine::Image>()
@@ -258,12 +258,15 @@ engine::Template<ShutampSelect> ShutampSelectTemplate() {
         mode.onClick.AddListener([s = engine::Ref<ShutampSelect>(self)] {
           if (ShutampSelect* me = s.get()) me->OnButtonMode();
         });
-        self.helpSyalume1 = ArtBox(root, "helpSyalume1", {.pos = {200, 80}, .size = {200, 56}},
+        self.helpSyalume1 = ArtBox(root, "helpSyalume1", {.pos = {-80, 150}, .size = {200, 56}},
                                    "ingame/help_cyalume1", Color::white(), "タップで切替");
         self.helpSyalume2 = ArtBox(root, "helpSyalume2", {.pos = {0, 80}, .size = {200, 56}},
                                    "ingame/help_cyalume2", Color::white(), "長押しで点灯");
-        self.helpSyalume1->SetActive(false);
-        self.helpSyalume2->SetActive(false);
+        // The hints show over the buttons and let taps through.
+        for (engine::Node* hint : {self.helpSyalume1.get(), self.helpSyalume2.get()}) {
+          hint->GetComponent<engine::Image>()->raycastTarget = false;
+          hint->SetActive(false);
+        }
         return self;
       }};
 }
