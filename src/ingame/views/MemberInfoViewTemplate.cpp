@@ -119,10 +119,10 @@ MemberInfoViewItem& Panel(engine::Node& parent, int seat) {
     self.sprite_remaining.push_back(nullptr);
     self.color_remaining.push_back(kClassColours[c - 1]);
   }
-  self.icon_remaining = ui::Image(root, "icon_remaining", {.pos = {55, -58}, .size = {70, 30}},
+  self.icon_remaining = ui::Image(root, "icon_remaining", {.pos = {55, -58}, .size = {70, 36}},
                                   nullptr, Color::FromRGBA8(0x10, 0x10, 0x18, 0xC0));
   self.text_remaining =
-      ui::Label(self.icon_remaining->node(), "text_remaining", ui::Fill(), 22, "--");
+      ui::Label(self.icon_remaining->node(), "text_remaining", ui::Fill(), 20, "--");
 
   // Marks of what the seat did; the play marks leave by themselves.
   const ui::Rect mark{.pos = {0, 0}, .size = {140, 48}};
