@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "ingame/views/Introduction/HonninData.h"
 #include "ingame/views/Introduction/IntroductionViewItem.h"
 #include "match/Player.h"
+#include "services/AssetStoreFixture.h"
 #include "ui/number/ImageNumber.h"
 #include "ui/number/ImageNumber_fx.h"
 
@@ -149,6 +151,56 @@ TEST_F(IntroductionViewTest, TeamMarkByTeamType) {
   }
   EXPECT_FALSE(fx.member->node().activeSelf());
   EXPECT_TRUE(fx.node().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// An idol's entrance pieces over the real package store.
+class HonninDataTest : public services_test::AssetStoreTest {
+ protected:
+  bool Until(const std::function<bool()>& done, int frames = 600) {
+    for (int i = 0; i < frames; ++i) {
+      Settle(1);
+      if (done()) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(HonninDataTest, PicturesTeamMarksAndVoiceComeAndTheMembersPackageGoesBack) {
+  UseList({"fxhonnin3", "fxhonnin_team"});
+  Cache("fxhonnin3", Package("fxhonnin3"));
+  Cache("fxhonnin_team", Package("fxhonnin_team"));
+  HonninData data(3);
+  data.LoadResource();
+  EXPECT_EQ(data.loadingCnt, 2);
+  ASSERT_TRUE(Until([&] { return data.loadingCnt == 0; }));
+  ASSERT_TRUE(data.sprite_member && data.sprite_member_ef && data.sprite_member_tx);
+  EXPECT_EQ(data.sprite_member->name, "fx_honnin_member_3");
+  EXPECT_EQ(data.sprite_member_tx->name, "fx_honnin_tx_3");
+  ASSERT_TRUE(data.spr_team4);
+  EXPECT_EQ(data.spr_team4->name, "fx_honnin_tx_team_TRAINEE");
+  EXPECT_NE(data.voice->audioClip, nullptr);
+  EXPECT_EQ(Count("fxhonnin3"), 1);
+  data.UnloadResource();
+  EXPECT_EQ(Count("fxhonnin3"), -1000);
+  EXPECT_GE(Count("fxhonnin_team"), 1);  // the team marks stay
+}
+
+// Unloaded before its package came: the late package is given back.
+TEST_F(HonninDataTest, APackageArrivingAfterTheUnloadIsGivenBack) {
+  UseList({"fxhonnin4", "fxhonnin_team"});
+  Cache("fxhonnin4", Package("fxhonnin4"));
+  Cache("fxhonnin_team", Package("fxhonnin_team"));
+  HonninData data(4);
+  data.LoadResource();
+  data.UnloadResource();
+  ASSERT_TRUE(Until([&] { return data.loadingCnt == 0; }));
+  Settle(5);
+  EXPECT_EQ(Count("fxhonnin4"), -1000);
+  EXPECT_EQ(data.sprite_member, nullptr);
 }
 
 }  // namespace
