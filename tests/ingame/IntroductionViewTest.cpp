@@ -115,7 +115,9 @@ TEST_F(IntroductionViewTest, OnlineEntrancesFollowSeatOrderAndAnIdolTakesFourSec
   const int order[] = {2, 3, 0, 1};
   for (int k = 0; k < 4; ++k) {
     EXPECT_TRUE(Item(v, order[k]).node().activeSelf()) << k;
-    if (k < 3) EXPECT_FALSE(Item(v, order[k + 1]).node().activeSelf()) << k;
+    if (k < 3) {
+      EXPECT_FALSE(Item(v, order[k + 1]).node().activeSelf()) << k;
+    }
     frames.StepSeconds(0.5f);
   }
   // The idol's entrance runs over the view for 4 s.
