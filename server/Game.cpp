@@ -267,6 +267,21 @@ std::optional<Game::User> Game::CommittedUser(int64_t userId) {
   return LoadUser(userId);
 }
 
+Game::MatchDecks Game::CommittedMatchDecks(int64_t userId) {
+  Db::Snapshot snapshot(db_);
+  MatchDecks decks;
+  auto user = LoadUser(userId);
+  if (!user) return decks;
+  auto deckId = [&](const char* key) {
+    const auto& v = user->profile.value(key, nlohmann::json(1));
+    return v.is_number_integer() ? v.get<int>() : 1;
+  };
+  decks.stamps = IdDeck(userId, "stamp", deckId("stampDeckId"));
+  for (int id : IdDeck(userId, "cyalume", deckId("cyalumeDeckId")))
+    decks.cyalumes.emplace_back(id, id == 0 ? 0 : ItemCount(userId, "cyalume", id));
+  return decks;
+}
+
 int64_t Game::NowSec() const {
   return std::chrono::duration_cast<std::chrono::seconds>(clock_().time_since_epoch()).count();
 }

@@ -89,6 +89,13 @@ class Game {
   // A player as last committed (never a command's rows still in its
   // transaction); nullopt when unknown.
   std::optional<User> CommittedUser(int64_t userId);
+  // The player's chosen stamp deck (five ids, 0 for an empty place) and
+  // glowstick deck (id and stock of each place), as last committed.
+  struct MatchDecks {
+    std::vector<int> stamps;
+    std::vector<std::pair<int, int>> cyalumes;
+  };
+  MatchDecks CommittedMatchDecks(int64_t userId);
 
  private:
   struct Ctx {

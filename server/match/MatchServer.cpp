@@ -317,19 +317,33 @@ void MatchServer::Handle(const std::shared_ptr<Conn>& conn, const std::string& n
     auto cards = ReadCards(in);
     if (table->stage == Table::Stage::Playing) table->referee->Trade(conn->seat, cards);
   } else if (name == "talk") {
+    // Only a stamp of the sender's own deck goes to the table.
     int id = in.I32();
-    Out f;
-    f.U8(conn->seat).I32(id);
-    for (auto& s : table->slots)
-      if (s.conn) SendTo(s.conn, "noticeTalk", f.b);
+    const auto& mine = table->slots[static_cast<std::size_t>(conn->seat)].stamps;
+    if (id != 0 && std::find(mine.begin(), mine.end(), id) != mine.end()) {
+      Out f;
+      f.U8(conn->seat).I32(id);
+      for (auto& s : table->slots)
+        if (s.conn) SendTo(s.conn, "noticeTalk", f.b);
+    }
   } else if (name == "shakeCyalume") {
+    // The sender's lit sticks, in the order they were lit.
+    const auto& slot = table->slots[static_cast<std::size_t>(conn->seat)];
     Out f;
-    f.U8(conn->seat).U8(0);
+    f.U8(conn->seat).U8(static_cast<int>(slot.lit.size()));
+    for (int place : slot.lit)
+      f.I32(slot.cyalumes[static_cast<std::size_t>(place)].first);
     for (auto& s : table->slots)
       if (s.conn) SendTo(s.conn, "noticeShakeCyalume", f.b);
   } else if (name == "switchCyalume") {
-    in.U8();
-    in.U8();
+    int place = in.U8();
+    bool on = in.U8() != 0;
+    auto& slot = table->slots[static_cast<std::size_t>(conn->seat)];
+    auto& lit = slot.lit;
+    lit.erase(std::remove(lit.begin(), lit.end(), place), lit.end());
+    if (on && place < static_cast<int>(slot.cyalumes.size()) &&
+        slot.cyalumes[static_cast<std::size_t>(place)].first != 0)
+      lit.push_back(place);
   }
   if (table->referee->ended() && table->stage == Table::Stage::Playing) Finish(table);
 }
@@ -442,6 +456,9 @@ void MatchServer::FormTable(std::vector<std::shared_ptr<Conn>> humans) {
       s.userIdText = c->userIdText;
       s.name = c->name;
       s.token = c->token;
+      Game::MatchDecks decks = game_.CommittedMatchDecks(c->userId);
+      s.stamps = std::move(decks.stamps);
+      s.cyalumes = std::move(decks.cyalumes);
       s.conn = c;
       c->table = table;
       c->seat = i;
@@ -463,7 +480,6 @@ void MatchServer::FormTable(std::vector<std::shared_ptr<Conn>> humans) {
 }
 
 Bytes MatchServer::MatchingComplete(const Table& table, int forSeat) const {
-  (void)forSeat;
   Out f;
   for (int i = 0; i < 4; ++i) {
     const auto& s = table.slots[static_cast<std::size_t>(i)];
@@ -471,12 +487,24 @@ Bytes MatchServer::MatchingComplete(const Table& table, int forSeat) const {
     f.Str8(s.userIdText).I32(5001 + i).I32(1).I32(1).I32(1).I32(1).I32(0).Str8(s.name);
     f.I32(100).I32(cls >= 1 && cls <= 5 ? 6 - cls : 0).I32(0);
   }
-  f.U8(0);   // stamps of the recipient
+  // The stamps of the whole table, so that every player's stamps show.
+  std::vector<int> stamps;
+  for (const auto& s : table.slots)
+    for (int id : s.stamps)
+      if (id != 0 && std::find(stamps.begin(), stamps.end(), id) == stamps.end())
+        stamps.push_back(id);
+  f.U8(static_cast<int>(stamps.size()));
+  for (int id : stamps)
+    f.I32(id);
   f.U8(0);   // no bonus time
   f.U8(0);   // no event
   f.I32(0);  // guide member: the client picks one
   f.U8(0);   // unused ints
-  f.U8(0);   // glowsticks
+  // The recipient's glowstick deck with the stock of each.
+  const auto& mine = table.slots[static_cast<std::size_t>(forSeat)].cyalumes;
+  f.U8(static_cast<int>(mine.size()));
+  for (const auto& [id, cnt] : mine)
+    f.I32(id).I32(cnt);
   return f.b;
 }
 

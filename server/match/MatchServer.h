@@ -79,6 +79,9 @@ class MatchServer {
     bool readyDeal = false;      // "readyToReceiveDealCard" received
     int reserveMs = 0;
     int hayauchi = 0;
+    std::vector<int> stamps;                    // the player's stamp deck
+    std::vector<std::pair<int, int>> cyalumes;  // glowstick deck: id, stock
+    std::vector<int> lit;                       // deck places lit, in order
   };
   struct Table {
     explicit Table(std::array<int, 4> classes, std::uint64_t seed, MatchServer* server);

@@ -18,7 +18,7 @@
 #include "ingame/IngameSound.h"
 #include "ingame/views/DeckView.h"
 #include "ingame/views/FxView.h"
-#include "ingame/views/IntroductionView.h"
+#include "ingame/views/Introduction/IntroductionView.h"
 #include "ingame/views/MemberInfoView.h"
 #include "ingame/views/NavigationView.h"
 #include "ingame/views/ResultViews.h"
@@ -109,7 +109,7 @@ void DaifugoScene::InitScene() {
     if (IngameAssets* assets = IngameAssets::Instance()) assets->Init();
     if (IngameSound* sound = IngameSound::Instance()) sound->Init();
     if (DeckView* v = deckView.get()) v->Init(this);
-    if (MemberInfoView* v = memberInfoView.get()) v->Init(game->shutampList);
+    if (MemberInfoView* v = memberInfoView.get()) v->Init();
     if (ShutampSelect* v = shutampSelect.get())
       v->Init(this, GameData::Instance().shutampDeck, game->cyalumeDeck);
     if (FxView* v = fxView.get()) v->Init(game->guideMemberId);

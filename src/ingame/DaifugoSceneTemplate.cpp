@@ -13,7 +13,7 @@
 #include "ingame/IngameSound.h"
 #include "ingame/views/DeckView.h"
 #include "ingame/views/FxView.h"
-#include "ingame/views/IntroductionView.h"
+#include "ingame/views/Introduction/IntroductionView.h"
 #include "ingame/views/MemberInfoView.h"
 #include "ingame/views/NavigationView.h"
 #include "ingame/views/ResultViews.h"
@@ -66,13 +66,6 @@ engine::Toggle& MakeToggle(engine::Node& parent, const char* name, const ui::Rec
   return toggle;
 }
 
-engine::Template<IntroductionView> IntroductionTemplate() {
-  return {"IntroductionView", [](engine::Node& root) -> IntroductionView& {
-            ui::Fill().ApplyTo(root.rect());
-            return root.AddComponent<IntroductionView>();
-          }};
-}
-
 template <class T>
 engine::Template<T> ResultTemplate(const char* name) {
   return {
@@ -108,18 +101,12 @@ engine::Template<DaifugoScene> DaifugoSceneTemplate() {
 
         // Views.
         self.deckView = ui::Stretch(root, "DeckView").AddComponent<DeckView>();
-        self.memberInfoView = ui::Stretch(root, "MemberInfoView").AddComponent<MemberInfoView>();
-        self.fxView = ui::Stretch(root, "FxView").AddComponent<FxView>();
-        engine::Node& nav =
-            ui::Box(root, "NavigationView", {.pos = {-95, -300}, .size = {420, 120}});
-        ui::Image(nav, "bg", ui::Fill(), nullptr, kPanel);
-        auto& navigation = nav.AddComponent<NavigationView>();
-        navigation.txtGuide = ui::Label(nav, "txtGuide", ui::Fill(8), 24);
-        self.navigationView = navigation;
+        self.memberInfoView = engine::Instantiate(MemberInfoViewTemplate(), root);
+        self.fxView = engine::Instantiate(FxViewTemplate(), root);
+        self.navigationView = engine::Instantiate(NavigationViewTemplate(), root);
         self.timerView = ui::Box(root, "TimerView", {.pos = {0, -200}, .size = {200, 40}})
                              .AddComponent<TimerView>();
-        self.shutampSelect = ui::Box(root, "ShutampSelect", {.pos = {0, -480}, .size = {600, 80}})
-                                 .AddComponent<ShutampSelect>();
+        self.shutampSelect = engine::Instantiate(ShutampSelectTemplate(), root);
 
         // Displays.
         self.exchangeView = Badge(root, "exchangeView", {.pos = {0, 120}, .size = {360, 80}},
@@ -175,7 +162,7 @@ engine::Template<DaifugoScene> DaifugoSceneTemplate() {
             MakeToggle(toggles, "toggleProfile", {.pos = {0, -120}, .size = {170, 56}}, "詳細");
 
         self.popup_node = ui::Stretch(root, "popup_node");
-        self.prefabIntroduction = IntroductionTemplate();
+        self.prefabIntroduction = IntroductionViewTemplate();
         self.prefabResult1 = ResultTemplate<Result1>("Result1");
         self.prefabResult2 = ResultTemplate<Result2>("Result2");
         self.prefabResultGP = ResultTemplate<Result_gp>("Result_gp");

@@ -35,7 +35,9 @@ const GuideData::Guide* GuideData::Get(int guideId) {
 }
 
 const std::string& GuideData::Text(const Guide& guide, int voicePattern) {
-  const int style = std::clamp(voicePattern, 1, 5);
+  static const std::string none;
+  if (guide.text.empty()) return none;
+  const int style = std::clamp(voicePattern, 1, static_cast<int>(guide.text.size()));
   return guide.text[static_cast<std::size_t>(style - 1)];
 }
 

@@ -13,15 +13,16 @@ class GuideData {
  public:
   struct Guide {
     int id = 0;
-    int image = 0;                    // 1..8: "guide_A_<member>" .. "guide_H_<member>"
-    std::array<std::string, 5> text;  // speaking styles 1..5
+    int image = 0;                  // 1..8: "guide_A_<member>" .. "guide_H_<member>"
+    std::vector<std::string> text;  // speaking styles 1..5
   };
 
   // The 48 entries in table order.
   static const std::vector<Guide>& guideTable();
   // The first entry with that id, or nullptr.
   static const Guide* Get(int guideId);
-  // The wording for a member's speaking style (1..5, held to that range).
+  // The wording for a member's speaking style (1..5, held to that range and
+  // to the wordings there are; "" for none).
   static const std::string& Text(const Guide& guide, int voicePattern);
 };
 

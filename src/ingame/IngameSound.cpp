@@ -85,6 +85,9 @@ void IngameSound::LoadBuiltinSlots() {
       {"se_countup", &se_countup},
       {"se_levelup", &se_levelup},
       {"se_bonus", &se_bonus},
+      {"se_issuiryoku", &se_issuiryoku},
+      {"se_crown", &se_crown},
+      {"seGeininShow", &seGeininShow},
   };
   for (const auto& [key, slot] : slots)
     slot->clip = BuiltinClip(*builtin, text(key), format);

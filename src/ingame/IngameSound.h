@@ -35,6 +35,11 @@ class IngameSound : public engine::Component {
   SoundClip se_countup;
   SoundClip se_levelup;
   SoundClip se_bonus;
+  // The introduction's: the end of a strength count, the crown, an
+  // entertainer's entrance.
+  SoundClip se_issuiryoku;
+  SoundClip se_crown;
+  SoundClip seGeininShow;
 
   // Fills the slots from the built-in sound tables and the sound service's
   // tunes; a slot whose sound is missing stays empty.

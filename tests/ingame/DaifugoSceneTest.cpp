@@ -85,8 +85,8 @@ TEST_F(DaifugoSceneTest, OfflineMatchWithAutoPlayRunsToItsEndAndLeavesForTheMenu
   }
 }
 
-// Assets that never arrive hold the match 5 s; the introduction (and with it
-// the deal) follows 1 s later.
+// Assets that never arrive hold the match 5 s; the introduction follows 1 s
+// later, and the deal after it.
 TEST_F(DaifugoSceneTest, AssetsThatNeverArriveHoldTheMatchFiveSecondsThenTheIntroduction) {
   SetUpOffline();
   engine::SceneManager::LoadSceneImmediate("daifugo");
@@ -98,10 +98,11 @@ TEST_F(DaifugoSceneTest, AssetsThatNeverArriveHoldTheMatchFiveSecondsThenTheIntr
   EXPECT_TRUE(Game::Instance().noticeCommands.empty());
   frames.StepSeconds(0.4f);
   EXPECT_EQ(scene->phase, PHASE::INTRODUCTION);
-  frames.StepSeconds(0.8f);
+  // The introduction (no strengths to count): 1 s in, 1 s held, 0.6 s out.
+  frames.StepSeconds(3.2f);
   EXPECT_TRUE(scene->waitingEventList.empty());
   EXPECT_FALSE(scene->deckView->Saw("StartDealCard false"));
-  frames.StepSeconds(0.5f);
+  frames.StepSeconds(1.4f);
   EXPECT_TRUE(scene->deckView->Saw("StartDealCard false"));
 }
 

@@ -1,49 +1,63 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Template.h"
 #include "ingame/views/ViewLog.h"
+
+namespace engine {
+class Node;
+}
 
 namespace mallowfen::daifugo {
 
-// The four player panels. Until they are drawn the panel calls are noted.
+class MemberInfoViewItem;
+class MovableFxTurn;
+
+// The four player panels, by screen seat (0 = the local player), and the
+// turn marker between them. Operations take absolute seats; a seat that is
+// not at the table (SeatIndex -1) shows nothing. Each call is also noted in
+// the view's log.
 class MemberInfoView : public engine::Component, public ViewLog {
  public:
-  void Init(const std::vector<int>& shutampList) { (void)shutampList; }
-  void Refresh() { Note("Refresh"); }
-  void ClearFx() { Note("ClearFx"); }
-  void UpdateRemainingDeck() { ++remainingUpdates; }
-  void RefreshTeban(int who, bool begin) {
-    Note(Seat("RefreshTeban", who) + (begin ? " begin" : ""));
-  }
-  void ShowPass(int who) { Note(Seat("ShowPass", who)); }
-  void HidePass(int who) { Note(Seat("HidePass", who)); }
-  void ShowShibari(int who) { Note(Seat("ShowShibari", who)); }
-  void ShowGekishiba(int who) { Note(Seat("ShowGekishiba", who)); }
-  void ShowKaidan(int who) { Note(Seat("ShowKaidan", who)); }
-  void Show8Giri(int who) { Note(Seat("Show8Giri", who)); }
-  void ShowSupe3(int who) { Note(Seat("ShowSupe3", who)); }
-  void ShowHansoku(int who) { Note(Seat("ShowHansoku", who)); }
-  void ShowMiyakochi(int who) { Note(Seat("ShowMiyakochi", who)); }
-  void ShowAgari(int who) { Note(Seat("ShowAgari", who)); }
-  void ShowJunni(int who, int ranking) {
-    Note(Seat("ShowJunni", who) + " " + std::to_string(ranking));
-  }
-  void ShowShutamp(int who, int shutampId) {
-    Note(Seat("ShowShutamp", who) + " " + std::to_string(shutampId));
-  }
-  void ShakeCyalume(int who, const std::vector<int>& cyalumeIdList) {
-    Note(Seat("ShakeCyalume", who) + " " + std::to_string(cyalumeIdList.size()));
-  }
+  std::array<engine::Ref<MemberInfoViewItem>, 4> members;
+  std::array<engine::Template<engine::Node>, 4> prefabFxJunni;  // 1st .. 4th place
+  engine::Ref<MovableFxTurn> movableFxTurn;
+
+  void Init();
+  void RefreshTeban(int who, bool immidiate);
+  void ShowPass(int who);
+  void HidePass(int who);
+  void Show8Giri(int who);
+  void ShowKaidan(int who);
+  void ShowShibari(int who);
+  void ShowGekishiba(int who);
+  void ShowSupe3(int who);
+  void ShowHansoku(int who);
+  void ShowMiyakochi(int who);
+  void ShowAgari(int who);
+  void ShowJunni(int who, int ranking);
+  void ShowShutamp(int who, int shutampId);
+  void ShakeCyalume(int who, const std::vector<int>& cyalumeIdList);
+  void UpdateRemainingDeck();
+  void ClearFx();
+  void Refresh();
 
   int remainingUpdates = 0;
 
  private:
+  MemberInfoViewItem* Panel(int who) const;
   static std::string Seat(const char* what, int who) {
     return std::string(what) + " " + std::to_string(who);
   }
 };
+
+// "MemberInfoView": the four panels "member0".."member3" (the local
+// player's at the bottom, then clockwise) and the turn marker "fxTurn".
+engine::Template<MemberInfoView> MemberInfoViewTemplate();
 
 }  // namespace mallowfen::daifugo

@@ -4,35 +4,70 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Template.h"
+#include "ingame/GuideData.h"
 #include "ingame/views/ViewLog.h"
 
 namespace engine {
+class Image;
+class Node;
 class Text;
-}
+}  // namespace engine
 
 namespace mallowfen::daifugo {
 
-// The guide character. Until its picture and speech bubble are drawn it
-// writes the line into its text and plays the line's voice.
+// The guide character: a member of the group who comments on the match in a
+// speech window with her picture, a line and her voice. Lines come from the
+// guide table in the wording of the member's speaking style. The speech
+// window follows the guide option every frame; picture and text change even
+// while it is hidden.
 class NavigationView : public engine::Component, public ViewLog {
  public:
-  engine::Ref<engine::Text> txtGuide;
+  static constexpr const char* color_normal = "<color=#000000ff>";
+  static constexpr const char* color_auto = "<color=#ff567fff>";
 
-  int lastGuideId = 0;  // 0 for a free text
-  int lastImage = 0;
+  static NavigationView* Instance() { return instance_; }
+
+  engine::Ref<engine::Node> serifWindow;
+  engine::Ref<engine::Image> image_guide;
+  engine::Ref<engine::Text> text_guide;
+  int memberId = 0;
+  int imageId = 0;
+  int currentPriority = 10;
+  float waitPriority = 0;
+  int voicePattern = 0;  // 0..4: the wording of a line
+  bool isAutoMode = false;
+
+  // The last line asked for: its guide id (0 for a free text) and wording.
+  int lastGuideId = 0;
   std::string lastText;
 
-  void Init() {}
-  // A guide-table entry: its picture, the guide member's wording and voice
-  // (the voice while the guide toggle is on, or always when asked).
+  void Init();
+  // A line: refused while a more important one (smaller priority) holds
+  // its 2 s; the voice plays when `always` or while the guide option is on.
+  void SetGuide(int imageId, const std::string& text, int voiceId, int priority, bool always);
+  // A guide-table line in the member's wording; nothing for no line or a
+  // line without that wording.
+  void SetGuide(const GuideData::Guide* guide, int priority, bool always);
   void SetGuide(int guideId, int priority, bool always);
-  // A free text with a picture number and an optional voice (0: none).
-  void SetGuide(int image, const std::string& text, int voiceId, int priority, bool always);
-  // A guide-table entry shown with another picture.
-  void SetGuide2(int image, int guideId, int priority, bool always);
+  // A guide-table line shown with another picture.
+  void SetGuide2(int imageId, int guideId, int priority, bool always);
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
 
  private:
-  void Put(int guideId, int image, const std::string& text, int voiceId, bool always);
+  const std::string* Wording(const GuideData::Guide* guide) const;
+  // Shows the line unless refused; false when refused.
+  bool Put(int guideId, int image, const std::string& text, int voiceId, int priority, bool always);
+
+  static inline NavigationView* instance_ = nullptr;
 };
+
+// "NavigationView": the speech window ("serifWindow" with "text_guide") and
+// the guide picture ("image_guide").
+engine::Template<NavigationView> NavigationViewTemplate();
 
 }  // namespace mallowfen::daifugo

@@ -6,8 +6,7 @@
 namespace mallowfen::daifugo {
 
 // What a match view has been asked to show, one line a call ("ShowPass 2"),
-// kept while its own drawing is still to come; tests and the headless runs
-// read it.
+// beside what it draws; tests and the headless runs read it.
 class ViewLog {
  public:
   std::vector<std::string> calls;

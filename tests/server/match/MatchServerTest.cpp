@@ -477,3 +477,93 @@ TEST(MatchTable, RefusesWhatTheRulesForbidAndFinishesEveryMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads the fields of a noticeMatchingComplete after its four seats.
+struct CompleteTail {
+  std::vector<int> stamps;
+  std::vector<std::pair<int, int>> cyalumes;
+};
+
+CompleteTail ReadTail(const Bytes& b) {
+  std::size_t at = 0;
+  auto u8 = [&] { return static_cast<int>(b.at(at++)); };
+  auto i32 = [&] {
+    std::uint32_t v = 0;
+    for (int k = 0; k < 4; ++k)
+      v = (v << 8) | b.at(at++);
+    return static_cast<int>(v);
+  };
+  auto str = [&] { at += static_cast<std::size_t>(u8()); };
+  for (int seat = 0; seat < 4; ++seat) {
+    str();
+    for (int k = 0; k < 6; ++k)
+      i32();
+    str();
+    for (int k = 0; k < 3; ++k)
+      i32();
+  }
+  CompleteTail t;
+  for (int n = u8(), k = 0; k < n; ++k)
+    t.stamps.push_back(i32());
+  u8();
+  u8();
+  i32();
+  for (int n = u8(), k = 0; k < n; ++k)
+    i32();
+  for (int n = u8(), k = 0; k < n; ++k) {
+    int id = i32();
+    t.cyalumes.emplace_back(id, i32());
+  }
+  return t;
+}
+
+}  // namespace
+
+// Matching-complete carries the table's stamps and the recipient's
+// glowstick deck with its stock; a stamp outside the sender's deck is not
+// passed on; a shake names the lit sticks in the order they were lit.
+TEST(MatchServer, StampsAndGlowsticksOfTheTableTravel) {
+  refserver::ServerOptions o;
+  o.match.level = 0;
+  o.match.cpuFillMs = 20;
+  TestServer t(o);
+  Session s = t.NewPlayer();
+  auto info = t.Call(s, "getMultiServerInfo", {{"matchingType", 2}});
+  RawClient c(info.value("serverPortNo", 0));
+  c.Send("authenticate", AuthFields(s, info.value("authKey", int64_t{0})));
+  ASSERT_TRUE(c.Until("successAuthenticate"));
+  c.Send("matching", MatchingFields());
+  auto complete = c.Until("noticeMatchingComplete");
+  ASSERT_TRUE(complete);
+  CompleteTail tail = ReadTail(*complete);
+  EXPECT_EQ(tail.stamps, (std::vector<int>{1, 2, 3, 4, 5}));
+  ASSERT_EQ(tail.cyalumes.size(), 5u);
+  EXPECT_EQ(tail.cyalumes[0], (std::pair<int, int>{501, 20}));
+  EXPECT_EQ(tail.cyalumes[4], (std::pair<int, int>{505, 20}));
+
+  Bytes stranger, own;
+  PutInt(stranger, 99);
+  PutInt(own, 4);
+  c.Send("talk", stranger);
+  c.Send("talk", own);
+  auto talk = c.Until("noticeTalk");
+  ASSERT_TRUE(talk);
+  ASSERT_EQ(talk->size(), 5u);
+  EXPECT_EQ(talk->at(4), 4);
+
+  c.Send("switchCyalume", {2, 1});
+  c.Send("switchCyalume", {0, 1});
+  c.Send("switchCyalume", {3, 1});
+  c.Send("switchCyalume", {3, 0});
+  c.Send("switchCyalume", {9, 1});  // no such place
+  c.Send("shakeCyalume", {});
+  auto shake = c.Until("noticeShakeCyalume");
+  ASSERT_TRUE(shake);
+  ASSERT_EQ(shake->size(), 2u + 2 * 4);
+  EXPECT_EQ(shake->at(1), 2);
+  EXPECT_EQ(shake->at(5), 503 & 0xFF);
+  EXPECT_EQ((shake->at(4) << 8) | shake->at(5), 503);
+  EXPECT_EQ((shake->at(8) << 8) | shake->at(9), 501);
+}
