@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Template.h"
 #include "ingame/views/ViewLog.h"
 #include "match/DaifugoLogic.h"
 
 namespace mallowfen::daifugo {
 
 class DaifugoScene;
+class FieldDeck;
+class TrumpCard;
 
 // The card table. Until its cards land it only notes the calls and answers
 // as an idle table: a deal ends on the next frame (OnDealEnd), and nothing
@@ -18,6 +21,11 @@ class DeckView : public engine::Component, public ViewLog {
  public:
   void Init(DaifugoScene* scene) { scene_ = scene; }
   bool isBusy() const { return false; }
+
+  // The card objects of the match, one per id (101 .. 413, 1001, 1002).
+  std::vector<TrumpCard*> cards;
+  // The first card with this id; null for an id no card shows.
+  TrumpCard* GetCard(int cardId) const;
 
   void Refreash() { Note("Refreash"); }
   void Clear() { Note("Clear"); }
