@@ -51,6 +51,11 @@ class DeckView : public engine::Component, public ViewLog {
   void StartSelectTrade() { Note("StartSelectTrade"); }
   void EndSelect() { Note("EndSelect"); }
 
+  // The player's choices from the hand, relayed to the scene.
+  void OnSelectHand(const std::vector<int>& dropCardIdList);
+  void OnSelectPass();
+  void EndSelectTradeCard(const std::vector<int>& cardList);
+
  protected:
   void Update() override;
 
