@@ -295,6 +295,11 @@ std::string ScenarioRunner::Wait(const ScenarioCommand& c) {
                ? ""
                : "wait gone " + w[1] + ": still shown" + within;
   }
+  if (w[0] == "interactable") {
+    return ui_.StepUntil([&] { return ui_.IsInteractable(w[1]); }, c.withinFrames)
+               ? ""
+               : "wait interactable " + w[1] + ": not usable" + within;
+  }
   // text
   return ui_.StepUntil([&] { return ui_.TextOf(w[1]) == w[2]; }, c.withinFrames)
              ? ""

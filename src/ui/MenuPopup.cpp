@@ -102,9 +102,11 @@ PopupOkDelegate ClearFlagOf(MenuPopup* manager) {
   };
 }
 
+// The master entry, else (also before any master data) the built-in
+// setting of the kind.
 std::string UrlOf(int type) {
   MasterData* master = MasterData::Instance();
-  if (!master || !master->mstUrlList) return "";
+  if (!master || !master->mstUrlList) return MstUrlList().GetUrl(type);
   return master->mstUrlList->GetUrl(type);
 }
 
