@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Selectable.h"
 #include "engine/card3d/CardCollider.h"
 #include "engine/card3d/CardRenderer.h"
 #include "engine/render/Camera.h"
@@ -18,6 +20,7 @@
 #include "match/Player.h"
 #include "support/HeadlessApp.h"
 #include "support/UiDriver.h"
+#include "ui/Layout.h"
 
 namespace {
 
@@ -59,6 +62,13 @@ class PlayerHandTest : public support::HeadlessApp {
     hand.card_offset_z = -0.001f;
     hand.node().transform().localPosition = {0, -0.4f, 0};
     timer.game = &g;
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::CanvasScaler>();
+    hand.button_drop = MakeButton("button_drop", 150);
+    hand.button_cancel = MakeButton("button_cancel", -150);
+    hand.button_pass_normal = MakeButton("button_pass_normal", 0);
+    hand.button_pass_simple = MakeButton("button_pass_simple", 0);
+    hand.button_exchange = MakeButton("button_exchange", 150);
     hand.Init(&view);
   }
   void TearDown() override { Game::Instance().EndGame(); }
@@ -79,6 +89,17 @@ class PlayerHandTest : public support::HeadlessApp {
   }
 
   TrumpCard& Card(int id) { return *view.GetCard(id); }
+
+  engine::Button& MakeButton(const char* name, float x) {
+    engine::Image& bg = ui::Image(canvas, name, {.pos = {x, -400}, .size = {160, 80}}, nullptr,
+                                  engine::Color::white());
+    auto& b = bg.node().AddComponent<engine::Button>();
+    b.targetGraphic = bg;
+    return b;
+  }
+  bool Shown(const engine::Ref<engine::Button>& b) const {
+    return b && b->node().activeInHierarchy();
+  }
 
   Vector2 At(int id) {
     Vector3 s = cam.WorldToScreenPoint(Card(id).node().position());
@@ -102,6 +123,7 @@ class PlayerHandTest : public support::HeadlessApp {
 
   support::UiDriver ui{app, frames};
   Node& root = engine::SceneManager::CreateRoot("table");
+  Node& canvas = engine::SceneManager::CreateRoot("Canvas");
   Node& camNode = root.AddChild("camera");
   engine::Camera& cam = camNode.AddComponent<engine::Camera>();
   DeckView& view = root.AddChild("DeckView").AddComponent<DeckView>();
@@ -259,6 +281,92 @@ TEST_F(PlayerHandTest, ATradeTimeOutCompletesFromTheChoosableList) {
   ui.Step(21 * 60);
   ASSERT_EQ(Sent().size(), 1u);
   EXPECT_EQ(Sent()[0], "EndSelectTradeCard 103 205");
+}
+
+TEST_F(PlayerHandTest, TheFirstPlayButtonWaitsForALegalPlayWithTheDiamondThree) {
+  Game::Instance().isFirstTurn = true;
+  Deal({101, 401, 301, 104});
+  StartTurn();
+  // The diamond 3 alone is a legal play: the button shows at once.
+  EXPECT_TRUE(Shown(hand.button_drop));
+  Tap(104);  // dark: no play holds it with the diamond 3
+  EXPECT_FALSE(Card(104).selected);
+  Tap(101);
+  EXPECT_TRUE(Shown(hand.button_drop));
+  ASSERT_TRUE(ui.Tap(hand.button_drop->node()));
+  ui.Step(2);
+  ASSERT_EQ(Sent().size(), 1u);
+  EXPECT_NE(Sent()[0].find("401"), std::string::npos) << Sent()[0];
+  EXPECT_NE(Sent()[0].find("101"), std::string::npos) << Sent()[0];
+}
+
+TEST_F(PlayerHandTest, TheLastCardShowsACancelButtonThatCannotBeUsed) {
+  Deal({107});
+  StartTurn();
+  EXPECT_TRUE(Shown(hand.button_cancel));
+  EXPECT_FALSE(hand.button_cancel->interactable());
+  EXPECT_FALSE(Shown(hand.button_pass_normal));  // a lead cannot pass
+  ASSERT_TRUE(ui.Tap(hand.button_cancel->node()));
+  ui.Step(2);
+  EXPECT_TRUE(Card(107).selected);
+  ASSERT_TRUE(ui.Tap(hand.button_drop->node()));
+  ui.Step(2);
+  EXPECT_EQ(Sent(), std::vector<std::string>{"OnSelectHand 107"});
+}
+
+TEST_F(PlayerHandTest, AStairsNeedingOneJokerTakesTheFirstInHandOrder) {
+  Game& g = Game::Instance();
+  g.handType = HandType::KAIDAN;
+  g.handCardNum = 3;
+  g.handMinNumber = 1;
+  Deal({109, 111, 303, 1001, 1002});
+  StartTurn();
+  // The only stairs with the spade J is J, joker, K: one tap completes it.
+  Tap(109);
+  EXPECT_TRUE(Card(111).selected);
+  ASSERT_TRUE(hand.matchedHand.has_value());
+  EXPECT_TRUE(Card(1001).selected);
+  EXPECT_FALSE(Card(1002).selected);
+  EXPECT_FALSE(Card(1002).selectable);
+  EXPECT_EQ(Card(1002).color_type(), TrumpCard::COLOR_TYPE::DARK);
+  hand.OnButtonDrop();
+  ASSERT_EQ(Sent().size(), 1u);
+  EXPECT_NE(Sent()[0].find("1001"), std::string::npos) << Sent()[0];
+  EXPECT_EQ(Sent()[0].find("1002"), std::string::npos) << Sent()[0];
+}
+
+TEST_F(PlayerHandTest, BothJokersStandInFirstBeforeSecond) {
+  Deal({105, 1001, 1002});
+  StartTurn();
+  Tap(105);
+  Tap(1002);
+  Tap(1001);
+  ASSERT_TRUE(hand.matchedHand.has_value());
+  hand.OnButtonDrop();
+  ASSERT_EQ(Sent().size(), 1u);
+  EXPECT_EQ(Sent()[0], "OnSelectHand 105 1001 1002");
+}
+
+TEST_F(PlayerHandTest, ATradeWithNothingToChooseCentresTheExchangeButton) {
+  Game& g = Game::Instance();
+  Deal({103, 104, 205, 1001, 413});
+  g.players[0]->currentClass = mallowfen::daifugo::DaifugoConst::Class::Daihinmin;
+  hand.StartSelectTrade();
+  ui.Step(2);
+  ASSERT_TRUE(hand.tradeInfo.enableSelectList.empty());
+  EXPECT_TRUE(Shown(hand.button_exchange));
+  EXPECT_FALSE(Shown(hand.button_cancel));
+  EXPECT_FLOAT_EQ(hand.button_exchange->node().transform().localPosition.x, 0);
+  // The cards to give are marked and already chosen; tapping others does nothing.
+  EXPECT_TRUE(Card(1001).selected);
+  EXPECT_TRUE(Card(1001).arrow);
+  Tap(103);
+  EXPECT_FALSE(Card(103).selected);
+  ASSERT_TRUE(ui.Tap(hand.button_exchange->node()));
+  ui.Step(2);
+  ASSERT_EQ(Sent().size(), 1u);
+  EXPECT_NE(Sent()[0].find("1001"), std::string::npos) << Sent()[0];
+  EXPECT_NE(Sent()[0].find("413"), std::string::npos) << Sent()[0];
 }
 
 }  // namespace

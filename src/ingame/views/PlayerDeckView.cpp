@@ -27,6 +27,14 @@ bool IsJoker(int id) {
   return id == 1001 || id == 1002;
 }
 
+// The play lists this joker by its own id (not merely through the any-joker
+// placeholder, which every joker matches).
+bool Names(const DaifugoLogic::HandInfo& play, int id) {
+  for (int c : play.cardList)
+    if (c == id) return true;
+  return false;
+}
+
 void Show(const engine::Ref<engine::Button>& b, bool on) {
   if (engine::Button* p = b.get()) {
     if (p->node().activeSelf() != on) p->node().SetActive(on);
@@ -366,7 +374,7 @@ void PlayerDeckView::OnButtonDrop() {
   if (timerView) timerView->TimerStop();
   std::vector<int> jokers;
   for (int id : selectedCardList)
-    if (IsJoker(id) && !matchedHand->Contains(id)) jokers.push_back(id);
+    if (IsJoker(id) && !Names(*matchedHand, id)) jokers.push_back(id);
   // Explicit jokers the play names stay; each placeholder takes the next
   // selected joker.
   std::vector<int> ids;
@@ -433,7 +441,7 @@ void PlayerDeckView::OnTimeupSelectHand() {
   DaifugoLogic::HandInfo play = *chosen;
   std::vector<int> jokers;
   for (TrumpCard* c : deck)
-    if (c && IsJoker(c->cardId) && !play.Contains(c->cardId)) jokers.push_back(c->cardId);
+    if (c && IsJoker(c->cardId) && !Names(play, c->cardId)) jokers.push_back(c->cardId);
   selectedCardList.clear();
   for (int id : play.cardList) {
     if (id == 1000 && !jokers.empty()) {
