@@ -145,6 +145,7 @@ void BM_MatchFrameWindow(benchmark::State& state) {
     state.SkipWithError("no window");
     return;
   }
+  state.SetLabel(app.videoDriver());
   BuildScreen();
   engine::FrameDriver frames(app);
   frames.Step(10);
