@@ -30,6 +30,8 @@ namespace {
 
 // The layer the card objects and their touch rays share.
 constexpr int kCardLayer = 8;
+// A card's height in world units at scale 1.
+constexpr float kCardHeight = 0.5f;
 
 const engine::Color kButton = engine::Color::FromRGBA8(0xE8, 0x6A, 0x2A);
 const engine::Color kButtonPass = engine::Color::FromRGBA8(0x3A, 0x6E, 0xC8);
@@ -52,8 +54,8 @@ engine::Button& MakeButton(engine::Node& parent, const char* name, const ui::Rec
 engine::Node& MakeArrow(engine::Node& card) {
   engine::Node& a = card.AddChild("icon_arrow");
   a.SetLayer(kCardLayer);
-  a.transform().localPosition = {0, 0.62f, 0};
-  a.transform().localScale = {0.25f, 0.18f, 1};
+  a.transform().localPosition = {0, 0.31f, 0};
+  a.transform().localScale = {0.125f, 0.09f, 1};
   auto& r = a.AddComponent<engine::SpriteRenderer>();
   // One unit square, scaled to a flat marker.
   r.sprite = engine::Sprite::Create(engine::Texture::White(), engine::Rect{0, 0, 4, 4},
@@ -133,7 +135,9 @@ void BuildCardTable(DaifugoScene& scene, engine::Node& sceneRoot) {
   bgCam.depth = -1;
   bgCam.cullingMask = 0;
   auto& cam = camRoot.AddComponent<engine::Camera>();
-  cam.orthographicSize = 2.4f;
+  // The table is 2.4 units tall; world x 1.0, where a swept field pile
+  // ends, lies beyond its right edge.
+  cam.orthographicSize = 1.2f;
   cam.depth = 0;
   cam.cullingMask = 1u << kCardLayer;
   cam.isMain = true;
@@ -152,8 +156,9 @@ void BuildCardTable(DaifugoScene& scene, engine::Node& sceneRoot) {
   view->prefabTrumpCard = [texture](engine::Node& parent) {
     engine::Node& n = parent.AddChild("card");
     n.SetLayer(kCardLayer);
-    n.AddComponent<engine::CardRenderer>(texture);
-    n.AddComponent<engine::CardCollider>();
+    n.AddComponent<engine::CardRenderer>(texture, engine::CardAtlas{}, 53, kCardHeight);
+    n.AddComponent<engine::CardCollider>(
+        engine::Vector2{0.5f * kCardHeight * 110.0f / 170.0f, 0.5f * kCardHeight});
     engine::Node& arrow = MakeArrow(n);
     auto& card = n.AddComponent<TrumpCard>();
     card.icon_arrow = arrow;
@@ -167,8 +172,8 @@ void BuildCardTable(DaifugoScene& scene, engine::Node& sceneRoot) {
   engine::Node& table = engine::SceneManager::CreateRoot("CardTable");
   auto& own = table.AddChild("hand0").AddComponent<PlayerDeckView>();
   // Large enough to tap: a full hand leaves every card's centre in sight.
-  own.node().transform().localPosition = {0, -1.75f, 0};
-  own.card_offset_x = 0.17f;
+  own.node().transform().localPosition = {0, -0.875f, 0};
+  own.card_offset_x = 0.085f;
   own.card_offset_z = -0.001f;
   own.card_scale = 0.5f;
   own.angle = 2.0f;
@@ -179,20 +184,21 @@ void BuildCardTable(DaifugoScene& scene, engine::Node& sceneRoot) {
     engine::Vector3 pos;
     float scale;
   };
-  const Seat seats[] = {{{1.05f, 0.3f, 0}, 0.3f}, {{0, 1.85f, 0}, 0.3f}, {{-1.05f, 0.3f, 0}, 0.3f}};
+  const Seat seats[] = {
+      {{0.525f, 0.15f, 0}, 0.3f}, {{0, 0.925f, 0}, 0.3f}, {{-0.525f, 0.15f, 0}, 0.3f}};
   view->views[0] = &own;
   for (int v = 1; v < 4; ++v) {
     auto& o = table.AddChild("hand" + std::to_string(v)).AddComponent<OtherDeckView>();
     o.node().transform().localPosition = seats[v - 1].pos;
     o.card_scale = seats[v - 1].scale;
-    o.card_offset_x = 0.03f;
+    o.card_offset_x = 0.015f;
     o.card_offset_z = -0.001f;
     o.angle = 3;
     o.ura = true;
     view->views[static_cast<std::size_t>(v)] = &o;
   }
   auto& field = table.AddChild("field").AddComponent<FieldDeck>();
-  field.node().transform().localPosition = {0, 0.25f, -0.9f};
+  field.node().transform().localPosition = {0, 0.125f, -0.9f};
   view->field = &field;
 
   if (TimerView* timer = scene.timerView.get()) BuildClocks(*timer);
