@@ -183,6 +183,9 @@ CREATE TABLE IF NOT EXISTS presents(present_seq INTEGER PRIMARY KEY AUTOINCREMEN
   title TEXT, body TEXT, received INTEGER);
 CREATE TABLE IF NOT EXISTS friends(user_id INTEGER, other_id INTEGER, state INTEGER,
   PRIMARY KEY(user_id, other_id));
+-- Device keys whose account was transferred to another device or cleared.
+CREATE TABLE IF NOT EXISTS gone_accounts(device_key TEXT, user_id INTEGER,
+  PRIMARY KEY(device_key, user_id));
 -- Every command reads one player's rows: without these each read scans
 -- every player's, and a command costs more the more players there are.
 CREATE INDEX IF NOT EXISTS cards_by_user ON cards(user_id);
@@ -506,7 +509,13 @@ Game::User& Game::Identify(Ctx& c, bool needToken) {
   std::string token = ReqString(c.req, "token", "");
   if (deviceKey.size() <= 10 || userId <= 0 || (needToken && token.size() <= 4)) throw refused;
   auto user = LoadUser(userId);
-  if (!user || !SecureEquals(user->deviceKey, deviceKey)) throw refused;
+  if (!user || !SecureEquals(user->deviceKey, deviceKey)) {
+    // The account left this device: the client wipes its local copy.
+    if (db_.QueryInt("SELECT 1 FROM gone_accounts WHERE device_key=? AND user_id=?",
+                     {deviceKey, userId}))
+      throw CommandFailure{302, "このアカウントは無効になりました。\nタイトルに戻ります。", 3};
+    throw refused;
+  }
   if (needToken && (user->token.empty() || !SecureEquals(user->token, token))) throw refused;
   RefreshTimers(*user);
   c.Use(std::move(*user));

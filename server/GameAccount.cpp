@@ -17,6 +17,9 @@ std::string Digest(const char* what, const std::string& token) {
 
 json Game::TransferReply(Ctx& c, User& target) {
   std::string deviceKey = ReqString(c.req, "deviceKey", "");
+  if (!target.deviceKey.empty() && target.deviceKey != deviceKey)
+    db_.Run("INSERT OR IGNORE INTO gone_accounts(device_key, user_id) VALUES(?, ?)",
+            {target.deviceKey, target.userId});
   target.deviceKey = deviceKey;
   target.token.clear();
   SaveUser(target);
@@ -39,6 +42,8 @@ static void RequireDevice(Db& db, const std::string& deviceKey) {
 json Game::clearAccount(Ctx& c) {
   User& u = Identify(c, false);
   int64_t id = u.userId;
+  db_.Run("INSERT OR IGNORE INTO gone_accounts(device_key, user_id) VALUES(?, ?)",
+          {u.deviceKey, id});
   for (const char* sql :
        {"DELETE FROM users WHERE user_id=?", "DELETE FROM cards WHERE user_id=?",
         "DELETE FROM items WHERE user_id=?", "DELETE FROM decks WHERE user_id=?",

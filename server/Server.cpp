@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cctype>
 
 #include <chrono>
 #include <csignal>
@@ -149,6 +150,7 @@ void Server::LoadSecrets() {
   op_.iv = setting("iv", options_.iv, 16);
   op_.matchKeyPrefix = setting("matchKeyPrefix", options_.matchKeyPrefix, 2);
   op_.receiptKey = setting("receiptKey", "", 32);
+  signInSecret_ = setting("signInSecret", "", 32);
   if (op_.apiPassPhrase.size() != 34 || op_.filePassPhrase.size() != 34 || op_.iv.size() != 16 ||
       op_.matchKeyPrefix.size() != 2) {
     throw std::runtime_error(
@@ -389,10 +391,29 @@ void Server::Routes() {
                     "text/html; charset=utf-8");
   });
   // Desktop stand-in of the LINE and Apple sign-in: a page that hands back a
-  // fresh token (the account commands accept any such token).
-  http_->Get(R"(/signin/(line|apple))", [](const httplib::Request& req, httplib::Response& res) {
+  // token (the account commands accept any such token). With
+  // "account=NAME" the token is the same for every sign-in as that name, so
+  // two devices signing in as one account can link and transfer; without
+  // it a fresh one.
+  http_->Get(R"(/signin/(line|apple))", [this](const httplib::Request& req,
+                                               httplib::Response& res) {
     std::string provider = req.matches[1];
-    std::string token = provider + "-" + Generate(nullptr, 32);
+    std::string token;
+    if (req.has_param("account")) {
+      std::string account = req.get_param_value("account");
+      bool valid = !account.empty() && account.size() <= 64;
+      for (char ch : account)
+        valid = valid && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '.' || ch == '_' ||
+                          ch == '-');
+      if (!valid) {
+        res.status = 400;
+        res.set_content("bad account name", "text/plain");
+        return;
+      }
+      token = provider + "-" + HmacSha256Hex(signInSecret_, provider + ":" + account).substr(0, 32);
+    } else {
+      token = provider + "-" + Generate(nullptr, 32);
+    }
     json body = provider == "line" ? json{{"accessToken", token}} : json{{"identityToken", token}};
     res.set_content(body.dump(), "application/json");
   });

@@ -93,6 +93,8 @@ class Server {
 
  private:
   void LoadSecrets();
+  // Keys the sign-in stand-in's tokens per account name (state secret).
+  std::string signInSecret_;
   void WriteOperatorFiles();
   void OpenMatchPort();
   void WidenApiBacklog();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,15 +13,22 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "api/Client.h"
 #include "app/SceneChanger.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/AppleSignIn.h"
 #include "platform/Http.h"
 #include "platform/LaunchLinks.h"
+#include "platform/LineLogin.h"
 #include "platform/OperatorConfig.h"
 #include "platform/Paths.h"
 #include "platform/Reachability.h"
+#include "platform/SignInPage.h"
 #include "platform/Store.h"
 #include "platform/UrlOpener.h"
 #include "services/assets/AssetBundleManager.h"
@@ -54,12 +62,16 @@ ScenarioRunner::ScenarioRunner(engine::App& app, const ScenarioScript& script, O
   // Frames in which a reply is on its way do not count towards a wait, so
   // a slow machine cannot use up a scenario's time limits.
   // So do frames in which asset packages are still arriving.
-  ui_.SetOutsideWait([] {
+  // So do frames in which a sign-in page is still answering.
+  ui_.SetOutsideWait([this] {
+    // A paced walk gives other processes real time on every frame.
+    if (paceMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(paceMs_));
     Client* client = Client::Instance();
     AssetBundleManager* store = AssetBundleManager::Instance();
     const bool api = client && client->currentAPI;
     const bool packages = store && !store->downloading.empty();
-    if (!api && !packages) return false;
+    const bool signIn = signInPage_ && signInPage_->running();
+    if (!api && !packages && !signIn) return false;
     platform::Http::Shared().Wait(std::chrono::milliseconds(2));
     return true;
   });
@@ -71,6 +83,14 @@ ScenarioRunner::ScenarioRunner(engine::App& app, const ScenarioScript& script, O
   store->fallback.reset();
   store_ = store.get();
   platform::Store::Install(std::move(store));
+  // Sign-ins answer by script; one without a scripted answer waits.
+  auto line = std::make_unique<platform::ScriptedLineLogin>();
+  line_ = line.get();
+  platform::LineLogin::Install(std::move(line));
+  auto apple = std::make_unique<platform::ScriptedAppleSignIn>();
+  apple_ = apple.get();
+  platform::AppleSignIn::Install(std::move(apple));
+  LoadVars();
 }
 
 ScenarioRunner::~ScenarioRunner() {
@@ -78,6 +98,99 @@ ScenarioRunner::~ScenarioRunner() {
   if (auto* device =
           dynamic_cast<platform::DesktopReachability*>(&platform::Reachability::Shared()))
     device->SetReachable(true);
+}
+
+std::string ScenarioRunner::WithVars(const std::string& text) const {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '$') {
+      std::size_t j = i + 1;
+      while (j < text.size() &&
+             (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_'))
+        ++j;
+      auto it = vars_.find(text.substr(i + 1, j - i - 1));
+      if (j > i + 1 && it != vars_.end()) {
+        out += it->second;
+        i = j;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+void ScenarioRunner::LoadVars() {
+  if (options_.varsFile.empty()) return;
+  std::ifstream in(options_.varsFile);
+  json stored = json::parse(in, nullptr, false);
+  if (!stored.is_object()) return;
+  for (auto it = stored.begin(); it != stored.end(); ++it)
+    if (it->is_string()) vars_[it.key()] = it->get<std::string>();
+}
+
+bool ScenarioRunner::SaveVars() const {
+  if (options_.varsFile.empty()) return true;
+  json all = json::object();
+  for (const auto& [k, v] : vars_)
+    all[k] = v;
+  // A captured value may be a password: the file is the user's alone.
+  const std::string text = all.dump();
+  int fd = ::open(options_.varsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
+                  0600);
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, 0600) == 0 &&
+            ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
+std::string ScenarioRunner::SignIn(const ScenarioCommand& c) {
+  const auto& w = c.words;
+  const bool line = w[0] == "line";
+  if (c.verb == "signout") {
+    const bool ok = w[1] == "ok";
+    const std::string message = ok ? "" : w[2];
+    if (line)
+      line_->AnswerLogout({ok, message});
+    else
+      apple_->AnswerLogout({ok, message});
+    return "";
+  }
+  using Kind = platform::LineLogin::LoginResult::Kind;
+  platform::LineLogin::LoginResult r;
+  if (w[1] == "cancel") {
+    r.kind = Kind::Cancel;
+  } else if (w[1] == "error") {
+    r.kind = Kind::Error;
+    r.message = w[2];
+  } else {
+    // The token the reference server's sign-in page gives for the account.
+    platform::SignInPage page;
+    std::string error;
+    if (!page.Start(w[0], w[2], line ? "accessToken" : "identityToken", &error))
+      return "signin: " + error;
+    std::optional<platform::SignInPage::Answer> answer;
+    // The page ends by its own time limit; frames spent on it do not count.
+    signInPage_ = &page;
+    const bool answered =
+        ui_.StepUntil([&] { return (answer = page.Take()).has_value(); }, c.withinFrames);
+    signInPage_ = nullptr;
+    if (!answered) return "signin: the sign-in page did not answer";
+    if (!answer->ok) return "signin: " + answer->error;
+    r.kind = Kind::Success;
+    r.accessToken = std::move(answer->token);
+  }
+  if (line) {
+    line_->AnswerLogin(std::move(r));
+  } else {
+    platform::AppleSignIn::LoginResult a;
+    a.kind = static_cast<platform::AppleSignIn::LoginResult::Kind>(r.kind);
+    a.accessToken = std::move(r.accessToken);
+    a.message = std::move(r.message);
+    apple_->AnswerLogin(std::move(a));
+  }
+  return "";
 }
 
 void ScenarioRunner::InstallFaultHook() {
@@ -168,8 +281,12 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
   }
   if (c.verb == "type") {
     if (!ui_.Tap(w[0])) return "type " + w[0] + ": no such active node";
-    ui_.Type(w[1]);
+    ui_.Type(WithVars(w[1]));
     ui_.Step();
+    return "";
+  }
+  if (c.verb == "pace") {
+    paceMs_ = ScenarioScript::ParseTime(w[0]);
     return "";
   }
   if (c.verb == "frames") {
@@ -218,6 +335,13 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
     return "";
   }
   if (c.verb == "store") return Store(c);
+  if (c.verb == "signin" || c.verb == "signout") return SignIn(c);
+  if (c.verb == "capture") {
+    if (!ui_.StepUntil([&] { return ui_.IsActive(w[1]); }, c.withinFrames))
+      return "capture " + w[1] + ": no such active node";
+    vars_[w[0]] = ui_.TextOf(w[1]);
+    return SaveVars() ? "" : "capture: the vars file cannot be written";
+  }
   if (c.verb == "purchase") {
     PurchaseManager* purchases = PurchaseManager::Instance();
     if (!purchases) return "purchase: no purchase manager";
@@ -313,7 +437,8 @@ std::string ScenarioRunner::Wait(const ScenarioCommand& c) {
                : "wait interactable " + w[1] + ": not usable" + within;
   }
   // text
-  return ui_.StepUntil([&] { return ui_.TextOf(w[1]) == w[2]; }, c.withinFrames)
+  const std::string expected = WithVars(w[2]);
+  return ui_.StepUntil([&] { return ui_.TextOf(w[1]) == expected; }, c.withinFrames)
              ? ""
              : "wait text " + w[1] + ": " + Quote(ui_.TextOf(w[1])) + ", not " + Quote(w[2]) +
                    within;
@@ -351,8 +476,9 @@ std::string ScenarioRunner::Expect(const ScenarioCommand& c) {
   }
   if (what == "text") {
     const std::string shown = ui_.TextOf(w[1]);
-    return shown == w[2] ? ""
-                         : "expect text " + w[1] + ": " + Quote(shown) + ", not " + Quote(w[2]);
+    return shown == WithVars(w[2])
+               ? ""
+               : "expect text " + w[1] + ": " + Quote(shown) + ", not " + Quote(w[2]);
   }
   if (what == "active") return ui_.IsActive(w[1]) ? "" : "expect active " + w[1] + ": not active";
   if (what == "inactive") return !ui_.IsActive(w[1]) ? "" : "expect inactive " + w[1] + ": active";

@@ -11,8 +11,11 @@
 
 namespace platform {
 class ScriptedStore;
+class ScriptedLineLogin;
+class ScriptedAppleSignIn;
 class Http;
 class RecordingUrlOpener;
+class SignInPage;
 }  // namespace platform
 
 // Plays a scenario on the headless game: taps and waits through the UI
@@ -27,6 +30,7 @@ class ScenarioRunner {
   struct Options {
     std::string adminFile;     // the server's FILE.admin.json
     std::string artifactsDir;  // pictures go to DIR/<scenario>/NAME.png
+    std::string varsFile;      // captured values, kept between runs (0600)
   };
 
   ScenarioRunner(engine::App& app, const ScenarioScript& script, Options options);
@@ -43,6 +47,11 @@ class ScenarioRunner {
   std::string Expect(const ScenarioCommand& c);
   std::string Server(const ScenarioCommand& c);
   std::string Store(const ScenarioCommand& c);
+  std::string SignIn(const ScenarioCommand& c);
+  // `text` with every $NAME of a captured value replaced by it.
+  std::string WithVars(const std::string& text) const;
+  void LoadVars();
+  bool SaveVars() const;
   std::string Admin(const std::string& method, const std::string& route, const std::string& body,
                     bool* ok);
   // The requests the server received after the mark, as JSON text.
@@ -64,6 +73,13 @@ class ScenarioRunner {
   std::map<std::string, int> lostReplies_;
   platform::RecordingUrlOpener* urls_ = nullptr;
   platform::ScriptedStore* store_ = nullptr;
+  platform::ScriptedLineLogin* line_ = nullptr;
+  platform::ScriptedAppleSignIn* apple_ = nullptr;
+  std::map<std::string, std::string> vars_;  // never printed
+  // Milliseconds of real time given away after each frame of a wait.
+  int paceMs_ = 0;
+  // The sign-in page a `signin` line is waiting for.
+  const platform::SignInPage* signInPage_ = nullptr;
   // The last purchase and restore started by the scenario, once finished.
   std::string purchaseResult_;
   std::string restoreResult_;

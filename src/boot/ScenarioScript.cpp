@@ -1,5 +1,6 @@
 #include "boot/ScenarioScript.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -165,6 +166,12 @@ std::string Check(ScenarioCommand& c) {
         ScenarioScript::ParseTime(c.verb == "seconds" && w[0].back() != 's' ? w[0] + "s" : w[0]);
     return f < 0 ? "bad time " + w[0] : "";
   }
+  if (c.verb == "pace") {
+    // Real milliseconds after each frame of later waits (0 ends it).
+    if (!needs(1)) return "pace takes milliseconds";
+    int ms = ScenarioScript::ParseTime(w[0]);
+    return ms < 0 || ms > 100 || w[0].back() == 's' ? "pace takes 0 to 100 milliseconds" : "";
+  }
   if (c.verb == "back" || c.verb == "pause" || c.verb == "resume" || c.verb == "mark")
     return needs(0) ? "" : c.verb + " takes nothing";
   if (c.verb == "screenshot")
@@ -199,6 +206,28 @@ std::string Check(ScenarioCommand& c) {
     return "";
   }
   if (c.verb == "restore") return needs(0) ? "" : "restore takes nothing";
+  if (c.verb == "signin") {
+    if (n >= 2 && (w[0] == "line" || w[0] == "apple")) {
+      if (w[1] == "ok" && needs(3)) return "";
+      if (w[1] == "cancel" && needs(2)) return "";
+      if (w[1] == "error" && needs(3) && c.quoted[2]) return "";
+    }
+    return "signin line|apple ok NAME | cancel | error \"MESSAGE\"";
+  }
+  if (c.verb == "signout") {
+    if (n >= 2 && (w[0] == "line" || w[0] == "apple")) {
+      if (w[1] == "ok" && needs(2)) return "";
+      if (w[1] == "error" && needs(3) && c.quoted[2]) return "";
+    }
+    return "signout line|apple ok | error \"MESSAGE\"";
+  }
+  if (c.verb == "capture") {
+    if (!needs(2)) return "capture takes a name and a path";
+    bool name = !w[0].empty();
+    for (char ch : w[0])
+      name = name && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_');
+    return name ? "" : "capture takes a name of [A-Za-z0-9_]";
+  }
   if (c.verb == "links") {
     if (needs(1) && w[0] == "take") return "";
     if (needs(2) && w[0] == "open" && c.quoted[1]) return "";

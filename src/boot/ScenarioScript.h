@@ -26,6 +26,12 @@
 //   wait link within 30s               (an invitation reached the running game)
 //   links take                         (as Home: the invitation, then
 //                                      getSnsFriendInviteInfo when both ids are set)
+//   signin line|apple ok NAME | cancel | error "MSG"
+//                                      (the next sign-in's answer; ok takes the
+//                                      reference server's token for the account NAME)
+//   signout line|apple ok | error "MSG"
+//   capture VAR PATH                   (the node's text kept as $VAR, for later
+//                                      "type" strings and, with --vars FILE, later runs)
 struct ScenarioCommand {
   int line = 0;
   std::string verb;                // "wait", "tap", "expect", ...

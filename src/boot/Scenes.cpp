@@ -5,6 +5,8 @@
 #include "app/SceneChanger.h"
 #include "app/Splash.h"
 #include "app/TitleScene.h"
+#include "app/account/AccountPopups.h"
+#include "app/option/OptionPopups.h"
 #include "app/placeholder/PlaceholderPanels.h"
 #include "app/terms/TermsPopups.h"
 #include "engine/canvas/Canvas.h"
@@ -81,6 +83,8 @@ void RegisterGameScenes() {
   RegisterTermsPopups();
   RegisterSocialTitlePopups();
   RegisterHomeTitlePopups();
+  RegisterAccountPopups();
+  RegisterOptionPopups();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);
   engine::SceneManager::Register("daifugo", BuildDaifugo);

@@ -17,6 +17,7 @@
 //   --headless --script FILE        plays a scenario (ScenarioScript.h) against the
 //     --admin F.admin.json          reference server whose admin access F names;
 //     [--artifacts DIR]             its pictures go to DIR/<scenario>/
+//     [--vars FILE]                 values it captures, kept for later runs (0600)
 //   --seed N                        seeds the matches' shuffles and CPU waits
 
 #include <cstdint>
@@ -44,7 +45,9 @@
 #include "foundation/Utility.h"
 #include "ingame/IngamePopups.h"
 #include "match/MatchRandom.h"
+#include "platform/AppleSignIn.h"
 #include "platform/LaunchLinks.h"
+#include "platform/LineLogin.h"
 #include "platform/Paths.h"
 #include "platform/SharedInstance.h"
 #include "platform/StorePage.h"
@@ -76,6 +79,7 @@ struct Options {
   std::string script;
   std::string admin;
   std::string artifacts;
+  std::string vars;
   std::string openUrl;
   std::optional<std::uint64_t> seed;
 };
@@ -142,6 +146,8 @@ bool Parse(int argc, char** argv, Options& out) {
       out.admin = argv[++i];
     } else if (a == "--artifacts" && more) {
       out.artifacts = argv[++i];
+    } else if (a == "--vars" && more) {
+      out.vars = argv[++i];
     } else if (a == "--open-url" && more) {
       out.openUrl = argv[++i];
     } else if (a == "--seed" && more) {
@@ -203,6 +209,10 @@ void RegisterServices() {
   platform::UrlOpener::Install(std::make_unique<platform::DesktopUrlOpener>());
   mallowfen::Utility::SetUrlOpener(
       [](const std::string& url) { platform::OpenOutsideAddress(url); });
+  // LINE and Apple sign-in through the reference server's sign-in page,
+  // after a person names the account in the overlay's window.
+  platform::LineLogin::Install(std::make_unique<platform::DesktopLineLogin>());
+  platform::AppleSignIn::Install(std::make_unique<platform::DesktopAppleSignIn>());
   mallowfen::Utility::SetVibrator([] { VibrationManager::Vibrate(VibrationManager::Normal); });
   Splash::onStart = [] { LocalNotification::Initialize(); };
   mallowfen::daifugo::RegisterIngamePopups();
@@ -225,11 +235,12 @@ bool HandLinkToRunningGame(const std::string& url) {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: daifugo [--scene NAME] [--headless] [--frames N] [--screenshot FILE]\n"
-                 "               [--size WxH] [--safe-area L,T,R,B] [--operator FILE]\n"
-                 "               [--data-dir DIR] [--resources DIR] [--open-url URL]\n"
-                 "               [--script FILE --admin FILE [--artifacts DIR]] [--seed N]\n");
+    std::fprintf(
+        stderr,
+        "usage: daifugo [--scene NAME] [--headless] [--frames N] [--screenshot FILE]\n"
+        "               [--size WxH] [--safe-area L,T,R,B] [--operator FILE]\n"
+        "               [--data-dir DIR] [--resources DIR] [--open-url URL]\n"
+        "               [--script FILE --admin FILE [--artifacts DIR] [--vars FILE]] [--seed N]\n");
     return 2;
   }
   // A scenario is read whole before anything starts, so that every mistake
@@ -291,7 +302,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.script.empty()) {
-    ScenarioRunner runner(app, script, {options.admin, options.artifacts});
+    ScenarioRunner runner(app, script, {options.admin, options.artifacts, options.vars});
     return runner.Run();
   }
 

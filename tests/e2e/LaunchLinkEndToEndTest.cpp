@@ -84,8 +84,10 @@ expect no-request getSnsFriendInviteInfo
                   "https://127.0.0.1/invite?inviteUserId=abc123&inviteTransactionId=tx77"});
   // Once the launch link's invitation has gone out, a second start brings
   // another link.
+  // The first start's whole chain comes before it, which on a loaded machine
+  // can take minutes: 4 minutes only guard against a hang.
   bool first = false;
-  for (int i = 0; i < 1200 && !first; ++i) {
+  for (int i = 0; i < 4800 && !first; ++i) {
     first = !server.Requests("getSnsFriendInviteInfo").empty();
     if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

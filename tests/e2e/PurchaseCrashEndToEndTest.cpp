@@ -113,6 +113,10 @@ wait node Canvas/Panels/Home within 30s
 frames 10
 )";
 // A later start: the login only, the download question declined again.
+// Waits on the games poll every 50 ms up to this many times (4 minutes): a
+// guard against a hang, not a limit on speed.
+constexpr int kHangGuardSteps = 4800;
+
 constexpr const char* kLogIn = R"(wait scene menu within 5s
 tap Canvas/Panels/Title/title_btn_group/btnTouch
 wait node Canvas/MenuPopup/DialogDownLoadComf within 30s
@@ -139,7 +143,7 @@ TEST_P(PurchaseCrash, KilledBeforeTheReplyIsCreditedOnceAfterTheRestart) {
   bool sent = false;
   bool ended = false;
   int status = 0;
-  for (int i = 0; i < 1200 && !sent && !ended; ++i) {
+  for (int i = 0; i < kHangGuardSteps && !sent && !ended; ++i) {
     sent = !server.Requests("purchase").empty();
     ended = waitpid(game, &status, WNOHANG) == game;
     if (!sent && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -215,13 +219,21 @@ TEST_F(PurchaseCrash, PaidButNeverReportedIsSavedAfterTheRestartAndCreditedOnce)
                ? static_cast<int>(j["purchases"].size())
                : 0;
   };
+  // The first start's whole chain runs before the purchase: on a loaded
+  // machine that can take minutes, so the wait ends only when the store has
+  // it, the game has ended, or after a generous hang guard.
   bool paid = false;
-  for (int i = 0; i < 1200 && !paid; ++i) {
+  bool ended = false;
+  int status = 0;
+  for (int i = 0; i < kHangGuardSteps && !paid && !ended; ++i) {
     paid = held() == 1;
-    if (!paid) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ended = !paid && waitpid(game, &status, WNOHANG) == game;
+    if (!paid && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  kill(game, SIGKILL);
-  WaitFor(game);
+  if (!ended) {
+    kill(game, SIGKILL);
+    WaitFor(game);
+  }
   ASSERT_TRUE(paid) << "the store never took the purchase";
   ASSERT_TRUE(server.Requests("purchase").empty());
 

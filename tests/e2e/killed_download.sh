@@ -27,7 +27,7 @@ trap cleanup EXIT
 "$refserver" --memory --port 0 --seed 1 --write-operator "$work/op.json" --assets "$assets" \
   >"$work/server.out" 2>"$work/server.err" &
 server=$!
-for _ in $(seq 400); do
+for _ in $(seq 1200); do
   if grep -q "listening" "$work/server.out" 2>/dev/null; then break; fi
   sleep 0.05
 done

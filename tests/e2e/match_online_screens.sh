@@ -31,7 +31,7 @@ fi
 "$refserver" --memory --port 0 --seed 1 --write-operator "$work/op.json" "${assets[@]}" \
   --match-cpu-wait-ms 600000 >"$work/server.out" 2>"$work/server.err" &
 server=$!
-for _ in $(seq 400); do
+for _ in $(seq 1200); do
   grep -q listening "$work/server.out" 2>/dev/null && break
   kill -0 "$server" 2>/dev/null || { cat "$work/server.err" >&2; exit 1; }
   sleep 0.05

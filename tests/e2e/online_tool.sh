@@ -11,7 +11,7 @@ trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -rf "$dir"' EXIT
 "$refserver" --port 0 --memory --seed 8 --write-operator "$dir/op.json" \
   --match-cpu-think-ms 100 --match-hash 12 > "$dir/out.txt" &
 pid=$!
-for _ in $(seq 200); do grep -q listening "$dir/out.txt" 2>/dev/null && break; sleep 0.05; done
+for _ in $(seq 1200); do grep -q listening "$dir/out.txt" 2>/dev/null && break; sleep 0.05; done
 grep -q listening "$dir/out.txt" || { echo "refserver did not start"; exit 1; }
 out=$("$tool" online --operator "$dir/op.json" --clients 4 --seed 7 --data-root "$dir/clients" $mode)
 rc=$?

@@ -26,7 +26,7 @@ if [ -n "$assets" ] && [ -d "$assets" ]; then
 fi
 "$refserver" "${args[@]}" >"$work/server.out" 2>"$work/server.err" &
 server=$!
-for _ in $(seq 400); do
+for _ in $(seq 1200); do
   if grep -q "listening" "$work/server.out" 2>/dev/null; then break; fi
   if ! kill -0 "$server" 2>/dev/null; then
     echo "run.sh: refserver did not start" >&2

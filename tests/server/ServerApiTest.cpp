@@ -413,7 +413,11 @@ TEST_F(ServerApi, WrongKindsOfValuesNeverBreakTheServer) {
 TEST_F(ServerApi, ClearAccountForgetsThePlayer) {
   Session s = t.NewPlayer();
   EXPECT_EQ(t.Call(s, "clearAccount")["resultType"], 0);
-  EXPECT_NE(t.Call(s, "timeProc")["resultType"], 0);
+  json r = t.Call(s, "timeProc");
+  EXPECT_NE(r["resultType"], 0);
+  // The account is no longer valid: the client wipes its copy.
+  EXPECT_EQ(r["resultCode"], 302);
+  EXPECT_EQ(r["nextSceneType"], 3);
 }
 
 TEST_F(ServerApi, TransferByMailMovesTheAccountToTheNewDevice) {
@@ -432,7 +436,14 @@ TEST_F(ServerApi, TransferByMailMovesTheAccountToTheNewDevice) {
                                                         {"password", password}}));
   ASSERT_EQ(r["resultType"], 0) << r.dump();
   EXPECT_EQ(r["userId"], s.userId);
-  EXPECT_NE(t.Call(s, "timeProc")["resultType"], 0);  // the old device lost it
+  json old = t.Call(s, "timeProc");  // the old device lost it
+  EXPECT_NE(old["resultType"], 0);
+  EXPECT_EQ(old["resultCode"], 302);
+  EXPECT_EQ(old["nextSceneType"], 3);
+  // A device that never held the account is refused as before.
+  Session stranger = s;
+  stranger.deviceKey = t.Call("createDeviceKey", t.Request(Session{}))["deviceKey"];
+  EXPECT_EQ(t.Call(stranger, "timeProc")["resultCode"], 301);
   EXPECT_NE(t.Call("transferGameData", t.Request(other, {{"deviceName", "d"},
                                                          {"mailAddress", "mio@velt36.invalid"},
                                                          {"password", "wrong-one"}}))["resultType"],
@@ -453,6 +464,23 @@ TEST_F(ServerApi, LineSignInTokenLinksAndTransfers) {
   EXPECT_NE(t.Call("transferGameDataByLine",
                    t.Request(other, {{"accessToken", "line-other"}}))["resultType"],
             0);
+}
+
+TEST_F(ServerApi, SignInTokensAreStablePerAccountName) {
+  auto token = [&](const std::string& query) -> std::string {
+    auto res = t.Client()->Get("/signin/line" + query);
+    if (!res || res->status != 200) return "";
+    return json::parse(res->body)["accessToken"];
+  };
+  const std::string alice = token("?account=alice");
+  ASSERT_FALSE(alice.empty());
+  EXPECT_EQ(token("?account=alice"), alice);
+  EXPECT_NE(token("?account=bob"), alice);
+  EXPECT_NE(token(""), token("")) << "without a name a fresh token";
+  EXPECT_EQ(token("?account=a%20b"), "") << "names outside [0-9A-Za-z._-] are refused";
+  auto apple = t.Client()->Get("/signin/apple?account=alice");
+  ASSERT_TRUE(apple);
+  EXPECT_NE(json::parse(apple->body)["identityToken"], alice);
 }
 
 TEST_F(ServerApi, StoreReceiptsAreCreditedOnceWhenSigned) {

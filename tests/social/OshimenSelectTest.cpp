@@ -98,11 +98,18 @@ TEST_F(OshimenSelectTest, ChoosingMarksTheTileAndTheSameTileAgainIsSilent) {
   EXPECT_TRUE(Chosen(popup, 1));
   EXPECT_FALSE(ui.IsActive(kRoot + "msg"));
   EXPECT_TRUE(ui.IsInteractable(kRoot + "btnSelect"));
+  // The shared member panel shows the member with its voice button, without
+  // an intimacy block.
+  const std::string panel = kRoot + "nodeMemberInfo/Common_MemberInfo/";
+  EXPECT_EQ(ui.TextOf(panel + "txtName"), "member1");
+  EXPECT_TRUE(ui.IsActive(panel + "goVoice"));
+  EXPECT_FALSE(ui.IsActive(panel + "intimacy"));
   popup.OnSelectMember(popup.mstIdolMember);
   EXPECT_EQ(TakeSound(), "");
   // Download off: the next choice goes at once.
   ASSERT_TRUE(ui.Tap(Tile(popup, 5)));
   EXPECT_TRUE(Chosen(popup, 5));
+  EXPECT_EQ(ui.TextOf(panel + "txtName"), "member5");
   int selected = 0;
   for (const auto& ref : popup.oshimenItems)
     selected += ref && ref->isSelected ? 1 : 0;

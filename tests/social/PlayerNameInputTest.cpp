@@ -103,8 +103,13 @@ TEST_F(PlayerNameInputTest, EachOpeningPicksAMemberAnew) {
     ASSERT_GE(popup.shownMember, 0);
     ASSERT_LT(popup.shownMember, static_cast<int>(popup.targetMembers.size()));
     shown.insert(popup.shownMember);
-    EXPECT_EQ(ui.TextOf(kRoot + "goMemberInfo/txtName"),
-              popup.targetMembers[static_cast<std::size_t>(popup.shownMember)].name);
+    const std::string panel = kRoot + "goMemberInfo/Common_MemberInfo/";
+    const auto& member = popup.targetMembers[static_cast<std::size_t>(popup.shownMember)];
+    EXPECT_EQ(ui.TextOf(panel + "txtName"), member.name);
+    EXPECT_EQ(ui.TextOf(panel + "txtBirthPlace"), member.birthPlace);
+    // The shared panel with the layout's member: no voice, no intimacy.
+    EXPECT_FALSE(ui.IsActive(panel + "goVoice"));
+    EXPECT_FALSE(ui.IsActive(panel + "intimacy"));
     manager->CloseAll();
     ui.Step();
   }

@@ -202,6 +202,12 @@ void BuildPlaceholderMenu(engine::Node& canvas, TitleScene& scene) {
         .onClick.AddListener([&home] { home.OnStartSingle(); });
     CaptionButton(root, "btnStartMulti", {.pos = {0, -140}, .size = {360, 100}}, "みんなで遊ぶ")
         .onClick.AddListener([&home] { home.OnStartMulti(); });
+    // The settings menu, as the real Home's menu button.
+    CaptionButton(root, "btnMenu", {.pos = {220, 380}, .size = {160, 72}}, "メニュー")
+        .onClick.AddListener([] {
+          if (AudioManager* audio = AudioManager::Instance()) audio->PlayButtonSE();
+          MenuPopup::ShowMenu();
+        });
     scene.home = &home;
   }
   auto& gacha = LabelledPage<PlaceholderPage>(panels, "Gacha", "Gacha");

@@ -10,6 +10,7 @@
 #include "app/DownLoadBundleManager.h"
 #include "app/Main.h"
 #include "app/TitleScene.h"
+#include "app/account/AccountClear.h"
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
@@ -242,8 +243,37 @@ void Title::OnAccountTrans() {
 }
 
 void Title::OnAccountClear() {
-  // The account clearing is wired with the account screens.
   ButtonSound();
+  engine::Ref<Title> self(this);
+  MenuPopup::ShowDialogAccountClear([self](bool yes) {
+    if (Title* t = self.get(); t && yes) t->AccountClearConfirm();
+  });
+}
+
+void Title::AccountClearConfirm() {
+  engine::Ref<Title> self(this);
+  MenuPopup::ShowDialogAccountClearConfirm([self](bool yes) {
+    Title* t = self.get();
+    if (!t || !yes) return;
+    Client* client = Client::Instance();
+    const bool sent = client && client->ClearAccount([self](ClientBase::RESULTTYPE result,
+                                                            ClientBase::ProtocolPtr protocol) {
+      Indicator::Hide();
+      Title* title = self.get();
+      if (!title) return;
+      // Nothing local goes unless the server has cleared the account.
+      if (result != ClientBase::SUCCESS) {
+        title->ShowErrorMsg("", result, std::move(protocol));
+        return;
+      }
+      MenuPopup::ShowDialogAccountClearComp([] { AccountClear::Wipe(); });
+    });
+    if (sent) {
+      Indicator::Show(1.0f);
+    } else {
+      t->ShowErrorMsg(err_accountClear, ClientBase::API_FIALED, nullptr);
+    }
+  });
 }
 
 void Title::OnClearCache() {

@@ -84,6 +84,8 @@ class Title : public engine::Component, public TitlePanel {
   void OnAccountTrans();
   void OnClearCache();
   void OnAccountClear();
+  // The second confirmation, then clearAccount; the wipe once it succeeded.
+  void AccountClearConfirm();
   void RefreshLogin();
   void ShowErrorMsg(title_errorcode errorcode, ClientBase::RESULTTYPE result,
                     ClientBase::ProtocolPtr protocol);

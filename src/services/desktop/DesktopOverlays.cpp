@@ -5,11 +5,14 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/InputField.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Text.h"
 #include "platform/AdNetworks.h"
+#include "platform/AppleSignIn.h"
+#include "platform/LineLogin.h"
 #include "platform/Store.h"
 
 namespace {
@@ -54,6 +57,16 @@ engine::Button& Button(engine::Node& parent, const char* name, engine::Vector2 p
 platform::DesktopStore* WaitingStore() {
   auto* store = dynamic_cast<platform::DesktopStore*>(&platform::Store::Shared());
   return store && store->question() ? store : nullptr;
+}
+
+platform::DesktopLineLogin* WaitingLine() {
+  auto* login = dynamic_cast<platform::DesktopLineLogin*>(&platform::LineLogin::Shared());
+  return login && login->waitingForPerson() ? login : nullptr;
+}
+
+platform::DesktopAppleSignIn* WaitingApple() {
+  auto* login = dynamic_cast<platform::DesktopAppleSignIn*>(&platform::AppleSignIn::Shared());
+  return login && login->waitingForPerson() ? login : nullptr;
 }
 
 }  // namespace
@@ -120,9 +133,56 @@ void DesktopOverlays::Build() {
   });
   adOverlay_ = &ad;
   ad.SetActive(false);
+
+  // The sign-in window of the LINE and Apple stand-ins: an account name of
+  // the reference server's sign-in page.
+  engine::Node& signIn = root.AddChild("SignInDialog");
+  signIn.rect().anchorMin = {0, 0};
+  signIn.rect().anchorMax = {1, 1};
+  signIn.rect().sizeDelta = {0, 0};
+  signIn.AddComponent<engine::Image>().SetColor({0, 0, 0, 0.5f});
+  engine::Node& box = Panel(signIn, "panel", {0, 0}, {560, 420}, engine::Color::white());
+  signInTitle_ = &Label(box, "title", {0, 150}, {520, 60}, 30, "");
+  Label(box, "caption", {0, 80}, {520, 40}, 22, "アカウント名");
+  engine::Node& field =
+      Panel(box, "account", {0, 20}, {460, 64}, engine::Color::FromRGBA8(0xF2, 0xF2, 0xF2));
+  engine::Text& typed = Label(field, "Text", {0, 0}, {440, 64}, 26, "");
+  typed.alignment = engine::TextAnchor::MiddleLeft;
+  auto& input = field.AddComponent<engine::InputField>();
+  input.textComponent = &typed;
+  input.characterLimit = 64;
+  signInAccount_ = &input;
+  Button(box, "btnLogin", {-100, -130}, "ログイン").onClick.AddListener([this] {
+    std::string name = signInAccount_ ? signInAccount_->text() : std::string();
+    if (auto* l = WaitingLine()) {
+      l->Answer(name);
+    } else if (auto* a = WaitingApple()) {
+      a->Answer(name);
+    }
+  });
+  Button(box, "btnCancel", {100, -130}, "キャンセル").onClick.AddListener([] {
+    if (auto* l = WaitingLine()) {
+      l->Cancel();
+    } else if (auto* a = WaitingApple()) {
+      a->Cancel();
+    }
+  });
+  signInDialog_ = &signIn;
+  signIn.SetActive(false);
 }
 
 void DesktopOverlays::Update() {
+  // The sign-in services answer their callers here, on the main thread.
+  platform::LineLogin::Shared().Poll();
+  platform::AppleSignIn::Shared().Poll();
+  const bool line = WaitingLine() != nullptr;
+  const bool signIn = line || WaitingApple() != nullptr;
+  if (signInDialog_ && signInDialog_->activeSelf() != signIn) {
+    if (signIn && signInTitle_)
+      signInTitle_->text = line ? "LINEログイン（開発用）" : "Appleでサインイン（開発用）";
+    if (signIn && signInAccount_) signInAccount_->SetText("");
+    signInDialog_->SetActive(signIn);
+  }
   platform::DesktopStore* store = WaitingStore();
   if (storeDialog_) {
     if (store) {

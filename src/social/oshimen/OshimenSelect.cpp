@@ -18,6 +18,7 @@
 #include "social/oshimen/OshimenItemGroup.h"
 #include "ui/Layout.h"
 #include "ui/PopupWidgets.h"
+#include "ui/header/Common_MemberInfo.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void OshimenSelect::Show(OnFinish finish) {
   isFinished = false;
   loading = Loading{};
   if (btnSelect) btnSelect->SetInteractable(false);
-  InitMemberInfo();
+  if (commonMemberInfo) commonMemberInfo->Init();
 
   MasterData* master = MasterData::Instance();
   if (master && master->mstIdolMemberList && content) {
@@ -56,32 +57,21 @@ void OshimenSelect::Show(OnFinish finish) {
   OnActivate(true);
 }
 
-void OshimenSelect::InitMemberInfo() {
-  if (imgMemberPhoto) imgMemberPhoto->node().SetActive(false);
-  if (txtMemberName) txtMemberName->text.clear();
-  if (txtMemberProfile) txtMemberProfile->text.clear();
-}
-
-void OshimenSelect::SetMemberInfo(const MstIdolMember& member, int generation) {
-  if (txtMemberName) txtMemberName->text = member.memberName;
-  if (txtMemberProfile) {
-    txtMemberProfile->text = member.nickname + "\n" + member.birthDay + "\n" + member.bloodType +
-                             "型\n" + member.hometown;
-  }
+void OshimenSelect::SetMemberInfo(std::shared_ptr<MstIdolMember> member, int generation) {
+  if (!commonMemberInfo) return;
   engine::Ref<OshimenSelect> self(this);
-  ImageLoder::Ensure().LoadSprite(
-      "profMember", mallowfen::Format("prof_member{0}", member.memberId),
-      [self, generation](engine::SpritePtr sp) {
-        OshimenSelect* s = self.get();
-        if (!s) return;
-        if (sp && s->imgMemberPhoto && s->generation_ == generation) {
-          s->imgMemberPhoto->SetSprite(sp);
-          s->imgMemberPhoto->node().SetActive(true);
-        }
-        // The photo's load has ended, whatever it brought.
-        if (s->generation_ == generation) s->loading.image = false;
+  commonMemberInfo->Init();
+  commonMemberInfo->SetMemberInfoData(
+      std::move(member), nullptr,
+      [self] {
+        if (OshimenSelect* s = self.get()) s->OnTapMember();
       },
-      true);
+      nullptr,
+      [self, generation] {
+        // The photo has arrived; a missing one is let go by the load limit.
+        OshimenSelect* s = self.get();
+        if (s && s->generation_ == generation) s->loading.image = false;
+      });
 }
 
 void OshimenSelect::OnSelectMember(std::shared_ptr<MstIdolMember> member) {
@@ -100,8 +90,7 @@ void OshimenSelect::OnSelectMember(std::shared_ptr<MstIdolMember> member) {
     StartRoutine(SelectMemberVoice(generation));
   }
   if (loading.IsLoading()) StartRoutine(LoadLimit(generation));
-  InitMemberInfo();
-  SetMemberInfo(*member, generation);
+  SetMemberInfo(member, generation);
 
   auto tileOf = [this](int id) -> OshimenItem* {
     for (const auto& ref : oshimenItems) {
@@ -168,20 +157,12 @@ engine::Template<OshimenSelect> OshimenSelectTemplate() {
         auto& self = root.AddComponent<OshimenSelect>();
         popupui::Text(root, "txtTitle", {.pos = {0, 530}, .size = {600, 50}}, 30,
                       "推しメンを選んでください");
-        engine::Node& info = ui::Box(root, "nodeMemberInfo", {.pos = {0, 415}, .size = {600, 170}});
+        engine::Node& info = ui::Box(root, "nodeMemberInfo", {.pos = {0, 418}, .size = {600, 180}});
         self.nodeMemberInfo = &info;
-        engine::Image& photo =
-            ui::Image(info, "imgMember", {.pos = {-220, 0}, .size = {128, 164}}, nullptr);
-        engine::Button& photoTap = photo.node().AddComponent<engine::Button>();
-        photoTap.onClick.AddListener([&self] { self.OnTapMember(); });
-        self.imgMemberPhoto = &photo;
-        engine::Text& name = ui::Label(info, "txtName", {.pos = {60, 55}, .size = {400, 44}}, 26);
-        name.SetColor(popupui::kInk);
-        self.txtMemberName = &name;
-        engine::Text& profile =
-            ui::Label(info, "txtProfile", {.pos = {60, -25}, .size = {400, 110}}, 18);
-        profile.SetColor(popupui::kInk);
-        self.txtMemberProfile = &profile;
+        Common_MemberInfo& panel = engine::Instantiate(Common_MemberInfoTemplate(), info);
+        // Half size: the tiles take the rest of the popup.
+        panel.node().transform().localScale = {0.5f, 0.5f, 1};
+        self.commonMemberInfo = &panel;
         engine::Text& hint = popupui::Text(root, "msg", {.pos = {0, 415}, .size = {600, 60}}, 24,
                                            "メンバーをタップしてください");
         self.msg = &hint.node();

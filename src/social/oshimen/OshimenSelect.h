@@ -12,14 +12,13 @@
 #include "social/oshimen/OshimenItem.h"
 #include "ui/AbstractPopup.h"
 
+class Common_MemberInfo;
 class MstIdolMember;
 namespace mallowfen::daifugo {
 class MatchRandom;
 }
 namespace engine {
 class Button;
-class Image;
-class Text;
 }  // namespace engine
 
 // The new player's choice of a favourite member: a tile per selectable
@@ -54,10 +53,8 @@ class OshimenSelect : public AbstractPopup {
   // The source of the photo-tap voice; the shared one when none is given.
   mallowfen::daifugo::MatchRandom* random = nullptr;
 
-  // The profile panel's parts until the shared member panel takes over.
-  engine::Ref<engine::Image> imgMemberPhoto;
-  engine::Ref<engine::Text> txtMemberName;
-  engine::Ref<engine::Text> txtMemberProfile;
+  // The member profile panel, made under nodeMemberInfo with the popup.
+  engine::Ref<Common_MemberInfo> commonMemberInfo;
 
   void Show(OnFinish onFinish);
   void OnOK();
@@ -65,8 +62,7 @@ class OshimenSelect : public AbstractPopup {
   void OnTapMember();
 
  private:
-  void InitMemberInfo();
-  void SetMemberInfo(const MstIdolMember& member, int generation);
+  void SetMemberInfo(std::shared_ptr<MstIdolMember> member, int generation);
   engine::Routine SelectMemberVoice(int generation);
   engine::Routine LoadLimit(int generation);
 
@@ -75,6 +71,6 @@ class OshimenSelect : public AbstractPopup {
   int generation_ = 0;
 };
 
-// Nodes "nodeMemberInfo" (with "imgMember", "txtName", "txtProfile"),
+// Nodes "nodeMemberInfo" (with the panel "Common_MemberInfo"),
 // "msg", "content" (groups "item0", ...), "btnSelect".
 engine::Template<OshimenSelect> OshimenSelectTemplate();

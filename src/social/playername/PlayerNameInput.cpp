@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/master/MstIdolMember.h"
 #include "engine/canvas/Image.h"
 #include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
@@ -12,6 +13,7 @@
 #include "ui/MenuPopup.h"
 #include "ui/NameInputRules.h"
 #include "ui/PopupWidgets.h"
+#include "ui/header/Common_MemberInfo.h"
 
 namespace {
 
@@ -21,7 +23,13 @@ constexpr const char* kTooShort = "名前が短すぎます。";
 
 void PlayerNameInput::Show(const std::string& name, OnFinish finish) {
   onFinish = std::move(finish);
-  if (goMemberInfo && !targetMembers.empty()) {
+  if (goMemberInfo && !commonMemberInfo) {
+    Common_MemberInfo& panel = engine::Instantiate(Common_MemberInfoTemplate(), *goMemberInfo);
+    // The shared panel is drawn a little smaller to sit beside the field.
+    panel.node().transform().localScale = {0.9f, 0.9f, 1};
+    commonMemberInfo = &panel;
+  }
+  if (commonMemberInfo && !targetMembers.empty()) {
     mallowfen::daifugo::MatchRandom& source =
         random ? *random : mallowfen::daifugo::MatchRandom::Shared();
     const int pick = source.Range(0, 10000);
@@ -34,25 +42,28 @@ void PlayerNameInput::Show(const std::string& name, OnFinish finish) {
   OnActivate(true);
 }
 
-void PlayerNameInput::ShowMember(const TargetMember& member) {
-  if (txtMemberName) txtMemberName->text = member.name;
-  if (txtMemberProfile) {
-    txtMemberProfile->text = member.nickName + "\n" + member.birthDay + "\n" + member.bloodType +
-                             "型\n" + member.birthPlace;
-  }
-  if (!imgMember) return;
-  imgMember->node().SetActive(false);
-  auto put = [img = imgMember](engine::SpritePtr sp) {
-    if (!img || !sp) return;
-    img->SetSprite(sp);
-    img->node().SetActive(true);
-  };
-  if (member.spMember) {
-    put(member.spMember);
-    return;
-  }
+void PlayerNameInput::ShowMember(const TargetMember& entry) {
+  auto member = std::make_shared<MstIdolMember>();
+  member->memberId = entry.id;
+  member->memberName = entry.name;
+  member->nickname = entry.nickName;
+  member->birthDay = entry.birthDay;
+  member->bloodType = entry.bloodType;
+  member->hometown = entry.birthPlace;
+  member->teamType = entry.teamType;
+  const unsigned request = ++memberRequest_;
+  commonMemberInfo->SetMemberInfoDataWithSprite(member, entry.spMember);
+  if (entry.spMember) return;
+  // Without a photo in the layout the member's built-in picture is shown.
+  engine::Ref<PlayerNameInput> self(this);
   ImageLoder::Ensure().LoadLocalSprite(
-      "iconMemberList", mallowfen::Format("photo_main_text_{0:D2}_s", member.id), put, true);
+      "iconMemberList", mallowfen::Format("photo_main_text_{0:D2}_s", entry.id),
+      [self, request, member](engine::SpritePtr sp) {
+        PlayerNameInput* s = self.get();
+        if (!s || !sp || s->memberRequest_ != request || !s->commonMemberInfo) return;
+        s->commonMemberInfo->SetMemberInfoDataWithSprite(member, std::move(sp));
+      },
+      true);
 }
 
 void PlayerNameInput::Update() {
@@ -116,20 +127,7 @@ engine::Template<PlayerNameInput> PlayerNameInputTemplate() {
         self.targetMembers = ContentMembers();
         popupui::Text(root, "txtTitle", {.pos = {0, 380}, .size = {560, 56}}, 30,
                       "プレイヤー名を入力してください");
-        engine::Node& info = ui::Box(root, "goMemberInfo", {.pos = {0, 120}, .size = {560, 420}});
-        self.goMemberInfo = &info;
-        engine::Image& photo =
-            ui::Image(info, "imgMember", {.pos = {-140, 0}, .size = {240, 312}}, nullptr);
-        photo.node().SetActive(false);
-        self.imgMember = &photo;
-        engine::Text& memberName =
-            ui::PlainLabel(info, "txtName", {.pos = {130, 120}, .size = {280, 48}}, 26);
-        memberName.SetColor(popupui::kInk);
-        self.txtMemberName = &memberName;
-        engine::Text& profile =
-            ui::PlainLabel(info, "txtProfile", {.pos = {130, -40}, .size = {280, 240}}, 22);
-        profile.SetColor(popupui::kInk);
-        self.txtMemberProfile = &profile;
+        self.goMemberInfo = &ui::Box(root, "goMemberInfo", {.pos = {0, 120}, .size = {560, 420}});
 
         engine::Image& frame = ui::Image(root, "input", {.pos = {0, -180}, .size = {480, 72}},
                                          nullptr, engine::Color::FromRGBA8(0xFF, 0xFF, 0xFF));

@@ -15,10 +15,7 @@
 namespace mallowfen::daifugo {
 class MatchRandom;
 }
-namespace engine {
-class Image;
-class Text;
-}  // namespace engine
+class Common_MemberInfo;
 
 // The first-run name entry: the player types a name, OK hands it over as
 // typed. Beside the field the profile of one member picked at random.
@@ -53,10 +50,8 @@ class PlayerNameInput : public AbstractPopup {
   // The member shown by the last Show (an index into targetMembers), -1
   // when none.
   int shownMember = -1;
-  // The profile panel's parts until the shared member panel takes over.
-  engine::Ref<engine::Image> imgMember;
-  engine::Ref<engine::Text> txtMemberName;
-  engine::Ref<engine::Text> txtMemberProfile;
+  // The profile panel, made under goMemberInfo by Show.
+  engine::Ref<Common_MemberInfo> commonMemberInfo;
 
   void Show(const std::string& name, OnFinish onFinish);
   void OnOK();
@@ -70,6 +65,10 @@ class PlayerNameInput : public AbstractPopup {
 
  private:
   void ShowMember(const TargetMember& member);
+
+  // Numbers the member picks: a built-in photo that arrives for an earlier
+  // pick is dropped.
+  unsigned memberRequest_ = 0;
 };
 
 // Nodes "goMemberInfo", "input" (with "Text" and "Placeholder"), "btnOk".

@@ -77,8 +77,10 @@ void Common_MemberInfo::SetMemberInfoDataWithSprite(std::shared_ptr<MstIdolMembe
   ++photoRequest_;
   this->idol = std::move(idol);
   if (imgMemberPhot) {
+    // Without a photo the place stays empty rather than a blank image.
+    const bool shown = static_cast<bool>(spPohto);
     imgMemberPhot->SetSprite(std::move(spPohto));
-    imgMemberPhot->node().SetActive(true);
+    imgMemberPhot->node().SetActive(shown);
   }
   SetShown(goVoice.get(), false);
   SetShown(intimacy.goIntimacyParent.get(), false);

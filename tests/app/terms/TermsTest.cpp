@@ -37,7 +37,8 @@ class TermsTest : public PopupFixture {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(textDir_);
     std::string lines;
-    for (int i = 1; i <= 120; ++i) lines += "第" + std::to_string(i) + "条 本サービスの 利用に ついて\n";
+    for (int i = 1; i <= 120; ++i)
+      lines += "第" + std::to_string(i) + "条 本サービスの 利用に ついて\n";
     Write("long.txt", lines);
     Write("markup.txt", "<b>第1条</b> <color=red>赤</color>");
     // One byte over the cap.

@@ -334,6 +334,33 @@ TEST_F(TitleTest, AFailedAssetUpdateLeavesTheTitleLoggedOut) {
   EXPECT_EQ(api.Count("createUser"), 1);
 }
 
+// The server's own redirect (result code 4) names the address every later
+// request goes to: the login is sent again at once, there, and the chain
+// goes on without a dialog.
+TEST_F(TitleTest, ARedirectLogsInAgainAtOnceAtTheNamedAddress) {
+  const std::string moved = "127.0.0.1:" + std::to_string(api.server().apiPort()) + "/moved";
+  api.Reply("login", R"({"resultType":1,"resultCode":4,"serverIp":")" + moved + R"("})");
+  ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/title_btn_group/btnTouch"));
+  ConsentToBoth();
+  TypeName("テスト");
+  ASSERT_TRUE(ui.Tap(P("PlayerNameInput/btnOk")));
+  ASSERT_TRUE(WaitFor(P("OshimenSelect/btnSelect"), 2400));
+  const auto logins = api.server().Requests("login");
+  ASSERT_EQ(logins.size(), 2u);
+  EXPECT_EQ(logins[0].value("path", "").rfind("/moved/", 0), std::string::npos);
+  EXPECT_EQ(logins[1].value("path", ""), "/moved/login.vkx");
+  EXPECT_EQ(client().serverURL, moved);
+  EXPECT_EQ(ui.Find(P("DialogNetError")), nullptr);
+  // Later requests follow: the favourite member goes to the new address.
+  ASSERT_TRUE(ui.Tap(
+      P("OshimenSelect/content/item0/OshimenItemGroup/itemParent/item0/OshimenItem/btnTile")));
+  ASSERT_TRUE(WaitInteractable(P("OshimenSelect/btnSelect")));
+  ASSERT_TRUE(ui.Tap(P("OshimenSelect/btnSelect")));
+  ASSERT_TRUE(ui.StepUntil([&] { return api.Count("selectOshiMember") == 1; }, 1200));
+  EXPECT_EQ(api.server().Requests("selectOshiMember")[0].value("path", ""),
+            "/moved/selectOshiMember.vkx");
+}
+
 // Right after a transfer the old account's downloads go, once.
 TEST_F(TitleTest, ShowAfterATransferWipesTheDownloadsOnce) {
   const auto folder = platform::Paths::Current().DataDir() / "AssetBundle";
