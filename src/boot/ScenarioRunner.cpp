@@ -5,6 +5,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -266,6 +267,17 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
     if (!ui_.StepUntil([&] { return ui_.IsActive(w[0]); }, c.withinFrames))
       return "tap " + w[0] + ": no such active node";
     return ui_.Tap(w[0]) ? "" : "tap " + w[0] + ": cannot tap it";
+  }
+  if (c.verb == "drag") {
+    // Pressed at the node (a card on the table is where its camera shows
+    // it), moved in ten frames, released there.
+    if (!ui_.StepUntil([&] { return ui_.IsActive(w[0]); }, c.withinFrames))
+      return "drag " + w[0] + ": no such active node";
+    const engine::Vector2 move{std::strtof(w[1].c_str(), nullptr),
+                               std::strtof(w[2].c_str(), nullptr)};
+    if (!ui_.DragNode(w[0], move, 10)) return "drag " + w[0] + ": cannot drag it";
+    ui_.Step();
+    return "";
   }
   if (c.verb == "type") {
     if (!ui_.Tap(w[0])) return "type " + w[0] + ": no such active node";
@@ -536,9 +548,19 @@ std::string ScenarioRunner::Expect(const ScenarioCommand& c) {
     if (all_ok) ++matching;
   }
   if (count >= 0 ? matching == count : matching > 0) return "";
+  // What was sent under the asked keys, so that a failing line says why.
+  std::string seen;
+  for (const json& r : sent) {
+    seen += seen.empty() ? " (" : "; ";
+    for (const auto& kv : keys) {
+      const std::string& k = kv.first;
+      seen += k + "=" + (r.contains(k) ? r[k].dump() : "absent") + " ";
+    }
+  }
+  if (!seen.empty()) seen.back() = ')';
   return "expect request " + w[1] + ": " + std::to_string(matching) + " matching of " +
          std::to_string(sent.size()) + " sent" +
-         (count >= 0 ? ", not " + std::to_string(count) : "");
+         (count >= 0 ? ", not " + std::to_string(count) : "") + seen;
 }
 
 std::string ScenarioRunner::Server(const ScenarioCommand& c) {

@@ -150,6 +150,15 @@ std::string Check(ScenarioCommand& c) {
     return "unknown wait " + w[0];
   }
   if (c.verb == "tap") return needs(1) ? "" : "tap takes a path";
+  if (c.verb == "drag") {
+    if (!needs(3)) return "drag takes a path and a move in pixels (x right, y up)";
+    char* end = nullptr;
+    for (int i = 1; i <= 2; ++i) {
+      std::strtof(w[static_cast<std::size_t>(i)].c_str(), &end);
+      if (!end || *end) return "drag: bad move " + w[static_cast<std::size_t>(i)];
+    }
+    return "";
+  }
   if (c.verb == "type") return needs(2) && c.quoted[1] ? "" : "type takes a path and a string";
   if (c.verb == "frames" || c.verb == "seconds") {
     if (!needs(1)) return c.verb + " takes one time";

@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "ingame/BgControl.h"
+#include "ingame/CardTableTemplate.h"
 #include "ingame/DaifugoScene.h"
 #include "ingame/IngameAssets.h"
 #include "ingame/IngameSound.h"
@@ -171,7 +172,8 @@ engine::Template<DaifugoScene> DaifugoSceneTemplate() {
 }
 
 void BuildDaifugoScene(engine::Node& canvas) {
-  engine::Instantiate(DaifugoSceneTemplate(), canvas);
+  DaifugoScene& scene = engine::Instantiate(DaifugoSceneTemplate(), canvas);
+  BuildCardTable(scene, scene.node());
   PopupLayer::Build(canvas);
   engine::Instantiate(SceneChangerTemplate(), canvas);
 }

@@ -198,8 +198,7 @@ TEST_F(PlaybackTest, TheDealLineNamesAnIdolAtTheTableElseTheOwnClass) {
     scene->ExecuteEvent(mallowfen::daifugo::EvtDealCard());
     EXPECT_EQ(scene->navigationView->lastGuideId, c.guide);
     EXPECT_TRUE(scene->pauseEvent);  // until the table has dealt
-    frames.Step(2);
-    EXPECT_FALSE(scene->pauseEvent);
+    EXPECT_TRUE(frames.StepUntil([&] { return !scene->pauseEvent; }, 300));
     scene->pauseEvent = true;
   }
 }

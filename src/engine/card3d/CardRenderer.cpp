@@ -13,8 +13,9 @@ float Winding(Vector2 a, Vector2 b, Vector2 c) {
 
 }  // namespace
 
-CardRenderer::CardRenderer(std::shared_ptr<Texture> texture, CardAtlas atlas, int backCell)
-    : texture(std::move(texture)), atlas_(atlas), mesh_(CardMesh::Make(atlas, backCell)) {
+CardRenderer::CardRenderer(std::shared_ptr<Texture> texture, CardAtlas atlas, int backCell,
+                           float height)
+    : texture(std::move(texture)), atlas_(atlas), mesh_(CardMesh::Make(atlas, backCell, height)) {
   uv_ = mesh_.uv;
 }
 

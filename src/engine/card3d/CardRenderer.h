@@ -20,8 +20,10 @@ namespace engine {
 // semi-transparent, ...).
 class CardRenderer : public Renderable {
  public:
+  // `height`: the card's height in its node's units (the width follows the
+  // atlas cell's proportions).
   explicit CardRenderer(std::shared_ptr<Texture> texture = nullptr, CardAtlas atlas = {},
-                        int backCell = 53);
+                        int backCell = 53, float height = 1);
 
   std::shared_ptr<Texture> texture;
   Color tint = Color::white();

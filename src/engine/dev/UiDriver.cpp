@@ -10,6 +10,7 @@
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/canvas/UiRectMath.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
@@ -58,6 +59,15 @@ engine::Node* UiDriver::Find(std::string_view path) const {
 }
 
 engine::Vector2 UiDriver::CenterOf(const engine::Node& node) const {
+  // A world object (a card on the table) is where the camera that draws its
+  // layer shows its origin; everything else is a canvas rectangle.
+  if (node.GetComponent<engine::Renderable>()) {
+    for (engine::Camera* cam : engine::Camera::all()) {
+      if (!cam->Sees(node.layer())) continue;
+      engine::Vector3 s = cam->WorldToScreenPoint(node.position());
+      return {s.x, s.y};
+    }
+  }
   return engine::GetScreenRect(node).center();
 }
 

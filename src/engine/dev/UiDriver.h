@@ -21,7 +21,8 @@ class UiDriver {
   UiDriver(engine::App& app, engine::FrameDriver& frames) : app_(app), frames_(frames) {}
 
   engine::Node* Find(std::string_view path) const;
-  // The centre of a node's rectangle on screen.
+  // The centre of a node's rectangle on screen; for a world object drawn
+  // by a camera (a card on the table), its origin as that camera shows it.
   engine::Vector2 CenterOf(const engine::Node& node) const;
 
   // Press and release at the node's centre, one frame apart. False when the

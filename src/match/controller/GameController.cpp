@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "match/controller/DaifugoSceneService.h"
 #include "match/Game.h"
 #include "match/GameResult.h"
+#include "match/controller/DaifugoSceneService.h"
 #include "match/notice/SequentialCommands/NoticeBeginPeriod.h"
 #include "match/notice/SequentialCommands/NoticeDealCard.h"
 #include "match/notice/SequentialCommands/NoticeRanking.h"
@@ -67,8 +67,10 @@ void GameController::StartGame() {
 void GameController::TradeCard(int who, const std::vector<int>& tradeCardList) {
   Player* giver = game->GetPlayer(who);
   if (giver == nullptr) return;
+  // A seat has given once its `exchange` holds cards; `isTraded` belongs to
+  // the match screen (the trade has been shown), which skips a seat it
+  // finds already set.
   giver->exchange = tradeCardList;
-  giver->isTraded = true;
   const Const::Class partner = Const::GetTradePartner(giver->currentClass);
   for (int i = 0; i < Game::SEAT_NUM; ++i) {
     Player* p = game->GetPlayer(i);
@@ -76,7 +78,7 @@ void GameController::TradeCard(int who, const std::vector<int>& tradeCardList) {
         p->currentClass != partner)
       continue;
     Raise<EvtReadyTrade>(who, p->index, tradeCardList);
-    if (p->isTraded) {
+    if (!p->exchange.empty()) {
       const std::vector<int> mine = giver->exchange;
       giver->DropCard(mine);
       giver->AddCard(p->exchange);
@@ -88,7 +90,7 @@ void GameController::TradeCard(int who, const std::vector<int>& tradeCardList) {
   // Seats whose class gives nothing count as having given.
   for (int i = 0; i < Game::SEAT_NUM; ++i) {
     const Player* p = game->GetPlayer(i);
-    if (p != nullptr && Const::GetTradeCardNum(p->currentClass) > 0 && !p->isTraded) return;
+    if (p != nullptr && Const::GetTradeCardNum(p->currentClass) > 0 && p->exchange.empty()) return;
   }
   StartGame();
 }

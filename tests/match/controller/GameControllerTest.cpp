@@ -92,6 +92,25 @@ TEST_F(GameControllerTest, TradesSwapPairsOnTheSecondNoticeAndStartAfterTheFourt
   EXPECT_TRUE(scene.events.empty());
 }
 
+// The controller leaves `isTraded` to the match screen: a seat's trade is
+// shown once, when its READY_TRADE is played, and the screen skips a seat it
+// finds already marked.
+TEST_F(GameControllerTest, TradeNoticesLeaveTheShownMarkToTheScreen) {
+  SetUpMatch(kFourClasses);
+  Deal();
+  controller.TradeCard(1, {201});
+  controller.TradeCard(2, {313});
+  for (int seat : {1, 2})
+    EXPECT_FALSE(game.GetPlayer(seat)->isTraded) << seat;
+  EXPECT_TRUE(game.GetPlayer(2)->HasCard(201));
+  // The local player's own choice is marked by the screen before its notice.
+  game.GetPlayer(0)->isTraded = true;
+  controller.TradeCard(0, {101, 102});
+  controller.TradeCard(3, {413, 412});
+  EXPECT_TRUE(game.GetPlayer(3)->HasCard(102));
+  EXPECT_FALSE(game.GetPlayer(3)->isTraded);
+}
+
 struct PlayCase {
   const char* name;
   bool kakumei;
