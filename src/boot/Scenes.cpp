@@ -11,8 +11,10 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "home/Home.h"
 #include "services/audio/AudioManager.h"
 #include "ui/PopupLayer.h"
+#include "ui/Rect.h"
 
 namespace {
 
@@ -42,7 +44,12 @@ void BuildSplash() {
 void BuildMenu() {
   engine::Node& canvas = MakeCanvas();
   auto& scene = canvas.AddComponent<TitleScene>();
-  BuildPlaceholderMenu(canvas, scene);
+  BuildPlaceholderMenu(canvas, scene, [](engine::Node& panels) -> HomePanel* {
+    Home& home = engine::Instantiate(HomeTemplate(), panels);
+    ui::Fill().ApplyTo(home.node().rect());
+    home.node().SetActive(false);
+    return &home;
+  });
   PopupLayer::Build(canvas);
   engine::Instantiate(SceneChangerTemplate(), canvas);
 }

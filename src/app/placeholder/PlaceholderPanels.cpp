@@ -301,7 +301,8 @@ T& LabelledPage(engine::Node& parent, const char* name, const char* label) {
 
 }  // namespace
 
-void BuildPlaceholderMenu(engine::Node& canvas, TitleScene& scene) {
+void BuildPlaceholderMenu(engine::Node& canvas, TitleScene& scene,
+                          const std::function<HomePanel*(engine::Node& panels)>& buildHome) {
   engine::Node& panels = ui::Stretch(canvas, "Panels");
 
   // Title
@@ -353,7 +354,9 @@ void BuildPlaceholderMenu(engine::Node& canvas, TitleScene& scene) {
     scene.title = &title;
   }
   // Home
-  {
+  if (buildHome) {
+    scene.home = buildHome(panels);
+  } else {
     engine::Node& root = Page(panels, "Home");
     auto& home = root.AddComponent<PlaceholderHome>();
     InkLabel(root, "txtLabel", {.pos = {0, 200}, .size = {560, 80}}, 44, "Home");
