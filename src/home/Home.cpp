@@ -7,9 +7,12 @@
 
 #include "api/Client.h"
 #include "api/Reply.h"
+#include "api/protocol/getMultiServerInfo.h"
 #include "api/protocol/getPresentBoxInfo.h"
 #include "api/protocol/getSnsFriendInviteInfo.h"
 #include "api/protocol/playVideo.h"
+#include "api/protocol/useHeartItem.h"
+#include "app/Main.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstIdolCard.h"
@@ -498,7 +501,103 @@ void Home::OnGameStart() {
   data.narisumashiTicketId = 0;
   data.enableGBT = false;
   data.isMultiPlay = false;
-  if (onSelectGameMode) onSelectGameMode(*this);
+  // The rules tutorial of a first game start comes with the introduction
+  // screens; until then the mode selection follows at once.
+  SelectGameMode();
+}
+
+void Home::SelectGameMode() {
+  MenuPopup* manager = MenuPopup::Instance();
+  if (!manager || !prefabModeSelect.build) return;
+  ModeSelect* popup = manager->AddChild(nullptr, prefabModeSelect);
+  if (!popup) return;
+  engine::Ref<Home> self(this);
+  popup->Show([self](ModeSelect::RET ret, int heartBetCnt) {
+    Home* home = self.get();
+    if (!home) return;
+    GameData& data = GameData::Instance();
+    switch (ret) {
+      case ModeSelect::PLAY_MULTI:
+        data.isMultiPlay = true;
+        if (Main* main = Main::Instance()) {
+          main->GetMultiSeverInfo(1, [self, heartBetCnt](bool ok, auto) {
+            if (Home* h = self.get(); h && ok) h->StartGame(1, heartBetCnt);
+          });
+        }
+        break;
+      case ModeSelect::PLAY_SINGLE:
+        data.isMultiPlay = false;
+        home->StartGame(1, heartBetCnt);
+        break;
+      case ModeSelect::CANCEL:
+        break;
+    }
+  });
+}
+
+void Home::StartGame(int useHeart, int heartBetCnt) {
+  const userData* user = User();
+  if (!user) return;
+  if (user->heart >= useHeart) return SelectItem(heartBetCnt);
+  MenuPopup* manager = MenuPopup::Instance();
+  if (!manager) return;
+  if (user->heartItemCnt <= 0) {
+    manager->AddChild(nullptr, prefabDialogHeartNothing);
+    return;
+  }
+  UseHeartItemConfirm* confirm = manager->AddChild(nullptr, prefabUseHeartConfirm);
+  if (!confirm) return;
+  engine::Ref<Home> self(this);
+  confirm->ShowConfirm(UseHeartItemConfirm::HEART_CONFIRM, [self, heartBetCnt](bool ok) {
+    Home* home = self.get();
+    Client* client = Client::Instance();
+    if (!home || !ok || !client) return;
+    home->pendingHeartBetCnt_ = heartBetCnt;
+    if (client->UseHeartItem(Reply(home, &Home::OnUseHeartItem))) Indicator::Show(1.0f);
+  });
+}
+
+void Home::OnUseHeartItem(ClientBase::RESULTTYPE result,
+                          std::shared_ptr<mallowfen::protocol::useHeartItem> message) {
+  Indicator::Hide();
+  if (result != ClientBase::SUCCESS) {
+    MenuPopup::ShowAPIErrorDialog(
+        result, message, [](int) { Main::ReturnToTitle(); }, false);
+    return;
+  }
+  SelectItem(pendingHeartBetCnt_);
+}
+
+void Home::SelectItem(int heartBetCnt) {
+  MenuPopup* manager = MenuPopup::Instance();
+  if (!manager || !prefabItemSelect.build) return;
+  // The golden-bet variant comes with its own screen; the normal one
+  // serves every mode until then.
+  ItemSelect* popup = manager->AddChild(nullptr, prefabItemSelect);
+  if (!popup) return;
+  popup->Create();
+  itemSelect_ = popup;
+  engine::Ref<Home> self(this);
+  popup->Show(heartBetCnt, [self](bool play, int coin, int exp, int hearts, int ticket, bool gbt) {
+    Home* home = self.get();
+    if (!play || !home) return;
+    GameData& data = GameData::Instance();
+    data.coinUpTicketId = coin;
+    data.cardExpUpTicketId = exp;
+    data.useHeartCnt = hearts;
+    data.narisumashiTicketId = ticket;
+    data.enableGBT = gbt;
+    Main* main = Main::Instance();
+    if (!main) return;
+    if (data.isMultiPlay) {
+      main->StartMultiGame([self] {
+        Home* h = self.get();
+        if (h && h->itemSelect_) h->itemSelect_->ShowParticle();
+      });
+    } else {
+      main->StartSingleGame();
+    }
+  });
 }
 
 // --- The start-up dialog queue

@@ -13,7 +13,10 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "home/ItemSelect.h"
+#include "home/ModeSelect.h"
 #include "ui/DialogHeartNothing.h"
+#include "ui/header/UseHeartItemConfirm.h"
 
 class Common_Card;
 class ImageNumber;
@@ -23,6 +26,7 @@ namespace mallowfen::protocol {
 class getPresentBoxInfo;
 class getSnsFriendInviteInfo;
 class playVideo;
+class useHeartItem;
 }  // namespace mallowfen::protocol
 
 // The home tab of the menu scene: the favourite member's card with the
@@ -73,6 +77,9 @@ class Home : public engine::Component, public HomePanel {
   engine::Ref<engine::Node> imgNewPresentIcon;
   engine::Ref<engine::Node> imgNewMissionIcon;
   engine::Ref<engine::Node> imgNewFriendIcon;
+  engine::Template<ModeSelect> prefabModeSelect;
+  engine::Template<UseHeartItemConfirm> prefabUseHeartConfirm;
+  engine::Template<ItemSelect> prefabItemSelect;
   engine::Ref<btn_adv> btnAdv;
   HomeGamePlay homeGamePlay;
   HomeEventLockBox eventLockBox;
@@ -123,16 +130,16 @@ class Home : public engine::Component, public HomePanel {
   void OnMission();
   void OnFriend();
   void OnIntimacyIncentive();
-  // The game start; without the mode selection it does nothing more than
-  // reset the match choices.
+  // The game start: the match choices reset, then the mode selection.
   void OnGameStart();
+  void SelectGameMode();
+  // The heart check: a heart to spend, else a heart item turned into
+  // hearts, else the no-heart dialog.
+  void StartGame(int useHeart, int heartBetCnt);
+  void SelectItem(int heartBetCnt);
 
   // Re-plans the local reminders from the server's counters.
   void SetLocalNotification();
-
-  // The step that follows the game start's reset (the mode selection), set
-  // by the builder of the road to a match.
-  std::function<void(Home&)> onSelectGameMode;
 
  protected:
   void Awake() override;
@@ -152,10 +159,15 @@ class Home : public engine::Component, public HomePanel {
                     std::shared_ptr<mallowfen::protocol::getSnsFriendInviteInfo> message);
   void OnPresentBoxInfo(ClientBase::RESULTTYPE result,
                         std::shared_ptr<mallowfen::protocol::getPresentBoxInfo> message);
+  void OnUseHeartItem(ClientBase::RESULTTYPE result,
+                      std::shared_ptr<mallowfen::protocol::useHeartItem> message);
   void OnPlayVideo(ClientBase::RESULTTYPE result,
                    std::shared_ptr<mallowfen::protocol::playVideo> message);
   // Sets the start-up dialog flag and marks `open`'s popup as the queue's.
   void OpenQueued(MenuPopup& manager, const std::function<void()>& open);
+
+  int pendingHeartBetCnt_ = 3;
+  engine::Ref<ItemSelectBase> itemSelect_;
 };
 
 // The home tab: "Card" (the card picture, tap "Card/btnMember"),

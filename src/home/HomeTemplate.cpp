@@ -58,6 +58,10 @@ engine::Template<Home> HomeTemplate() {
   return {
       "Home", [](engine::Node& root) -> Home& {
         auto& self = root.AddComponent<Home>();
+        self.prefabModeSelect = ModeSelectTemplate();
+        self.prefabUseHeartConfirm = UseHeartItemConfirmTemplate();
+        self.prefabItemSelect = ItemSelectTemplate();
+        self.prefabDialogHeartNothing = DialogHeartNothingTemplate();
         ui::Image(root, "bg", ui::Fill(), headerart::Load("home/bg"), kPage);
 
         // The favourite member's card, tapped for a voice.
