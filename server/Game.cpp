@@ -4,6 +4,7 @@
 #include <ctime>
 #include <set>
 #include <shared_mutex>
+#include <variant>
 
 #include "Cipher.h"
 
@@ -230,6 +231,32 @@ int64_t Game::AuthKeyOwner(int64_t authKey, int* matchingType) {
   if (rows.empty()) return 0;
   if (matchingType) *matchingType = static_cast<int>(Db::Int(rows[0][1]));
   return Db::Int(rows[0][0]);
+}
+
+nlohmann::json Game::PurchaseRows(int64_t userId) {
+  Db::Snapshot snapshot(db_);
+  auto rows = db_.Query(
+      "SELECT transaction_id, shop_type, goods_id, product_id, status FROM purchases "
+      "WHERE user_id=? ORDER BY transaction_id",
+      {userId});
+  nlohmann::json list = nlohmann::json::array();
+  nlohmann::json byProduct = nlohmann::json::object();
+  int credited = 0;
+  for (const auto& r : rows) {
+    std::string productId =
+        std::holds_alternative<std::string>(r[3]) ? std::get<std::string>(r[3]) : "";
+    int status = static_cast<int>(Db::Int(r[4]));
+    list.push_back({{"purchaseTransactionId", Db::Int(r[0])},
+                    {"shopType", Db::Int(r[1])},
+                    {"goodsId", Db::Int(r[2])},
+                    {"productId", productId},
+                    {"status", status}});
+    if (status == 1) {
+      ++credited;
+      byProduct[productId] = byProduct.value(productId, 0) + 1;
+    }
+  }
+  return {{"purchases", list}, {"credited", credited}, {"creditedByProduct", byProduct}};
 }
 
 std::optional<Game::User> Game::CommittedUser(int64_t userId) {

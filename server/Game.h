@@ -73,6 +73,9 @@ class Game {
   // The user an authentication key of getMultiServerInfo was issued to
   // (0 when unknown), with its matching type.
   int64_t AuthKeyOwner(int64_t authKey, int* matchingType = nullptr);
+  // A player's purchase rows (declared, credited, withdrawn) with the number
+  // credited, per product and in all (admin route, tests).
+  nlohmann::json PurchaseRows(int64_t userId);
 
   struct User {
     int64_t userId = 0;

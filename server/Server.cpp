@@ -586,6 +586,11 @@ void Server::AdminRoute(const httplib::Request& req, httplib::Response& res, con
       list.push_back({{"seq", f.seq}, {"path", f.path}, {"status", f.status}});
     res.set_content(list.dump(), "application/json");
     return;
+  } else if (what == "purchases" && req.method == "GET") {
+    int64_t userId =
+        req.has_param("userId") ? std::atoll(req.get_param_value("userId").c_str()) : 0;
+    res.set_content(game_->PurchaseRows(userId).dump(), "application/json");
+    return;
   } else if (what == "clear" && req.method == "POST") {
     script_.Clear();
   } else if (what == "terms" && req.method == "POST") {

@@ -9,16 +9,22 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "api/Client.h"
 #include "app/SceneChanger.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/Http.h"
+#include "platform/LaunchLinks.h"
 #include "platform/OperatorConfig.h"
+#include "platform/Paths.h"
+#include "platform/Store.h"
 #include "platform/UrlOpener.h"
 #include "services/assets/AssetBundleManager.h"
 #include "services/audio/AudioManager.h"
+#include "services/purchase/PurchaseManager.h"
+#include "services/scheme/SchemeManager.h"
 
 using nlohmann::json;
 
@@ -56,6 +62,13 @@ ScenarioRunner::ScenarioRunner(engine::App& app, const ScenarioScript& script, O
     return true;
   });
   InstallFaultHook();
+  // The store answers by script; a purchase without a scripted answer waits
+  // in the store's dialog, where a line can tap it.
+  auto store =
+      std::make_unique<platform::ScriptedStore>(platform::Paths::Current().DataDir() / "store");
+  store->fallback.reset();
+  store_ = store.get();
+  platform::Store::Install(std::move(store));
 }
 
 ScenarioRunner::~ScenarioRunner() {
@@ -183,6 +196,53 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
     networkOff_ = w[0] == "off";
     return "";
   }
+  if (c.verb == "store") return Store(c);
+  if (c.verb == "purchase") {
+    PurchaseManager* purchases = PurchaseManager::Instance();
+    if (!purchases) return "purchase: no purchase manager";
+    purchaseResult_.clear();
+    bool started = purchases->DeclarePurchase(
+        std::stoi(w[0]), std::stoi(w[1]), w[2],
+        [this](PurchaseManager::PurchaseResult r, ClientBase::RESULTTYPE, ClientBase::ProtocolPtr) {
+          purchaseRunning_ = false;
+          purchaseResult_ = r == PurchaseManager::PurchaseResult::SUCCESS  ? "SUCCESS"
+                            : r == PurchaseManager::PurchaseResult::CANCEL ? "CANCEL"
+                                                                           : "FAILED";
+        });
+    purchaseRunning_ = started;
+    if (!started) purchaseResult_ = "refused";
+    return "";
+  }
+  if (c.verb == "restore") {
+    PurchaseManager* purchases = PurchaseManager::Instance();
+    if (!purchases) return "restore: no purchase manager";
+    restoreResult_.clear();
+    restoreRunning_ = true;
+    purchases->OnRestore(
+        [this](PurchaseManager::RestoreResult r, ClientBase::RESULTTYPE, ClientBase::ProtocolPtr) {
+          restoreRunning_ = false;
+          restoreResult_ = r == PurchaseManager::RestoreResult::SUCCESS ? "SUCCESS" : "FAILD_API";
+        });
+    return "";
+  }
+  if (c.verb == "links") {
+    scheme::SchemeManager* links = scheme::SchemeManager::Instance();
+    if (!links) return "links: no scheme manager";
+    if (w[0] == "open") {
+      platform::LaunchLinks::Shared().Deliver(w[1]);
+      return "";
+    }
+    // As Home does: the invitation, once; the server resolves it.
+    std::string userId, transactionId;
+    links->GetSchemeData(userId, transactionId);
+    if (userId.empty() || transactionId.empty()) return "";
+    Client* client = Client::Instance();
+    if (!client ||
+        !client->GetSnsFriendInviteInfo(userId, transactionId,
+                                        [](ClientBase::RESULTTYPE, ClientBase::ProtocolPtr) {}))
+      return "links take: getSnsFriendInviteInfo was not sent";
+    return "";
+  }
   return "unknown command " + c.verb;
 }
 
@@ -199,6 +259,22 @@ std::string ScenarioRunner::Wait(const ScenarioCommand& c) {
     return ok ? ""
               : "wait scene " + w[1] + ": not reached" + within + " (the scene is " +
                     Quote(engine::SceneManager::activeSceneName()) + ")";
+  }
+  if (w[0] == "link") {
+    // A friend invitation held by the link receiver (from a link that
+    // reached the running game).
+    auto held = [] {
+      scheme::SchemeManager* links = scheme::SchemeManager::Instance();
+      return links && !links->schemeData.userId.empty();
+    };
+    // The link comes from another process: frames without it also give
+    // that process a moment of real time.
+    for (int i = 0; i < c.withinFrames; ++i) {
+      if (held()) return "";
+      ui_.Step();
+      if (!held()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return held() ? "" : "wait link: none arrived" + within;
   }
   if (w[0] == "node") {
     return ui_.StepUntil([&] { return ui_.IsActive(w[1]); }, c.withinFrames)
@@ -217,9 +293,36 @@ std::string ScenarioRunner::Wait(const ScenarioCommand& c) {
                    within;
 }
 
+std::string ScenarioRunner::Store(const ScenarioCommand& c) {
+  const auto& w = c.words;
+  if (w[0] == "answer") {
+    using Decision = platform::DesktopStore::Decision;
+    Decision d = w[1] == "buy"      ? Decision::Buy
+                 : w[1] == "cancel" ? Decision::Cancel
+                                    : Decision::Fail;
+    store_->QueueAnswer(d, w.size() == 3 ? ScenarioScript::ParseTime(w[2]) : 1);
+  } else if (w[0] == "currency") {
+    store_->SetCurrency(w[1] == "none" ? std::string() : w[1]);
+  } else if (w[0] == "startfail") {
+    store_->FailNextStart();
+  } else if (w[0] == "badreceipt") {
+    store_->BreakNextReceipt();
+  } else if (w[0] == "pause") {
+    store_->Pause(true);
+  }
+  return "";
+}
+
 std::string ScenarioRunner::Expect(const ScenarioCommand& c) {
   const auto& w = c.words;
   const std::string& what = w[0];
+  if (what == "purchase" || what == "restore") {
+    bool& running = what == "purchase" ? purchaseRunning_ : restoreRunning_;
+    const std::string& result = what == "purchase" ? purchaseResult_ : restoreResult_;
+    ui_.StepUntil([&] { return !running; }, c.withinFrames);
+    if (running) return "expect " + what + ": still running";
+    return result == w[1] ? "" : "expect " + what + ": " + Quote(result) + ", not " + Quote(w[1]);
+  }
   if (what == "text") {
     const std::string shown = ui_.TextOf(w[1]);
     return shown == w[2] ? ""

@@ -10,6 +10,7 @@
 #include "engine/scene/FrameDriver.h"
 
 namespace platform {
+class ScriptedStore;
 class Http;
 class RecordingUrlOpener;
 }  // namespace platform
@@ -40,6 +41,7 @@ class ScenarioRunner {
   std::string Wait(const ScenarioCommand& c);
   std::string Expect(const ScenarioCommand& c);
   std::string Server(const ScenarioCommand& c);
+  std::string Store(const ScenarioCommand& c);
   std::string Admin(const std::string& method, const std::string& route, const std::string& body,
                     bool* ok);
   // The requests the server received after the mark, as JSON text.
@@ -60,4 +62,10 @@ class ScenarioRunner {
   bool networkOff_ = false;
   std::map<std::string, int> lostReplies_;
   platform::RecordingUrlOpener* urls_ = nullptr;
+  platform::ScriptedStore* store_ = nullptr;
+  // The last purchase and restore started by the scenario, once finished.
+  std::string purchaseResult_;
+  std::string restoreResult_;
+  bool purchaseRunning_ = false;
+  bool restoreRunning_ = false;
 };

@@ -142,6 +142,7 @@ std::string Check(ScenarioCommand& c) {
       n -= 2;
     }
     if (n < 1) return "wait what?";
+    if (w[0] == "link") return needs(1) ? "" : "wait link takes nothing";
     if (w[0] == "scene" || w[0] == "node" || w[0] == "gone")
       return needs(2) ? "" : "wait " + w[0] + " takes one name";
     if (w[0] == "text") return needs(3) && c.quoted[2] ? "" : "wait text takes a path and a string";
@@ -171,9 +172,46 @@ std::string Check(ScenarioCommand& c) {
       return needs(3) ? "" : "server " + w[0] + " takes a name and JSON";
     return needs(2) ? "" : "server ROUTE takes JSON";
   }
+  if (c.verb == "store") {
+    if (n < 1) return "store what?";
+    if (w[0] == "answer") {
+      if ((n != 2 && n != 3) || (w[1] != "buy" && w[1] != "cancel" && w[1] != "fail"))
+        return "store answer takes buy|cancel|fail and a count";
+      return n == 3 && ScenarioScript::ParseTime(w[2]) < 1 ? "bad count " + w[2] : "";
+    }
+    if (w[0] == "currency") return needs(2) ? "" : "store currency takes a code (or none)";
+    if (w[0] == "startfail" || w[0] == "badreceipt" || w[0] == "pause")
+      return needs(1) ? "" : w[0] + " takes nothing";
+    return "unknown store " + w[0];
+  }
+  if (c.verb == "purchase") {
+    if (!needs(3) || ScenarioScript::ParseTime(w[0]) < 0 || ScenarioScript::ParseTime(w[1]) < 0)
+      return "purchase takes a shop type, a goods id and a product id";
+    return "";
+  }
+  if (c.verb == "restore") return needs(0) ? "" : "restore takes nothing";
+  if (c.verb == "links") {
+    if (needs(1) && w[0] == "take") return "";
+    if (needs(2) && w[0] == "open" && c.quoted[1]) return "";
+    return "links take, or links open \"URL\"";
+  }
   if (c.verb == "expect") {
     if (n < 1) return "expect what?";
     const std::string& what = w[0];
+    if (what == "purchase" || what == "restore") {
+      // Waits for the result, "within T" (10 s by default).
+      if (n == 4 && w[2] == "within") {
+        int f = ScenarioScript::ParseTime(w[3]);
+        if (f < 0) return "bad time " + w[3];
+        c.withinFrames = f;
+        c.words.resize(2);
+        c.quoted.resize(2);
+        return "";
+      }
+      if (needs(2)) return "";
+      return what == "purchase" ? "expect purchase takes SUCCESS|FAILED|CANCEL|refused"
+                                : "expect restore takes SUCCESS|FAILD_API";
+    }
     if (what == "text")
       return needs(3) && c.quoted[2] ? "" : "expect text takes a path and a string";
     if (what == "active" || what == "inactive")

@@ -13,6 +13,17 @@
 //   tap Canvas/Panels/Title/btnTap
 //   expect requests beginSingleGame isRetry false,true
 //   expect playing BGM_01              (a tune or effect row now playing)
+//   store answer buy|cancel|fail [N]   (the desktop store's next answers;
+//                                      unanswered purchases wait in its dialog)
+//   store currency USD|none, store startfail, store badreceipt,
+//   store pause                        (purchases happen, their reports wait)
+//   purchase 1 101 velt36.heart.5      (as the shop calls PurchaseManager)
+//   restore
+//   expect purchase SUCCESS|FAILED|CANCEL|refused, expect restore SUCCESS|FAILD_API
+//   links open "URL"                   (a link reaching the running game)
+//   wait link within 30s               (an invitation reached the running game)
+//   links take                         (as Home: the invitation, then
+//                                      getSnsFriendInviteInfo when both ids are set)
 struct ScenarioCommand {
   int line = 0;
   std::string verb;                // "wait", "tap", "expect", ...

@@ -12,7 +12,13 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "home/Home.h"
+#include "services/ads/AdsManager.h"
 #include "services/audio/AudioManager.h"
+#include "services/desktop/DesktopOverlays.h"
+#include "services/notification/LocalNotification.h"
+#include "services/purchase/PurchaseManager.h"
+#include "services/review/ReviewManager.h"
+#include "services/scheme/SchemeManager.h"
 #include "ui/PopupLayer.h"
 #include "ui/Rect.h"
 
@@ -33,6 +39,12 @@ void MakeSurvivors() {
   engine::SceneManager::CreateRoot("Main").AddComponent<Main>();
   engine::SceneManager::CreateRoot("Client").AddComponent<Client>();
   engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
+  engine::SceneManager::CreateRoot("PurchaseManager").AddComponent<PurchaseManager>();
+  engine::SceneManager::CreateRoot("AdsManager").AddComponent<AdsManager>();
+  engine::SceneManager::CreateRoot("LocalNotification").AddComponent<LocalNotification>();
+  engine::SceneManager::CreateRoot("SchemeManager").AddComponent<scheme::SchemeManager>();
+  engine::SceneManager::CreateRoot("ReviewManager").AddComponent<ReviewManager>();
+  DesktopOverlays::Ensure();
 }
 
 void BuildSplash() {

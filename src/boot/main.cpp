@@ -12,6 +12,8 @@
 //   --size WxH                      the screen size in pixels
 //   --safe-area L,T,R,B             insets of the safe area in pixels (notches)
 //   --resources DIR                 the built-in resources (default: the build's)
+//   --open-url URL                  opened through a link; a game already running on the
+//                                   same data folder takes the link and this one exits
 //   --headless --script FILE        plays a scenario (ScenarioScript.h) against the
 //     --admin F.admin.json          reference server whose admin access F names;
 //     [--artifacts DIR]             its pictures go to DIR/<scenario>/
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "api/ApiErrorDialogService.h"
+#include "app/Splash.h"
 #include "boot/ScenarioRunner.h"
 #include "boot/ScenarioScript.h"
 #include "boot/Scenes.h"
@@ -36,16 +39,25 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
+#include "platform/LaunchLinks.h"
+#include "platform/Paths.h"
 #include "platform/SharedInstance.h"
+#include "platform/StorePage.h"
 #include "platform/UrlOpener.h"
 #include "services/BuiltinResources.h"
+#include "services/IndicatorService.h"
 #include "services/audio/AudioManager.h"
+#include "services/notification/LocalNotification.h"
+#include "services/vibration/VibrationManager.h"
 #include "ui/MenuPopupErrorDialogs.h"
+#include "ui/PopupIndicatorService.h"
 #include "ui/dev/Galleries.h"
 #include "ui/dev/Gallery.h"
 #include "ui/dev/GalleryDialogs.h"
 
 namespace {
+
+constexpr const char* kApplicationIdentifier = "jp.velt36.daifugo";
 
 struct Options {
   bool headless = false;
@@ -59,6 +71,7 @@ struct Options {
   std::string script;
   std::string admin;
   std::string artifacts;
+  std::string openUrl;
 };
 
 bool ParseInt(const char* text, long lo, long hi, int& out) {
@@ -123,6 +136,8 @@ bool Parse(int argc, char** argv, Options& out) {
       out.admin = argv[++i];
     } else if (a == "--artifacts" && more) {
       out.artifacts = argv[++i];
+    } else if (a == "--open-url" && more) {
+      out.openUrl = argv[++i];
     } else if ((a == "--operator" || a == "--data-dir") && more) {
       ++i;  // read by the core services at start-up
     } else {
@@ -169,11 +184,29 @@ void RegisterScenes() {
 void RegisterServices() {
   static MenuPopupErrorDialogs errorDialogs;
   ApiErrorDialogService::Register(&errorDialogs);
+  static PopupIndicatorService indicator;
+  IndicatorService::Register(&indicator);
+  mallowfen::Utility::SetApplicationIdentifier(kApplicationIdentifier);
   // Web addresses the game opens go through the platform's opener, which
-  // opens http and https only, without a shell.
+  // opens http and https only, without a shell; store links go to the store
+  // page.
   platform::UrlOpener::Install(std::make_unique<platform::DesktopUrlOpener>());
   mallowfen::Utility::SetUrlOpener(
-      [](const std::string& url) { platform::UrlOpener::Shared().Open(url); });
+      [](const std::string& url) { platform::OpenOutsideAddress(url); });
+  mallowfen::Utility::SetVibrator([] { VibrationManager::Vibrate(VibrationManager::Normal); });
+  Splash::onStart = [] { LocalNotification::Initialize(); };
+}
+
+// The link the game was opened with. A game already running on this data
+// folder takes it (true: this start ends); otherwise this game keeps it and
+// listens for later ones.
+bool HandLinkToRunningGame(const std::string& url) {
+  const auto socket = platform::LaunchLinks::SocketFor(platform::Paths::Current().DataDir());
+  if (!url.empty() && platform::LaunchLinks::Forward(socket, url)) return true;
+  platform::LaunchLinks& links = platform::LaunchLinks::Shared();
+  links.SetLaunchUrl(url);
+  links.Listen(socket);
+  return false;
 }
 
 }  // namespace
@@ -184,8 +217,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: daifugo [--scene NAME] [--headless] [--frames N] [--screenshot FILE]\n"
                  "               [--size WxH] [--safe-area L,T,R,B] [--operator FILE]\n"
-                 "               [--data-dir DIR] [--resources DIR] [--script FILE --admin FILE "
-                 "[--artifacts DIR]]\n");
+                 "               [--data-dir DIR] [--resources DIR] [--open-url URL]\n"
+                 "               [--script FILE --admin FILE [--artifacts DIR]]\n");
     return 2;
   }
   // A scenario is read whole before anything starts, so that every mistake
@@ -214,6 +247,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "daifugo: %s\n", services.error.c_str());
     return 1;
   }
+  if (HandLinkToRunningGame(options.openUrl)) return 0;
   // The master tables are written on a worker; the process must not end
   // under it (the cipher's library is torn down at exit).
   struct WaitForMasterSave {

@@ -311,6 +311,12 @@ void Utility::SetApplicationIdentifier(std::string id) {
   h.applicationIdentifier = std::move(id);
 }
 
+std::string Utility::ApplicationIdentifier() {
+  PathHolder& h = Paths();
+  std::lock_guard lock(h.mutex);
+  return h.applicationIdentifier;
+}
+
 void Utility::SetTemporaryCachePath(std::string path) {
   PathHolder& h = Paths();
   std::lock_guard lock(h.mutex);

@@ -88,6 +88,7 @@ class Utility {
   static void SetVibrator(std::function<void()> vibrator);
   // The app's own package identifier, for the store page.
   static void SetApplicationIdentifier(std::string id);
+  static std::string ApplicationIdentifier();
   // The app's temporary cache folder, whose file system AvailableStorageMB
   // measures.
   static void SetTemporaryCachePath(std::string path);

@@ -11,7 +11,7 @@
 #include "data/master/MstUrl.h"
 #include "data/model/userData.h"
 #include "foundation/Utility.h"
-#include "services/ReviewManager.h"
+#include "services/review/ReviewManager.h"
 #include "ui/DialogBan.h"
 #include "ui/DialogDownLoadComf.h"
 #include "ui/DialogMaintenance.h"

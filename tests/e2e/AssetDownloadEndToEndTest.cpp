@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "RefServerProcess.h"
+#include "ServedPackages.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstUrl.h"
 #include "engine/scene/App.h"
@@ -29,23 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Sha256Hex(const std::string& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &n, EVP_sha256(), nullptr);
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < n; ++i) {
-    out.push_back(hex[digest[i] >> 4]);
-    out.push_back(hex[digest[i] & 15]);
-  }
-  return out;
-}
+using e2e::ReadBytes;
+using e2e::Sha256Hex;
 
 class AssetDownloadEndToEnd : public ::testing::Test {
  protected:
@@ -55,29 +41,14 @@ class AssetDownloadEndToEnd : public ::testing::Test {
 #else
     // The served folder: a few generated packages and a version list of them.
     const fs::path generated = fs::path(ASSETS_GENERATED_DIR) / "packages" / "android";
-    auto full = AssetBundleHashDataList::Parse(ReadBytes(generated / "AssetVersion.json"));
-    ASSERT_TRUE(full);
-    fs::create_directories(tmp.path() / "assets" / "android");
-    for (const auto& d : full->assetBundleHashDatas) {
-      if (d.assetBundleSize < 20000 || list.assetBundleHashDatas.size() >= 12) continue;
-      list.assetBundleHashDatas.push_back(d);
-      fs::copy_file(generated / d.assetBundleName,
-                    tmp.path() / "assets" / "android" / d.assetBundleName);
-    }
-    list.time = full->time;
+    list = e2e::CopyGeneratedPackages(
+        generated, tmp.path() / "assets" / "android", [](const auto& d, const auto& sofar) {
+          return d.assetBundleSize >= 20000 && sofar.assetBundleHashDatas.size() < 12;
+        });
     std::ofstream(tmp.path() / "assets" / "android" / "AssetVersion.json") << list.ToJson();
 
     std::string error;
-    ASSERT_TRUE(server.Start(REFSERVER_PATH, tmp.path() / "server", &error,
-                             {"--assets", (tmp.path() / "assets").string()}))
-        << error;
-    platform::Http::Install(
-        std::make_unique<platform::Http>(platform::HttpConfig{server.config().caFile}));
-    mallowfen::Utility::SetPersistentDataPath((tmp.path() / "data").string());
-    fs::create_directories(tmp.path() / "data");
-    MasterData::Instance()->mstUrlList->ParseJSON(
-        mallowfen::JSONObject::Create(R"([{"urlType":100,"url":"https://127.0.0.1:)" +
-                                      std::to_string(server.apiPort()) + "/assets/\"}]"));
+    ASSERT_TRUE(e2e::StartAssetServer(server, tmp.path(), &error)) << error;
     app = std::make_unique<engine::App>(engine::AppOptions{});
     // Long frames: the frame clock runs ahead of the real one, so a minute
     // of it passes in seconds while the server's 100 ms gaps stay short.

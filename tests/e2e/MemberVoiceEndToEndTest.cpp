@@ -9,6 +9,7 @@
 #include <string>
 
 #include "RefServerProcess.h"
+#include "ServedPackages.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstUrl.h"
@@ -37,32 +38,13 @@ class MemberVoiceEndToEnd : public ::testing::Test {
     GTEST_SKIP() << "refserver or the generated packages are not built";
 #else
     const fs::path generated = fs::path(ASSETS_GENERATED_DIR) / "packages" / "android";
-    auto full = AssetBundleHashDataList::Parse([&] {
-      std::ifstream in(generated / "AssetVersion.json", std::ios::binary);
-      return std::string(std::istreambuf_iterator<char>(in), {});
-    }());
-    ASSERT_TRUE(full);
-    fs::create_directories(tmp.path() / "assets" / "android");
-    for (const auto& d : full->assetBundleHashDatas) {
-      if (d.assetBundleName != "voice_vlt_003_o") continue;
-      list.assetBundleHashDatas.push_back(d);
-      fs::copy_file(generated / d.assetBundleName,
-                    tmp.path() / "assets" / "android" / d.assetBundleName);
-    }
+    list = e2e::CopyGeneratedPackages(
+        generated, tmp.path() / "assets" / "android",
+        [](const auto& d, const auto&) { return d.assetBundleName == "voice_vlt_003_o"; });
     ASSERT_EQ(list.assetBundleHashDatas.size(), 1u);
-    list.time = full->time;
     std::ofstream(tmp.path() / "assets" / "android" / "AssetVersion.json") << list.ToJson();
     std::string error;
-    ASSERT_TRUE(server.Start(REFSERVER_PATH, tmp.path() / "server", &error,
-                             {"--assets", (tmp.path() / "assets").string()}))
-        << error;
-    platform::Http::Install(
-        std::make_unique<platform::Http>(platform::HttpConfig{server.config().caFile}));
-    mallowfen::Utility::SetPersistentDataPath((tmp.path() / "data").string());
-    fs::create_directories(tmp.path() / "data");
-    MasterData::Instance()->mstUrlList->ParseJSON(
-        mallowfen::JSONObject::Create(R"([{"urlType":100,"url":"https://127.0.0.1:)" +
-                                      std::to_string(server.apiPort()) + "/assets/\"}]"));
+    ASSERT_TRUE(e2e::StartAssetServer(server, tmp.path(), &error)) << error;
     app = std::make_unique<engine::App>(engine::AppOptions{});
     frames = std::make_unique<engine::FrameDriver>(*app);
     AssetBundleUtility::dicBundlHash.reset();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "RefServerProcess.h"
+#include "ServedPackages.h"
 #include "app/DownLoadBundleManager.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
@@ -40,23 +41,8 @@ namespace fs = std::filesystem;
 constexpr const char* kComf = "Canvas/MenuPopup/DialogDownLoadComf";
 constexpr const char* kFailure = "Canvas/MenuPopup/DialogOK";
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Sha256Hex(const std::string& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &n, EVP_sha256(), nullptr);
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < n; ++i) {
-    out.push_back(hex[digest[i] >> 4]);
-    out.push_back(hex[digest[i] & 15]);
-  }
-  return out;
-}
+using e2e::ReadBytes;
+using e2e::Sha256Hex;
 
 class StartUpUpdateEndToEnd : public ::testing::Test {
  protected:
@@ -65,37 +51,23 @@ class StartUpUpdateEndToEnd : public ::testing::Test {
     GTEST_SKIP() << "refserver or the generated packages are not built";
 #else
     generated = fs::path(ASSETS_GENERATED_DIR) / "packages" / "android";
-    auto full = AssetBundleHashDataList::Parse(ReadBytes(generated / "AssetVersion.json"));
-    ASSERT_TRUE(full);
     served = tmp.path() / "assets" / "android";
-    fs::create_directories(served);
     // Eight packages of the generator: six fetched in advance, two on demand.
-    for (const auto& d : full->assetBundleHashDatas) {
-      if (list.assetBundleHashDatas.size() >= 8) break;
-      if (d.assetBundleSize > 400000) continue;
-      list.assetBundleHashDatas.push_back(d);
-      list.assetBundleHashDatas.back().download = list.assetBundleHashDatas.size() <= 6;
-      fs::copy_file(generated / d.assetBundleName, served / d.assetBundleName);
-    }
+    list = e2e::CopyGeneratedPackages(generated, served, [](const auto& d, const auto& sofar) {
+      return sofar.assetBundleHashDatas.size() < 8 && d.assetBundleSize <= 400000;
+    });
+    for (std::size_t i = 0; i < list.assetBundleHashDatas.size(); ++i)
+      list.assetBundleHashDatas[i].download = i < 6;
     ASSERT_EQ(list.assetBundleHashDatas.size(), 8u);
     list.time = "t1";
     Publish(list);
 
     std::string error;
-    ASSERT_TRUE(server.Start(REFSERVER_PATH, tmp.path() / "server", &error,
-                             {"--assets", (tmp.path() / "assets").string()}))
-        << error;
-    platform::Http::Install(
-        std::make_unique<platform::Http>(platform::HttpConfig{server.config().caFile}));
+    ASSERT_TRUE(e2e::StartAssetServer(server, tmp.path(), &error)) << error;
     support::UseFilePassPhrase("start-up-update-pass");
     support::UseIv("0123456789abcdef");
     platform::Settings::Install(platform::Settings::OpenInMemory());
     GameData::ResetInstance();
-    mallowfen::Utility::SetPersistentDataPath((tmp.path() / "data").string());
-    fs::create_directories(tmp.path() / "data");
-    MasterData::Instance()->mstUrlList->ParseJSON(
-        mallowfen::JSONObject::Create(R"([{"urlType":100,"url":"https://127.0.0.1:)" +
-                                      std::to_string(server.apiPort()) + "/assets/\"}]"));
     app = std::make_unique<engine::App>(engine::AppOptions{});
     frames = std::make_unique<engine::FrameDriver>(*app);
     ui = std::make_unique<support::UiDriver>(*app, *frames);

@@ -12,9 +12,10 @@
 #include "api/Client.h"
 #include "data/GameData.h"
 #include "foundation/Utility.h"
+#include "platform/StorePage.h"
 #include "platform/UrlOpener.h"
-#include "services/ReviewManager.h"
 #include "services/audio/AudioManager.h"
+#include "services/review/ReviewManager.h"
 #include "support/ScreenTest.h"
 #include "ui/MenuPopup.h"
 #include "ui/MenuPopupErrorDialogs.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kStorePage = "https://store.velt36.example/app/velt36";
+constexpr const char* kAppId = "jp.velt36.daifugo";
 
 class PopupEndToEnd : public support::ScreenTest {
  protected:
@@ -39,7 +40,8 @@ class PopupEndToEnd : public support::ScreenTest {
     ApiErrorDialogService::Register(&errorDialogs);
     engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
     review = &engine::SceneManager::CreateRoot("ReviewManager").AddComponent<ReviewManager>();
-    review->storePageUrl = kStorePage;
+    mallowfen::Utility::SetApplicationIdentifier(kAppId);
+    platform::StorePage::Install(std::make_unique<platform::StorePage>());
     manager = &PopupLayer::Build(canvas).menuPopup;
   }
   void TearDown() override {
@@ -83,7 +85,8 @@ TEST_F(PopupEndToEnd, ReviewOkIsRecordedAndOpensTheStorePageOnce) {
   EXPECT_TRUE(manager->isShowDispDialog) << "until the reply";
   ASSERT_TRUE(ui.StepUntil([&] { return !manager->isShowDispDialog; }));
   EXPECT_EQ(api.Keys("registerReview"), R"("isReviewed":true)");
-  EXPECT_EQ(urls->opened(), std::vector<std::string>{kStorePage});
+  EXPECT_TRUE(urls->opened().empty());
+  EXPECT_EQ(platform::StorePage::Shared().opened(), std::vector<std::string>{kAppId});
   EXPECT_EQ(review->requestCount(), 1);
   ui.Step(120);
   EXPECT_FALSE(ui.IsActive("Canvas/Indicator/indicator"));
@@ -96,6 +99,7 @@ TEST_F(PopupEndToEnd, ReviewLaterIsRecordedWithoutTheStorePage) {
   ui.Step(5);
   EXPECT_EQ(api.Keys("registerReview"), R"("isReviewed":false)");
   EXPECT_TRUE(urls->opened().empty());
+  EXPECT_TRUE(platform::StorePage::Shared().opened().empty());
 }
 
 TEST_F(PopupEndToEnd, AReplyWithResultCodeFiveOpensTheMaintenanceDialog) {
@@ -132,6 +136,7 @@ TEST_F(PopupEndToEndLoggedOut, ReviewSendsNothingAndClearsTheFlag) {
   EXPECT_EQ(api.Count("registerReview"), 0);
   EXPECT_FALSE(ui.IsActive("Canvas/Indicator/mask"));
   EXPECT_TRUE(urls->opened().empty());
+  EXPECT_TRUE(platform::StorePage::Shared().opened().empty());
 }
 
 }  // namespace

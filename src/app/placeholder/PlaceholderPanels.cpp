@@ -22,6 +22,7 @@
 #include "match/Game.h"
 #include "match/Player.h"
 #include "services/audio/AudioManager.h"
+#include "services/purchase/PurchaseManager.h"
 #include "ui/Indicator.h"
 #include "ui/Layout.h"
 #include "ui/MenuPopup.h"
@@ -188,6 +189,10 @@ engine::Routine PlaceholderTitle::LoginChain() {
       co_return Fail(ClientBase::API_FIALED, nullptr, -1005);
     co_await replied;
     if (result_ != ClientBase::SUCCESS) co_return Fail(result_, reply_, -1005);
+  }
+  // After the last master group (the login reply starts it when there is none).
+  if (!groups.empty()) {
+    if (PurchaseManager* purchases = PurchaseManager::Instance()) purchases->Initialize();
   }
   if (MasterData* master = MasterData::Instance()) master->Save();
   BundleDownLoad();

@@ -15,6 +15,7 @@
 #include "data/master/MstIdolCard.h"
 #include "data/master/MstUrl.h"
 #include "e2e/RefServerProcess.h"
+#include "e2e/ServedPackages.h"
 #include "engine/assets/AssetPackageDecoder.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
@@ -35,11 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class CardPictureRefServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,30 +45,15 @@ class CardPictureRefServerTest : public ::testing::Test {
     support::UseFilePassPhrase("card-picture-pass");
     support::UseIv("0123456789abcdef");
     const fs::path generated = fs::path(ASSETS_GENERATED_DIR) / "packages" / "android";
-    auto full = AssetBundleHashDataList::Parse(ReadBytes(generated / "AssetVersion.json"));
-    ASSERT_TRUE(full);
-    fs::create_directories(tmp.path() / "assets" / "android");
-    for (const auto& d : full->assetBundleHashDatas) {
-      if (d.assetBundleName != "10111_m" && d.assetBundleName != "10112_m") continue;
-      list.assetBundleHashDatas.push_back(d);
-      fs::copy_file(generated / d.assetBundleName,
-                    tmp.path() / "assets" / "android" / d.assetBundleName);
-    }
+    list = e2e::CopyGeneratedPackages(
+        generated, tmp.path() / "assets" / "android", [](const auto& d, const auto&) {
+          return d.assetBundleName == "10111_m" || d.assetBundleName == "10112_m";
+        });
     ASSERT_EQ(list.assetBundleHashDatas.size(), 2u);
-    list.time = full->time;
     std::ofstream(tmp.path() / "assets" / "android" / "AssetVersion.json") << list.ToJson();
 
     std::string error;
-    ASSERT_TRUE(server.Start(REFSERVER_PATH, tmp.path() / "server", &error,
-                             {"--assets", (tmp.path() / "assets").string()}))
-        << error;
-    platform::Http::Install(
-        std::make_unique<platform::Http>(platform::HttpConfig{server.config().caFile}));
-    mallowfen::Utility::SetPersistentDataPath((tmp.path() / "data").string());
-    fs::create_directories(tmp.path() / "data");
-    MasterData::Instance()->mstUrlList->ParseJSON(
-        mallowfen::JSONObject::Create(R"([{"urlType":100,"url":"https://127.0.0.1:)" +
-                                      std::to_string(server.apiPort()) + "/assets/\"}]"));
+    ASSERT_TRUE(e2e::StartAssetServer(server, tmp.path(), &error)) << error;
     GameData::Instance().enableDownloadBundle = true;
     app = std::make_unique<engine::App>(engine::AppOptions{});
     frames = std::make_unique<engine::FrameDriver>(*app);
