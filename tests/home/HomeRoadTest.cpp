@@ -8,9 +8,11 @@
 
 #include "data/GameData.h"
 #include "data/model/userData.h"
+#include "data/model/userFriend.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "home/Home.h"
+#include "home/HomeServices.h"
 #include "home/ItemSelect.h"
 #include "home/ModeSelect.h"
 #include "support/ScreenTest.h"
@@ -33,6 +35,11 @@ class HomeRoadTest : public support::ScreenTest {
     for (const auto& p : manager->goStack)
       if (auto* m = dynamic_cast<ModeSelect*>(p.get())) return m;
     return nullptr;
+  }
+
+  void TearDown() override {
+    HomeServices::Reset();
+    ScreenTest::TearDown();
   }
 
   MenuPopup* manager = nullptr;
@@ -110,6 +117,75 @@ TEST_F(HomeRoadTest, AFailedOpenInfoShowsTheErrorDialog) {
   home->SelectGameMode();
   ASSERT_TRUE(ui.StepUntil([&] { return manager->goStack.size() >= 2; }, 3000));
   EXPECT_FALSE(Mode()->node().activeSelf());
+}
+
+TEST_F(HomeRoadTest, EveryVideoOutcomeEndsAsTheServerExpects) {
+  struct Case {
+    HomeServices::AdsResult result;
+    int reports;
+    const char* keys;
+  };
+  for (const Case& c : {Case{HomeServices::AdsResult::Finished, 1, R"("type":20)"},
+                        Case{HomeServices::AdsResult::Failed, 1, R"("type":10)"},
+                        Case{HomeServices::AdsResult::Skipped, 0, ""},
+                        Case{HomeServices::AdsResult::None, 0, ""}}) {
+    SCOPED_TRACE(static_cast<int>(c.result));
+    const int before = api.Count("playVideo");
+    HomeServices& services = HomeServices::Shared();
+    services.networkReachable = [] { return true; };
+    services.showRewardedAd = [&c](float timeOut, std::function<void(HomeServices::AdsResult)> f) {
+      EXPECT_FLOAT_EQ(timeOut, 5.0f);
+      f(c.result);
+    };
+    std::string quick;
+    services.showRewardedQuick = [&quick](const std::string& msg, std::function<void()> ok) {
+      quick = msg;
+      ok();
+    };
+    home->OnWatchMovie();
+    ui.StepUntil([&] { return api.Count("playVideo") > before; }, 120);
+    EXPECT_EQ(api.Count("playVideo") - before, c.reports);
+    if (c.reports) {
+      EXPECT_EQ(api.Keys("playVideo"), c.keys);
+    }
+    EXPECT_EQ(!quick.empty(), c.result == HomeServices::AdsResult::Failed);
+  }
+}
+
+TEST_F(HomeRoadTest, NoNetworkAtTheAdButtonOnlySaysSo) {
+  HomeServices& services = HomeServices::Shared();
+  services.networkReachable = [] { return false; };
+  bool asked = false;
+  services.showRewardedAd = [&asked](float, std::function<void(HomeServices::AdsResult)>) {
+    asked = true;
+  };
+  home->OnWatchMovie();
+  ui.Step(2);
+  EXPECT_FALSE(asked);
+  ASSERT_EQ(manager->goStack.size(), 1u);
+  EXPECT_EQ(ui.TextOf("Canvas/MenuPopup/DialogOK/text_body"), "ネットワークが利用できません。");
+}
+
+TEST_F(HomeRoadTest, ADeepLinkInvitationIsAskedForAndQueued) {
+  HomeServices::Shared().takeInvitation = [](std::string& user, std::string& tx) {
+    user = "inviter-1";
+    tx = "tx-9";
+    return true;
+  };
+  api.Reply(
+      "getSnsFriendInviteInfo",
+      R"({"inviteFriendMsg":"招待です","inviteFriend":{"userId":"inviter-1","playerName":"<b>友</b>"}})");
+  home->Show(true);
+  auto& user = *GameData::Instance()._userData;
+  ASSERT_TRUE(ui.StepUntil([&] { return user.inviteFriend != nullptr; }));
+  EXPECT_EQ(user.inviteFriend->userId, "inviter-1");
+  EXPECT_EQ(api.Count("getSnsFriendInviteInfo"), 1);
+  EXPECT_NE(api.Keys("getSnsFriendInviteInfo").find("inviter-1"), std::string::npos);
+  // Taken once: the next visit of the tab asks nothing.
+  HomeServices::Shared().takeInvitation = [](std::string&, std::string&) { return true; };
+  home->Show(true);
+  ui.Step(10);
+  EXPECT_EQ(api.Count("getSnsFriendInviteInfo"), 1);
 }
 
 }  // namespace
