@@ -105,9 +105,12 @@ void Home::Show(bool active) {
     audio->StopMemberVoice();
   }
   node().SetActive(active);
+  if (adArea) adArea->Show(active);
 }
 
-void Home::ResetBanner() {}
+void Home::ResetBanner() {
+  if (adArea) adArea->isSet = false;
+}
 
 int Home::homeCardMemberId() const {
   const userData* user = User();

@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "home/AdArea.h"
 #include "home/ItemSelect.h"
 #include "home/ModeSelect.h"
 #include "ui/DialogHeartNothing.h"
@@ -81,6 +82,7 @@ class Home : public engine::Component, public HomePanel {
   engine::Template<UseHeartItemConfirm> prefabUseHeartConfirm;
   engine::Template<ItemSelect> prefabItemSelect;
   engine::Ref<btn_adv> btnAdv;
+  engine::Ref<AdArea> adArea;
   HomeGamePlay homeGamePlay;
   HomeEventLockBox eventLockBox;
   HomeEvent eventChallenge;

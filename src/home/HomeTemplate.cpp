@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
+#include "home/AdArea.h"
 #include "home/Home.h"
 #include "home/btn_adv.h"
 #include "ui/DialogHeartNothing.h"
