@@ -146,6 +146,12 @@ Db::Conn* Db::SnapshotConn() const {
 }
 
 void Db::ExecOn(Conn& conn, const std::string& sql) {
+  // One statement (BEGIN, COMMIT, ROLLBACK, around every command and
+  // snapshot) runs prepared once and kept, rather than parsed each time.
+  if (sql.find(';') == std::string::npos) {
+    Step(conn, sql, {});
+    return;
+  }
   char* err = nullptr;
   if (sqlite3_exec(conn.db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : "error";
@@ -246,7 +252,7 @@ std::optional<std::string> Db::QueryText(const std::string& sql, const std::vect
 }
 
 int64_t Db::LastInsertId() const {
-  // Read right after the insert by the same command, under the command lock.
+  // Read right after the insert by the same command, on the writer thread.
   return sqlite3_last_insert_rowid(writer_->db);
 }
 

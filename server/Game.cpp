@@ -335,20 +335,18 @@ json Game::Handle(const std::string& command, const json& request) {
   if (!request.is_object()) {
     return Failure({400, "リクエストが正しくありません。", 1});
   }
-  // First as a reader on a snapshot of the committed state, outside the
-  // command lock: a command that changes nothing is done there. One that
+  // First as a reader on a snapshot of the committed state, beside the
+  // writer thread: a command that changes nothing is done there. One that
   // would write (a row, its player's state, a draw of the generator) gives up
-  // before anything is kept and runs again as a writer, in arrival order.
+  // before anything is kept and runs again as a writer, on the writer
+  // thread, in arrival order.
   std::optional<User> user;
   std::optional<json> reply;
   {
     Db::Snapshot snapshot(db_);
     reply = Run(it->second, command, request, false, &user);
   }
-  if (!reply) {
-    std::lock_guard lock(mu_);
-    reply = Run(it->second, command, request, true, &user);
-  }
+  if (!reply) writer_.Run([&] { reply = Run(it->second, command, request, true, &user); });
   // The player's data every reply carries, read after the command's commit
   // on a snapshot (which holds at least that commit), outside the lock.
   if (user && (!reply->contains("userData") || !reply->contains("userInfo"))) {

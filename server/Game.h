@@ -15,9 +15,9 @@
 
 #include "Content.h"
 #include "Db.h"
-#include "FairMutex.h"
 #include "MasterData.h"
 #include "Operator.h"
+#include "WriterThread.h"
 
 namespace refserver {
 
@@ -277,7 +277,7 @@ class Game {
   int matchPort_ = 0;
   int contractVer_ = 1;
   int privacyVer_ = 1;
-  FairMutex mu_;  // writers in arrival order
+  WriterThread writer_;  // runs the writers one at a time, in arrival order
   // Held shared by every command, alone by the settings' changes (clock,
   // terms, master versions).
   std::shared_mutex settingsMu_;

@@ -259,9 +259,8 @@ void Server::Start() {
   };
   http_->set_payload_max_length(options_.maxBodyBytes);
   http_->set_keep_alive_max_count(100);
-  // Idle keep-alive connections are closed after a second, so a stop never
-  // waits long for a client that keeps its connection open; a peer that stops
-  // sending (or taking) mid-request loses its connection after the read limit.
+  // A connection that sends no request within the keep-alive time, or stops
+  // sending (or taking) mid-request for the read limit, is closed.
   http_->set_keep_alive_timeout(options_.keepAliveSec);
   http_->set_read_timeout(options_.readTimeoutSec, 0);
   http_->set_write_timeout(options_.readTimeoutSec, 0);

@@ -46,11 +46,16 @@ struct ServerOptions {
   size_t maxBodyBytes = 1 << 20;
   // Workers: one per open HTTPS connection, started as connections arrive.
   int threads = 4096;
-  // Per connection: the longest wait for the next bytes of a request or for
-  // the peer to take a reply (below the game's 10 s limit), and the longest
-  // an idle keep-alive connection is kept.
-  int readTimeoutSec = 5;
-  int keepAliveSec = 1;
+  // Per connection: the longest wait for the next bytes of a request (the
+  // TLS handshake included) or for the peer to take a reply, and the longest
+  // wait for a request to begin. The HTTP library waits the keep-alive time
+  // for every request, the first on a new connection included, so a shorter
+  // one would drop a client that finished its handshake but was held up a
+  // moment before sending. Both are the game's own 10 s: a client held up on
+  // a busy machine but still within its limit is not cut off (an idle
+  // connection holds only its own worker).
+  int readTimeoutSec = 10;
+  int keepAliveSec = 10;
   match::MatchOptions match;  // the match server's layer, timers and CPU wait
 };
 

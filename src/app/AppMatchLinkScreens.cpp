@@ -4,14 +4,16 @@
 
 #include "app/Main.h"
 #include "app/SceneChanger.h"
-#include "app/placeholder/PlaceholderMatchViews.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstIdolCard.h"
 #include "engine/scene/Node.h"
+#include "match/controller/DaifugoSceneService.h"
 #include "services/Option.h"
 #include "services/assets/AssetBundleManager.h"
 #include "services/audio/AudioManager.h"
+#include "ui/MatchPopups.h"
+#include "ui/MenuPopup.h"
 
 using mallowfen::daifugo::MatchUserData;
 
@@ -21,36 +23,47 @@ void AppMatchLinkScreens::LoadOchimodoriAssetVersions() {
 
 void AppMatchLinkScreens::ShowMatchingView(std::function<void()> onCancel) {
   DestroyMatchingView();
-  PlaceholderMatchingView* view = PlaceholderMatchingView::Create();
+  MatchingViewBase* view = MenuPopup::ShowMatching();
   if (!view) return;
-  view->onCancel = std::move(onCancel);
-  view->SetEntry(0, 4);
   matching_ = view;
+  view->Show(std::move(onCancel));
 }
 
 void AppMatchLinkScreens::SetMatchingEntry(int count, int max) {
-  if (PlaceholderMatchingView* view = matching_.get()) view->SetEntry(count, max);
+  if (MatchingViewBase* view = matching_.get()) view->SetEntry(count, max);
 }
 
 void AppMatchLinkScreens::MatchingComplete() {
-  if (PlaceholderMatchingView* view = matching_.get()) view->MachingComplete();
+  if (MatchingViewBase* view = matching_.get()) view->MachingComplete();
 }
 
 void AppMatchLinkScreens::DestroyMatchingView() {
-  if (PlaceholderMatchingView* view = matching_.get()) view->node().Destroy();
+  if (MatchingViewBase* view = matching_.get()) view->node().Destroy();
   matching_.reset();
-  if (PlaceholderOchimodoriView* view = ochimodori_.get()) view->node().Destroy();
+  if (OchimodoriViewBase* view = ochimodori_.get()) view->node().Destroy();
   ochimodori_.reset();
 }
 
 void AppMatchLinkScreens::ShowOchimodoriView(float timeoutSeconds, std::function<void()> onGiveUp) {
-  if (PlaceholderOchimodoriView* old = ochimodori_.get()) old->node().Destroy();
-  ochimodori_ = PlaceholderOchimodoriView::Create(timeoutSeconds, std::move(onGiveUp));
+  if (OchimodoriViewBase* old = ochimodori_.get()) old->Close();
+  ochimodori_.reset();
+  OchimodoriViewBase* view = MenuPopup::ShowOchimodori();
+  if (!view) return;
+  ochimodori_ = view;
+  view->Show(timeoutSeconds, std::move(onGiveUp));
 }
 
 void AppMatchLinkScreens::ForgetViews() {
+  // The matching view is not on the popup stack, so no CloseAll takes it
+  // away: it goes here, and its sound with it. The rejoin view is stacked
+  // and closes with the stack or the scene.
+  if (MatchingViewBase* view = matching_.get()) view->node().Destroy();
   matching_.reset();
   ochimodori_.reset();
+}
+
+void AppMatchLinkScreens::OnMatchScreenError() {
+  if (auto* scene = mallowfen::daifugo::DaifugoSceneService::Instance()) scene->OnError();
 }
 
 void AppMatchLinkScreens::OpenCurtain() {

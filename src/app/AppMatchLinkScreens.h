@@ -6,15 +6,16 @@
 #include "engine/scene/Ref.h"
 #include "ui/UiMatchLinkScreens.h"
 
-class PlaceholderMatchingView;
-class PlaceholderOchimodoriView;
+class MatchingViewBase;
+class OchimodoriViewBase;
 
 // The screens the match-server connection drives, as the app frame serves
 // them: popups and the indicator through the UI floor, the curtain through
 // SceneChanger, scene loads and the login flag through Main, and the
 // player's data for a match set-up from GameData, Option and master data.
-// The matching and rejoin views are plain stand-ins until the match screen
-// brings its own.
+// The matching and rejoin views are the popup manager's (MenuPopup::
+// ShowMatching, ShowOchimodori), whose templates the match screen supplies;
+// the loaded match scene is stopped through DaifugoSceneService.
 class AppMatchLinkScreens : public UiMatchLinkScreens {
  public:
   void ShowMatchingView(std::function<void()> onCancel) override;
@@ -27,7 +28,7 @@ class AppMatchLinkScreens : public UiMatchLinkScreens {
   void OpenCurtain() override;
   void LoadDaifugo() override;
   void LoadMenu() override;
-  void OnMatchScreenError() override {}
+  void OnMatchScreenError() override;
   // The rejoin road skips the start-up update: the package store's index
   // comes from the stored version list and the cache folder.
   void LoadOchimodoriAssetVersions() override;
@@ -41,6 +42,6 @@ class AppMatchLinkScreens : public UiMatchLinkScreens {
   mallowfen::daifugo::MatchUserData MatchUser() override;
 
  private:
-  engine::Ref<PlaceholderMatchingView> matching_;
-  engine::Ref<PlaceholderOchimodoriView> ochimodori_;
+  engine::Ref<MatchingViewBase> matching_;
+  engine::Ref<OchimodoriViewBase> ochimodori_;
 };

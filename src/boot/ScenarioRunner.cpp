@@ -19,6 +19,7 @@
 #include "platform/LaunchLinks.h"
 #include "platform/OperatorConfig.h"
 #include "platform/Paths.h"
+#include "platform/Reachability.h"
 #include "platform/Store.h"
 #include "platform/UrlOpener.h"
 #include "services/assets/AssetBundleManager.h"
@@ -73,6 +74,9 @@ ScenarioRunner::ScenarioRunner(engine::App& app, const ScenarioScript& script, O
 
 ScenarioRunner::~ScenarioRunner() {
   platform::Http::Shared().SetFaultHook(nullptr);
+  if (auto* device =
+          dynamic_cast<platform::DesktopReachability*>(&platform::Reachability::Shared()))
+    device->SetReachable(true);
 }
 
 void ScenarioRunner::InstallFaultHook() {
@@ -194,6 +198,11 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
   }
   if (c.verb == "network") {
     networkOff_ = w[0] == "off";
+    // The match link asks the device's reachability every frame: without a
+    // network it drops as a phone's does.
+    if (auto* device =
+            dynamic_cast<platform::DesktopReachability*>(&platform::Reachability::Shared()))
+      device->SetReachable(!networkOff_);
     return "";
   }
   if (c.verb == "store") return Store(c);
@@ -285,6 +294,11 @@ std::string ScenarioRunner::Wait(const ScenarioCommand& c) {
     return ui_.StepUntil([&] { return !ui_.IsActive(w[1]); }, c.withinFrames)
                ? ""
                : "wait gone " + w[1] + ": still shown" + within;
+  }
+  if (w[0] == "interactable") {
+    return ui_.StepUntil([&] { return ui_.IsInteractable(w[1]); }, c.withinFrames)
+               ? ""
+               : "wait interactable " + w[1] + ": not usable" + within;
   }
   // text
   return ui_.StepUntil([&] { return ui_.TextOf(w[1]) == w[2]; }, c.withinFrames)

@@ -18,7 +18,8 @@ class RecordingUrlOpener;
 // Plays a scenario on the headless game: taps and waits through the UI
 // driver on the fixed-step clock, reads and scripts the reference server
 // through its admin routes (on loopback only), drops replies and the
-// network through the game's HTTP fault hook, and checks the addresses the
+// network through the game's HTTP fault hook and the device's reachability
+// (which the match link watches), and checks the addresses the
 // game opened. The first failing line is printed as "FILE:LINE: ..." with a
 // picture of the screen (failure.png); Run then gives 1.
 class ScenarioRunner {

@@ -143,7 +143,7 @@ std::string Check(ScenarioCommand& c) {
     }
     if (n < 1) return "wait what?";
     if (w[0] == "link") return needs(1) ? "" : "wait link takes nothing";
-    if (w[0] == "scene" || w[0] == "node" || w[0] == "gone")
+    if (w[0] == "scene" || w[0] == "node" || w[0] == "gone" || w[0] == "interactable")
       return needs(2) ? "" : "wait " + w[0] + " takes one name";
     if (w[0] == "text") return needs(3) && c.quoted[2] ? "" : "wait text takes a path and a string";
     return "unknown wait " + w[0];

@@ -10,7 +10,7 @@
 //
 //   screen 1080x1920 0,132,0,96        (only before any other command)
 //   wait scene menu within 20s
-//   tap Canvas/Panels/Title/btnTap
+//   tap Canvas/Panels/Title/title_btn_group/btnTouch
 //   expect requests beginSingleGame isRetry false,true
 //   expect playing BGM_01              (a tune or effect row now playing)
 //   store answer buy|cancel|fail [N]   (the desktop store's next answers;

@@ -6,12 +6,15 @@
 #include "app/Splash.h"
 #include "app/TitleScene.h"
 #include "app/placeholder/PlaceholderPanels.h"
+#include "app/terms/TermsPopups.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/App.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "home/Home.h"
+#include "home/HomeTitlePopups.h"
+#include "ingame/DaifugoSceneTemplate.h"
 #include "services/ads/AdsManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/desktop/DesktopOverlays.h"
@@ -19,6 +22,7 @@
 #include "services/purchase/PurchaseManager.h"
 #include "services/review/ReviewManager.h"
 #include "services/scheme/SchemeManager.h"
+#include "social/SocialTitlePopups.h"
 #include "ui/PopupLayer.h"
 #include "ui/Rect.h"
 
@@ -67,10 +71,7 @@ void BuildMenu() {
 }
 
 void BuildDaifugo() {
-  engine::Node& canvas = MakeCanvas();
-  BuildPlaceholderDaifugo(canvas);
-  PopupLayer::Build(canvas);
-  engine::Instantiate(SceneChangerTemplate(), canvas);
+  mallowfen::daifugo::BuildDaifugoScene(MakeCanvas());
 }
 
 void BuildGacha() {
@@ -83,6 +84,10 @@ void BuildGacha() {
 }  // namespace
 
 void RegisterGameScenes() {
+  // The features' popups, in the registry every popup manager copies.
+  RegisterTermsPopups();
+  RegisterSocialTitlePopups();
+  RegisterHomeTitlePopups();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);
   engine::SceneManager::Register("daifugo", BuildDaifugo);

@@ -17,10 +17,13 @@
 //   --headless --script FILE        plays a scenario (ScenarioScript.h) against the
 //     --admin F.admin.json          reference server whose admin access F names;
 //     [--artifacts DIR]             its pictures go to DIR/<scenario>/
+//   --seed N                        seeds the matches' shuffles and CPU waits
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +42,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
+#include "ingame/IngamePopups.h"
+#include "match/MatchRandom.h"
 #include "platform/LaunchLinks.h"
 #include "platform/Paths.h"
 #include "platform/SharedInstance.h"
@@ -72,6 +77,7 @@ struct Options {
   std::string admin;
   std::string artifacts;
   std::string openUrl;
+  std::optional<std::uint64_t> seed;
 };
 
 bool ParseInt(const char* text, long lo, long hi, int& out) {
@@ -138,6 +144,10 @@ bool Parse(int argc, char** argv, Options& out) {
       out.artifacts = argv[++i];
     } else if (a == "--open-url" && more) {
       out.openUrl = argv[++i];
+    } else if (a == "--seed" && more) {
+      int seed = 0;
+      if (!ParseInt(argv[++i], 0, 2147483647, seed)) return false;
+      out.seed = static_cast<std::uint64_t>(seed);
     } else if ((a == "--operator" || a == "--data-dir") && more) {
       ++i;  // read by the core services at start-up
     } else {
@@ -195,6 +205,7 @@ void RegisterServices() {
       [](const std::string& url) { platform::OpenOutsideAddress(url); });
   mallowfen::Utility::SetVibrator([] { VibrationManager::Vibrate(VibrationManager::Normal); });
   Splash::onStart = [] { LocalNotification::Initialize(); };
+  mallowfen::daifugo::RegisterIngamePopups();
 }
 
 // The link the game was opened with. A game already running on this data
@@ -218,7 +229,7 @@ int main(int argc, char** argv) {
                  "usage: daifugo [--scene NAME] [--headless] [--frames N] [--screenshot FILE]\n"
                  "               [--size WxH] [--safe-area L,T,R,B] [--operator FILE]\n"
                  "               [--data-dir DIR] [--resources DIR] [--open-url URL]\n"
-                 "               [--script FILE --admin FILE [--artifacts DIR]]\n");
+                 "               [--script FILE --admin FILE [--artifacts DIR]] [--seed N]\n");
     return 2;
   }
   // A scenario is read whole before anything starts, so that every mistake
@@ -272,6 +283,7 @@ int main(int argc, char** argv) {
   // not wall-clock time) unless an audio driver is named, as for a capture.
   if (options.headless && !std::getenv("SDL_AUDIODRIVER"))
     AudioManager::SetOutput(AudioManager::Output::Frames);
+  if (options.seed) mallowfen::daifugo::MatchRandom::Shared().Seed(*options.seed);
   RegisterServices();
   RegisterScenes();
   if (!engine::SceneManager::LoadSceneImmediate(options.scene)) {

@@ -1,6 +1,7 @@
 #include "platform/Http.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -28,6 +29,13 @@ std::once_flag& GlobalInitFlag() {
 struct HttpRequest::Core {
   CURLM* multi = nullptr;
   std::vector<X509*> extraCas;
+  // The trusted certificates of every TLS connection: the system's (curl's
+  // built-in bundle and folder) and the extra CAs, read once on the first
+  // connection and shared by the connections' contexts. Letting curl read
+  // the bundle itself parses its ~150 certificates again for every
+  // connection, and a POST always opens a fresh one.
+  X509_STORE* trust = nullptr;
+  std::string systemCaFile, systemCaPath;
   std::string error;
   HttpFaultHook faultHook;
   std::vector<HttpRequest*> running;  // in the multi handle or waiting for a fault
@@ -37,24 +45,37 @@ struct HttpRequest::Core {
     if (multi) curl_multi_cleanup(multi);
     for (X509* cert : extraCas)
       X509_free(cert);
+    if (trust) X509_STORE_free(trust);
+  }
+
+  // The shared store, built on first use (on the thread that drives the
+  // transfers); null when it cannot be made.
+  X509_STORE* Trust() {
+    if (trust) return trust;
+    X509_STORE* store = X509_STORE_new();
+    if (!store) return nullptr;
+    if (!systemCaFile.empty()) X509_STORE_load_file(store, systemCaFile.c_str());
+    if (!systemCaPath.empty()) X509_STORE_load_path(store, systemCaPath.c_str());
+    for (X509* cert : extraCas)
+      X509_STORE_add_cert(store, cert);
+    ERR_clear_error();  // a certificate listed twice is not a failure
+    trust = store;
+    return trust;
+  }
+
+  // curl's context hook: every connection verifies against the shared store
+  // (curl itself is told to read no CA file, see Start).
+  static CURLcode UseSharedTrust(CURL*, void* sslCtx, void* self) {
+    X509_STORE* store = static_cast<Core*>(self)->Trust();
+    if (!store) return CURLE_SSL_CACERT_BADFILE;
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslCtx), store);
+    return CURLE_OK;
   }
 
   void Forget(HttpRequest* request) {
     running.erase(std::remove(running.begin(), running.end(), request), running.end());
   }
 };
-
-namespace {
-
-CURLcode AddExtraCas(CURL*, void* sslCtx, void* userData) {
-  const auto* extraCas = static_cast<const std::vector<X509*>*>(userData);
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslCtx));
-  for (X509* cert : *extraCas)
-    X509_STORE_add_cert(store, cert);
-  return CURLE_OK;
-}
-
-}  // namespace
 
 const char* HttpOutcomeName(HttpOutcome outcome) {
   switch (outcome) {
@@ -272,10 +293,19 @@ std::unique_ptr<HttpRequest> Http::Start(std::string method, std::string url, st
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!core_->extraCas.empty()) {
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddExtraCas);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &core_->extraCas);
+  if (core_->systemCaFile.empty() && core_->systemCaPath.empty() && !core_->trust) {
+    // Where this curl finds the system's CAs when left to itself.
+    char* file = nullptr;
+    char* path = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &file) == CURLE_OK && file)
+      core_->systemCaFile = file;
+    if (curl_easy_getinfo(easy, CURLINFO_CAPATH, &path) == CURLE_OK && path)
+      core_->systemCaPath = path;
   }
+  curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &HttpRequest::Core::UseSharedTrust);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, core_.get());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnWrite);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, r.get());
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);

@@ -16,24 +16,29 @@ void DialogNetError::ShowgNetError(ClientBase::RESULTTYPE result, ClientBase::Pr
                                    PopupFinishDelegate onFinish) {
   this->onFinish = std::move(onFinish);
   this->protocol = std::move(protocol);
-  std::string text = ConstLanguage::netError;
   forceLoadTitle = true;
   forceOpenStore = false;
-  // Without the failed message there is nothing more to say: the default
-  // text and the return to the title.
-  if (result == ClientBase::API_FIALED && this->protocol) {
-    const auto& p = *this->protocol;
-    if (!p.dialogMsg.empty()) text = CutServerText(p.dialogMsg);
-    if (p.resultType == 2) text += "\n\n\nresultCode=" + std::to_string(p.resultCode);
-    NextScenee(p.nextSceneType);
-  } else if (result == ClientBase::WWW_TIMEOUT) {
-    text = ConstLanguage::netTimtOutError;
-  }
-  if (msg) msg->text = text;
+  if (result == ClientBase::API_FIALED && this->protocol) NextScenee(this->protocol->nextSceneType);
+  if (msg) msg->text = MessageOf(result, this->protocol.get());
   if (buttonClose) buttonClose->SetActive(true);
   if (buttonRetry) buttonRetry->SetActive(false);
   if (buttonCancel) buttonCancel->SetActive(false);
   popupsound::Error();
+}
+
+std::string DialogNetError::MessageOf(ClientBase::RESULTTYPE result,
+                                      const mallowfen::protocol::Protocol* protocol) {
+  std::string text = ConstLanguage::netError;
+  // Without the failed message there is nothing more to say: the default
+  // text and the return to the title.
+  if (result == ClientBase::API_FIALED && protocol) {
+    if (!protocol->dialogMsg.empty()) text = CutServerText(protocol->dialogMsg);
+    if (protocol->resultType == 2)
+      text += "\n\n\nresultCode=" + std::to_string(protocol->resultCode);
+  } else if (result == ClientBase::WWW_TIMEOUT) {
+    text = ConstLanguage::netTimtOutError;
+  }
+  return text;
 }
 
 void DialogNetError::NextScenee(int nextSceneType) {

@@ -29,6 +29,10 @@ class DialogNetError : public AbstractPopup {
 
   void ShowgNetError(ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr protocol,
                      PopupFinishDelegate onFinish);
+  // The text the dialog shows for a failed reply (also for a caller that
+  // could not make the dialog).
+  static std::string MessageOf(ClientBase::RESULTTYPE result,
+                               const mallowfen::protocol::Protocol* protocol);
   // Applies the reply's next-scene type (and for type 3 its result code).
   void NextScenee(int nextSceneType);
   using AbstractPopup::Close;

@@ -20,6 +20,7 @@
 #include "ui/DialogOKCancel.h"
 #include "ui/DialogReview.h"
 #include "ui/Indicator.h"
+#include "ui/MatchPopups.h"
 
 MenuPopup::MenuPopup() : templates(PopupTemplates::Shared()) {}
 
@@ -101,9 +102,11 @@ PopupOkDelegate ClearFlagOf(MenuPopup* manager) {
   };
 }
 
+// The master entry, else (also before any master data) the built-in
+// setting of the kind.
 std::string UrlOf(int type) {
   MasterData* master = MasterData::Instance();
-  if (!master || !master->mstUrlList) return "";
+  if (!master || !master->mstUrlList) return MstUrlList().GetUrl(type);
   return master->mstUrlList->GetUrl(type);
 }
 
@@ -264,6 +267,16 @@ void MenuPopup::ShowDialogAccountClearConfirm(OnOkCancelDelegate onOkCancel) {
 
 void MenuPopup::ShowDialogAccountClearComp(OnOkDelegate onOk) {
   Open(&PopupTemplates::DialogAccountClearComp, false, std::move(onOk));
+}
+
+MatchingViewBase* MenuPopup::ShowMatching() {
+  MenuPopup* manager = MenuPopup::Instance();
+  if (!manager) return nullptr;
+  return manager->AddUnstacked(manager->templates.MatchingView.tmpl);
+}
+
+OchimodoriViewBase* MenuPopup::ShowOchimodori() {
+  return Open(&PopupTemplates::OchimodoriView, false);
 }
 
 void MenuPopup::ShowSyutampSelect() {

@@ -15,6 +15,8 @@
 #include "ui/PopupTemplates.h"
 
 class DialogNetError;
+class MatchingViewBase;
+class OchimodoriViewBase;
 class DialogMaintenance;
 class Intimacy;
 class InviteFriend;
@@ -115,6 +117,14 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   static void ShowIntimacyIncentive(std::shared_ptr<Intimacy> intimacy, int memberId);
   static void ShowFriendRelease(const std::string& playerName, OnOkCancelDelegate onOkCancel);
   static AbstractPopup* ShowDebugSelectorPopup();
+
+  // --- Online match views, opened by the match-server connection's screens.
+  // The matching view is made under the manager's own object without
+  // joining the stack (CloseAll leaves it; its owner destroys it); the
+  // rejoin view is stacked. The caller then calls Show; nullptr when the
+  // slot is empty or there is no manager.
+  static MatchingViewBase* ShowMatching();
+  static OchimodoriViewBase* ShowOchimodori();
 
   // --- Placement helpers for openers (also those that features add)
   // Stacked, or under the top layer when `topmost`.

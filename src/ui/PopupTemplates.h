@@ -12,6 +12,8 @@
 #include "ui/PopupArgs.h"
 
 class AbstractPopup;
+class MatchingViewBase;
+class OchimodoriViewBase;
 class DialogOK;
 class DialogOKCancel;
 class DialogNetError;
@@ -88,10 +90,10 @@ struct PopupTemplates {
   PopupSlot<AbstractPopup> SyutampSelect;
   PopupSlot<AbstractPopup> Record;
   PopupSlot<AbstractPopup, PopupDoneDelegate> RecordHistory;  // Show(onFinish)
-  PopupSlot<AbstractPopup> MatchingView;
-  PopupSlot<AbstractPopup> OchimodoriView;
-  PopupSlot<AbstractPopup, PopupOkDelegate> GetSyougou;  // Show(onOK)
-  PopupSlot<AbstractPopup> Message;                      // Show
+  PopupSlot<MatchingViewBase> MatchingView;                   // ShowMatching, not stacked
+  PopupSlot<OchimodoriViewBase> OchimodoriView;               // ShowOchimodori, stacked
+  PopupSlot<AbstractPopup, PopupOkDelegate> GetSyougou;       // Show(onOK)
+  PopupSlot<AbstractPopup> Message;                           // Show
   PopupSlot<AbstractPopup> FriendMenu;
   PopupSlot<::DialogDownLoadComf> DialogDownLoadComf;
   PopupSlot<AbstractPopup, std::shared_ptr<InviteFriend>, PopupDoneDelegate>

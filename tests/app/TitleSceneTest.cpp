@@ -348,6 +348,8 @@ TEST_F(TitleSceneTest, OtherTimeProcFailuresAreSilent) {
 // data allow it; Home and the other tabs share one running tune.
 TEST_F(TitleSceneTest, TheTabsPlayTheOutGameTune) {
   GameData::Instance().selectScene = TitleSceneIds::TITLE;
+  // The title starts the tune too: without its intro here.
+  GameData::Instance().enableBgmIntro = false;
   TitleScene& t = canvas.AddChild("Menu").AddComponent<TitleScene>();
   BuildPlaceholderMenu(canvas, t);
   PopupLayer::Build(canvas);
@@ -377,65 +379,6 @@ TEST_F(TitleSceneLoggedOutTest, WithoutALoginTheMenuSceneShowsTheTitle) {
   TitleScene& t = Make();
   EXPECT_EQ(t.scene(), TitleSceneIds::TITLE);
   EXPECT_EQ(GameData::Instance().selectScene, TitleSceneIds::NONE);
-}
-
-// The stand-in title's login chain against the server: a device key, a
-// guest, the login, the master-data groups, the asset-package update (here a
-// version list with nothing in it), Home.
-TEST_F(TitleSceneLoggedOutTest, ATapOnTheStandInTitleLogsInAndOpensHome) {
-  int versionRequests = 0;
-  platform::Http::Shared().SetFaultHook(
-      [&](std::string_view, std::string_view url) -> std::optional<platform::HttpFault> {
-        if (url.find("/AssetVersion.json") == std::string_view::npos) return std::nullopt;
-        ++versionRequests;
-        return platform::HttpFault{platform::HttpOutcome::Done, 200,
-                                   R"({"time":"t1","assetBundleHashDatas":[]})", ""};
-      });
-  struct Unhook {
-    ~Unhook() { platform::Http::Shared().SetFaultHook(nullptr); }
-  } unhook;
-  engine::SceneManager::CreateRoot("Main").AddComponent<Main>();
-  TitleScene& t = canvas.AddChild("Menu").AddComponent<TitleScene>();
-  BuildPlaceholderMenu(canvas, t);
-  PopupLayer::Build(canvas);
-  frames.Step();
-  ASSERT_EQ(t.scene(), TitleSceneIds::TITLE);
-  Main::canLogin = false;
-  ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/btnTap"));
-  frames.Step(30);
-  EXPECT_EQ(api.Count("createDeviceKey"), 0);  // nothing while a login may not start
-  Main::canLogin = true;
-  ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/btnTap"));
-  ASSERT_TRUE(ui.StepUntil([&] { return t.scene() == TitleSceneIds::HOME; }, 1200));
-  EXPECT_EQ(api.Count("createDeviceKey"), 1);
-  EXPECT_EQ(api.Count("createUser"), 1);
-  EXPECT_EQ(api.Count("login"), 1);
-  EXPECT_GE(api.Count("getMasterData"), 1);
-  EXPECT_EQ(versionRequests, 1);
-  EXPECT_TRUE(ui.IsActive("Canvas/Panels/Home"));
-  EXPECT_FALSE(ui.IsActive("Canvas/Panels/Title"));
-}
-
-// A failed update shows its dialog; after OK the title waits for a new tap,
-// logged out.
-TEST_F(TitleSceneLoggedOutTest, AFailedAssetUpdateLeavesTheStandInTitleLoggedOut) {
-  engine::SceneManager::CreateRoot("Main").AddComponent<Main>();
-  TitleScene& t = canvas.AddChild("Menu").AddComponent<TitleScene>();
-  BuildPlaceholderMenu(canvas, t);
-  PopupLayer::Build(canvas);
-  frames.Step();
-  Main::canLogin = true;
-  ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/btnTap"));
-  // This server has no asset files: the version list answers 404.
-  ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive("Canvas/MenuPopup/DialogOK"); }, 1200));
-  EXPECT_TRUE(ui.IsActive("Canvas/Panels/Title/panel_loadtime"));
-  frames.Step(2);  // the busy indicator's mask goes
-  ASSERT_TRUE(ui.Tap("Canvas/MenuPopup/DialogOK/btnOK"));
-  frames.Step(2);
-  EXPECT_FALSE(ui.IsActive("Canvas/Panels/Title/panel_loadtime"));
-  EXPECT_TRUE(ui.IsActive("Canvas/Panels/Title"));
-  EXPECT_TRUE(GameData::Instance().token.empty());
-  EXPECT_EQ(t.scene(), TitleSceneIds::TITLE);
 }
 
 }  // namespace

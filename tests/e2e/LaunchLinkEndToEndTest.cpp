@@ -41,10 +41,28 @@ TEST(LaunchLink, OpenedLinkIsHandedOutOnceAndALaterStartForwardsItsLink) {
 
   const fs::path scenario = root / "links.scn";
   std::ofstream(scenario) << R"(wait scene menu within 5s
-tap Canvas/Panels/Title/btnTap
+tap Canvas/Panels/Title/title_btn_group/btnTouch
+wait node Canvas/MenuPopup/Riyoukiyaku/termsViewConsent within 20s
+frames 2
+tap Canvas/MenuPopup/Riyoukiyaku/btnConsent
+wait node Canvas/MenuPopup/PrivacyPolicy/termsViewConsent within 20s
+frames 2
+tap Canvas/MenuPopup/PrivacyPolicy/btnConsent
+type Canvas/MenuPopup/PlayerNameInput/input "プレイヤー"
+tap Canvas/MenuPopup/PlayerNameInput/btnOk
 wait node Canvas/MenuPopup/DialogDownLoadComf within 30s
 frames 2
 tap Canvas/MenuPopup/DialogDownLoadComf/btnCancel
+wait node Canvas/MenuPopup/OshimenSelect/btnSelect within 120s
+frames 2
+tap Canvas/MenuPopup/OshimenSelect/content/item0/OshimenItemGroup/itemParent/item0/OshimenItem/btnTile
+wait interactable Canvas/MenuPopup/OshimenSelect/btnSelect
+tap Canvas/MenuPopup/OshimenSelect/btnSelect
+wait interactable Canvas/MenuPopup/Prologue/btn_start within 40s
+tap Canvas/MenuPopup/Prologue/btn_start
+wait scene gacha within 30s
+tap Canvas/Gacha/btnExit
+wait scene menu within 10s
 wait node Canvas/Panels/Home within 30s
 mark
 links take

@@ -84,8 +84,37 @@ class PurchaseCrash : public ::testing::TestWithParam<const char*> {
   long long userId = 0;
 };
 
+// The first start: consent, name, favourite member, prologue and the first
+// draw; the download question declined.
+constexpr const char* kFirstLogIn = R"(wait scene menu within 5s
+tap Canvas/Panels/Title/title_btn_group/btnTouch
+wait node Canvas/MenuPopup/Riyoukiyaku/termsViewConsent within 20s
+frames 2
+tap Canvas/MenuPopup/Riyoukiyaku/btnConsent
+wait node Canvas/MenuPopup/PrivacyPolicy/termsViewConsent within 20s
+frames 2
+tap Canvas/MenuPopup/PrivacyPolicy/btnConsent
+type Canvas/MenuPopup/PlayerNameInput/input "プレイヤー"
+tap Canvas/MenuPopup/PlayerNameInput/btnOk
+wait node Canvas/MenuPopup/DialogDownLoadComf within 30s
+frames 2
+tap Canvas/MenuPopup/DialogDownLoadComf/btnCancel
+wait node Canvas/MenuPopup/OshimenSelect/btnSelect within 120s
+frames 2
+tap Canvas/MenuPopup/OshimenSelect/content/item0/OshimenItemGroup/itemParent/item0/OshimenItem/btnTile
+wait interactable Canvas/MenuPopup/OshimenSelect/btnSelect
+tap Canvas/MenuPopup/OshimenSelect/btnSelect
+wait interactable Canvas/MenuPopup/Prologue/btn_start within 40s
+tap Canvas/MenuPopup/Prologue/btn_start
+wait scene gacha within 30s
+tap Canvas/Gacha/btnExit
+wait scene menu within 10s
+wait node Canvas/Panels/Home within 30s
+frames 10
+)";
+// A later start: the login only, the download question declined again.
 constexpr const char* kLogIn = R"(wait scene menu within 5s
-tap Canvas/Panels/Title/btnTap
+tap Canvas/Panels/Title/title_btn_group/btnTouch
 wait node Canvas/MenuPopup/DialogDownLoadComf within 30s
 frames 2
 tap Canvas/MenuPopup/DialogDownLoadComf/btnCancel
@@ -96,7 +125,7 @@ frames 10
 TEST_P(PurchaseCrash, KilledBeforeTheReplyIsCreditedOnceAfterTheRestart) {
   const std::string fault = GetParam();
   fs::path first =
-      Scenario("first", std::string(kLogIn) +
+      Scenario("first", std::string(kFirstLogIn) +
                             "server script declarePurchase {\"reply\": {\"purchaseTransactionId\": "
                             "900001}, \"replace\": true}\n"
                             "server script purchase {\"fault\": \"" +
@@ -170,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, PurchaseCrash, ::testing::Values("delay", "rese
 // store's start, and the login after that credits it once.
 TEST_F(PurchaseCrash, PaidButNeverReportedIsSavedAfterTheRestartAndCreditedOnce) {
   fs::path first =
-      Scenario("first", std::string(kLogIn) +
+      Scenario("first", std::string(kFirstLogIn) +
                             "server script declarePurchase {\"reply\": {\"purchaseTransactionId\": "
                             "900002}, \"replace\": true}\n"
                             "store answer buy\n"

@@ -48,21 +48,41 @@ wait scene menu within 5s
 server file-fault ${slow[0]} {"fault": "throttle", "bytesPerSecond": 2000, "count": 1}
 server file-fault ${slow[1]} {"fault": "throttle", "bytesPerSecond": 2000, "count": 1}
 server file-fault ${slow[2]} {"fault": "throttle", "bytesPerSecond": 2000, "count": 1}
-tap Canvas/Panels/Title/btnTap
+tap Canvas/Panels/Title/title_btn_group/btnTouch
+wait node Canvas/MenuPopup/Riyoukiyaku/termsViewConsent within 20s
+frames 2
+tap Canvas/MenuPopup/Riyoukiyaku/btnConsent
+wait node Canvas/MenuPopup/PrivacyPolicy/termsViewConsent within 20s
+frames 2
+tap Canvas/MenuPopup/PrivacyPolicy/btnConsent
+type Canvas/MenuPopup/PlayerNameInput/input "プレイヤー"
+tap Canvas/MenuPopup/PlayerNameInput/btnOk
 wait node Canvas/MenuPopup/DialogDownLoadComf within 30s
+frames 2
 tap Canvas/MenuPopup/DialogDownLoadComf/btnOK
 frames 1000000
 EOF
 cat >"$work/again.scn" <<'EOF'
 wait scene menu within 5s
-tap Canvas/Panels/Title/btnTap
+tap Canvas/Panels/Title/title_btn_group/btnTouch
 wait node Canvas/MenuPopup/DialogDownLoadComf within 30s
+frames 2
 tap Canvas/MenuPopup/DialogDownLoadComf/btnOK
-wait node Canvas/Panels/Home within 120s
+wait node Canvas/MenuPopup/OshimenSelect/btnSelect within 120s
+frames 2
+tap Canvas/MenuPopup/OshimenSelect/content/item0/OshimenItemGroup/itemParent/item0/OshimenItem/btnTile
+wait interactable Canvas/MenuPopup/OshimenSelect/btnSelect
+tap Canvas/MenuPopup/OshimenSelect/btnSelect
+wait interactable Canvas/MenuPopup/Prologue/btn_start within 40s
+tap Canvas/MenuPopup/Prologue/btn_start
+wait scene gacha within 30s
+tap Canvas/Gacha/btnExit
+wait scene menu within 10s
+wait node Canvas/Panels/Home within 30s
 EOF
 cat >"$work/third.scn" <<'EOF'
 wait scene menu within 5s
-tap Canvas/Panels/Title/btnTap
+tap Canvas/Panels/Title/title_btn_group/btnTouch
 wait node Canvas/Panels/Home within 30s
 expect inactive Canvas/MenuPopup/DialogDownLoadComf
 EOF

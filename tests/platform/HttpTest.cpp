@@ -359,6 +359,18 @@ TEST_F(HttpTest, UntrustedCertificateIsRefusedUntilTheCaFileIsAdded) {
   auto trusted = http_->Get(server_->Url("/file"));
   RunUntilDone(*http_, *trusted);
   EXPECT_EQ(trusted->Outcome(), HttpOutcome::Done);
+
+  // Each client keeps its own trusted store, read once and shared by its
+  // connections: the CA one client was given is not trusted by another, and
+  // every later connection of the first still verifies against it.
+  auto stillRefused = systemOnly.Post(server_->Url("/echo"), "x");
+  RunUntilDone(systemOnly, *stillRefused);
+  EXPECT_EQ(stillRefused->Outcome(), HttpOutcome::ConnectionError);
+  for (int i = 0; i < 3; ++i) {
+    auto again = http_->Post(server_->Url("/echo"), "x");
+    RunUntilDone(*http_, *again);
+    EXPECT_EQ(again->Outcome(), HttpOutcome::Done) << again->Error();
+  }
 }
 
 TEST_F(HttpTest, SizeCapAndRefusingReceiverAreDataErrors) {

@@ -4,13 +4,16 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScriptBook.h"
@@ -98,6 +101,34 @@ TEST(ServerLimits, IdleAndHalfSentConnectionsDoNotHoldOthersUp) {
   ::close(half);
   for (int fd : idle)
     ::close(fd);
+}
+
+// A client that finished its TLS handshake and sends its request a moment
+// later (held up on a busy phone or machine, well within the game's limit)
+// is answered, not dropped as an idle keep-alive connection.
+TEST(ServerLimits, ARequestSentAMomentAfterTheHandshakeIsAnswered) {
+  TestServer t;
+  int fd = Connect(t.server.ApiPort());
+  ASSERT_GE(fd, 0);
+  SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+  ASSERT_NE(ctx, nullptr);
+  SSL* ssl = SSL_new(ctx);
+  SSL_set_fd(ssl, fd);
+  ASSERT_EQ(SSL_connect(ssl), 1);
+  // Idle past the one second the server used to wait for a request.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const std::string request =
+      "GET /text/no-such-text HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  EXPECT_EQ(SSL_write(ssl, request.data(), static_cast<int>(request.size())),
+            static_cast<int>(request.size()));
+  std::string reply;
+  char buf[512];
+  for (int n; (n = SSL_read(ssl, buf, sizeof buf)) > 0;)
+    reply.append(buf, static_cast<std::size_t>(n));
+  EXPECT_EQ(reply.rfind("HTTP/1.1 ", 0), 0u) << reply;
+  SSL_free(ssl);
+  SSL_CTX_free(ctx);
+  ::close(fd);
 }
 
 TEST(ServerLimits, WronglyTypedAdminBodiesGet400WithAReason) {

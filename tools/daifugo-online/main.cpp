@@ -12,6 +12,7 @@
 //
 // A client process (internal): daifugo-online --client --operator FILE --data-dir DIR
 // prints "inplay" once its match runs and "finished place P" at the end.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,8 +78,10 @@ bool Call(tools::RealTimeFrames& frames, const char* what,
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!done && std::chrono::steady_clock::now() < deadline) {
     frames.Step();
-    auto wait = std::min(frames.UntilNext(), std::chrono::microseconds(5000));
-    platform::Http::Shared().Wait(std::chrono::duration_cast<std::chrono::milliseconds>(wait));
+    // The reply is read in a frame (the game polls its transfers once per
+    // frame), so the loop sleeps until the next one: waiting on the sockets
+    // would spin while a reply that arrived waits for its frame.
+    std::this_thread::sleep_for(frames.UntilNext());
   }
   if (!done) {
     std::fprintf(stderr, "daifugo-online: %s got no answer\n", what);
@@ -102,7 +105,12 @@ int RunClient(const std::string& operatorFile, const std::string& dataDir) {
     return 2;
   }
 
-  engine::App app(engine::AppOptions{});
+  // Nothing is looked at: a tiny surface keeps each frame's clear and
+  // present from costing what a phone-sized one does.
+  engine::AppOptions appOptions;
+  appOptions.width = 16;
+  appOptions.height = 16;
+  engine::App app(appOptions);
   if (!app.ok()) return 2;
   engine::FrameDriver frameDriver(app);
   // Game time follows the real clock, so the keep-alives and receive limits
@@ -181,7 +189,9 @@ int RunClient(const std::string& operatorFile, const std::string& dataDir) {
       loaded = false;
       screens.PressDialogOK();
     }
-    std::this_thread::sleep_for(std::min(frames.UntilNext(), std::chrono::microseconds(2000)));
+    // Until the next frame is due, as the game's loop waits for its next
+    // frame: the link reads what arrived in the meantime at once.
+    std::this_thread::sleep_for(frames.UntilNext());
   }
   int place = 0;
   if (driver.result) place = driver.result->PlaceOfSeat(d::Game::Instance().myPlayerIndex);
@@ -273,14 +283,17 @@ int main(int argc, char** argv) {
   std::vector<int> exitCodes(children.size(), -1);
   std::size_t running = children.size();
   while (running > 0 && std::chrono::steady_clock::now() < deadline) {
+    // One wait for output of any client (or 50 ms), then the ended ones are
+    // reaped: the runner sleeps while its clients play.
+    std::vector<pollfd> watched;
+    for (const Child& c : children)
+      if (c.pid > 0) watched.push_back({c.out, POLLIN, 0});
+    ::poll(watched.data(), watched.size(), 50);
     for (std::size_t i = 0; i < children.size(); ++i) {
       Child& c = children[i];
       if (c.pid < 0) continue;
-      fd_set set;
-      FD_ZERO(&set);
-      FD_SET(c.out, &set);
-      timeval tv{0, 1000};
-      if (select(c.out + 1, &set, nullptr, nullptr, &tv) > 0) Pump(c);
+      for (const pollfd& p : watched)
+        if (p.fd == c.out && (p.revents & POLLIN)) Pump(c);
       if (killOne && !killed && i == 0 && c.inplay) {
         kill(c.pid, SIGKILL);
         waitpid(c.pid, nullptr, 0);

@@ -1,7 +1,7 @@
 // loadtest: many headless clients against one reference server.
 //
 //   loadtest [--refserver PATH] [--online PATH] [--clients N] [--tables M]
-//            [--commands K] [--ramp-ms MS] [--table-ramp-ms MS]
+//            [--commands K] [--ramp-ms MS] [--table-ramp-ms MS] [--table-nice N]
 //
 // Starts refserver (in memory, on a free port), then at once
 // - N API clients: each gets a device key, a user and a login token, then
@@ -13,11 +13,16 @@
 //   processes each, the game's real Client and match link), every table
 //   one match of four humans, started spread over the table ramp (default
 //   10 s: players arrive over time, and a thousand client processes started
-//   at once measure the machine rather than the server).
-// and prints one table row: requests, requests/s, p50/p99/max latency,
-// errors, exchanges over the 10 s limit, tables finished, and the server's
-// peak resident memory and descriptors (sampled every 200 ms) and its
-// descriptors once the load has ended. Exits 0 when nothing failed.
+//   at once measure the machine rather than the server). They run at nice
+//   10 (`--table-nice`): they stand for phones elsewhere, and on one shared
+//   machine a thousand of them would otherwise take the processor time the
+//   server under test needs.
+// and prints one table row: requests, requests/s (over the API clients'
+// span), p50/p99/max latency, errors, exchanges over the 10 s limit, tables
+// finished, the server's peak resident memory and descriptors (sampled every
+// 200 ms), its descriptors once the load has ended, its processor time, and
+// the machine's load average at the start and its peak. Exits 0 when nothing
+// failed.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -32,9 +37,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -56,7 +63,8 @@ constexpr auto kGameLimit = std::chrono::seconds(10);
 int Usage() {
   std::fprintf(stderr,
                "usage: loadtest [--refserver PATH] [--online PATH] [--clients N] [--tables M]\n"
-               "                [--commands K] [--ramp-ms MS] [--table-ramp-ms MS]\n");
+               "                [--commands K] [--ramp-ms MS] [--table-ramp-ms MS] "
+               "[--table-nice N]\n");
   return 2;
 }
 
@@ -155,7 +163,8 @@ class ApiClient {
     std::string error;
     json reply;
     if (!res) {
-      error = "no reply (" + httplib::to_string(res.error()) + ")";
+      error = "no reply (" + httplib::to_string(res.error()) + ") after " +
+              std::to_string(static_cast<long>(ms)) + " ms";
     } else if (res->status != 200) {
       error = "HTTP " + std::to_string(res->status);
     } else {
@@ -185,7 +194,7 @@ struct Process {
   std::string text;
 };
 
-Process Spawn(const std::vector<std::string>& args, bool quiet) {
+Process Spawn(const std::vector<std::string>& args, bool quiet, int niceness = 0) {
   Process p;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return p;
@@ -193,6 +202,7 @@ Process Spawn(const std::vector<std::string>& args, bool quiet) {
   if (p.pid == 0) {
     dup2(fds[1], STDOUT_FILENO);
     if (quiet) dup2(fds[1], STDERR_FILENO);  // the reasons go with the output
+    if (niceness > 0 && nice(niceness) == -1) _exit(126);
     std::vector<char*> argv;
     for (const auto& a : args)
       argv.push_back(const_cast<char*>(a.c_str()));
@@ -222,6 +232,27 @@ int ServerFds(pid_t pid) {
   return n;
 }
 
+// The server's CPU time so far (user + system), in seconds.
+double ServerCpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::strtoull(field.c_str(), nullptr, 10);
+    if (i == 15) stime = std::strtoull(field.c_str(), nullptr, 10);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double LoadAverage() {
+  double load[1] = {0};
+  return getloadavg(load, 1) == 1 ? load[0] : 0;
+}
+
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -236,7 +267,7 @@ int main(int argc, char** argv) {
   fs::path bin = self.parent_path().parent_path();  // the build folder
   std::string refserver = (bin / "server" / "refserver").string();
   std::string online = (bin / "tools" / "daifugo-online").string();
-  int clients = 100, tables = 0, commands = 5, rampMs = 2000, tableRampMs = 10000;
+  int clients = 100, tables = 0, commands = 5, rampMs = 2000, tableRampMs = 10000, tableNice = 10;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -256,6 +287,8 @@ int main(int argc, char** argv) {
       ok = ParseCount(v, &rampMs);
     else if (a == "--table-ramp-ms")
       ok = ParseCount(v, &tableRampMs);
+    else if (a == "--table-nice")
+      ok = ParseCount(v, &tableNice) && tableNice <= 19;
     else
       return Usage();
     if (!ok) return Usage();
@@ -305,10 +338,12 @@ int main(int argc, char** argv) {
   std::atomic<bool> sampling{true};
   long peakRss = 0;
   int peakFds = 0;
+  double loadStart = LoadAverage(), peakLoad = loadStart;
   std::thread sampler([&] {
     while (sampling) {
       peakRss = std::max(peakRss, ServerRssKb(server.pid));
       peakFds = std::max(peakFds, ServerFds(server.pid));
+      peakLoad = std::max(peakLoad, LoadAverage());
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
   });
@@ -323,7 +358,7 @@ int main(int argc, char** argv) {
       runs.push_back(Spawn(
           {online, "--operator", operatorFile, "--clients", "4", "--seed", std::to_string(i + 1),
            "--data-root", (work / ("table-" + std::to_string(i))).string()},
-          true));
+          true, tableNice));
     }
   });
   Tally tally;
@@ -339,8 +374,9 @@ int main(int argc, char** argv) {
   }
   for (auto& t : apiThreads)
     t.join();
-  tableStarter.join();
+  // Requests per second over the API clients' own span (the tables may start later).
   double apiSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  tableStarter.join();
 
   int tablesOk = 0;
   std::vector<std::string> tableFailures;
@@ -360,6 +396,7 @@ int main(int argc, char** argv) {
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::this_thread::sleep_for(std::chrono::seconds(3));  // keep-alive and read limits pass
   int endFds = ServerFds(server.pid);
+  double serverCpu = ServerCpuSeconds(server.pid);
   sampling = false;
   sampler.join();
   stopServer();
@@ -369,15 +406,17 @@ int main(int argc, char** argv) {
   std::size_t requests = tally.latencyMs.size();
   std::printf(
       "| API clients | tables | requests | req/s | p50 ms | p99 ms | max ms | errors | "
-      "over 10 s | tables ok | server RSS MB | fds start/peak/end | seconds |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+      "over 10 s | tables ok | server RSS MB | fds start/peak/end | server CPU s | seconds | "
+      "load avg start/peak |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   std::printf(
-      "| %d | %d | %zu | %.0f | %.1f | %.1f | %.1f | %d | %d | %d/%d | %.1f | %d/%d/%d | "
-      "%.1f |\n",
+      "| %d | %d | %zu | %.0f | %.1f | %.1f | %.1f | %d | %d | %d/%d | %.1f | %d/%d/%d | %.1f | "
+      "%.1f | %.1f/%.1f |\n",
       clients, tables, requests, apiSeconds > 0 ? static_cast<double>(requests) / apiSeconds : 0,
       Percentile(tally.latencyMs, 0.50), Percentile(tally.latencyMs, 0.99),
       Percentile(tally.latencyMs, 1.0), tally.errors, tally.overLimit, tablesOk, tables,
-      static_cast<double>(peakRss) / 1024.0, startFds, peakFds, endFds, seconds);
+      static_cast<double>(peakRss) / 1024.0, startFds, peakFds, endFds, serverCpu, seconds,
+      loadStart, peakLoad);
   std::fflush(stdout);
   for (const auto& e : tally.firstErrors)
     std::fprintf(stderr, "loadtest: error: %s\n", e.c_str());

@@ -5,16 +5,15 @@
 
 #include "api/Client.h"
 #include "api/protocol/login.h"
-#include "app/DownLoadBundleManager.h"
 #include "app/Main.h"
 #include "app/SceneChanger.h"
 #include "app/TitleScene.h"
+#include "app/title/Title.h"
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "data/model/GachaRecords.h"
 #include "data/model/userData.h"
-#include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Text.h"
@@ -108,123 +107,6 @@ void PlaceholderHome::OnStartMulti() {
   if (Main* main = Main::Instance()) main->StartMultiGame(nullptr);
 }
 
-// --- PlaceholderTitle
-
-void PlaceholderTitle::Show(bool active, bool /*autoLogin*/) {
-  node().SetActive(active);
-  if (!active) return;
-  GameData& data = GameData::Instance();
-  // The token lives for one visit of the title: the next tap logs in anew.
-  data.token.clear();
-  isDuringLoggoin = false;
-  if (panel_loadtime) panel_loadtime->SetActive(false);
-  if (txtVersion) txtVersion->text = mallowfen::Format("Ver : {0}", data.appVer());
-  if (txtUserId) {
-    txtUserId->text = data.encryptUserId.empty() || data.encryptUserId == "-"
-                          ? std::string()
-                          : "UserId : " + data.encryptUserId;
-  }
-}
-
-void PlaceholderTitle::OnTap() {
-  if (isDuringLoggoin || !Main::canLogin) return;
-  isDuringLoggoin = true;
-  ButtonSound();
-  StartRoutine(LoginChain());
-}
-
-void PlaceholderTitle::Fail(ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr protocol,
-                            int code) {
-  Indicator::Hide();
-  isDuringLoggoin = false;
-  if (protocol) {
-    MenuPopup::ShowAPIErrorDialog(result, std::move(protocol), nullptr, false);
-  } else {
-    MenuPopup::ShowDialogOK("", mallowfen::Format(ConstLanguage::titleError, code), nullptr, false);
-  }
-}
-
-engine::Routine PlaceholderTitle::LoginChain() {
-  Indicator::Show(0);
-  GameData& data = GameData::Instance();
-  auto onResult = [self = engine::Ref<PlaceholderTitle>(this)](ClientBase::RESULTTYPE r,
-                                                               ClientBase::ProtocolPtr p) {
-    if (PlaceholderTitle* t = self.get()) {
-      t->result_ = r;
-      t->reply_ = std::move(p);
-      t->waiting_ = false;
-    }
-  };
-  auto replied = engine::WaitUntil{[this] { return !waiting_; }};
-  Client* client = Client::Instance();
-  if (!client) co_return Fail(ClientBase::API_FIALED, nullptr, -1001);
-
-  if (!data.checkDeviceKey()) {
-    waiting_ = true;
-    if (!client->CreateDeviceKey(onResult)) co_return Fail(ClientBase::API_FIALED, nullptr, -1001);
-    co_await replied;
-    if (result_ != ClientBase::SUCCESS) co_return Fail(result_, reply_, -1001);
-  }
-  if (data.userId <= 0) {
-    waiting_ = true;
-    if (!client->CreateUser("ゲスト", 0, onResult))
-      co_return Fail(ClientBase::API_FIALED, nullptr, -1003);
-    co_await replied;
-    if (result_ != ClientBase::SUCCESS) co_return Fail(result_, reply_, -1003);
-  }
-  waiting_ = true;
-  int error = 0;
-  if (!client->Login(error, onResult)) co_return Fail(ClientBase::API_FIALED, nullptr, -1004);
-  co_await replied;
-  if (result_ != ClientBase::SUCCESS) co_return Fail(result_, reply_, -1004);
-  isDuringLoggoin = false;
-
-  std::vector<int> groups;
-  if (auto reply = std::dynamic_pointer_cast<mallowfen::protocol::login>(reply_))
-    if (reply->masterGroupIdList) groups = *reply->masterGroupIdList;
-  for (int group : groups) {
-    co_await engine::Wait{0.2f};
-    waiting_ = true;
-    if (!client->GetMasterData(group, nullptr, onResult))
-      co_return Fail(ClientBase::API_FIALED, nullptr, -1005);
-    co_await replied;
-    if (result_ != ClientBase::SUCCESS) co_return Fail(result_, reply_, -1005);
-  }
-  // After the last master group (the login reply starts it when there is none).
-  if (!groups.empty()) {
-    if (PurchaseManager* purchases = PurchaseManager::Instance()) purchases->Initialize();
-  }
-  if (MasterData* master = MasterData::Instance()) master->Save();
-  BundleDownLoad();
-}
-
-void PlaceholderTitle::BundleDownLoad() {
-  if (panel_loadtime) panel_loadtime->SetActive(true);
-  if (!downLoadBundle) {
-    StartRoutine(WaitDownLoad());
-    return;
-  }
-  downLoadBundle->DownLoadAssetBundle([self = engine::Ref<PlaceholderTitle>(this)](bool ok) {
-    PlaceholderTitle* title = self.get();
-    if (!title) return;
-    if (ok) {
-      title->StartRoutine(title->WaitDownLoad());
-      return;
-    }
-    // A new tap starts over.
-    if (title->panel_loadtime) title->panel_loadtime->SetActive(false);
-    title->isDuringLoggoin = false;
-    GameData::Instance().token.clear();
-  });
-}
-
-engine::Routine PlaceholderTitle::WaitDownLoad() {
-  co_await engine::NextFrame{};
-  if (!GameData::Instance()._userData) co_return Fail(ClientBase::API_FIALED, nullptr, -1011);
-  Indicator::Hide();
-  if (TitleScene* scene = TitleScene::Instance()) scene->ShowHome();
-}
-
 // --- PlaceholderHeader
 
 void PlaceholderHeader::Show(bool active, bool /*isHome*/) {
@@ -311,53 +193,7 @@ void BuildPlaceholderMenu(engine::Node& canvas, TitleScene& scene,
   engine::Node& panels = ui::Stretch(canvas, "Panels");
 
   // Title
-  {
-    engine::Node& root = Page(panels, "Title");
-    auto& title = root.AddComponent<PlaceholderTitle>();
-    InkLabel(root, "txtLogo", {.pos = {0, 240}, .size = {600, 120}}, 56, "VELT36 Daifugo");
-    engine::Button& tap = ui::Button(root, "btnTap", ui::Fill(), nullptr);
-    if (auto* image = tap.node().GetComponent<engine::Image>())
-      image->SetColor(engine::Color{1, 1, 1, 0});
-    tap.onClick.AddListener([&title] { title.OnTap(); });
-    InkLabel(root, "txtTap", {.pos = {0, -120}, .size = {560, 60}}, 32, "TAP TO START");
-    // Stands in for the cache clearing's return to the splash, which loads
-    // it without the curtain.
-    CaptionButton(root, "btnReload",
-                  {.pos = {-20, 80},
-                   .size = {200, 64},
-                   .anchor = ui::kBottomRight,
-                   .pivot = ui::kBottomRight},
-                  "splash")
-        .onClick.AddListener([] { engine::SceneManager::LoadScene("splash"); });
-    title.txtVersion = &InkLabel(root, "txtVersion",
-                                 {.pos = {-20, 20},
-                                  .size = {300, 40},
-                                  .anchor = ui::kBottomRight,
-                                  .pivot = ui::kBottomRight},
-                                 22);
-    title.txtUserId = &ui::PlainLabel(
-        root, "txtUserId",
-        {.pos = {20, 20}, .size = {320, 40}, .anchor = ui::kBottomLeft, .pivot = ui::kBottomLeft},
-        22);
-    title.txtUserId->SetColor(kInk);
-    // The loading panel of the asset-package update: a gauge and its line.
-    engine::Node& loading = ui::Box(root, "panel_loadtime", {.pos = {0, -300}, .size = {560, 120}});
-    ui::Image(loading, "bgGauge", {.pos = {0, 20}, .size = {520, 28}}, nullptr, kBar);
-    engine::Image& gauge = ui::Image(loading, "guageDownloadProgress",
-                                     {.pos = {0, 20}, .size = {520, 28}}, nullptr, kButton);
-    gauge.SetType(engine::Image::Type::Filled);
-    gauge.SetFillMethod(engine::Image::FillMethod::Horizontal);
-    engine::Text& line =
-        InkLabel(loading, "textDownloadProgress", {.pos = {0, -30}, .size = {560, 50}}, 28);
-    loading.SetActive(false);
-    auto& update = root.AddComponent<DownLoadBundleManager>();
-    update.guageDownloadProgress = &gauge;
-    update.textDownloadProgress = &line;
-    update.UpdateProgress(0);
-    title.panel_loadtime = &loading;
-    title.downLoadBundle = &update;
-    scene.title = &title;
-  }
+  scene.title = &engine::Instantiate(TitleTemplate(), panels);
   // Home
   if (buildHome) {
     scene.home = buildHome(panels);
@@ -465,19 +301,6 @@ class OpenCurtainOnStart : public engine::Component {
 };
 
 }  // namespace
-
-void BuildPlaceholderDaifugo(engine::Node& canvas) {
-  engine::Node& root = SceneStandIn(canvas, "Daifugo", "Daifugo");
-  const auto& game = mallowfen::daifugo::Game::Instance();
-  for (int i = 0; i < static_cast<int>(game.players.size()); ++i) {
-    const auto& player = game.players[static_cast<std::size_t>(i)];
-    engine::Node& row = ui::ListItem(root, i, {.pos = {0, 240.0f - 90.0f * i}, .size = {560, 70}});
-    engine::Text& name = ui::PlainLabel(row, "txtName", ui::Fill(), 30,
-                                        player ? player->playerName : std::string("-"));
-    name.SetColor(kInk);
-  }
-  root.AddComponent<OpenCurtainOnStart>();
-}
 
 void BuildPlaceholderGacha(engine::Node& canvas) {
   engine::Node& root = SceneStandIn(canvas, "Gacha", "Gacha");

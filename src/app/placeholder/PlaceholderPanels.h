@@ -12,7 +12,6 @@
 namespace engine {
 class Text;
 }
-class DownLoadBundleManager;
 
 // Labelled stand-ins for the menu scene's panels, header and footer, until
 // the screens of the features replace them. Each page shows its name and
@@ -47,35 +46,6 @@ class PlaceholderHome : public engine::Component, public HomePanel {
   void UpdateAds(MenuDate now, MenuDate lastDate) override;
   void OnStartSingle();
   void OnStartMulti();
-};
-
-// The title: the version, the player's id and, on a tap while Main::canLogin,
-// the login chain: a device key when there is none, a guest account, the
-// login, each changed master-data group 0.2 s apart, the tables saved, the
-// asset-package update under "panel_loadtime" (a failure shows the title
-// again, logged out), Home.
-class PlaceholderTitle : public engine::Component, public TitlePanel {
- public:
-  engine::Text* txtVersion = nullptr;
-  engine::Text* txtUserId = nullptr;
-  engine::Node* panel_loadtime = nullptr;
-  DownLoadBundleManager* downLoadBundle = nullptr;
-  bool isDuringLoggoin = false;
-
-  void Show(bool active, bool autoLogin) override;
-  void OnTap();
-
- private:
-  engine::Routine LoginChain();
-  void BundleDownLoad();
-  engine::Routine WaitDownLoad();
-  // Waits for one request; false (with the error shown) when it was not
-  // sent or failed.
-  void Fail(ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr protocol, int code);
-
-  bool waiting_ = false;
-  ClientBase::RESULTTYPE result_ = ClientBase::SUCCESS;
-  ClientBase::ProtocolPtr reply_;
 };
 
 // The header: the player's name, hearts and coins as plain text.
@@ -117,7 +87,6 @@ class TitleScene;
 void BuildPlaceholderMenu(engine::Node& canvas, TitleScene& scene,
                           const std::function<HomePanel*(engine::Node& panels)>& buildHome = {});
 
-// The "daifugo" and "gacha" stand-ins: a page listing the match's seats or
-// the draw's prizes, its curtain opened, and "btnExit" back to the menu.
-void BuildPlaceholderDaifugo(engine::Node& canvas);
+// The "gacha" stand-in: a page listing the draw's prizes, its curtain
+// opened, and "btnExit" back to the menu.
 void BuildPlaceholderGacha(engine::Node& canvas);

@@ -8,7 +8,8 @@ class ControllerEvent;
 
 // What the match core needs of the match screen. Implemented by the match
 // scene (DaifugoScene) a floor higher and handed to the controller when the
-// scene starts; the match-server connection reaches it for OnError.
+// scene starts; the match-server connection's screens reach the loaded one
+// for OnError.
 class DaifugoSceneService {
  public:
   virtual ~DaifugoSceneService() = default;
@@ -20,6 +21,13 @@ class DaifugoSceneService {
   // Pauses the event queue, stops the scene's routines, clears the card
   // table and effects and switches off the scene's per-frame step.
   virtual void OnError() = 0;
+
+  // The match scene while one is loaded (it lends itself with Register and
+  // takes itself back with Withdraw), so that the match-server connection's
+  // screens can stop it; nullptr otherwise.
+  static DaifugoSceneService* Instance();
+  static void Register(DaifugoSceneService* service);
+  static void Withdraw(const DaifugoSceneService* service);
 };
 
 }  // namespace mallowfen::daifugo

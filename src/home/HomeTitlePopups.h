@@ -1,0 +1,4 @@
+#pragma once
+
+// Fills the title's prologue slot (start-up).
+void RegisterHomeTitlePopups();

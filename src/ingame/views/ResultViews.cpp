@@ -1,0 +1,35 @@
+#include "ingame/views/ResultViews.h"
+
+#include <utility>
+
+#include "engine/text/Text.h"
+#include "match/Game.h"
+#include "match/GameResult.h"
+
+namespace mallowfen::daifugo {
+
+void ResultShell::Show(std::shared_ptr<GameResult> r, OnFinish onFinish) {
+  result = std::move(r);
+  pending_ = std::move(onFinish);
+  shown_ = false;
+  if (engine::Text* t = txtCaption.get()) t->text = Caption();
+}
+
+void ResultShell::Update() {
+  if (!pending_) return;
+  // One frame on screen before it finishes.
+  if (!shown_) {
+    shown_ = true;
+    return;
+  }
+  OnFinish finish = std::move(pending_);
+  pending_ = nullptr;
+  finish();
+}
+
+std::string Result1::Caption() const {
+  const Player* me = Game::Instance().MyPlayer();
+  return "Result " + std::to_string(me ? me->ranking : 0);
+}
+
+}  // namespace mallowfen::daifugo

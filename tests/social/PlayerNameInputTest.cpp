@@ -1,0 +1,114 @@
+#include "social/playername/PlayerNameInput.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "match/MatchRandom.h"
+#include "ui/PopupFixture.h"
+
+namespace {
+
+class PlayerNameInputTest : public PopupFixture {
+ protected:
+  PlayerNameInput& Open(const std::string& name = "") {
+    PlayerNameInput* popup = manager->AddChild(nullptr, PlayerNameInputTemplate());
+    popup->random = &random;
+    popup->Show(name, [this](const std::string& n) { names.push_back(n); });
+    ui.Step();
+    return *popup;
+  }
+  void Type(const std::string& text) {
+    ASSERT_TRUE(ui.Tap(kRoot + "input"));
+    ui.Type(text);
+    ui.Step();
+  }
+  void EndEdit() {
+    ui.Key(SDLK_RETURN);
+    ui.Step();
+  }
+  std::string Field() { return ui.TextOf(kRoot + "input/Text"); }
+  bool OkUsable() { return ui.IsInteractable(kRoot + "btnOk"); }
+
+  const std::string kRoot = "Canvas/MenuPopup/PlayerNameInput/";
+  mallowfen::daifugo::MatchRandom random{5};
+  std::vector<std::string> names;
+};
+
+TEST_F(PlayerNameInputTest, OkFollowsTheTrimmedLength) {
+  const struct {
+    const char* typed;
+    bool ok;
+  } cases[] = {
+      {"A", false},     {"AB", true},         {" A ", false},         {"　AB　", true},
+      {"     ", false}, {"ABCDEFGHIJ", true}, {"ABCDEFGHIJK", false},
+  };
+  PlayerNameInput& popup = Open();
+  EXPECT_FALSE(OkUsable());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    popup.input->SetText("");
+    Type(c.typed);
+    EXPECT_EQ(OkUsable(), c.ok);
+  }
+}
+
+TEST_F(PlayerNameInputTest, ElevenLettersAreCutToTenAtTheEndOfEditing) {
+  Open();
+  Type("ABCDEFGHIJK");
+  EXPECT_FALSE(OkUsable());
+  EndEdit();
+  EXPECT_EQ(Field(), "ABCDEFGHIJ");
+  EXPECT_TRUE(OkUsable());
+}
+
+TEST_F(PlayerNameInputTest, EmojiVanishAtOnceTheRestStays) {
+  Open();
+  Type("あ😀い");
+  EXPECT_EQ(Field(), "あい");
+}
+
+TEST_F(PlayerNameInputTest, OkHandsTheTextOverAsTypedOnce) {
+  PlayerNameInput& popup = Open();
+  // Ten units with the spaces: nothing is cut at the end of editing.
+  Type(" <b>A</b> ");
+  // Shown literally: the field is never rich text.
+  EXPECT_EQ(Field(), " <b>A</b> ");
+  ASSERT_TRUE(ui.Tap(kRoot + "btnOk"));
+  EXPECT_EQ(TakeSound(), "button");
+  ui.Step();
+  EXPECT_EQ(names, std::vector<std::string>{" <b>A</b> "});
+  popup.OnOK();
+  EXPECT_EQ(names.size(), 1u);
+}
+
+TEST_F(PlayerNameInputTest, AnOkOutsideTheRuleShowsTheDialogAndStays) {
+  PlayerNameInput& popup = Open();
+  Type("A");
+  popup.OnOK();
+  ui.Step();
+  EXPECT_EQ(ui.TextOf("Canvas/MenuPopup/DialogOK/text_body"), "名前が短すぎます。");
+  EXPECT_TRUE(names.empty());
+  EXPECT_FALSE(popup.isFinished);
+}
+
+TEST_F(PlayerNameInputTest, EachOpeningPicksAMemberAnew) {
+  std::set<int> shown;
+  for (int i = 0; i < 12; ++i) {
+    PlayerNameInput& popup = Open();
+    ASSERT_GE(popup.shownMember, 0);
+    ASSERT_LT(popup.shownMember, static_cast<int>(popup.targetMembers.size()));
+    shown.insert(popup.shownMember);
+    EXPECT_EQ(ui.TextOf(kRoot + "goMemberInfo/txtName"),
+              popup.targetMembers[static_cast<std::size_t>(popup.shownMember)].name);
+    manager->CloseAll();
+    ui.Step();
+  }
+  EXPECT_GT(shown.size(), 1u);
+}
+
+}  // namespace
