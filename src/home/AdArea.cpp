@@ -9,10 +9,13 @@
 #include "data/GameData.h"
 #include "data/master/MstBanner.h"
 #include "data/master/MstBannerBase.h"
+#include "data/master/MstBannerModeSelect.h"
 #include "data/model/userData.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/scene/Time.h"
 #include "services/image/WebImageLoader.h"
 #include "ui/Layout.h"
+#include "ui/header/HeaderArt.h"
 #include "ui/input/TouchInput.h"
 
 // --- AdItem
@@ -210,7 +213,10 @@ engine::Routine AdAreaBase::DownloadImages(std::vector<engine::Ref<AdItem>> item
                                     *answered = true;
                                     if (AdItem* it = ref.get()) it->SetImage(sprite);
                                   });
-    co_await engine::WaitUntil{[answered, ref] { return *answered || !ref.get(); }};
+    // Kept in a local: a temporary awaiter in the co_await is destroyed
+    // twice by the compiler in use.
+    engine::WaitUntil arrived{[answered, ref] { return *answered || !ref.get(); }};
+    co_await arrived;
   }
 }
 
@@ -238,17 +244,51 @@ void AdArea::Show(bool active) {
   }
 }
 
+// --- ModeSelectAdArea
+
+void ModeSelectAdArea::UpdateItems(const std::shared_ptr<MstBannerModeSelectList>& list) {
+  std::vector<const MstBannerBase*> records;
+  if (list)
+    for (const auto& b : *list)
+      records.push_back(b.get());
+  BuildItems(records);
+  UpdateDispItems();
+}
+
+void ModeSelectAdArea::Show(bool active, const std::shared_ptr<MstBannerModeSelectList>& list) {
+  if (!active) return;
+  if (!adItems.empty()) {
+    UpdateDispItems();
+  } else {
+    UpdateItems(list);
+  }
+  if (download_.valid()) StopRoutine(download_);
+  download_ = DownloadImages(adItems);
+  if (node().activeInHierarchy()) StartRoutine(download_);
+}
+
+void ModeSelectAdArea::OnEnable() {
+  // The popup hidden under another stops the download; back on top, the
+  // kept routine goes on where it stopped.
+  if (download_.valid() && !download_.done() && !download_.running()) StartRoutine(download_);
+}
+
 // --- Template
 
-engine::Template<AdArea> AdAreaTemplate(float width, float height) {
-  return {"adArea", [width, height](engine::Node& root) -> AdArea& {
+namespace {
+
+template <class Area>
+engine::Template<Area> AreaTemplate(const char* name, float width, float height) {
+  return {name, [width, height](engine::Node& root) -> Area& {
             ui::Rect{.size = {width, height}}.ApplyTo(root.rect());
+            // The neighbours of the page in view are clipped away.
             engine::Node& items = ui::Box(root, "items", ui::Fill());
+            items.AddComponent<engine::Mask>().showMaskGraphic = false;
             // The touch area over the items, taking every touch.
             engine::Node& touch = ui::Box(root, "touch", ui::Fill());
             auto& input = touch.AddComponent<TouchInput>();
             ui::Image(touch, "hit", ui::Fill(), nullptr, engine::Color{1, 1, 1, 0});
-            auto& self = root.AddComponent<AdArea>();
+            auto& self = root.AddComponent<Area>();
             self.AD_WIDTH = width;
             self.touchInput = input;
             self.itemsRoot = items;
@@ -265,8 +305,20 @@ engine::Template<AdArea> AdAreaTemplate(float width, float height) {
                 ui::Box(root, "grid_dot", {.pos = {0, -height / 2 - 16}, .size = {width, 20}});
             self.prefabDot = {"dot", [](engine::Node& r) -> engine::Image& {
                                 ui::Rect{.size = {14, 14}}.ApplyTo(r.rect());
-                                return r.AddComponent<engine::Image>();
+                                auto& dot = r.AddComponent<engine::Image>();
+                                dot.SetSprite(headerart::Load("home/dot"));
+                                return dot;
                               }};
             return self;
           }};
+}
+
+}  // namespace
+
+engine::Template<AdArea> AdAreaTemplate(float width, float height) {
+  return AreaTemplate<AdArea>("adArea", width, height);
+}
+
+engine::Template<ModeSelectAdArea> ModeSelectAdAreaTemplate(float width, float height) {
+  return AreaTemplate<ModeSelectAdArea>("modeSelectAdArea", width, height);
 }

@@ -14,6 +14,7 @@
 
 class MstBannerBase;
 class MstBannerList;
+class MstBannerModeSelectList;
 class TouchInput;
 
 // One banner of a carousel: its picture (transparent until it arrives) and
@@ -90,6 +91,19 @@ class AdArea : public AdAreaBase {
   void UpdateItems();
 };
 
+// The mode selection's carousel, built from the getMultiOpenInfo reply's
+// list when the popup is filled; its picture download starts again
+// whenever the popup comes back to the top of the stack.
+class ModeSelectAdArea : public AdAreaBase {
+ public:
+  void Show(bool active, const std::shared_ptr<MstBannerModeSelectList>& list);
+  void UpdateItems(const std::shared_ptr<MstBannerModeSelectList>& list);
+
+ protected:
+  void OnEnable() override;
+};
+
 // Nodes "touch" (the touch area), items "item{i}" ("content"), "grid_dot"
 // ("dot{i}"). `width` x `height` pages.
 engine::Template<AdArea> AdAreaTemplate(float width, float height);
+engine::Template<ModeSelectAdArea> ModeSelectAdAreaTemplate(float width, float height);

@@ -1,5 +1,6 @@
 #include "home/Home.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -30,6 +31,7 @@
 #include "home/HomeOpeners.h"
 #include "home/HomeServices.h"
 #include "home/btn_adv.h"
+#include "home/introduction/Tutorial.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Indicator.h"
 #include "ui/MenuPopup.h"
@@ -504,8 +506,20 @@ void Home::OnGameStart() {
   data.narisumashiTicketId = 0;
   data.enableGBT = false;
   data.isMultiPlay = false;
-  // The rules tutorial of a first game start comes with the introduction
-  // screens; until then the mode selection follows at once.
+  // The rules tutorial once per installation, the mode selection behind it.
+  if (data.instructTutorial && prefabTutorial.build) {
+    MenuPopup* manager = MenuPopup::Instance();
+    Tutorial* tutorial = manager ? manager->AddChild(nullptr, prefabTutorial) : nullptr;
+    if (tutorial) {
+      data.instructTutorial = false;
+      data.Save();
+      engine::Ref<Home> self(this);
+      tutorial->Show(true, [self] {
+        if (Home* home = self.get()) home->SelectGameMode();
+      });
+      return;
+    }
+  }
   SelectGameMode();
 }
 
@@ -573,10 +587,15 @@ void Home::OnUseHeartItem(ClientBase::RESULTTYPE result,
 
 void Home::SelectItem(int heartBetCnt) {
   MenuPopup* manager = MenuPopup::Instance();
-  if (!manager || !prefabItemSelect.build) return;
-  // The golden-bet variant comes with its own screen; the normal one
-  // serves every mode until then.
-  ItemSelect* popup = manager->AddChild(nullptr, prefabItemSelect);
+  if (!manager) return;
+  GameData& game = GameData::Instance();
+  const userData* user = User();
+  ItemSelectBase* popup = nullptr;
+  // Online play in a golden bet time, for a player of rank 3 or more.
+  if (game.isMultiPlay && user && std::max({0, user->remainSecGT, user->remainSecGTItem}) >= 1 &&
+      user->playerRank >= 3 && prefabItemSelectGBT.build)
+    popup = manager->AddChild(nullptr, prefabItemSelectGBT);
+  if (!popup && prefabItemSelect.build) popup = manager->AddChild(nullptr, prefabItemSelect);
   if (!popup) return;
   popup->Create();
   itemSelect_ = popup;

@@ -16,6 +16,7 @@
 #include "home/AdArea.h"
 #include "home/ItemSelect.h"
 #include "home/ModeSelect.h"
+#include "home/introduction/Tutorial.h"
 #include "ui/DialogHeartNothing.h"
 #include "ui/header/UseHeartItemConfirm.h"
 
@@ -81,8 +82,10 @@ class Home : public engine::Component, public HomePanel {
   engine::Template<ModeSelect> prefabModeSelect;
   engine::Template<UseHeartItemConfirm> prefabUseHeartConfirm;
   engine::Template<ItemSelect> prefabItemSelect;
+  engine::Template<ItemSelectGBT> prefabItemSelectGBT;
   engine::Ref<btn_adv> btnAdv;
   engine::Ref<AdArea> adArea;
+  engine::Template<Tutorial> prefabTutorial;
   HomeGamePlay homeGamePlay;
   HomeEventLockBox eventLockBox;
   HomeEvent eventChallenge;

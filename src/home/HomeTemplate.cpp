@@ -62,7 +62,9 @@ engine::Template<Home> HomeTemplate() {
         self.prefabModeSelect = ModeSelectTemplate();
         self.prefabUseHeartConfirm = UseHeartItemConfirmTemplate();
         self.prefabItemSelect = ItemSelectTemplate();
+        self.prefabItemSelectGBT = ItemSelectGBTTemplate();
         self.prefabDialogHeartNothing = DialogHeartNothingTemplate();
+        self.prefabTutorial = TutorialTemplate();
         ui::Image(root, "bg", ui::Fill(), headerart::Load("home/bg"), kPage);
 
         // The favourite member's card, tapped for a voice.
@@ -142,12 +144,12 @@ engine::Template<Home> HomeTemplate() {
             eventButton("eventChallenge", "event_challenge", "チャレンジ", -260, -80);
         self.eventLottery.btn = eventButton("eventLottery", "event_lottery", "くじ", -260, -180);
         engine::Node& pelmanism =
-            eventButton("eventPelmanism", "event_pelmanism", "神経衰弱", -150, -180);
+            eventButton("eventPelmanism", "event_pelmanism", "神経衰弱", -150, -80);
         self.eventPelmanism.btn = pelmanism;
         self.eventPelmanism.animator =
             EventAnimator(pelmanism, Home::kPelmanismMove, Home::kPelmanismStop);
         self.eventGrandPrix.btn =
-            eventButton("eventGrandPrix", "event_grandprix", "グランプリ", 150, -180);
+            eventButton("eventGrandPrix", "event_grandprix", "グランプリ", 150, -80);
         self.eventHighAndLow.btn =
             eventButton("eventHighAndLow", "event_highlow", "ハイ&ロー", 260, -180);
         self.event13thSpecial.btn =
@@ -182,6 +184,11 @@ engine::Template<Home> HomeTemplate() {
         ui::Label(*self.homeGamePlay.firstNavi, "txt", ui::Fill(), 20, "ここをタップ！")
             .SetColor(engine::Color::FromRGBA8(0x30, 0x20, 0x30));
         self.homeGamePlay.firstNavi->SetActive(false);
+
+        // The banner carousel under the header.
+        AdArea& ads = engine::Instantiate(AdAreaTemplate(300, 90), root);
+        ads.node().rect().anchoredPosition = {0, 410};
+        self.adArea = ads;
 
         self.debug = ui::Box(root, "debug", {.pos = {0, 0}, .size = {10, 10}});
         return self;

@@ -1,6 +1,7 @@
 #include "home/ItemSelect.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "app/TitleScene.h"
@@ -17,6 +18,7 @@
 #include "ui/MenuPopup.h"
 #include "ui/PopupWidgets.h"
 #include "ui/header/HeaderArt.h"
+#include "ui/number/ImageNumber.h"
 
 namespace {
 
@@ -298,8 +300,9 @@ void ItemSelect::Play() {
   };
   if (!heartData || !heartData->useHeartItem) return go();
   MenuPopup* manager = MenuPopup::Instance();
-  ItemSelectConfirm* confirm =
-      manager ? manager->AddChild(nullptr, ItemSelectConfirmTemplate()) : nullptr;
+  ItemSelectConfirm* confirm = manager && prefabItemSelectConfirm.build
+                                   ? manager->AddChild(nullptr, prefabItemSelectConfirm)
+                                   : nullptr;
   if (!confirm) return;
   const userData* user = User();
   confirm->Show(user ? user->heartItemCnt : 0, [go](bool use) {
@@ -309,23 +312,114 @@ void ItemSelect::Play() {
 
 void ItemSelect::OnItemSelectInfo() {
   ButtonSound();
-  if (MenuPopup* manager = MenuPopup::Instance())
-    manager->AddChild(nullptr, engine::Template<AbstractPopup>{
-                                   "ItemSelectInfo", [](engine::Node& root) -> AbstractPopup& {
-                                     popupui::Panel(root, {520, 520});
-                                     auto& self = root.AddComponent<AbstractPopup>();
-                                     popupui::Text(root, "txtBody", {.size = {460, 380}}, 22,
-                                                   "チケットを使うと報酬が増えます。\n"
-                                                   "ハートを多く賭けるとボーナスが増えます。");
-                                     popupui::CaptionButton(root, "btnClose",
-                                                            {.pos = {0, -200}, .size = {200, 64}},
-                                                            "閉じる")
-                                         .onClick.AddListener([&self] {
-                                           ButtonSound();
-                                           self.Close();
-                                         });
-                                     return self;
-                                   }});
+  MenuPopup* manager = MenuPopup::Instance();
+  if (manager && prefabItemSelectInfo.build) manager->AddChild(nullptr, prefabItemSelectInfo);
+}
+
+void ItemSelectInfo::OnClose() {
+  ButtonSound();
+  Close();
+}
+
+void GBTInfo::OnClose() {
+  ButtonSound();
+  Close();
+}
+
+// --- ItemSelectGBT
+
+void ItemSelectGBT::InitEvent() {
+  ::Show(rozazaZizEvev.goParent, false);
+  if (gbtRed.animFrame) gbtRed.animFrame->SetKeepStateOnDisable(true);
+  if (gbtGold.animFx) gbtGold.animFx->SetKeepStateOnDisable(true);
+}
+
+bool ItemSelectGBT::GoldShown() const {
+  return gbtGold.goPanel && gbtGold.goPanel->activeSelf();
+}
+
+void ItemSelectGBT::ShowHearts() {
+  // Up to five hearts as icons, the hearts beyond five as a number.
+  for (std::size_t i = 0; i < rozazaZizEvev.imgHearts.size(); ++i)
+    if (auto& img = rozazaZizEvev.imgHearts[i])
+      img->node().SetActive(static_cast<int>(i) < heart.count);
+  if (rozazaZizEvev.txtHeartCount)
+    rozazaZizEvev.txtHeartCount->text = heart.count >= 6 ? std::to_string(heart.count - 5) : "0";
+  if (rozazaZizEvev.txtHeartItemCount)
+    rozazaZizEvev.txtHeartItemCount->text = std::to_string(heart.itemCount);
+}
+
+void ItemSelectGBT::SetBetInteractable() {
+  if (rozazaZizEvev.btnBet)
+    rozazaZizEvev.btnBet->SetInteractable(heart.count > 0 || heart.itemCount > 0);
+}
+
+namespace {
+
+void SetCount(const engine::Ref<ImageNumber>& a, const engine::Ref<ImageNumber>& b, int value) {
+  if (a) a->SetValue(value);
+  if (b) b->SetValue(value);
+}
+
+}  // namespace
+
+void ItemSelectGBT::SetEvent(int /*heartBetCnt*/) {
+  if (imgGamePlay) imgGamePlay->SetSprite(spGbtGamePlay);
+  ::Show(rozazaZizEvev.goParent, true);
+  const userData* user = User();
+  heart = {};
+  heart.upCount = 1;
+  heart.count = (user ? user->heart : 0) - 1;
+  heart.itemCount = user ? user->heartItemCnt : 0;
+  ShowHearts();
+  betCount = 1;
+  SetCount(gbtRed.imgCount, gbtRed.imgCountFx, betCount * heart.upCount);
+  SetBetInteractable();
+}
+
+void ItemSelectGBT::OnBet() {
+  const int d = heart.count - heart.upCount;
+  if (d >= 0) {
+    heart.count = d;
+  } else {
+    if (heart.itemCount <= 0) return;
+    heart.count = d + 5;
+    heart.itemCount -= 1;
+  }
+  ShowHearts();
+  betCount += 1;
+  AudioManager* audio = AudioManager::Instance();
+  if (betCount >= 10) {
+    ::Show(gbtRed.goPanel, false);
+    SetCount(gbtGold.imgCount, gbtGold.imgCountFx, betCount * heart.upCount);
+    ::Show(gbtGold.goPanel, true);
+    if (audio) audio->PlaySE("se_010_35_02", 0);
+  } else {
+    ::Show(gbtRed.goFx, false);
+    SetCount(gbtRed.imgCount, gbtRed.imgCountFx, betCount * heart.upCount);
+    if (gbtRed.animFrame) gbtRed.animFrame->SetInteger("betCount", betCount);
+    // Shown again, so that its effect starts over.
+    ::Show(gbtRed.goFx, true);
+    if (audio) audio->PlaySE("se_010_35_01", 0);
+  }
+  SetBetInteractable();
+}
+
+void ItemSelectGBT::Play() {
+  if (GoldShown()) ::Show(gbtGold.goParticle, false);
+  if (onFinish)
+    onFinish(true, coinUpTicketId, expUpTicketId, betCount * heart.upCount, narisumashiTicketId,
+             true);
+}
+
+void ItemSelectGBT::ShowParticle() {
+  if (GoldShown()) ::Show(gbtGold.goParticle, true);
+}
+
+void ItemSelectGBT::OnGBTInfo() {
+  ButtonSound();
+  MenuPopup* manager = MenuPopup::Instance();
+  if (manager && prefabGBTInfo.build) manager->AddChild(nullptr, prefabGBTInfo);
 }
 
 // --- ItemSelectConfirm

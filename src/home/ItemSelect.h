@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/render/Sprite.h"
@@ -14,6 +15,8 @@
 #include "engine/scene/Template.h"
 #include "engine/text/Text.h"
 #include "ui/AbstractPopup.h"
+
+class ImageNumber;
 
 // One ticket of the pre-match item selection: its count, its picture lit
 // while the player holds one, and the mark of the chosen ticket.
@@ -96,6 +99,19 @@ class ItemSelectBase : public AbstractPopup {
   void MarkTickets();
 };
 
+// The help pages of the two variants, closed by their button.
+class ItemSelectInfo : public AbstractPopup {
+ public:
+  void OnClose();
+};
+class GBTInfo : public AbstractPopup {
+ public:
+  void OnClose();
+};
+
+// Asks before a heart item is turned into hearts.
+class ItemSelectConfirm;
+
 // The normal variant: 1 to heartBetCnt hearts, a heart item turning into
 // five hearts when the hearts run out, with a confirmation before it is
 // used.
@@ -114,6 +130,8 @@ class ItemSelect : public ItemSelectBase {
   };
 
   engine::Ref<engine::Node> goBetBonus;
+  engine::Template<ItemSelectInfo> prefabItemSelectInfo;
+  engine::Template<ItemSelectConfirm> prefabItemSelectConfirm;
   std::vector<BetHeart> betHearts;  // row 0 for other limits, row 1 for 3
   BetHeart* betHeart = nullptr;
   std::shared_ptr<HeartData> heartData;
@@ -131,6 +149,59 @@ class ItemSelect : public ItemSelectBase {
   void TakeHeart();
   void ShowCounts();
   void ShowBetHeart(int k);
+};
+
+// The golden-bet-time variant for online play: every bet adds one heart
+// with no fixed limit, a heart item turning into five hearts when they run
+// out; the red counter turns gold from the tenth bet on.
+class ItemSelectGBT : public ItemSelectBase {
+ public:
+  struct RozazaZizEvev {
+    engine::Ref<engine::Node> goParent;
+    engine::Ref<engine::Button> btnBet;
+    std::vector<engine::Ref<engine::Image>> imgHearts;
+    engine::Ref<engine::Text> txtHeartCount;
+    engine::Ref<engine::Text> txtHeartItemCount;
+  };
+  struct RozazaZizEvevRed {
+    engine::Ref<engine::Node> goPanel;
+    engine::Ref<engine::Node> goFx;
+    engine::Ref<ImageNumber> imgCount;
+    engine::Ref<ImageNumber> imgCountFx;
+    engine::Ref<engine::Animator> animFrame;
+  };
+  struct RozazaZizEvevGold {
+    engine::Ref<engine::Node> goPanel;
+    engine::Ref<ImageNumber> imgCount;
+    engine::Ref<ImageNumber> imgCountFx;
+    engine::Ref<engine::Animator> animFx;
+    engine::Ref<engine::Node> goParticle;
+  };
+  struct Heart {
+    int count = 0;
+    int itemCount = 0;
+    int upCount = 1;
+  };
+
+  RozazaZizEvev rozazaZizEvev;
+  RozazaZizEvevRed gbtRed;
+  RozazaZizEvevGold gbtGold;
+  int betCount = 0;
+  Heart heart;
+  engine::Template<GBTInfo> prefabGBTInfo;
+  engine::SpritePtr spGbtGamePlay;
+
+  void InitEvent() override;
+  void SetEvent(int heartBetCnt) override;
+  void Play() override;
+  void ShowParticle() override;
+  void OnBet();
+  void OnGBTInfo();
+
+ private:
+  void ShowHearts();
+  void SetBetInteractable();
+  bool GoldShown() const;
 };
 
 // Asks before a heart item is turned into hearts.
@@ -151,5 +222,12 @@ class ItemSelectConfirm : public AbstractPopup {
 // "betHearts0"/"betHearts1" ("goHeart{k}"), "btnHeartBet", "txtHeartCnt",
 // "txtHeartItemCnt", "btnPlay", "btnCancel", "btnExchange", "btnInfo".
 engine::Template<ItemSelect> ItemSelectTemplate();
+// The common nodes, then "rozazaZizEvev" ("btnBet", "imgHeart{i}",
+// "txtHeartCount", "txtHeartItemCount"), "gbtRed" ("goFx"), "gbtGold"
+// ("goParticle"), "btnInfo".
+engine::Template<ItemSelectGBT> ItemSelectGBTTemplate();
 // Nodes "txtBefore", "txtAfter", "btnUse", "btnCancel".
 engine::Template<ItemSelectConfirm> ItemSelectConfirmTemplate();
+// Help pages with "btnClose".
+engine::Template<ItemSelectInfo> ItemSelectInfoTemplate();
+engine::Template<GBTInfo> GBTInfoTemplate();

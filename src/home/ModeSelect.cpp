@@ -15,6 +15,7 @@
 #include "data/master/MstUrl.h"
 #include "data/model/userData.h"
 #include "foundation/Utility.h"
+#include "home/AdArea.h"
 #include "match/client/SocketClientListner.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Indicator.h"
@@ -141,6 +142,7 @@ void ModeSelect::Fill(const mallowfen::protocol::MultiOpenReply& reply) {
     imgSingleClass->node().SetActive(true);
   }
   node().SetActive(true);
+  if (modeSelectAdArea) modeSelectAdArea->Show(true, reply.mstBannerModeSelectList);
   if (reply.isPlaying) {
     GameData& data = GameData::Instance();
     data.multiToken = data.token;
@@ -221,6 +223,7 @@ void ModeSelect::OnWeb() {
 
 void ModeSelect::OnActivate(bool b) {
   AbstractPopup::OnActivate(b);
+  if (modeSelectAdArea) modeSelectAdArea->node().SetActive(b);
   isFinish = false;
 }
 
@@ -267,7 +270,7 @@ ModeSelect::MultiMode Multi(engine::Node& root, ModeSelect& self, const char* na
 engine::Template<ModeSelect> ModeSelectTemplate() {
   return {
       "ModeSelect", [](engine::Node& root) -> ModeSelect& {
-        popupui::Panel(root, {580, 760});
+        popupui::Panel(root, {580, 980});
         auto& self = root.AddComponent<ModeSelect>();
         self.spClassEnables = ClassArt("on");
         self.spClassDisables = ClassArt("off");
@@ -307,6 +310,9 @@ engine::Template<ModeSelect> ModeSelectTemplate() {
         popupui::CaptionButton(root, "btnCancel", {.pos = {0, -300}, .size = {120, 64}}, "閉じる",
                                popupui::kButtonQuiet)
             .onClick.AddListener([&self] { self.OnCancel(); });
+        ModeSelectAdArea& ads = engine::Instantiate(ModeSelectAdAreaTemplate(480, 100), root);
+        ads.node().rect().anchoredPosition = {0, -400};
+        self.modeSelectAdArea = ads;
         return self;
       }};
 }

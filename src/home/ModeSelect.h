@@ -15,6 +15,8 @@
 #include "engine/text/Text.h"
 #include "ui/AbstractPopup.h"
 
+class ModeSelectAdArea;
+
 namespace mallowfen::protocol {
 class getMultiOpenInfo;
 class useGbtItem;
@@ -47,6 +49,7 @@ class ModeSelect : public AbstractPopup {
   MultiMode multiDisable;
   engine::Ref<engine::Node> pnael_multi_gbt;
   engine::Ref<engine::Text> text_multi_gbt;
+  engine::Ref<ModeSelectAdArea> modeSelectAdArea;
   std::vector<engine::SpritePtr> spClassEnables;   // class codes 1..5
   std::vector<engine::SpritePtr> spClassDisables;  // class codes 1..5
   GameEvent gameEvent;

@@ -11,10 +11,12 @@
 #include "data/model/userFriend.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "home/AdArea.h"
 #include "home/Home.h"
 #include "home/HomeServices.h"
 #include "home/ItemSelect.h"
 #include "home/ModeSelect.h"
+#include "home/introduction/Tutorial.h"
 #include "support/ScreenTest.h"
 #include "ui/MenuPopup.h"
 #include "ui/PopupLayer.h"
@@ -25,6 +27,8 @@ class HomeRoadTest : public support::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
+    // The tutorial of a first game start has its own test.
+    GameData::Instance().instructTutorial = false;
     // The tab under the popup layer, as in the menu scene.
     home = &engine::Instantiate(HomeTemplate(), canvas);
     PopupLayer layer = PopupLayer::Build(canvas);
@@ -186,6 +190,111 @@ TEST_F(HomeRoadTest, ADeepLinkInvitationIsAskedForAndQueued) {
   home->Show(true);
   ui.Step(10);
   EXPECT_EQ(api.Count("getSnsFriendInviteInfo"), 1);
+}
+
+TEST_F(HomeRoadTest, ModeSelectionCarouselComesFromTheReply) {
+  api.Reply("getMultiOpenInfo",
+            R"({"isOpen":true,"heartBetCnt":3,"mstBannerModeSelectList":[)"
+            R"({"bannerId":7,"bannerType":6,"bannerUrl":"","webUrl":"https://example.com/a"},)"
+            R"({"bannerId":8,"bannerType":1,"bannerUrl":"file:///etc/passwd"}]})");
+  home->SelectGameMode();
+  ASSERT_TRUE(ui.StepUntil([&] { return Mode() && Mode()->node().activeSelf(); }));
+  ModeSelectAdArea& area = *Mode()->modeSelectAdArea;
+  ASSERT_EQ(area.adItems.size(), 2u);
+  EXPECT_EQ(area.adItems[0]->banner.bannerId, 7);
+  EXPECT_EQ(area.dots.size(), 2u);
+  ui.Step(30);
+  // Neither picture could be had: both stay transparent.
+  EXPECT_FALSE(area.adItems[0]->isSet);
+  EXPECT_FALSE(area.adItems[1]->isSet);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeRoadTest, TheTutorialShowsOnceThenTheModeSelectionFollowsIt) {
+  GameData& data = GameData::Instance();
+  data.instructTutorial = true;
+  home->OnGameStart();
+  ui.Step(2);
+  ASSERT_FALSE(manager->goStack.empty());
+  auto* tutorial = dynamic_cast<Tutorial*>(manager->goStack.back().get());
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_EQ(Mode(), nullptr);
+  EXPECT_FALSE(data.instructTutorial);
+  // Kept for the next start of the game.
+  data.instructTutorial = true;
+  data.Load();
+  EXPECT_FALSE(data.instructTutorial);
+  tutorial->OnClose();
+  ASSERT_TRUE(ui.StepUntil([&] { return Mode() && Mode()->node().activeSelf(); }));
+  Mode()->OnCancel();
+  ui.Step(2);
+  home->OnGameStart();
+  ASSERT_TRUE(ui.StepUntil([&] { return Mode() && Mode()->node().activeSelf(); }));
+  for (const auto& p : manager->goStack)
+    EXPECT_EQ(dynamic_cast<Tutorial*>(p.get()), nullptr);
+}
+
+TEST_F(HomeRoadTest, ARunningMatchInTheReplyKeepsItsAddressForTheRejoin) {
+  GameData& data = GameData::Instance();
+  api.Reply("getMultiOpenInfo",
+            R"({"isOpen":true,"isPlaying":true,"serverIp":"127.0.0.1","serverPortNo":4321,)"
+            R"("authKey":77})");
+  home->SelectGameMode();
+  ASSERT_TRUE(ui.StepUntil([&] { return Mode() && Mode()->node().activeSelf(); }));
+  EXPECT_EQ(data.multiServerIp.value_or(""), "127.0.0.1");
+  EXPECT_EQ(data.multiServerPort, 4321);
+  EXPECT_EQ(data.multiAuthKey, 77);
+  EXPECT_EQ(data.multiToken.value_or("-"), data.token);
+}
+
+TEST_F(HomeRoadTest, GoldenBetSelectionOnlyOnlineForRankThreeInAGoldenBetTime) {
+  struct Case {
+    bool online;
+    int rank;
+    int gtItem;
+    const char* opened;
+  };
+  auto& user = *GameData::Instance()._userData;
+  user.heart = 5;
+  for (const Case& c : {Case{true, 3, 90, "ItemSelectGBT"}, Case{true, 2, 90, "ItemSelect"},
+                        Case{false, 3, 90, "ItemSelect"}, Case{true, 3, 0, "ItemSelect"}}) {
+    SCOPED_TRACE(std::string(c.opened) + " rank " + std::to_string(c.rank));
+    GameData::Instance().isMultiPlay = c.online;
+    user.playerRank = c.rank;
+    user.remainSecGT = 0;
+    user.remainSecGTItem = c.gtItem;
+    home->SelectItem(3);
+    ui.Step(2);
+    ASSERT_FALSE(manager->goStack.empty());
+    EXPECT_EQ(manager->goStack.back()->node().name(), c.opened);
+    manager->CloseAll();
+    ui.Step(2);
+  }
+}
+
+TEST_F(HomeRoadTest, ModeSelectionPicturesAreFetchedAgainWhenThePopupIsBackOnTop) {
+  // A picture address that never answers in time is not needed: the
+  // first banner's picture comes from nowhere, and the popup is covered
+  // before the download walks on.
+  api.Reply("getMultiOpenInfo",
+            R"({"isOpen":true,"mstBannerModeSelectList":[)"
+            R"({"bannerId":1,"bannerType":1,"bannerUrl":"http://127.0.0.1:9/a.png"},)"
+            R"({"bannerId":2,"bannerType":1,"bannerUrl":"http://127.0.0.1:9/b.png"}]})");
+  home->SelectGameMode();
+  ASSERT_TRUE(ui.StepUntil([&] { return Mode() && Mode()->node().activeSelf(); }));
+  ModeSelectAdArea& area = *Mode()->modeSelectAdArea;
+  Mode()->OnActivate(false);
+  EXPECT_FALSE(area.node().activeSelf());
+  EXPECT_EQ(area.runningRoutineCount(), 0u);
+  Mode()->OnActivate(true);
+  EXPECT_TRUE(area.node().activeSelf());
+  ui.Step(1);
+  EXPECT_TRUE(ui.StepUntil([&] { return area.runningRoutineCount() == 0; }, 3000));
+  EXPECT_FALSE(area.adItems[0]->isSet);
+  EXPECT_FALSE(area.adItems[1]->isSet);
 }
 
 }  // namespace

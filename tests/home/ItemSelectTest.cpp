@@ -5,15 +5,19 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/GameData.h"
 #include "data/model/userData.h"
+#include "engine/anim/Animator.h"
+#include "engine/canvas/Selectable.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Template.h"
 #include "home/ItemSelect.h"
 #include "home/ModeSelect.h"
 #include "ui/PopupFixture.h"
+#include "ui/number/ImageNumber.h"
 
 namespace {
 
@@ -155,6 +159,17 @@ TEST_F(ItemSelectTest, ClassTicketsFollowTheClassAndSwitchEachOtherOff) {
   }
 }
 
+TEST_F(ItemSelectTest, AClassCodePastThePicturesTakesTheNearestOne) {
+  for (const auto& [code, name] : std::vector<std::pair<int, std::string>>{
+           {0, "class3"}, {-2, "class3"}, {6, "class5"}, {99, "class5"}}) {
+    SCOPED_TRACE(code);
+    user->singleFugoType = code;
+    ItemSelect& s = Open(3);
+    EXPECT_EQ(s.imgClass->sprite()->name, name);
+    manager->CloseAll();
+  }
+}
+
 TEST_F(ItemSelectTest, CancelReportsNothingChosen) {
   user->heart = 3;
   ItemSelect& s = Open(3);
@@ -165,3 +180,72 @@ TEST_F(ItemSelectTest, CancelReportsNothingChosen) {
 }
 
 }  // namespace
+
+class ItemSelectGBTTest : public ItemSelectTest {
+ protected:
+  ItemSelectGBT& OpenGBT() {
+    gbt = manager->AddChild(nullptr, ItemSelectGBTTemplate());
+    gbt->Create();
+    gbt->Show(2, [this](bool play, int coin, int exp, int hearts, int ticket, bool g) {
+      results.push_back({play, coin, exp, hearts, ticket, g});
+    });
+    return *gbt;
+  }
+  int IconsShown() const {
+    int n = 0;
+    for (auto& img : gbt->rozazaZizEvev.imgHearts)
+      n += img->node().activeSelf() ? 1 : 0;
+    return n;
+  }
+  ItemSelectGBT* gbt = nullptr;
+};
+
+TEST_F(ItemSelectGBTTest, EveryBetAddsAHeartAndTheTenthTurnsTheCounterGold) {
+  user->heart = 6;
+  user->heartItemCnt = 0;
+  ItemSelectGBT& s = OpenGBT();
+  const std::string root = "Canvas/MenuPopup/ItemSelectGBT/rozazaZizEvev/";
+  // The first bet is taken at once: five hearts left, shown as icons.
+  EXPECT_EQ(s.betCount, 1);
+  EXPECT_EQ(IconsShown(), 5);
+  EXPECT_EQ(ui.TextOf(root + "txtHeartCount"), "0");
+  for (int i = 0; i < 5; ++i)
+    s.OnBet();
+  EXPECT_EQ(s.betCount, 6);
+  EXPECT_EQ(IconsShown(), 0);
+  EXPECT_FALSE(s.rozazaZizEvev.btnBet->interactable());
+  s.OnBet();  // nothing left: no bet
+  EXPECT_EQ(s.betCount, 6);
+  EXPECT_FALSE(s.gbtGold.goPanel->activeSelf());
+  EXPECT_EQ(s.gbtRed.animFrame->GetInteger("betCount"), 6);
+  s.OnPlay();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].hearts, 6);
+  EXPECT_TRUE(results[0].gbt);
+}
+
+TEST_F(ItemSelectGBTTest, HeartItemsCarryTheBetsOnToTheGoldPanelAndItsParticle) {
+  user->heart = 2;
+  user->heartItemCnt = 2;
+  ItemSelectGBT& s = OpenGBT();
+  for (int i = 0; i < 8; ++i)
+    s.OnBet();
+  // 2 hearts + 2 items = 12: nine bets so far, 3 hearts and no item left.
+  EXPECT_EQ(s.betCount, 9);
+  EXPECT_EQ(s.heart.count, 3);
+  EXPECT_EQ(s.heart.itemCount, 0);
+  EXPECT_TRUE(s.gbtRed.goPanel->activeSelf());
+  EXPECT_FALSE(s.gbtGold.goPanel->activeSelf());
+  s.OnBet();
+  EXPECT_EQ(s.betCount, 10);
+  EXPECT_FALSE(s.gbtRed.goPanel->activeSelf());
+  EXPECT_TRUE(s.gbtGold.goPanel->activeSelf());
+  EXPECT_EQ(s.gbtGold.imgCount->value(), 10);
+  s.OnPlay();
+  EXPECT_FALSE(s.gbtGold.goParticle->activeSelf());
+  // A cancelled matching shows the particle again.
+  s.ShowParticle();
+  EXPECT_TRUE(s.gbtGold.goParticle->activeSelf());
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].hearts, 10);
+}
