@@ -21,10 +21,6 @@ engine::Template<ItemSelectItem> ItemTemplate() {
   return {"ItemSelectItem", [](engine::Node& root) -> ItemSelectItem& {
             ui::Rect{.size = {110, 110}}.ApplyTo(root.rect());
             auto& self = root.AddComponent<ItemSelectItem>();
-            auto& btn = ui::Button(root, "btn", ui::Fill(), nullptr);
-            if (auto* image = btn.node().GetComponent<engine::Image>())
-              image->SetColor(engine::Color{1, 1, 1, 0});
-            btn.onClick.AddListener([&self] { self.OnClick(); });
             self.imgIconInactive = ui::Image(root, "imgIconInactive", ui::Fill(8),
                                              headerart::Load("home/ticket_off"), kOff)
                                        .node();
@@ -33,7 +29,7 @@ engine::Template<ItemSelectItem> ItemTemplate() {
                                      .node();
             self.object_selected =
                 ui::Image(root, "object_selected", ui::Fill(), nullptr, kMark).node();
-            self.txtNum = ui::Label(root, "txtNum", {.pos = {30, -36}, .size = {50, 30}}, 22);
+            self.txtNum = popupui::Text(root, "txtNum", {.pos = {32, 30}, .size = {60, 40}}, 22);
             for (int i = 0; i < 2; ++i) {
               engine::Node& b =
                   ui::Label(root, "bonus" + std::to_string(i), {.pos = {0, 40}, .size = {100, 26}},
@@ -42,6 +38,11 @@ engine::Template<ItemSelectItem> ItemTemplate() {
               b.SetActive(false);
               self.bonus.emplace_back(b);
             }
+            // Last, so that it lies over the pictures and takes the taps.
+            auto& btn = ui::Button(root, "btn", ui::Fill(), nullptr);
+            if (auto* image = btn.node().GetComponent<engine::Image>())
+              image->SetColor(engine::Color{1, 1, 1, 0});
+            btn.onClick.AddListener([&self] { self.OnClick(); });
             return self;
           }};
 }
@@ -50,16 +51,17 @@ ItemSelectBase::Narisumasi Toggle(engine::Node& root, ItemSelectBase& self, cons
                                   const char* caption, float x, bool daifugo) {
   ItemSelectBase::Narisumasi n;
   engine::Node& box = ui::Box(root, name, {.pos = {x, 60}, .size = {200, 80}});
+  n.iconInactive = ui::Image(box, "iconInactive", ui::Fill(4), nullptr, kOff).node();
+  n.iconActive = ui::Image(box, "iconActive", ui::Fill(4), nullptr, kTicket).node();
+  ui::Label(box, "txt", {.pos = {-20, 0}, .size = {150, 40}}, 22, caption);
+  n.txtNum = popupui::Text(box, "txtNum", {.pos = {80, -22}, .size = {50, 40}}, 22);
+  n.selected = ui::Image(box, "selected", ui::Fill(), nullptr, kMark).node();
+  n.selected->SetActive(false);
+  // Last, so that it lies over the pictures and takes the taps.
   auto& btn = ui::Button(box, "btn", ui::Fill(), nullptr);
   if (auto* image = btn.node().GetComponent<engine::Image>())
     image->SetColor(engine::Color{1, 1, 1, 0});
   btn.onClick.AddListener([&self, daifugo] { self.OnSelectNarisumasi(daifugo); });
-  n.iconInactive = ui::Image(box, "iconInactive", ui::Fill(4), nullptr, kOff).node();
-  n.iconActive = ui::Image(box, "iconActive", ui::Fill(4), nullptr, kTicket).node();
-  ui::Label(box, "txt", {.pos = {-20, 0}, .size = {150, 40}}, 22, caption);
-  n.txtNum = ui::Label(box, "txtNum", {.pos = {75, -20}, .size = {40, 30}}, 22);
-  n.selected = ui::Image(box, "selected", ui::Fill(), nullptr, kMark).node();
-  n.selected->SetActive(false);
   return n;
 }
 
@@ -71,7 +73,7 @@ void BuildCommon(engine::Node& root, ItemSelectBase& self) {
   self.prefabItemSelectItem = ItemTemplate();
   popupui::Text(root, "txtTitle", {.pos = {0, 400}, .size = {520, 50}}, 30, "アイテム選択");
   self.imgGamePlay = ui::Image(root, "imgGamePlay", {.pos = {-180, 340}, .size = {180, 50}},
-                               nullptr, engine::Color::FromRGBA8(0x5A, 0x9A, 0xE0));
+                               nullptr, engine::Color::white());
   self.spGamePlays = {headerart::Load("home/gameplay_single"),
                       headerart::Load("home/gameplay_multi")};
   self.imgClass = ui::Image(root, "imgClass", {.pos = {180, 340}, .size = {80, 80}}, nullptr);
