@@ -171,18 +171,22 @@ engine::Template<Home> HomeTemplate() {
             HomeButton(root, "btnGameStart", {.pos = {60, -320}, .size = {320, 110}},
                        "btn_gamestart", "ゲームスタート", kButton);
         start.onClick.AddListener([&self] { self.OnGameStart(); });
+        engine::SpritePtr bonusArt = headerart::Load("home/bonus_time");
         self.homeGamePlay.bonusTime =
-            ui::Image(start.node(), "bonusTime", {.pos = {0, 70}, .size = {200, 36}},
-                      headerart::Load("home/bonus_time"), kEvent)
+            ui::Image(start.node(), "bonusTime", {.pos = {0, 70}, .size = {200, 36}}, bonusArt,
+                      kEvent)
                 .node();
-        ui::Label(*self.homeGamePlay.bonusTime, "txt", ui::Fill(), 20, "ボーナスタイム");
+        if (!bonusArt)
+          ui::Label(*self.homeGamePlay.bonusTime, "txt", ui::Fill(), 20, "ボーナスタイム");
         self.homeGamePlay.bonusTime->SetActive(false);
+        engine::SpritePtr naviArt = headerart::Load("home/first_navi");
         self.homeGamePlay.firstNavi =
-            ui::Image(start.node(), "firstNavi", {.pos = {0, 110}, .size = {260, 44}},
-                      headerart::Load("home/first_navi"), engine::Color::white())
+            ui::Image(start.node(), "firstNavi", {.pos = {0, 110}, .size = {260, 44}}, naviArt,
+                      engine::Color::white())
                 .node();
-        ui::Label(*self.homeGamePlay.firstNavi, "txt", ui::Fill(), 20, "ここをタップ！")
-            .SetColor(engine::Color::FromRGBA8(0x30, 0x20, 0x30));
+        if (!naviArt)
+          ui::Label(*self.homeGamePlay.firstNavi, "txt", ui::Fill(), 20, "ここをタップ！")
+              .SetColor(engine::Color::FromRGBA8(0x30, 0x20, 0x30));
         self.homeGamePlay.firstNavi->SetActive(false);
 
         // The banner carousel under the header.
