@@ -965,15 +965,36 @@ json Game::UserData(User& u) {
       {"oshiIdolCardHome", homeCard},
       {"intimacyHome", homeMember ? Intimacy(u, homeMember) : json(nullptr)},
       {"isCanReviewIdolMsg", !p.value("messageReviewed", false)},
-      {"mstBannerList", json::array({{{"bannerId", 1},
-                                      {"bannerType", 1},
-                                      {"bannerUrl", op_.AssetBase() + "banner/banner_1.png"},
-                                      {"webUrl", op_.SnsPage()},
-                                      {"title", "VELT36大富豪へようこそ"},
-                                      {"body", "毎日ログインしてごほうびをもらおう！"},
-                                      {"imageUrl", ""},
-                                      {"dispDt", "開催中"}}})},
+      {"mstBannerList", HomeBanners()},
   };
+}
+
+// A banner with its labelled picture (assets/banner/banner_<id>.png).
+json Game::Banner(int id, int type, const std::string& webUrl, const std::string& title,
+                  const std::string& body) const {
+  return json{{"bannerId", id},
+              {"bannerType", type},
+              {"bannerUrl", op_.AssetBase() + "banner/banner_" + std::to_string(id) + ".png"},
+              {"webUrl", webUrl},
+              {"title", title},
+              {"body", body},
+              {"imageUrl", ""},
+              {"dispDt", "開催中"}};
+}
+
+// The home carousel: the notices, the event notices and the gacha tab.
+json Game::HomeBanners() const {
+  return json::array(
+      {Banner(1, 1, "", "VELT36大富豪へようこそ", "毎日ログインしてごほうびをもらおう！"),
+       Banner(2, 2, "", "イベント開催中", ""), Banner(3, 4, "", "ガチャ新カード登場", "")});
+}
+
+// The mode selection's carousel: the shop tab, the missions and the
+// community page in the browser.
+json Game::ModeSelectBanners() const {
+  return json::array({Banner(4, 3, "", "ショップでお得なセット", ""),
+                      Banner(5, 7, "", "ミッションに挑戦しよう", ""),
+                      Banner(6, 6, op_.SnsPage(), "フレンドを招待しよう", "")});
 }
 
 json Game::UserInfo(User& u) {

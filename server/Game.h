@@ -141,6 +141,10 @@ class Game {
   void RefreshTimers(User& u);
   nlohmann::json UserData(User& u);
   nlohmann::json UserInfo(User& u);
+  nlohmann::json Banner(int id, int type, const std::string& webUrl, const std::string& title,
+                        const std::string& body) const;
+  nlohmann::json HomeBanners() const;
+  nlohmann::json ModeSelectBanners() const;
   nlohmann::json CardJson(int64_t serialNo);
   nlohmann::json CardJsonRow(const Db::Row& row);
   std::vector<Db::Row> Cards(int64_t userId);

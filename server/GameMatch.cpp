@@ -408,13 +408,16 @@ json Game::GameResultFor(User& u, const json& begin, const json& req) {
   return result;
 }
 
-json Game::MultiOpenInfo(Ctx&, int heartBetDefault) {
+json Game::MultiOpenInfo(Ctx& c, int heartBetDefault) {
+  // A player holding a GBT watch outside a golden bet time is asked first.
+  const json& p = c.user->profile;
+  const bool ask = p.value("gbtItemCnt", 0) > 0 && p.value("gbtUntil", int64_t{0}) <= NowSec();
   return {{"openEventType", 0},
           {"heartBetCnt", heartBetDefault},
-          {"isCheckUseGbtItem", false},
+          {"isCheckUseGbtItem", ask},
           {"isOpen", true},
           {"description", "オンライン対戦 開催中"},
-          {"mstBannerModeSelectList", json::array()},
+          {"mstBannerModeSelectList", ModeSelectBanners()},
           {"isPlaying", false}};
 }
 

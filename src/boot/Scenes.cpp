@@ -14,6 +14,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "home/Home.h"
 #include "home/HomeTitlePopups.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "services/ads/AdsManager.h"
@@ -25,6 +26,7 @@
 #include "services/scheme/SchemeManager.h"
 #include "social/SocialTitlePopups.h"
 #include "ui/PopupLayer.h"
+#include "ui/Rect.h"
 
 namespace {
 
@@ -60,7 +62,12 @@ void BuildSplash() {
 void BuildMenu() {
   engine::Node& canvas = MakeCanvas();
   auto& scene = canvas.AddComponent<TitleScene>();
-  BuildPlaceholderMenu(canvas, scene);
+  BuildPlaceholderMenu(canvas, scene, [](engine::Node& panels) -> HomePanel* {
+    Home& home = engine::Instantiate(HomeTemplate(), panels);
+    ui::Fill().ApplyTo(home.node().rect());
+    home.node().SetActive(false);
+    return &home;
+  });
   PopupLayer::Build(canvas);
   engine::Instantiate(SceneChangerTemplate(), canvas);
 }

@@ -139,14 +139,21 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   // Openers under the start-up dialog flag mark the popup they opened, so
   // that CloseAll, which runs no callback, can clear the flag when it
   // destroys that popup.
-  void MarkDispDialog(AbstractPopup* popup) { dispDialog_ = popup; }
+  void MarkDispDialog(AbstractPopup* popup) {
+    dispDialog_ = popup;
+    dispDialogMarked_ = popup != nullptr;
+  }
   // The marked popup is still open.
   bool HasDispDialog() const { return static_cast<bool>(dispDialog_); }
+  // A popup was marked and is gone (closed, destroyed) while the flag is
+  // still set: its callback did not run and never will.
+  bool DispDialogLeft() const { return dispDialogMarked_ && !dispDialog_; }
   // Clears the flag (the popup a start-up dialog opener should have opened
   // could not be made, or its answer will never come).
   void ClearDispDialog() {
     isShowDispDialog = false;
     dispDialog_.reset();
+    dispDialogMarked_ = false;
   }
 
  protected:
@@ -158,6 +165,7 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   void ActivateTop(bool b);
 
   engine::Ref<AbstractPopup> dispDialog_;
+  bool dispDialogMarked_ = false;
 };
 
 template <class T>

@@ -64,8 +64,7 @@ wait scene gacha within 30s
 tap Canvas/Gacha/btnExit
 wait scene menu within 10s
 wait node Canvas/Panels/Home within 30s
-mark
-links take
+# Home takes the launch link's invitation when it first shows.
 frames 30
 expect request getSnsFriendInviteInfo inviteUserId="abc123" inviteTransactionId="tx77" count 1
 wait link within 60s

@@ -186,6 +186,27 @@ TEST_F(ServerApi, MultiServerInfoBindsTheAuthKeyToUserAndType) {
   EXPECT_EQ(type, 2);
 }
 
+TEST_F(ServerApi, BannersNameTheirPicturesUnderTheAssetBase) {
+  Session s = t.NewPlayer();
+  json home = t.Call(s, "timeProc")["userData"]["mstBannerList"];
+  json mode = t.Call(s, "getMultiOpenInfo")["mstBannerModeSelectList"];
+  ASSERT_EQ(home.size(), 3u);
+  ASSERT_EQ(mode.size(), 3u);
+  for (const json& list : {home, mode}) {
+    for (const json& b : list) {
+      const std::string url = b["bannerUrl"];
+      EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+      EXPECT_NE(
+          url.find("/assets/banner/banner_" + std::to_string(b["bannerId"].get<int>()) + ".png"),
+          std::string::npos)
+          << url;
+      if (b["bannerType"] == 6) EXPECT_EQ(b["webUrl"].get<std::string>().rfind("https://", 0), 0u);
+    }
+  }
+  // No GBT watch: no question.
+  EXPECT_EQ(t.Call(s, "getMultiOpenInfo")["isCheckUseGbtItem"], false);
+}
+
 TEST_F(ServerApi, ScriptedRepliesAndFaults) {
   Session s = t.NewPlayer();
   ScriptBook& book = t.server.Script();

@@ -188,13 +188,16 @@ T& LabelledPage(engine::Node& parent, const char* name, const char* label) {
 
 }  // namespace
 
-void BuildPlaceholderMenu(engine::Node& canvas, TitleScene& scene) {
+void BuildPlaceholderMenu(engine::Node& canvas, TitleScene& scene,
+                          const std::function<HomePanel*(engine::Node& panels)>& buildHome) {
   engine::Node& panels = ui::Stretch(canvas, "Panels");
 
   // Title
   scene.title = &engine::Instantiate(TitleTemplate(), panels);
   // Home
-  {
+  if (buildHome) {
+    scene.home = buildHome(panels);
+  } else {
     engine::Node& root = Page(panels, "Home");
     auto& home = root.AddComponent<PlaceholderHome>();
     InkLabel(root, "txtLabel", {.pos = {0, 200}, .size = {560, 80}}, 44, "Home");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "api/ClientBase.h"
@@ -80,9 +81,11 @@ class PlaceholderBannerPopups : public BannerPopups {
 };
 
 // The menu scene's content under `canvas`: the six panels, header, footer
-// and banner popups made and plugged into `scene`.
+// and banner popups made and plugged into `scene`. `buildHome`, when given,
+// makes the real Home under the panels' node in place of the stand-in.
 class TitleScene;
-void BuildPlaceholderMenu(engine::Node& canvas, TitleScene& scene);
+void BuildPlaceholderMenu(engine::Node& canvas, TitleScene& scene,
+                          const std::function<HomePanel*(engine::Node& panels)>& buildHome = {});
 
 // The "gacha" stand-in: a page listing the draw's prizes, its curtain
 // opened, and "btnExit" back to the menu.

@@ -295,6 +295,26 @@ bool AssetPackage::ReadAsset(const AssetEntry& entry, std::vector<std::uint8_t>&
   return ReadFile(entry.file, out, error);
 }
 
+SurfacePtr DecodePictureBytes(const std::vector<std::uint8_t>& bytes, std::uint64_t maxPixels,
+                              std::string* error) {
+  std::uint64_t w = 0, h = 0;
+  if (!PictureSize(bytes, w, h)) {
+    if (error) *error = "not a PNG or JPEG picture";
+    return nullptr;
+  }
+  if (w == 0 || h == 0 || w * h > maxPixels) {
+    if (error) *error = "picture too large (" + std::to_string(w) + "x" + std::to_string(h) + ")";
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!s) {
+    if (error) *error = std::string("cannot decode picture (") + IMG_GetError() + ")";
+    return nullptr;
+  }
+  return SurfacePtr(s, FreeSurface);
+}
+
 SurfacePtr AssetPackage::DecodePicture(const AssetEntry& entry, std::string* error) const {
   if (entry.kind != AssetKind::Sprite && entry.kind != AssetKind::Texture) {
     SetError(error, entry.name + " is not a picture");
@@ -302,23 +322,10 @@ SurfacePtr AssetPackage::DecodePicture(const AssetEntry& entry, std::string* err
   }
   std::vector<std::uint8_t> bytes;
   if (!ReadAsset(entry, bytes, error)) return nullptr;
-  std::uint64_t w = 0, h = 0;
-  if (!PictureSize(bytes, w, h)) {
-    SetError(error, entry.name + ": not a PNG or JPEG picture");
-    return nullptr;
-  }
-  if (w == 0 || h == 0 || w * h > limits_.maxPicturePixels) {
-    SetError(error, entry.name + ": picture too large (" + std::to_string(w) + "x" +
-                        std::to_string(h) + ")");
-    return nullptr;
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!s) {
-    SetError(error, entry.name + ": cannot decode picture (" + IMG_GetError() + ")");
-    return nullptr;
-  }
-  return SurfacePtr(s, FreeSurface);
+  std::string why;
+  SurfacePtr s = DecodePictureBytes(bytes, limits_.maxPicturePixels, &why);
+  if (!s) SetError(error, entry.name + ": " + why);
+  return s;
 }
 
 SurfacePtr AssetPackage::DecodeSprite(const AssetEntry& entry, std::string* error) const {

@@ -27,6 +27,12 @@ struct AssetPackageLimits {
 // A decoded picture; freed with SDL_FreeSurface when the last holder lets go.
 using SurfacePtr = std::shared_ptr<SDL_Surface>;
 
+// Decodes PNG or JPEG bytes of at most `maxPixels` (width x height); none,
+// with the reason in `error`, for any other format, a larger picture or
+// bytes that do not decode. Any thread.
+SurfacePtr DecodePictureBytes(const std::vector<std::uint8_t>& bytes, std::uint64_t maxPixels,
+                              std::string* error = nullptr);
+
 // An asset package: a zip archive read in place (never extracted) with
 // `package.json` at its root. Opening checks every member name (no absolute
 // paths, no backslashes, no "." or ".." components, no duplicates), every
