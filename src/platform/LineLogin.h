@@ -1,44 +1,18 @@
 #pragma once
 
-#include <deque>
-#include <functional>
 #include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
 
-#include "platform/SignInPage.h"
+#include "platform/SignInService.h"
 
 namespace platform {
 
-// LINE Login as the game uses it: a login with permission scopes that gives
-// an access token or an error (a cancel included), and a logout that gives
-// success or an error with a message. Answers come through the callbacks,
-// on the main thread inside `Poll` (called every frame by the desktop
-// overlays), never inside `Login` or `Logout` themselves.
-class LineLogin {
+// LINE Login as the game uses it: a login with permission scopes.
+// The answer's `accessToken` is the access token.
+class LineLogin : public SignInService {
  public:
-  struct LoginResult {
-    enum class Kind { Success, Cancel, Error };
-    Kind kind = Kind::Error;
-    std::string accessToken;  // Success only; never logged
-    std::string message;      // Error only
-    bool ok() const { return kind == Kind::Success; }
-  };
-  struct LogoutResult {
-    bool ok = false;
-    std::string message;  // on an error
-  };
-  using LoginCallback = std::function<void(const LoginResult&)>;
-  using LogoutCallback = std::function<void(const LogoutResult&)>;
-
-  virtual ~LineLogin() = default;
-
-  // A second login while one is waiting replaces it (the first one is
-  // answered as cancelled).
-  virtual void Login(std::vector<std::string> scopes, LoginCallback done) = 0;
-  virtual void Logout(LogoutCallback done) = 0;
-  virtual void Poll() = 0;
+  // The reference server's sign-in page and the key of its token.
+  static constexpr const char* kPage = "line";
+  static constexpr const char* kTokenField = "accessToken";
 
   // The service the game uses: a scripted one that answers nothing until
   // `Install`.
@@ -46,54 +20,7 @@ class LineLogin {
   static void Install(std::unique_ptr<LineLogin> login);
 };
 
-// Answers by script (tests, scenarios): each login and logout takes the
-// next scripted answer at the next Poll; without one it waits.
-class ScriptedLineLogin final : public LineLogin {
- public:
-  void AnswerLogin(LoginResult result) { logins_.push_back(std::move(result)); }
-  void AnswerLogout(LogoutResult result) { logouts_.push_back(std::move(result)); }
-
-  void Login(std::vector<std::string> scopes, LoginCallback done) override;
-  void Logout(LogoutCallback done) override;
-  void Poll() override;
-
-  const std::vector<std::string>& lastScopes() const { return lastScopes_; }
-  bool loginWaiting() const { return static_cast<bool>(login_); }
-  int loginCount() const { return loginCount_; }
-  int logoutCount() const { return logoutCount_; }
-
- private:
-  std::deque<LoginResult> logins_;
-  std::deque<LogoutResult> logouts_;
-  LoginCallback login_;
-  LogoutCallback logout_;
-  std::vector<std::string> lastScopes_;
-  int loginCount_ = 0;
-  int logoutCount_ = 0;
-};
-
-// The desktop stand-in: a login waits for a person to give an account name
-// in the overlay's small window (`Answer`, or `Cancel`), then fetches the
-// reference server's sign-in page for it. A logout always succeeds.
-class DesktopLineLogin final : public LineLogin {
- public:
-  void Login(std::vector<std::string> scopes, LoginCallback done) override;
-  void Logout(LogoutCallback done) override;
-  void Poll() override;
-
-  // A login waits for the person's answer.
-  bool waitingForPerson() const { return login_ && !page_.running(); }
-  void Answer(std::string_view account);
-  void Cancel();
-
- private:
-  void Finish(LoginResult result);
-
-  LoginCallback login_;
-  LogoutCallback logout_;
-  SignInPage page_;
-  bool failedStart_ = false;
-  std::string startError_;
-};
+class ScriptedLineLogin final : public ScriptedSignIn<LineLogin> {};
+class DesktopLineLogin final : public DesktopSignIn<LineLogin> {};
 
 }  // namespace platform
