@@ -147,8 +147,12 @@ TEST_F(MatchByTapsTest, TheScriptedMovesTradeCutAndRevolt) {
     const bool turn = hand.isSelectingDropCard && scene->isDuringSelectHand && !hand.isDragging;
     const bool trade = hand.isSelectingTradeCard && scene->isDuringSelectTrade;
     if (!turn && !trade) continue;
-    if (next > 0) EXPECT_TRUE(shown()) << "before move " << next;
-    if (next == 3) EXPECT_EQ(scene->deckView->Count("ClearField"), 1) << "the 8 cuts";
+    if (next > 0) {
+      EXPECT_TRUE(shown()) << "before move " << next;
+    }
+    if (next == 3) {
+      EXPECT_EQ(scene->deckView->Count("ClearField"), 1) << "the 8 cuts";
+    }
     const std::vector<int>& move = moves[next++];
     if (move.empty()) {
       ASSERT_TRUE(ui.Tap(hand.button_pass_normal->node()));
@@ -157,7 +161,9 @@ TEST_F(MatchByTapsTest, TheScriptedMovesTradeCutAndRevolt) {
     for (int id : move) {
       TrumpCard* c = scene->deckView->GetCard(id);
       ASSERT_NE(c, nullptr);
-      if (!c->selected) ASSERT_TRUE(TapCard(*c)) << id;
+      if (!c->selected) {
+        ASSERT_TRUE(TapCard(*c)) << id;
+      }
     }
     if (trade) {
       ASSERT_TRUE(ui.Tap(hand.button_exchange->node()));

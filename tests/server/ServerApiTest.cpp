@@ -200,7 +200,9 @@ TEST_F(ServerApi, BannersNameTheirPicturesUnderTheAssetBase) {
           url.find("/assets/banner/banner_" + std::to_string(b["bannerId"].get<int>()) + ".png"),
           std::string::npos)
           << url;
-      if (b["bannerType"] == 6) EXPECT_EQ(b["webUrl"].get<std::string>().rfind("https://", 0), 0u);
+      if (b["bannerType"] == 6) {
+        EXPECT_EQ(b["webUrl"].get<std::string>().rfind("https://", 0), 0u);
+      }
     }
   }
   // No GBT watch: no question.
