@@ -39,17 +39,19 @@ class MatchByTapsTest : public MatchSceneFixture {
     return true;
   }
 
+  // The first card of the hand that can still be chosen, or none.
+  static TrumpCard* FirstChoosable(PlayerDeckView& hand) {
+    for (TrumpCard* c : hand.deck)
+      if (c && c->selectable && !c->selected) return c;
+    return nullptr;
+  }
+
   // One move of the player: the first card that can be chosen, completed
   // by further taps until a play forms, then the play button; else pass.
   void MakeMove() {
     PlayerDeckView& hand = Hand();
     for (int guard = 0; guard < 15 && !hand.matchedHand; ++guard) {
-      TrumpCard* pick = nullptr;
-      for (TrumpCard* c : hand.deck)
-        if (c && c->selectable && !c->selected) {
-          pick = c;
-          break;
-        }
+      TrumpCard* pick = FirstChoosable(hand);
       if (!pick) break;
       TapCard(*pick);
     }
@@ -65,12 +67,7 @@ class MatchByTapsTest : public MatchSceneFixture {
   void GiveTrade() {
     PlayerDeckView& hand = Hand();
     for (int guard = 0; guard < 4 && !hand.enableDrag; ++guard) {
-      TrumpCard* pick = nullptr;
-      for (TrumpCard* c : hand.deck)
-        if (c && c->selectable && !c->selected) {
-          pick = c;
-          break;
-        }
+      TrumpCard* pick = FirstChoosable(hand);
       if (!pick) break;
       TapCard(*pick);
     }
