@@ -279,6 +279,15 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
     ui_.Step();
     return "";
   }
+  if (c.verb == "press") {
+    // A long press: held at the node for the given time, then released.
+    if (!ui_.StepUntil([&] { return ui_.IsActive(w[0]); }, c.withinFrames))
+      return "press " + w[0] + ": no such active node";
+    const float held = static_cast<float>(ScenarioScript::ParseTime(w[1])) / 60.0f;
+    if (!ui_.LongPress(w[0], held)) return "press " + w[0] + ": cannot press it";
+    ui_.Step();
+    return "";
+  }
   if (c.verb == "type") {
     if (!ui_.Tap(w[0])) return "type " + w[0] + ": no such active node";
     ui_.Type(WithVars(w[1]));

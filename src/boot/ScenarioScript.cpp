@@ -160,6 +160,10 @@ std::string Check(ScenarioCommand& c) {
     return "";
   }
   if (c.verb == "type") return needs(2) && c.quoted[1] ? "" : "type takes a path and a string";
+  if (c.verb == "press") {
+    if (!needs(2)) return "press takes a path and a time";
+    return ScenarioScript::ParseTime(w[1]) > 0 ? "" : "bad time " + w[1];
+  }
   if (c.verb == "frames" || c.verb == "seconds") {
     if (!needs(1)) return c.verb + " takes one time";
     int f =

@@ -13,6 +13,7 @@
 //   tap Canvas/Panels/Title/title_btn_group/btnTouch
 //   drag Canvas/Daifugo/DeckView/card_106 0 150   (pressed, moved, released;
 //                                      pixels, y up)
+//   press Canvas/Daifugo/ShutampSelect/cyalume0/button 1.5s   (a long press)
 //   expect requests beginSingleGame isRetry false,true
 //   expect playing BGM_01              (a tune or effect row now playing)
 //   store answer buy|cancel|fail [N]   (the desktop store's next answers;
