@@ -10,6 +10,7 @@
 //
 //   screen 1080x1920 0,132,0,96        (only before any other command)
 //   wait scene menu within 20s
+//   wait any-node PATH PATH...         (one of them shown)
 //   tap Canvas/Panels/Title/title_btn_group/btnTouch
 //   drag Canvas/Daifugo/DeckView/card_106 0 150   (pressed, moved, released;
 //                                      pixels, y up)
