@@ -72,8 +72,9 @@ play 4 "$others"
 p4=$pid
 
 if [ "$mode" = "--kill-one" ]; then
-  # Killed once it sits at the table (its mark), then started again.
-  for _ in $(seq 2400); do
+  # Killed once it sits at the table (its mark), then started again. Four
+  # games reach the table slowly on a loaded machine: up to 7.5 minutes.
+  for _ in $(seq 9000); do
     [ -f "$out/client1/killed/in_match.png" ] && break
     kill -0 "$p1" 2>/dev/null || break
     sleep 0.05
