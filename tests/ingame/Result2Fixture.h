@@ -8,6 +8,7 @@
 #include "ingame/ViewFixture.h"
 #include "ingame/views/Result2/Result2.h"
 #include "match/GameResult.h"
+#include "ui/Layout.h"
 #include "ui/MenuPopup.h"
 #include "ui/PopupLayer.h"
 
@@ -16,19 +17,21 @@
 // loaded and four seats at the table.
 class Result2Fixture : public ViewFixture {
  protected:
-  static constexpr const char* kScreen = "Canvas/Result2";
-  static constexpr const char* kContent = "Canvas/Result2/scroll_view/content";
+  static constexpr const char* kScreen = "Canvas/popup_node/Result2";
+  static constexpr const char* kContent = "Canvas/popup_node/Result2/scroll_view/content";
 
   void SetUp() override {
     ViewFixture::SetUp();
     sound->LoadBuiltinSlots();
     Seats();
+    // As in the match scene: the screen's parent below the popup layer.
+    popupNode = &ui::Stretch(*canvas, "popup_node");
     PopupLayer::Build(*canvas);
     frames.Step();
   }
 
   mallowfen::daifugo::Result2& Open(std::shared_ptr<mallowfen::daifugo::GameResult> r) {
-    auto& screen = engine::Instantiate(mallowfen::daifugo::Result2Template(), canvas);
+    auto& screen = engine::Instantiate(mallowfen::daifugo::Result2Template(), popupNode);
     screen.Show(std::move(r), [this] { ++finishes; });
     return screen;
   }
@@ -62,4 +65,5 @@ class Result2Fixture : public ViewFixture {
   }
 
   int finishes = 0;
+  engine::Node* popupNode = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "data/model/userIdolCard.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/ScrollView.h"
 #include "engine/canvas/Selectable.h"
@@ -16,7 +17,6 @@
 #include "ingame/views/Result2/Result2_Element_Oshimen.h"
 #include "ingame/views/Result2/Result2_Element_Rensho.h"
 #include "ingame/views/Result2/Result2_Element_Top.h"
-#include "data/model/userIdolCard.h"
 #include "match/Game.h"
 #include "match/GameResult.h"
 #include "services/audio/AudioManager.h"
@@ -36,7 +36,8 @@ constexpr int kGrandPrix = 9;
 engine::Routine RunBlock(Result2_Element& block) {
   engine::Routine r = block.Show();
   if (!r.valid()) co_return;
-  co_await engine::WaitUntil{[r] { return !r.running(); }};
+  engine::WaitUntil until{[r] { return !r.running(); }};
+  co_await until;
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "collection/deck/CardDeckResult.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/LayoutElement.h"
 #include "engine/canvas/LayoutGroup.h"
-#include "engine/canvas/Mask.h"
 #include "engine/canvas/ScrollView.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/math/Color.h"
@@ -58,8 +58,8 @@ SoundClip Effect(const char* name) {
 
 engine::Node& Mark(engine::Node& parent, const char* name, const ui::Rect& rect, const char* art,
                    Color color, const char* caption) {
-  engine::Node& n = ArtBox(parent, name, rect, (std::string("ingame/") + art).c_str(), color,
-                           caption);
+  engine::Node& n =
+      ArtBox(parent, name, rect, (std::string("ingame/") + art).c_str(), color, caption);
   n.SetActive(false);
   return n;
 }
@@ -106,8 +106,8 @@ void RankParts(engine::Node& root, Result2_RankCount& self, float y) {
   Caption(root, "cap_ranking", {.pos = {-200, y}, .size = {140, 36}}, "順位");
   self.text_ranking_value =
       ui::Label(root, "text_ranking_value", {.pos = {-40, y}, .size = {180, 40}}, 30);
-  self.fx_rankup_num_sdw = Number(root, "fx_rankup_num_sdw", {.pos = {122, y - 2}, .size = {120, 32}},
-                                  "silver");
+  self.fx_rankup_num_sdw =
+      Number(root, "fx_rankup_num_sdw", {.pos = {122, y - 2}, .size = {120, 32}}, "silver");
   self.fx_rankup_num = Number(root, "fx_rankup_num", {.pos = {120, y}, .size = {120, 32}}, "white");
   self.fx_rankup = Mark(root, "fx_rankup", {.pos = {220, y}, .size = {110, 44}}, "result2_rankup",
                         kRed, "RANK UP");
@@ -145,26 +145,23 @@ Result2_Element_OshimenItem& OshimenLine(engine::Node& parent, int index) {
   RankParts(root, self, -35);
   engine::Node& badges = ui::Box(root, "badges", {.pos = {250, 50}, .size = {80, 40}});
   self.gbt_red = Mark(badges, "gbt_red", ui::Fill(), "result2_gbt_red", kRed, "GBT");
-  self.gbt_red_num = Number(*self.gbt_red, "gbt_red_num", {.pos = {30, 0}, .size = {40, 32}},
-                            "white");
+  self.gbt_red_num =
+      Number(*self.gbt_red, "gbt_red_num", {.pos = {30, 0}, .size = {40, 32}}, "white");
   self.gbt_gold = Mark(badges, "gbt_gold", ui::Fill(), "result2_gbt_gold", kMark, "GBT");
-  self.gbt_gold_num = Number(*self.gbt_gold, "gbt_gold_num", {.pos = {30, 0}, .size = {40, 32}},
-                             "gold");
+  self.gbt_gold_num =
+      Number(*self.gbt_gold, "gbt_gold_num", {.pos = {30, 0}, .size = {40, 32}}, "gold");
   self.icon_bonus_heart_x2 = Mark(root, "icon_bonus_heart_x2", {.pos = {250, 5}, .size = {56, 36}},
                                   "result2_heart_x2", kRed, "x2");
   self.icon_bonus_heart_x3 = Mark(root, "icon_bonus_heart_x3", {.pos = {250, 5}, .size = {56, 36}},
                                   "result2_heart_x3", kRed, "x3");
-  self.icon_bonus_gekokujo = Mark(root, "icon_bonus_gekokujo",
-                                  {.pos = {190, 5}, .size = {56, 36}}, "result2_gekokujo", kMark,
-                                  "下剋上");
-  self.icon_bonus_ichioshi = Mark(root, "icon_bonus_ichioshi",
-                                  {.pos = {130, 5}, .size = {56, 36}}, "result2_ichioshi", kMark,
-                                  "推し");
+  self.icon_bonus_gekokujo = Mark(root, "icon_bonus_gekokujo", {.pos = {190, 5}, .size = {56, 36}},
+                                  "result2_gekokujo", kMark, "下剋上");
+  self.icon_bonus_ichioshi = Mark(root, "icon_bonus_ichioshi", {.pos = {130, 5}, .size = {56, 36}},
+                                  "result2_ichioshi", kMark, "推し");
   self.icon_bonus_cyalume = Mark(root, "icon_bonus_cyalume", {.pos = {70, 5}, .size = {56, 36}},
                                  "result2_cyalume", kMark, "ライト");
-  self.number_bonus_cyalume =
-      Number(*self.icon_bonus_cyalume, "number_bonus_cyalume", {.pos = {0, -20}, .size = {40, 24}},
-             "white");
+  self.number_bonus_cyalume = Number(*self.icon_bonus_cyalume, "number_bonus_cyalume",
+                                     {.pos = {0, -20}, .size = {40, 24}}, "white");
   return self;
 }
 
@@ -240,68 +237,69 @@ engine::Template<Result2_Element_Oshimen> Result2_Element_OshimenTemplate() {
   return {"Result2_Element_Oshimen", [](engine::Node& root) -> Result2_Element_Oshimen& {
             BlockRoot(root, kOshimenLineHeight * kOshimenLines);
             auto& self = root.AddComponent<Result2_Element_Oshimen>();
-            engine::Node& contents =
-                ui::Box(root, "contents",
-                        {.size = {kWidth, kOshimenLineHeight * kOshimenLines},
-                         .anchor = ui::kTop,
-                         .pivot = ui::kTop});
+            engine::Node& contents = ui::Box(root, "contents",
+                                             {.size = {kWidth, kOshimenLineHeight * kOshimenLines},
+                                              .anchor = ui::kTop,
+                                              .pivot = ui::kTop});
             auto& column = contents.AddComponent<engine::VerticalLayoutGroup>();
             column.childForceExpandHeight = false;
             contents.AddComponent<engine::ContentSizeFitter>().verticalFit =
                 engine::ContentSizeFitter::FitMode::PreferredSize;
             self.rectContents = contents;
-            for (int i = 0; i < kOshimenLines; ++i) self.mid_list.emplace_back(&OshimenLine(contents, i));
+            for (int i = 0; i < kOshimenLines; ++i)
+              self.mid_list.emplace_back(&OshimenLine(contents, i));
             root.SetActive(false);
             return self;
           }};
 }
 
 engine::Template<Result2_Detail> Result2_DetailTemplate() {
-  return {"Result2_Detail", [](engine::Node& root) -> Result2_Detail& {
-            ui::Fill().ApplyTo(root.rect());
-            ui::Image(root, "dark", ui::Fill(), nullptr, Color(0, 0, 0, 0.6f));
-            engine::SpritePtr panelArt = Art("result2_detail");
-            engine::Node& panel = ui::Image(root, "panel", {.size = {560, 600}}, panelArt,
-                                            panelArt ? Color::white() : kBlock)
-                                      .node();
-            auto& self = root.AddComponent<Result2_Detail>();
-            self.color_title_enable = Color::white();
-            self.color_value_enable = kMark;
-            self.color_title_disable = kGrey;
-            self.color_value_disable = kGrey;
-            ui::Label(panel, "txtTitle", {.pos = {0, 250}, .size = {500, 50}}, 30, "獲得経験値の内訳");
-            struct Row {
-              engine::Ref<engine::Text> Result2_Detail::*title;
-              engine::Ref<engine::Text> Result2_Detail::*value;
-              const char* name;
-              const char* caption;
-            };
-            const Row rows[] = {
-                {&Result2_Detail::title_kihon, &Result2_Detail::value_kihon, "kihon", "基本経験値"},
-                {&Result2_Detail::title_ikusei_ticket, &Result2_Detail::value_ikusei_ticket,
-                 "ikusei_ticket", "育成チケット"},
-                {&Result2_Detail::title_bonus_honnin, &Result2_Detail::value_bonus_honnin,
-                 "bonus_honnin", "本人ボーナス"},
-                {&Result2_Detail::title_bonus_time, &Result2_Detail::value_bonus_time, "bonus_time",
-                 "ボーナスタイム"},
-                {&Result2_Detail::title_bonus_rank, &Result2_Detail::value_bonus_rank, "bonus_rank",
-                 "ランクボーナス"},
-                {&Result2_Detail::title_bonus_campaign, &Result2_Detail::value_bonus_campaign,
-                 "bonus_campaign", "キャンペーン"},
-            };
-            float y = 170;
-            for (const Row& row : rows) {
-              self.*(row.title) = ui::Label(panel, std::string("title_") + row.name,
-                                            {.pos = {-110, y}, .size = {280, 44}}, 24, row.caption);
-              self.*(row.value) = ui::Label(panel, std::string("value_") + row.name,
-                                            {.pos = {150, y}, .size = {200, 44}}, 26);
-              y -= 66;
-            }
-            CaptionButton(panel, "btn_close", {.pos = {0, -250}, .size = {220, 70}},
-                          "result2_btn_close", "閉じる")
-                .onClick.AddListener([&self] { self.OnClose(); });
-            return self;
-          }};
+  return {
+      "Result2_Detail", [](engine::Node& root) -> Result2_Detail& {
+        ui::Fill().ApplyTo(root.rect());
+        ui::Image(root, "dark", ui::Fill(), nullptr, Color(0, 0, 0, 0.6f));
+        engine::SpritePtr panelArt = Art("result2_detail");
+        engine::Node& panel = ui::Image(root, "panel", {.size = {560, 600}}, panelArt,
+                                        panelArt ? Color::white() : kBlock)
+                                  .node();
+        auto& self = root.AddComponent<Result2_Detail>();
+        self.color_title_enable = Color::white();
+        self.color_value_enable = kMark;
+        self.color_title_disable = kGrey;
+        self.color_value_disable = kGrey;
+        ui::Label(panel, "txtTitle", {.pos = {0, 250}, .size = {500, 50}}, 30, "獲得経験値の内訳");
+        struct Row {
+          engine::Ref<engine::Text> Result2_Detail::*title;
+          engine::Ref<engine::Text> Result2_Detail::*value;
+          const char* name;
+          const char* caption;
+        };
+        const Row rows[] = {
+            {&Result2_Detail::title_kihon, &Result2_Detail::value_kihon, "kihon", "基本経験値"},
+            {&Result2_Detail::title_ikusei_ticket, &Result2_Detail::value_ikusei_ticket,
+             "ikusei_ticket", "育成チケット"},
+            {&Result2_Detail::title_bonus_honnin, &Result2_Detail::value_bonus_honnin,
+             "bonus_honnin", "本人ボーナス"},
+            {&Result2_Detail::title_bonus_time, &Result2_Detail::value_bonus_time, "bonus_time",
+             "ボーナスタイム"},
+            {&Result2_Detail::title_bonus_rank, &Result2_Detail::value_bonus_rank, "bonus_rank",
+             "ランクボーナス"},
+            {&Result2_Detail::title_bonus_campaign, &Result2_Detail::value_bonus_campaign,
+             "bonus_campaign", "キャンペーン"},
+        };
+        float y = 170;
+        for (const Row& row : rows) {
+          self.*(row.title) = ui::Label(panel, std::string("title_") + row.name,
+                                        {.pos = {-110, y}, .size = {280, 44}}, 24, row.caption);
+          self.*(row.value) = ui::Label(panel, std::string("value_") + row.name,
+                                        {.pos = {150, y}, .size = {200, 44}}, 26);
+          y -= 66;
+        }
+        CaptionButton(panel, "btn_close", {.pos = {0, -250}, .size = {220, 70}},
+                      "result2_btn_close", "閉じる")
+            .onClick.AddListener([&self] { self.OnClose(); });
+        return self;
+      }};
 }
 
 engine::Template<Result2_Element_Carddeck> Result2_Element_CarddeckTemplate() {
@@ -323,29 +321,32 @@ engine::Template<Result2_Element_Carddeck> Result2_Element_CarddeckTemplate() {
             ui::Rect{.pos = {0, 40}, .size = {600, 190}}.ApplyTo(deck.node().rect());
             self.cardDeckResult = deck;
 
-            engine::Node& normal = ui::Box(root, "intimacyNormal", {.pos = {-40, -100}, .size = {480, 40}});
+            engine::Node& normal =
+                ui::Box(root, "intimacyNormal", {.pos = {-40, -100}, .size = {480, 40}});
             self.intimacyNormal = normal;
             self.intimacyNormal_Desc =
                 ui::Label(normal, "intimacyNormal_Desc", {.pos = {-60, 0}, .size = {340, 40}}, 22);
             self.intimacyNormal_Point =
                 ui::Label(normal, "intimacyNormal_Point", {.pos = {170, 0}, .size = {140, 40}}, 22);
-            engine::Node& bonus = ui::Box(root, "intimacyBonus", {.pos = {-40, -150}, .size = {480, 40}});
+            engine::Node& bonus =
+                ui::Box(root, "intimacyBonus", {.pos = {-40, -150}, .size = {480, 40}});
             self.intimacyBonus = bonus;
-            self.intimacyBonus_Honnin = Mark(bonus, "intimacyBonus_Honnin",
-                                             {.pos = {-200, 0}, .size = {64, 36}},
-                                             "result2_intimacy_honnin", kMark, "本人");
-            self.intimacyBonus_Birthday = Mark(bonus, "intimacyBonus_Birthday",
-                                               {.pos = {-130, 0}, .size = {64, 36}},
-                                               "result2_intimacy_birthday", kMark, "誕生日");
-            self.intimacyBonus_Campaign = Mark(bonus, "intimacyBonus_Campaign",
-                                               {.pos = {-60, 0}, .size = {64, 36}},
-                                               "result2_intimacy_campaign", kMark, "CP");
+            self.intimacyBonus_Honnin =
+                Mark(bonus, "intimacyBonus_Honnin", {.pos = {-200, 0}, .size = {64, 36}},
+                     "result2_intimacy_honnin", kMark, "本人");
+            self.intimacyBonus_Birthday =
+                Mark(bonus, "intimacyBonus_Birthday", {.pos = {-130, 0}, .size = {64, 36}},
+                     "result2_intimacy_birthday", kMark, "誕生日");
+            self.intimacyBonus_Campaign =
+                Mark(bonus, "intimacyBonus_Campaign", {.pos = {-60, 0}, .size = {64, 36}},
+                     "result2_intimacy_campaign", kMark, "CP");
             self.intimacyBonus_Point =
                 ui::Label(bonus, "intimacyBonus_Point", {.pos = {170, 0}, .size = {140, 40}}, 22);
             bonus.SetActive(false);
 
-            engine::Button& detail = CaptionButton(root, "btn_detail", {.pos = {210, -180}, .size = {140, 56}},
-                                                   "result2_btn_detail", "詳細");
+            engine::Button& detail =
+                CaptionButton(root, "btn_detail", {.pos = {210, -180}, .size = {140, 56}},
+                              "result2_btn_detail", "詳細");
             detail.onClick.AddListener([&self] { self.OnDetail(); });
             self.btn_detail = detail;
             self.prefabResultItemGet = ResultItemGetTemplate();
@@ -363,7 +364,8 @@ engine::Template<ResultItemGet> ResultItemGetTemplate() {
                                             panelArt ? Color::white() : kBlock)
                                       .node();
             auto& self = root.AddComponent<ResultItemGet>();
-            self.icon_item = ui::Image(panel, "icon_item", {.pos = {0, 80}, .size = {120, 120}}, nullptr);
+            self.icon_item =
+                ui::Image(panel, "icon_item", {.pos = {0, 80}, .size = {120, 120}}, nullptr);
             // The server's message as it was written: no markup of ours applies.
             self.text_body =
                 ui::PlainLabel(panel, "text_body", {.pos = {0, -40}, .size = {440, 100}}, 24);
@@ -381,17 +383,19 @@ engine::Template<Result2> Result2Template() {
             ui::Fill().ApplyTo(root.rect());
             ui::Image(root, "bg", ui::Fill(), nullptr, kScreen);
             auto& self = root.AddComponent<Result2>();
-            ArtBox(root, "title", {.pos = {0, 500}, .size = {400, 70}}, "ingame/result2_title", kBlock,
-                   "RESULT");
-            engine::Image& frame = ui::Image(root, "scroll_view", {.pos = {0, 20}, .size = {600, 860}},
-                                             nullptr, Color(1, 1, 1, 0.01f));
+            ArtBox(root, "title", {.pos = {0, 500}, .size = {400, 70}}, "ingame/result2_title",
+                   kBlock, "RESULT");
+            engine::Image& frame =
+                ui::Image(root, "scroll_view", {.pos = {0, 20}, .size = {600, 860}}, nullptr,
+                          Color(1, 1, 1, 0.01f));
             frame.node().AddComponent<engine::Mask>();
             auto& scroll = frame.node().AddComponent<engine::ScrollView>();
             scroll.horizontal = false;
-            engine::Node& content =
-                ui::Box(frame.node(), "content",
-                        {.size = {0, 0}, .anchor = ui::kTopLeft, .pivot = ui::kTop,
-                         .anchorMax = ui::kTopRight});
+            engine::Node& content = ui::Box(frame.node(), "content",
+                                            {.size = {0, 0},
+                                             .anchor = ui::kTopLeft,
+                                             .pivot = ui::kTop,
+                                             .anchorMax = ui::kTopRight});
             auto& column = content.AddComponent<engine::VerticalLayoutGroup>();
             column.childForceExpandHeight = false;
             column.spacing = 16;
@@ -401,8 +405,8 @@ engine::Template<Result2> Result2Template() {
                 engine::ContentSizeFitter::FitMode::PreferredSize;
             scroll.content = &content;
             self.scroll_view = scroll;
-            engine::Button& ok = CaptionButton(root, "btn_ok", {.pos = {0, -480}, .size = {240, 80}},
-                                               "result2_btn_ok", "OK");
+            engine::Button& ok = CaptionButton(
+                root, "btn_ok", {.pos = {0, -480}, .size = {240, 80}}, "result2_btn_ok", "OK");
             ok.onClick.AddListener([&self] { self.OnOK(); });
             self.btn_ok = ok;
             self.sprite_btn_next = Art("result2_btn_next");

@@ -149,7 +149,8 @@ engine::Routine Result2_Element_Carddeck::Present() {
     deck->ExpUp(gaugesDone);
   else
     gaugesDone();
-  co_await engine::WaitUntil{[gauges] { return *gauges; }};
+  engine::WaitUntil gaugesRun{[gauges] { return *gauges; }};
+  co_await gaugesRun;
   co_await engine::Wait{0.4f};
 
   // Each evolved card in turn, after the previous popup's OK.
@@ -174,7 +175,8 @@ engine::Routine Result2_Element_Carddeck::Present() {
       continue;
     }
     if (!*evolved) instance_evolution = popup;
-    co_await engine::WaitUntil{[evolved] { return *evolved; }};
+    engine::WaitUntil popupDone{[evolved] { return *evolved; }};
+    co_await popupDone;
   }
 
   // One notice per intimacy level reached.
@@ -196,7 +198,8 @@ engine::Routine Result2_Element_Carddeck::Present() {
       auto shown = std::make_shared<bool>(false);
       popup->ShowIntimacyLvUpReward(reward.rewardType, reward.rewardMessage.value_or(""),
                                     [shown] { *shown = true; });
-      co_await engine::WaitUntil{[shown] { return *shown; }};
+      engine::WaitUntil noticeDone{[shown] { return *shown; }};
+      co_await noticeDone;
     }
   }
 

@@ -58,7 +58,8 @@ engine::Routine Result2_Element_Rensho::Present() {
     auto done = std::make_shared<bool>(false);
     popup->Show(reward.rewardType, reward.rewardId, reward.rewardMessage.value_or(""),
                 [done] { *done = true; });
-    co_await engine::WaitUntil{[done] { return *done; }};
+    engine::WaitUntil until{[done] { return *done; }};
+    co_await until;
     co_await engine::Wait{0.3f};
   }
 }
