@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/ScrollView.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "ingame/Result2Fixture.h"
@@ -50,7 +51,7 @@ TEST_F(Result2Test, TheRankCountsInThirtyFramesOrOneRankAFrame) {
     int change;         // the rank-change number
     int counted;        // frames in which the text changed
     std::string last;
-    bool better;        // level-up sound, effect, 1 s hold
+    bool better;  // level-up sound, effect, 1 s hold
   } cases[] = {
       {0, 120, "120 位", 0, 0, "120 位", false},
       {100, 85, "100 位", -15, 15, "85 位", true},
@@ -62,7 +63,8 @@ TEST_F(Result2Test, TheRankCountsInThirtyFramesOrOneRankAFrame) {
     Result2& screen = Open(r);
     const std::string rank = Block("Result2_Element_Battle", "text_ranking_value");
     EXPECT_EQ(ui.TextOf(rank), c.first) << c.before;
-    auto* number = ui.Find(Block("Result2_Element_Battle", "fx_rankup_num"))->GetComponent<ImageNumber>();
+    auto* number =
+        ui.Find(Block("Result2_Element_Battle", "fx_rankup_num"))->GetComponent<ImageNumber>();
     EXPECT_EQ(number->value(), c.change) << c.before;
     EXPECT_FALSE(ui.IsActive(Block("Result2_Element_Battle", "fx_rankup")));
 
@@ -133,6 +135,27 @@ TEST_F(Result2Test, TopFinishShowsPlaceAndCountAndBlocksFollowTheEventOrder) {
   EXPECT_FALSE(OkShown());
   ASSERT_TRUE(ui.StepUntil([&] { return OkShown(); }));
   EXPECT_TRUE(ui.IsActive(Block("Result2_Element_Battle")));
+}
+
+// While blocks come in the list glides to its bottom, where the newest is.
+TEST_F(Result2Test, TheListFollowsItsBottomWhileBlocksAreShown) {
+  auto r = NewResult();
+  for (int type : {1, 2, 3, 4})
+    r->BasicEventList.push_back(Event(type, "e", 3, 3));
+  for (int i = 0; i < 3; ++i)
+    r->oshimenEventList.emplace_back();
+  Result2& screen = Open(r);
+  engine::ScrollView* scroll = screen.scroll_view.get();
+  ASSERT_NE(scroll, nullptr);
+  frames.Step();
+  scroll->SetVerticalNormalizedPosition(1);  // scrolled to the top meanwhile
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive(Block("Result2_Element_Oshimen")); }, 1200));
+  frames.Step(60);
+  EXPECT_LT(ui.Find(kContent)->rect().sizeDelta.y, 2000.0f);
+  EXPECT_GT(ui.Find(kContent)->rect().sizeDelta.y, 860.0f);  // taller than the view
+  EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 0.05f);
+  ASSERT_TRUE(ui.StepUntil([&] { return OkShown(); }));
+  EXPECT_FALSE(screen.forceLockScroll);
 }
 
 TEST_F(Result2Test, AnEventNameFromTheServerIsShownAsPlainText) {
@@ -210,7 +233,8 @@ TEST_F(Result2Test, EachStreakRewardGetsItsOwnNoticeInTurn) {
       if (manager->GetChild(i)->name() == "ResultItemGet") ++open;
     EXPECT_EQ(open, 1);
     EXPECT_EQ(ui.TextOf(notice + "/panel/text_body"), e.body);
-    EXPECT_FALSE(ui.Find(notice + "/panel/text_body")->GetComponent<engine::Text>()->supportRichText);
+    EXPECT_FALSE(
+        ui.Find(notice + "/panel/text_body")->GetComponent<engine::Text>()->supportRichText);
     if (e.icon.empty()) {
       EXPECT_FALSE(ui.IsActive(notice + "/panel/icon_item"));
     } else {
