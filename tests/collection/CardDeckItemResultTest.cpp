@@ -18,9 +18,7 @@ const std::string kCell = "Canvas/CardDeckItemResult/";
 
 class CardDeckItemResultTest : public DeckResultFixture {
  protected:
-  CardDeckItemResult& Make() {
-    return engine::Instantiate(CardDeckItemResultTemplate(), canvas);
-  }
+  CardDeckItemResult& Make() { return engine::Instantiate(CardDeckItemResultTemplate(), canvas); }
   CardDeckItemResult& Filled(std::shared_ptr<cardLevelUpInfo> record, int cardId = 1001) {
     CardDeckItemResult& cell = Make();
     cell.SetCardData(Master(cardId), Card(11, cardId), std::move(record), nullptr);
@@ -60,8 +58,10 @@ TEST_F(CardDeckItemResultTest, LevelOrMaxBadgeAndThePercentage) {
     const char* levelText;
     const char* pctgText;
   } cases[] = {
-      {50, 0, true, "", "ー"},  {49, 12.5f, false, "49", "12.5％"},
-      {1, 3, false, "1", "3.0％"}, {60, 0.05f, true, "", "0.1％"},
+      {50, 0, true, "", "ー"},
+      {49, 12.5f, false, "49", "12.5％"},
+      {1, 3, false, "1", "3.0％"},
+      {60, 0.05f, true, "", "0.1％"},
   };
   CardDeckItemResult& cell = Filled(Record(1001, {{1, 0, 100}}));
   for (const Case& c : cases) {
@@ -69,7 +69,9 @@ TEST_F(CardDeckItemResultTest, LevelOrMaxBadgeAndThePercentage) {
     cell.ChangeLevelUpText(c.level, c.pctg);
     EXPECT_EQ(ui.IsActive(kCell + "goMax"), c.max);
     EXPECT_EQ(ui.IsActive(kCell + "levelBack/txtLevel"), !c.max);
-    if (!c.max) EXPECT_EQ(ui.TextOf(kCell + "levelBack/txtLevel"), c.levelText);
+    if (!c.max) {
+      EXPECT_EQ(ui.TextOf(kCell + "levelBack/txtLevel"), c.levelText);
+    }
     EXPECT_EQ(ui.TextOf(kCell + "txtPctg"), c.pctgText);
   }
 }
@@ -114,10 +116,12 @@ TEST_F(CardDeckItemResultTest, OneLevelRunsToTheSecondExpWithoutAMark) {
   Run run = RunGauge(cell);
   // 2 x 30 / 15 = 4 a frame: 14, 18, ... 38, then held at 40.
   ASSERT_GE(run.fill.size(), 8u);
-  for (int f = 0; f < 7; ++f) EXPECT_FLOAT_EQ(run.fill[f], (14 + 4 * f) / 100.0f) << f;
+  for (int f = 0; f < 7; ++f)
+    EXPECT_FLOAT_EQ(run.fill[f], (14 + 4 * f) / 100.0f) << f;
   EXPECT_FLOAT_EQ(run.fill[7], 0.40f);
   EXPECT_FLOAT_EQ(run.fill.back(), 0.40f);
-  for (bool m : run.mark) EXPECT_FALSE(m);
+  for (bool m : run.mark)
+    EXPECT_FALSE(m);
   // 0.2 s (12 frames) after the gauge stops.
   EXPECT_GE(run.finishFrame, 8 + 12);
   EXPECT_LE(run.finishFrame, 8 + 13);
@@ -150,12 +154,14 @@ TEST_F(CardDeckItemResultTest, ThreeStepsMarkTheNewLevelAndRestartTheGauge) {
   }
   ASSERT_EQ(markFrame, 7);  // 80 -> 100 by 2 x 20 / 15 a frame
   EXPECT_TRUE(sawSound);
-  for (int f = 1; f <= markFrame; ++f) EXPECT_GT(fill[f], fill[f - 1]);
+  for (int f = 1; f <= markFrame; ++f)
+    EXPECT_GT(fill[f], fill[f - 1]);
   // The 0.3 s pause keeps the full gauge, then it restarts from 0 towards
   // 30 of 120 at 4 a frame.
   const int restart = markFrame + 1 + 18;
   ASSERT_GT(fill.size(), static_cast<std::size_t>(restart + 8));
-  for (int f = markFrame; f < restart - 1; ++f) EXPECT_FLOAT_EQ(fill[f], 1.0f) << f;
+  for (int f = markFrame; f < restart - 1; ++f)
+    EXPECT_FLOAT_EQ(fill[f], 1.0f) << f;
   const int first = restart - 1 + (fill[restart - 1] == 1.0f ? 1 : 0);
   EXPECT_FLOAT_EQ(fill[first], 4 / 120.0f);
   EXPECT_FLOAT_EQ(fill.back(), 0.25f);
@@ -178,8 +184,10 @@ TEST_F(CardDeckItemResultTest, ASingleStepHoldsItsValueAndFinishes) {
     EXPECT_EQ(run.finishes, 1);
     EXPECT_GE(run.finishFrame, 1 + 12);
     EXPECT_LE(run.finishFrame, 1 + 13);
-    for (float v : run.fill) EXPECT_FLOAT_EQ(v, c.fill);
-    for (bool m : run.mark) EXPECT_FALSE(m);
+    for (float v : run.fill)
+      EXPECT_FLOAT_EQ(v, c.fill);
+    for (bool m : run.mark)
+      EXPECT_FALSE(m);
     cell.node().DestroyImmediate();
   }
 }
@@ -198,8 +206,7 @@ TEST_F(CardDeckItemResultTest, ACellWithoutRecordOrMasterReportsAtOnceWithoutGau
 }
 
 TEST_F(CardDeckItemResultTest, EvolutionRedrawsTheCellAsTheEvolvedCard) {
-  CardDeckItemResult& cell =
-      Filled(Record(1001, {{49, 500, 1000, 4}}, Step{1, 10, 50, 5}, 2001));
+  CardDeckItemResult& cell = Filled(Record(1001, {{49, 500, 1000, 4}}, Step{1, 10, 50, 5}, 2001));
   ASSERT_NE(cell.common_card.get(), nullptr);
   EXPECT_EQ(cell.common_card->mst->cardId, 1001);
   cell.Evolution();

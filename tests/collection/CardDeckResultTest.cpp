@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,8 @@ TEST_F(CardDeckResultTest, FavouriteFrameAndHomeLockMarkTheirCards) {
   EXPECT_FALSE(ui.IsActive(CellPath(1, "goLock")));
   EXPECT_TRUE(ui.IsActive(CellPath(2, "goLock")));
   // Every cell shows its gauge (the cards have serial numbers).
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(ui.IsActive(CellPath(i, "goGage"))) << i;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(ui.IsActive(CellPath(i, "goGage"))) << i;
 }
 
 TEST_F(CardDeckResultTest, CardsWithoutMasterOrRecordGetNoCell) {
@@ -106,7 +108,18 @@ TEST_F(CardDeckResultTest, ExpUpReportsOnceAfterTheLastCell) {
   int reports = 0;
   panel.ExpUp([&] { ++reports; });
   int frame = 0;
-  for (; frame < 600 && reports == 0; ++frame) frames.Step();
+  bool shot = false;
+  for (; frame < 600 && reports == 0; ++frame) {
+    frames.Step();
+    if (!shot && ui.IsActive(CellPath(2, "goLevelUp"))) {
+      // A picture of the block mid-run, for a look by eye.
+      const std::filesystem::path dir =
+          std::filesystem::path(DAIFUGO_BINARY_DIR) / "test-artifacts" / "collection";
+      std::filesystem::create_directories(dir);
+      shot = ui.Screenshot((dir / "card_deck_result.png").string());
+    }
+  }
+  EXPECT_TRUE(shot);
   EXPECT_EQ(reports, 1);
   // The three-step cell: 8 frames, 0.3 s, 8 frames, 0.2 s.
   EXPECT_GE(frame, 8 + 18 + 8 + 12);
