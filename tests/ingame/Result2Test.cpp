@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,9 +142,22 @@ TEST_F(Result2Test, TopFinishShowsPlaceAndCountAndBlocksFollowTheEventOrder) {
 TEST_F(Result2Test, TheListFollowsItsBottomWhileBlocksAreShown) {
   auto r = NewResult();
   for (int type : {1, 2, 3, 4})
-    r->BasicEventList.push_back(Event(type, "e", 3, 3));
-  for (int i = 0; i < 3; ++i)
-    r->oshimenEventList.emplace_back();
+    r->BasicEventList.push_back(Event(type, "イベント", 30, 12));
+  for (int i = 0; i < 3; ++i) {
+    GameResult::OshimenEvent e;
+    e.oshimenEventName = "推しイベント";
+    e.oshimenGetEventPoint = 120;
+    e.oshimenTotalEventPoint = 4500;
+    e.oshimenBeforeRanking = 20;
+    e.oshimenAfterRanking = 18 - i;
+    e.isDispIchioshiIcon = true;
+    e.heartBoostIcon = 2;
+    r->oshimenEventList.push_back(e);
+  }
+  game().hayauchiCount = 2;
+  game().basicEventParam2 = 4;
+  r->hayauchiCoinRate = 10;
+  r->hayauchiCoin = 20;
   Result2& screen = Open(r);
   engine::ScrollView* scroll = screen.scroll_view.get();
   ASSERT_NE(scroll, nullptr);
@@ -156,6 +170,11 @@ TEST_F(Result2Test, TheListFollowsItsBottomWhileBlocksAreShown) {
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 0.05f);
   ASSERT_TRUE(ui.StepUntil([&] { return OkShown(); }));
   EXPECT_FALSE(screen.forceLockScroll);
+  // A picture of the blocks, for a look by eye.
+  const std::filesystem::path dir =
+      std::filesystem::path(DAIFUGO_BINARY_DIR) / "test-artifacts" / "ingame";
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(ui.Screenshot((dir / "result2_blocks.png").string()));
 }
 
 TEST_F(Result2Test, AnEventNameFromTheServerIsShownAsPlainText) {

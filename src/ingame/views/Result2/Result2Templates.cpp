@@ -67,7 +67,9 @@ engine::Node& Mark(engine::Node& parent, const char* name, const ui::Rect& rect,
 ImageNumber& Number(engine::Node& parent, const char* name, const ui::Rect& rect,
                     const char* style) {
   auto& n = ui::Box(parent, name, rect).AddComponent<ImageNumber>();
-  for (int i = 0; i < 10; ++i)
+  // The digit sheet: 0-9, then separator, plus, minus and the other signs.
+  n.spr_numbers.resize(17);
+  for (int i = 0; i < 17; ++i)
     n.spr_numbers[static_cast<std::size_t>(i)] =
         BuiltinResources::LoadSprite(std::string("ui/number_") + style + "_" + std::to_string(i));
   n.pitch = n.spr_numbers[0] ? n.spr_numbers[0]->rect.width * 0.85f : 24;
@@ -105,10 +107,17 @@ engine::Text& Caption(engine::Node& parent, const char* name, const ui::Rect& re
 void RankParts(engine::Node& root, Result2_RankCount& self, float y) {
   Caption(root, "cap_ranking", {.pos = {-200, y}, .size = {140, 36}}, "順位");
   self.text_ranking_value =
-      ui::Label(root, "text_ranking_value", {.pos = {-40, y}, .size = {180, 40}}, 30);
+      ui::Label(root, "text_ranking_value", {.pos = {-40, y}, .size = {180, 50}}, 30);
   self.fx_rankup_num_sdw =
-      Number(root, "fx_rankup_num_sdw", {.pos = {122, y - 2}, .size = {120, 32}}, "silver");
+      Number(root, "fx_rankup_num_sdw", {.pos = {122, y - 2}, .size = {120, 32}}, "white");
+  self.fx_rankup_num_sdw->SetColor(Color(0, 0, 0, 0.6f));
   self.fx_rankup_num = Number(root, "fx_rankup_num", {.pos = {120, y}, .size = {120, 32}}, "white");
+  // A better rank is a smaller number: the change reads negative.
+  for (ImageNumber* n : {self.fx_rankup_num.get(), self.fx_rankup_num_sdw.get()}) {
+    n->minus = true;
+    n->indexOfMinus = 12;
+    n->pitchOfMinus = n->pitch;
+  }
   self.fx_rankup = Mark(root, "fx_rankup", {.pos = {220, y}, .size = {110, 44}}, "result2_rankup",
                         kRed, "RANK UP");
 }
@@ -118,13 +127,13 @@ T& PointsBlock(engine::Node& root) {
   BlockRoot(root, 200);
   auto& self = root.AddComponent<T>();
   self.text_event_title =
-      ui::PlainLabel(root, "text_event_title", {.pos = {0, 70}, .size = {540, 40}}, 26);
+      ui::PlainLabel(root, "text_event_title", {.pos = {0, 70}, .size = {540, 46}}, 26);
   Caption(root, "cap_getpt", {.pos = {-200, 20}, .size = {140, 36}}, "獲得");
   self.text_getpt_value =
-      ui::Label(root, "text_getpt_value", {.pos = {-40, 20}, .size = {180, 40}}, 28);
+      ui::Label(root, "text_getpt_value", {.pos = {-40, 20}, .size = {180, 48}}, 28);
   Caption(root, "cap_totalpt", {.pos = {110, 20}, .size = {100, 36}}, "累計");
   self.text_totalpt_value =
-      ui::Label(root, "text_totalpt_value", {.pos = {210, 20}, .size = {140, 40}}, 28);
+      ui::Label(root, "text_totalpt_value", {.pos = {210, 20}, .size = {140, 48}}, 28);
   RankParts(root, self, -40);
   root.SetActive(false);
   return self;
@@ -137,11 +146,11 @@ Result2_Element_OshimenItem& OshimenLine(engine::Node& parent, int index) {
   le.preferredHeightValue = kOshimenLineHeight;
   auto& self = root.AddComponent<Result2_Element_OshimenItem>();
   self.text_event_title =
-      ui::PlainLabel(root, "text_event_title", {.pos = {-40, 50}, .size = {460, 36}}, 24);
+      ui::PlainLabel(root, "text_event_title", {.pos = {-130, 50}, .size = {300, 42}}, 24);
   self.text_getpt_value =
-      ui::Label(root, "text_getpt_value", {.pos = {-150, 10}, .size = {180, 36}}, 24);
+      ui::Label(root, "text_getpt_value", {.pos = {-150, 10}, .size = {180, 42}}, 24);
   self.text_totalpt_value =
-      ui::Label(root, "text_totalpt_value", {.pos = {100, 10}, .size = {220, 36}}, 24);
+      ui::Label(root, "text_totalpt_value", {.pos = {100, 10}, .size = {220, 42}}, 24);
   RankParts(root, self, -35);
   engine::Node& badges = ui::Box(root, "badges", {.pos = {250, 50}, .size = {80, 40}});
   self.gbt_red = Mark(badges, "gbt_red", ui::Fill(), "result2_gbt_red", kRed, "GBT");
@@ -150,15 +159,15 @@ Result2_Element_OshimenItem& OshimenLine(engine::Node& parent, int index) {
   self.gbt_gold = Mark(badges, "gbt_gold", ui::Fill(), "result2_gbt_gold", kMark, "GBT");
   self.gbt_gold_num =
       Number(*self.gbt_gold, "gbt_gold_num", {.pos = {30, 0}, .size = {40, 32}}, "gold");
-  self.icon_bonus_heart_x2 = Mark(root, "icon_bonus_heart_x2", {.pos = {250, 5}, .size = {56, 36}},
+  self.icon_bonus_heart_x2 = Mark(root, "icon_bonus_heart_x2", {.pos = {250, 50}, .size = {56, 36}},
                                   "result2_heart_x2", kRed, "x2");
-  self.icon_bonus_heart_x3 = Mark(root, "icon_bonus_heart_x3", {.pos = {250, 5}, .size = {56, 36}},
+  self.icon_bonus_heart_x3 = Mark(root, "icon_bonus_heart_x3", {.pos = {250, 50}, .size = {56, 36}},
                                   "result2_heart_x3", kRed, "x3");
-  self.icon_bonus_gekokujo = Mark(root, "icon_bonus_gekokujo", {.pos = {190, 5}, .size = {56, 36}},
+  self.icon_bonus_gekokujo = Mark(root, "icon_bonus_gekokujo", {.pos = {160, 50}, .size = {56, 36}},
                                   "result2_gekokujo", kMark, "下剋上");
-  self.icon_bonus_ichioshi = Mark(root, "icon_bonus_ichioshi", {.pos = {130, 5}, .size = {56, 36}},
+  self.icon_bonus_ichioshi = Mark(root, "icon_bonus_ichioshi", {.pos = {100, 50}, .size = {56, 36}},
                                   "result2_ichioshi", kMark, "推し");
-  self.icon_bonus_cyalume = Mark(root, "icon_bonus_cyalume", {.pos = {70, 5}, .size = {56, 36}},
+  self.icon_bonus_cyalume = Mark(root, "icon_bonus_cyalume", {.pos = {40, 50}, .size = {56, 36}},
                                  "result2_cyalume", kMark, "ライト");
   self.number_bonus_cyalume = Number(*self.icon_bonus_cyalume, "number_bonus_cyalume",
                                      {.pos = {0, -20}, .size = {40, 24}}, "white");
@@ -191,13 +200,13 @@ engine::Template<Result2_Element_Rensho> Result2_Element_RenshoTemplate() {
             BlockRoot(root, 220);
             auto& self = root.AddComponent<Result2_Element_Rensho>();
             self.text_event_title =
-                ui::PlainLabel(root, "text_event_title", {.pos = {0, 80}, .size = {540, 40}}, 26);
+                ui::PlainLabel(root, "text_event_title", {.pos = {0, 80}, .size = {540, 46}}, 26);
             Caption(root, "cap_getpt", {.pos = {-200, 30}, .size = {140, 36}}, "順位");
             self.text_getpt_value =
-                ui::Label(root, "text_getpt_value", {.pos = {-40, 30}, .size = {180, 40}}, 28);
+                ui::Label(root, "text_getpt_value", {.pos = {-40, 30}, .size = {180, 48}}, 28);
             Caption(root, "cap_totalpt", {.pos = {-200, -20}, .size = {140, 36}}, "連勝");
             self.text_totalpt_value =
-                ui::Label(root, "text_totalpt_value", {.pos = {-40, -20}, .size = {180, 40}}, 28);
+                ui::Label(root, "text_totalpt_value", {.pos = {-40, -20}, .size = {180, 48}}, 28);
             Caption(root, "cap_remain", {.pos = {-200, -70}, .size = {140, 36}}, "次の報酬まで");
             self.text_remain_value =
                 ui::Label(root, "text_remain_value", {.pos = {60, -70}, .size = {380, 40}}, 24);
@@ -214,12 +223,12 @@ engine::Template<Result2_Element_Hayauchi> Result2_Element_HayauchiTemplate() {
             BlockRoot(root, 220);
             auto& self = root.AddComponent<Result2_Element_Hayauchi>();
             self.text_event_title =
-                ui::PlainLabel(root, "text_event_title", {.pos = {0, 80}, .size = {540, 40}}, 26);
+                ui::PlainLabel(root, "text_event_title", {.pos = {0, 80}, .size = {540, 46}}, 26);
             Caption(root, "cap_coin_get", {.pos = {-200, 30}, .size = {140, 36}}, "早打ち");
             self.text_coin_get =
-                ui::Label(root, "text_coin_get", {.pos = {-40, 30}, .size = {180, 40}}, 28);
+                ui::Label(root, "text_coin_get", {.pos = {-40, 30}, .size = {180, 48}}, 28);
             self.text_coin_rate =
-                ui::Label(root, "text_coin_rate", {.pos = {160, 30}, .size = {220, 40}}, 26);
+                ui::Label(root, "text_coin_rate", {.pos = {160, 30}, .size = {220, 46}}, 26);
             self.obj_get = Mark(root, "obj_get", {.pos = {0, -50}, .size = {400, 80}},
                                 "result2_get", kMark, "");
             self.number_get0 =
