@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -365,6 +366,11 @@ TEST_F(Result2CarddeckTest, TheDetailListsTheBonusesOnceTheScreenIsPresented) {
     EXPECT_EQ(colour.r, want.r) << l.name;
     EXPECT_EQ(colour.g, want.g) << l.name;
   }
+  // A picture of the detail, for a look by eye.
+  const std::filesystem::path dir =
+      std::filesystem::path(DAIFUGO_BINARY_DIR) / "test-artifacts" / "ingame";
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(ui.Screenshot((dir / "result2_detail.png").string()));
   ASSERT_TRUE(ui.Tap("Canvas/MenuPopup/Result2_Detail/panel/btn_close"));
   frames.Step();
   EXPECT_EQ(ui.Find("Canvas/MenuPopup/Result2_Detail"), nullptr);
