@@ -13,6 +13,7 @@
 #include "ingame/views/DeckView.h"
 #include "ingame/views/FxView.h"
 #include "ingame/views/MemberInfoView.h"
+#include "ingame/views/Result2/Result2.h"
 #include "ingame/views/ResultViews.h"
 #include "match/GameResult.h"
 #include "match/MatchRandom.h"

@@ -17,6 +17,7 @@
 #include "ingame/views/Introduction/IntroductionView.h"
 #include "ingame/views/MemberInfoView.h"
 #include "ingame/views/NavigationView.h"
+#include "ingame/views/Result2/Result2.h"
 #include "ingame/views/ResultViews.h"
 #include "ingame/views/ShutampSelect.h"
 #include "ingame/views/TimerView.h"
@@ -165,7 +166,7 @@ engine::Template<DaifugoScene> DaifugoSceneTemplate() {
         self.popup_node = ui::Stretch(root, "popup_node");
         self.prefabIntroduction = IntroductionViewTemplate();
         self.prefabResult1 = ResultTemplate<Result1>("Result1");
-        self.prefabResult2 = ResultTemplate<Result2>("Result2");
+        self.prefabResult2 = Result2Template();
         self.prefabResultGP = ResultTemplate<Result_gp>("Result_gp");
         return self;
       }};

@@ -90,6 +90,9 @@ class MatchEndTest : public support::ScreenTest {
         [&] {
           if (ui.Find("Canvas/Daifugo/popup_node/Result1")) sawResult1 = true;
           if (ui.Find("Canvas/Daifugo/popup_node/Result2")) sawResult2 = true;
+          // The second screen waits for its OK.
+          if (ui.IsActive("Canvas/Daifugo/popup_node/Result2/btn_ok"))
+            ui.Tap("Canvas/Daifugo/popup_node/Result2/btn_ok");
           return InScene("menu") || ui.Find("Canvas/MenuPopup/DialogNetError") != nullptr;
         },
         60 * 600));

@@ -41,12 +41,6 @@ class Result1 : public ResultShell {
   std::string Caption() const override;
 };
 
-// The event blocks.
-class Result2 : public ResultShell {
- protected:
-  std::string Caption() const override { return "Result 2"; }
-};
-
 // The grand-prix classes.
 class Result_gp : public ResultShell {
  protected:

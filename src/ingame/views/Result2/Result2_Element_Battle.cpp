@@ -1,0 +1,22 @@
+#include "ingame/views/Result2/Result2_Element_Battle.h"
+
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+
+namespace mallowfen::daifugo {
+
+void Result2_Element_Battle::Init(const std::string& title, int getPt, int evePt, int eveRankBef,
+                                  int eveRankAft) {
+  if (engine::Text* t = text_event_title.get()) t->text = title;
+  if (engine::Text* t = text_getpt_value.get()) t->text = std::to_string(getPt);
+  if (engine::Text* t = text_totalpt_value.get()) t->text = std::to_string(evePt);
+  InitRank(eveRankBef, eveRankAft);
+  Hide();
+}
+
+engine::Routine Result2_Element_Battle::Show() {
+  node().SetActive(true);
+  return StartRoutine(CountRank());
+}
+
+}  // namespace mallowfen::daifugo

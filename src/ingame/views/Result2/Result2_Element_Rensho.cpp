@@ -1,0 +1,67 @@
+#include "ingame/views/Result2/Result2_Element_Rensho.h"
+
+#include <memory>
+
+#include "data/ConstLanguage.h"
+#include "engine/scene/Node.h"
+#include "engine/text/Text.h"
+#include "ingame/IngameSound.h"
+#include "ingame/views/Result2/ResultItemGet.h"
+#include "ui/MenuPopup.h"
+
+namespace mallowfen::daifugo {
+
+void Result2_Element_Rensho::Init(const std::string& title, int ranking, int rensho, int remain,
+                                  bool complete, bool can,
+                                  const std::vector<GameResult::Reward>& rewards) {
+  isCompleteReward = complete;
+  canReward = can;
+  rewardList = rewards;
+  if (engine::Text* t = text_event_title.get()) t->text = title;
+  if (engine::Text* t = text_getpt_value.get())
+    t->text = std::to_string(ranking) + ConstLanguage::Result2_Unit_Ranking;
+  if (engine::Text* t = text_totalpt_value.get())
+    t->text = std::to_string(rensho) +
+              (rensho < 2 ? ConstLanguage::Result2_Unit_Win : ConstLanguage::Result2_Unit_Streak);
+  if (engine::Text* t = text_remain_value.get())
+    t->text = !isCompleteReward || canReward
+                  ? std::to_string(remain) + ConstLanguage::Result2_Unit_Win
+                  : std::string(ConstLanguage::Result2_Element_Rensho_CompleteReward);
+  if (engine::Node* fx = complete_efx.get()) fx->SetActive(false);
+  Hide();
+}
+
+engine::Routine Result2_Element_Rensho::Show() {
+  node().SetActive(true);
+  return StartRoutine(Present());
+}
+
+engine::Routine Result2_Element_Rensho::Present() {
+  co_await engine::Wait{0.6f};
+  if (rewardList.empty()) co_return;
+  if (IngameSound* s = IngameSound::Instance()) s->PlayBonus();
+  if (engine::Node* fx = complete_efx.get()) fx->SetActive(true);
+  co_await engine::Wait{1.5f};
+  if (!prefabResultItemGet.build) co_return;
+  // A copy: the list belongs to the block, which a later Init may refill.
+  const std::vector<GameResult::Reward> rewards = rewardList;
+  for (const GameResult::Reward& reward : rewards) {
+    MenuPopup* manager = MenuPopup::Instance();
+    if (!manager) continue;
+    ResultItemGet* popup = nullptr;
+    try {
+      popup = &engine::Instantiate(prefabResultItemGet, manager->node());
+    } catch (...) {
+      popup = nullptr;
+    }
+    if (!popup) continue;
+    auto done = std::make_shared<bool>(false);
+    popup->Show(reward.rewardType, reward.rewardId, reward.rewardMessage.value_or(""),
+                [done] { *done = true; });
+    engine::WaitUntil until{[done] { return *done; }};
+    co_await until;
+    co_await engine::Wait{0.3f};
+  }
+}
+
+}  // namespace mallowfen::daifugo
