@@ -1,0 +1,404 @@
+#include "engine/render/SoftwareRaster.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+using u32 = std::uint32_t;
+using i64 = std::int64_t;
+
+// Where a four-byte format with alpha keeps its channels.
+struct Channels {
+  int r = 16;
+  int g = 8;
+  int b = 0;
+  int a = 24;
+};
+
+bool ChannelsOf(const SDL_PixelFormat* f, Channels& out) {
+  if (!f || f->BytesPerPixel != 4 || f->Amask == 0 || f->Rloss || f->Gloss || f->Bloss ||
+      f->Aloss)
+    return false;
+  out = {f->Rshift, f->Gshift, f->Bshift, f->Ashift};
+  return true;
+}
+
+bool IsTarget(const SDL_Surface* s) {
+  return s && s->format && s->format->format == SDL_PIXELFORMAT_ARGB8888 && s->pixels &&
+         !SDL_MUSTLOCK(s);
+}
+
+// The intersection as SDL_IntersectRect gives it: empty (zero size) when
+// either is empty or they do not meet.
+SDL_Rect Meet(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return SDL_Rect{a.x, a.y, 0, 0};
+  int x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.w, b.x + b.w);
+  int y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
+  return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect Within(const SDL_Surface* target, const SDL_Rect& clip) {
+  return Meet(clip, SDL_Rect{0, 0, target->w, target->h});
+}
+
+u32* Row(SDL_Surface* s, int y) {
+  return reinterpret_cast<u32*>(static_cast<std::uint8_t*>(s->pixels) +
+                                static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+
+const u32* Row(const SDL_Surface* s, int y) {
+  return reinterpret_cast<const u32*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                      static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+
+// SDL's blitter for per-pixel alpha between two surfaces of one four-byte
+// layout (the one x86-64 builds pick): each channel weighted by alpha and
+// by its complement, each product shifted down by 8 apart; the alpha
+// channel's own weight is 255.
+inline u32 BlendPixelAlpha(u32 s, u32 d) {
+  u32 a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  u32 na = 255 - a;
+  u32 r = (((s >> 16) & 0xff) * a >> 8) + (((d >> 16) & 0xff) * na >> 8);
+  u32 g = (((s >> 8) & 0xff) * a >> 8) + (((d >> 8) & 0xff) * na >> 8);
+  u32 b = ((s & 0xff) * a >> 8) + ((d & 0xff) * na >> 8);
+  u32 al = (a * 255 >> 8) + ((d >> 24) * na >> 8);
+  return (al << 24) | (r << 16) | (g << 8) | b;
+}
+
+// SDL's general blending of a source texel (already in 0..255 channels)
+// onto a target pixel, after colour and alpha modulation.
+struct General {
+  u32 mr = 255, mg = 255, mb = 255, ma = 255;
+  bool modColor = false;
+  bool modAlpha = false;
+  bool add = false;
+
+  inline u32 operator()(u32 sr, u32 sg, u32 sb, u32 sa, u32 d) const {
+    if (modColor) {
+      sr = sr * mr / 255;
+      sg = sg * mg / 255;
+      sb = sb * mb / 255;
+    }
+    if (modAlpha) sa = sa * ma / 255;
+    if (sa < 255) {
+      sr = sr * sa / 255;
+      sg = sg * sa / 255;
+      sb = sb * sa / 255;
+    }
+    u32 dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff, da = d >> 24;
+    if (add) {
+      dr = std::min<u32>(255, sr + dr);
+      dg = std::min<u32>(255, sg + dg);
+      db = std::min<u32>(255, sb + db);
+    } else {
+      u32 na = 255 - sa;
+      dr = sr + na * dr / 255;
+      dg = sg + na * dg / 255;
+      db = sb + na * db / 255;
+      da = sa + na * da / 255;
+    }
+    return (da << 24) | (dr << 16) | (dg << 8) | db;
+  }
+};
+
+General GeneralFor(SDL_Color c, SoftwareRaster::Blend blend) {
+  General g;
+  g.mr = c.r;
+  g.mg = c.g;
+  g.mb = c.b;
+  g.ma = c.a;
+  g.modColor = c.r != 255 || c.g != 255 || c.b != 255;
+  g.modAlpha = c.a != 255;
+  g.add = blend == SoftwareRaster::Blend::Additive;
+  return g;
+}
+
+// Floor division and its remainder (0 <= r < d) for d > 0.
+inline void DivFloor(i64 n, i64 d, i64& q, i64& r) {
+  q = n / d;
+  r = n - q * d;
+  if (r < 0) {
+    r += d;
+    --q;
+  }
+}
+
+// The triangle filler's set-up: the pixels it visits (its corners' bounding
+// box within the clip) and its edge functions, stepped per pixel, with the
+// top-left rule's biases.
+struct Edges {
+  SDL_Rect rect{0, 0, 0, 0};
+  i64 area = 0;
+  i64 row[3] = {0, 0, 0};
+  i64 dx[3] = {0, 0, 0};  // per pixel to the right
+  i64 dy[3] = {0, 0, 0};  // per row down
+  i64 bias[3] = {0, 0, 0};
+};
+
+i64 Cross(const SoftwareRaster::Corner& a, const SoftwareRaster::Corner& b, i64 cx, i64 cy) {
+  return static_cast<i64>(b.x - a.x) * (cy - a.y) - static_cast<i64>(b.y - a.y) * (cx - a.x);
+}
+
+bool TopLeft(const SoftwareRaster::Corner& a, const SoftwareRaster::Corner& b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+// False when nothing is drawn (a flat triangle or none of it in the clip).
+bool SetUp(const SDL_Surface* target, const SDL_Rect& clip, const SoftwareRaster::Corner* d,
+           Edges& e) {
+  i64 area = Cross(d[0], d[1], d[2].x, d[2].y);
+  if (area == 0) return false;
+  int minX = std::min({d[0].x, d[1].x, d[2].x}), maxX = std::max({d[0].x, d[1].x, d[2].x});
+  int minY = std::min({d[0].y, d[1].y, d[2].y}), maxY = std::max({d[0].y, d[1].y, d[2].y});
+  SDL_Rect box{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+  e.rect = Meet(Meet(box, SDL_Rect{0, 0, target->w, target->h}), Within(target, clip));
+  if (e.rect.w <= 0 || e.rect.h <= 0) return false;
+  bool clockwise = area > 0;
+  e.area = std::llabs(area);
+  const SoftwareRaster::Corner& d0 = d[0];
+  const SoftwareRaster::Corner& d1 = d[1];
+  const SoftwareRaster::Corner& d2 = d[2];
+  e.dx[0] = static_cast<i64>(d1.y - d2.y) * 2;
+  e.dx[1] = static_cast<i64>(d2.y - d0.y) * 2;
+  e.dx[2] = static_cast<i64>(d0.y - d1.y) * 2;
+  e.dy[0] = static_cast<i64>(d2.x - d1.x) * 2;
+  e.dy[1] = static_cast<i64>(d0.x - d2.x) * 2;
+  e.dy[2] = static_cast<i64>(d1.x - d0.x) * 2;
+  i64 px = static_cast<i64>(e.rect.x) * 2 + 1;
+  i64 py = static_cast<i64>(e.rect.y) * 2 + 1;
+  e.row[0] = Cross(d1, d2, px, py);
+  e.row[1] = Cross(d2, d0, px, py);
+  e.row[2] = Cross(d0, d1, px, py);
+  if (!clockwise) {
+    for (int k = 0; k < 3; ++k) {
+      e.dx[k] = -e.dx[k];
+      e.dy[k] = -e.dy[k];
+      e.row[k] = -e.row[k];
+    }
+  }
+  e.bias[0] = TopLeft(d1, d2, clockwise) ? 0 : -1;
+  e.bias[1] = TopLeft(d2, d0, clockwise) ? 0 : -1;
+  e.bias[2] = TopLeft(d0, d1, clockwise) ? 0 : -1;
+  return true;
+}
+
+// The first and one past the last pixel of a row (0..w) where the edge
+// function w + x * dx + bias stays >= 0.
+inline void Narrow(i64 w, i64 dx, i64 bias, int width, int& from, int& to) {
+  i64 v = w + bias;
+  if (dx == 0) {
+    if (v < 0) to = from;
+    return;
+  }
+  if (dx > 0) {
+    // x >= ceil(-v / dx)
+    if (v < 0) {
+      i64 need = (-v + dx - 1) / dx;
+      if (need > from) from = static_cast<int>(std::min<i64>(need, width));
+    }
+  } else {
+    // x <= floor(v / -dx)
+    if (v < 0) {
+      to = from;
+      return;
+    }
+    i64 last = v / -dx;
+    if (last + 1 < to) to = static_cast<int>(last + 1);
+  }
+  if (to < from) to = from;
+}
+
+// Calls fn(rowPixels, x, y, w0, w1) for every pixel the filler covers.
+template <typename Fn>
+void Cover(SDL_Surface* target, const Edges& e, Fn&& fn) {
+  i64 w0r = e.row[0], w1r = e.row[1], w2r = e.row[2];
+  for (int y = 0; y < e.rect.h; ++y) {
+    int from = 0, to = e.rect.w;
+    Narrow(w0r, e.dx[0], e.bias[0], e.rect.w, from, to);
+    Narrow(w1r, e.dx[1], e.bias[1], e.rect.w, from, to);
+    Narrow(w2r, e.dx[2], e.bias[2], e.rect.w, from, to);
+    if (from < to) {
+      u32* row = Row(target, e.rect.y + y) + e.rect.x;
+      fn(row, from, to, w0r, w1r);
+    }
+    w0r += e.dy[0];
+    w1r += e.dy[1];
+    w2r += e.dy[2];
+  }
+}
+
+}  // namespace
+
+bool SoftwareRaster::Supports(const SDL_Surface* target) {
+  return IsTarget(target);
+}
+
+bool SoftwareRaster::SupportsSource(const SDL_Surface* source) {
+  Channels c;
+  return source && source->pixels && !SDL_MUSTLOCK(source) && ChannelsOf(source->format, c);
+}
+
+bool SoftwareRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect,
+                              SDL_Color color, Blend blend) {
+  if (!IsTarget(target)) return false;
+  SDL_Rect r = Meet(rect, Within(target, clip));
+  if (r.w <= 0 || r.h <= 0) return true;
+  u32 a = color.a;
+  u32 cr = color.r * a / 255, cg = color.g * a / 255, cb = color.b * a / 255;
+  if (blend == Blend::Alpha && a == 255) {
+    u32 p = 0xff000000u | (cr << 16) | (cg << 8) | cb;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      std::fill_n(Row(target, y) + r.x, r.w, p);
+    return true;
+  }
+  u32 na = 255 - a;
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    u32* p = Row(target, y) + r.x;
+    for (int x = 0; x < r.w; ++x) {
+      u32 d = p[x];
+      u32 dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff, da = d >> 24;
+      if (blend == Blend::Additive) {
+        dr = std::min<u32>(255, dr + cr);
+        dg = std::min<u32>(255, dg + cg);
+        db = std::min<u32>(255, db + cb);
+      } else {
+        dr = na * dr / 255 + cr;
+        dg = na * dg / 255 + cg;
+        db = na * db / 255 + cb;
+        da = na * da / 255 + a;
+      }
+      p[x] = (da << 24) | (dr << 16) | (dg << 8) | db;
+    }
+  }
+  return true;
+}
+
+bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
+                          const SDL_Rect& from, const SDL_Rect& to, SDL_Color m, Blend blend) {
+  Channels ch;
+  if (!IsTarget(target) || !source || !source->pixels || SDL_MUSTLOCK(source) ||
+      !ChannelsOf(source->format, ch))
+    return false;
+  if (from.w != to.w || from.h != to.h || from.w <= 0 || from.h <= 0) return false;
+  if (from.x < 0 || from.y < 0 || from.x + from.w > source->w || from.y + from.h > source->h)
+    return false;
+  SDL_Rect inside = Meet(to, Within(target, clip));
+  if (inside.x != to.x || inside.y != to.y || inside.w != to.w || inside.h != to.h) return false;
+  bool plain = m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255 && blend == Blend::Alpha;
+  bool sameLayout = ch.r == 16 && ch.g == 8 && ch.b == 0 && ch.a == 24;
+  if (plain && !sameLayout) return false;  // SDL's per-pixel alpha blitter for mixed layouts
+  General g = GeneralFor(m, blend);
+  for (int y = 0; y < to.h; ++y) {
+    const u32* s = Row(source, from.y + y) + from.x;
+    u32* d = Row(target, to.y + y) + to.x;
+    if (plain) {
+      for (int x = 0; x < to.w; ++x)
+        d[x] = BlendPixelAlpha(s[x], d[x]);
+      continue;
+    }
+    for (int x = 0; x < to.w; ++x) {
+      u32 p = s[x];
+      d[x] = g((p >> ch.r) & 0xff, (p >> ch.g) & 0xff, (p >> ch.b) & 0xff, (p >> ch.a) & 0xff,
+               d[x]);
+    }
+  }
+  return true;
+}
+
+bool SoftwareRaster::FillTriangle(SDL_Surface* target, const SDL_Rect& clip,
+                                  const Corner corners[3], SDL_Color color, Blend blend) {
+  if (!IsTarget(target)) return false;
+  Edges e;
+  if (!SetUp(target, clip, corners, e)) return true;
+  // SDL fills the triangle into a cleared picture of its box and blends
+  // that over the target; the cleared pixels leave it as it is.
+  u32 s = (static_cast<u32>(color.a) << 24) | (static_cast<u32>(color.r) << 16) |
+          (static_cast<u32>(color.g) << 8) | color.b;
+  if (blend == Blend::Alpha) {
+    if (color.a == 0) return true;
+    Cover(target, e, [&](u32* row, int from, int to, i64, i64) {
+      for (int x = from; x < to; ++x)
+        row[x] = BlendPixelAlpha(s, row[x]);
+    });
+    return true;
+  }
+  General g;
+  g.add = true;
+  Cover(target, e, [&](u32* row, int from, int to, i64, i64) {
+    for (int x = from; x < to; ++x)
+      row[x] = g(color.r, color.g, color.b, color.a, row[x]);
+  });
+  return true;
+}
+
+bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
+                                  const SDL_Surface* source, Corner c[3], SDL_Color color,
+                                  Blend blend) {
+  Channels ch;
+  if (!IsTarget(target) || !source || !source->pixels || SDL_MUSTLOCK(source) ||
+      !ChannelsOf(source->format, ch))
+    return false;
+  for (int k = 0; k < 3; ++k) {
+    if (c[k].u < 0 || c[k].v < 0 || c[k].u > source->w || c[k].v > source->h) return false;
+  }
+  // The filler interpolates up to the largest texel included, so that one
+  // is taken one back.
+  int minU = std::min({c[0].u, c[1].u, c[2].u}), maxU = std::max({c[0].u, c[1].u, c[2].u});
+  int minV = std::min({c[0].v, c[1].v, c[2].v}), maxV = std::max({c[0].v, c[1].v, c[2].v});
+  for (int k = 0; k < 3; ++k) {
+    if (maxU > minU && c[k].u == maxU) --c[k].u;
+    if (maxV > minV && c[k].v == maxV) --c[k].v;
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (c[k].u >= source->w || c[k].v >= source->h) return false;
+  }
+  Edges e;
+  if (!SetUp(target, clip, c, e)) return true;
+  i64 su0 = c[0].u - c[2].u, su1 = c[1].u - c[2].u;
+  i64 sv0 = c[0].v - c[2].v, sv1 = c[1].v - c[2].v;
+  i64 baseU = static_cast<i64>(c[2].u) * e.area, baseV = static_cast<i64>(c[2].v) * e.area;
+  // Texel coordinates are (w0 * su0 + w1 * su1 + base) / area, stepped per
+  // pixel as a quotient and a remainder.
+  i64 stepU = e.dx[0] * su0 + e.dx[1] * su1;
+  i64 stepV = e.dx[0] * sv0 + e.dx[1] * sv1;
+  i64 qsu, rsu, qsv, rsv;
+  DivFloor(stepU, e.area, qsu, rsu);
+  DivFloor(stepV, e.area, qsv, rsv);
+  General g = GeneralFor(color, blend);
+  const i64 area = e.area;
+  const auto* pixels = static_cast<const std::uint8_t*>(source->pixels);
+  const int pitch = source->pitch;
+  Cover(target, e, [&](u32* row, int from, int to, i64 w0, i64 w1) {
+    i64 nu = (w0 + from * e.dx[0]) * su0 + (w1 + from * e.dx[1]) * su1 + baseU;
+    i64 nv = (w0 + from * e.dx[0]) * sv0 + (w1 + from * e.dx[1]) * sv1 + baseV;
+    i64 qu, ru, qv, rv;
+    DivFloor(nu, area, qu, ru);
+    DivFloor(nv, area, qv, rv);
+    for (int x = from; x < to; ++x) {
+      u32 p = reinterpret_cast<const u32*>(pixels + qv * pitch)[qu];
+      row[x] = g((p >> ch.r) & 0xff, (p >> ch.g) & 0xff, (p >> ch.b) & 0xff, (p >> ch.a) & 0xff,
+                 row[x]);
+      qu += qsu;
+      ru += rsu;
+      if (ru >= area) {
+        ru -= area;
+        ++qu;
+      }
+      qv += qsv;
+      rv += rsv;
+      if (rv >= area) {
+        rv -= area;
+        ++qv;
+      }
+    }
+  });
+  return true;
+}
+
+}  // namespace engine
