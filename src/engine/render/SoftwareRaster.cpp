@@ -70,6 +70,22 @@ inline u32 BlendPixelAlpha(u32 s, u32 d) {
   return (al << 24) | (r << 16) | (g << 8) | b;
 }
 
+// a * b / 255 (rounded down) for all channel values, as SDL's blenders
+// compute it.
+struct MulTable {
+  std::uint8_t v[256][256];
+  MulTable() {
+    for (u32 a = 0; a < 256; ++a)
+      for (u32 b = 0; b < 256; ++b)
+        v[a][b] = static_cast<std::uint8_t>(a * b / 255);
+  }
+};
+
+const MulTable& Mul() {
+  static const MulTable table;
+  return table;
+}
+
 // SDL's general blending of a source texel (already in 0..255 channels)
 // onto a target pixel, after colour and alpha modulation.
 struct General {
@@ -77,18 +93,22 @@ struct General {
   bool modColor = false;
   bool modAlpha = false;
   bool add = false;
+  const MulTable* mul = &Mul();
 
   inline u32 operator()(u32 sr, u32 sg, u32 sb, u32 sa, u32 d) const {
+    const auto& m = mul->v;
+    if (modAlpha) sa = m[ma][sa];
+    // Nothing of a clear texel shows, in either mode.
+    if (sa == 0) return d;
     if (modColor) {
-      sr = sr * mr / 255;
-      sg = sg * mg / 255;
-      sb = sb * mb / 255;
+      sr = m[mr][sr];
+      sg = m[mg][sg];
+      sb = m[mb][sb];
     }
-    if (modAlpha) sa = sa * ma / 255;
     if (sa < 255) {
-      sr = sr * sa / 255;
-      sg = sg * sa / 255;
-      sb = sb * sa / 255;
+      sr = m[sa][sr];
+      sg = m[sa][sg];
+      sb = m[sa][sb];
     }
     u32 dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff, da = d >> 24;
     if (add) {
@@ -97,10 +117,10 @@ struct General {
       db = std::min<u32>(255, sb + db);
     } else {
       u32 na = 255 - sa;
-      dr = sr + na * dr / 255;
-      dg = sg + na * dg / 255;
-      db = sb + na * db / 255;
-      da = sa + na * da / 255;
+      dr = sr + m[na][dr];
+      dg = sg + m[na][dg];
+      db = sb + m[na][db];
+      da = sa + m[na][da];
     }
     return (da << 24) | (dr << 16) | (dg << 8) | db;
   }
@@ -257,7 +277,7 @@ bool SoftwareRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, const S
       std::fill_n(Row(target, y) + r.x, r.w, p);
     return true;
   }
-  u32 na = 255 - a;
+  const std::uint8_t* na = Mul().v[255 - a];
   for (int y = r.y; y < r.y + r.h; ++y) {
     u32* p = Row(target, y) + r.x;
     for (int x = 0; x < r.w; ++x) {
@@ -268,10 +288,10 @@ bool SoftwareRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, const S
         dg = std::min<u32>(255, dg + cg);
         db = std::min<u32>(255, db + cb);
       } else {
-        dr = na * dr / 255 + cr;
-        dg = na * dg / 255 + cg;
-        db = na * db / 255 + cb;
-        da = na * da / 255 + a;
+        dr = na[dr] + cr;
+        dg = na[dg] + cg;
+        db = na[db] + cb;
+        da = na[da] + a;
       }
       p[x] = (da << 24) | (dr << 16) | (dg << 8) | db;
     }
