@@ -190,7 +190,7 @@ bool DrawList::CopyQuad(const Texture* texture, UprightQuad& q) {
   }
   SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
   if (src.w <= 0 || src.h <= 0) return true;
-  if (target_ && flip == SDL_FLIP_NONE && src.w == dst.w && src.h == dst.h && texture->pixels()) {
+  if (target_ && flip == SDL_FLIP_NONE && texture->pixels()) {
     SDL_RenderFlush(renderer_);
     if (SoftwareRaster::Copy(target_, clip, texture->pixels(), src, dst, SDL_Color{r, g, b, a},
                              RasterBlend(blend_))) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -305,15 +306,36 @@ bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_S
   if (!IsTarget(target) || !source || !source->pixels || SDL_MUSTLOCK(source) ||
       !ChannelsOf(source->format, ch))
     return false;
-  if (from.w != to.w || from.h != to.h || from.w <= 0 || from.h <= 0) return false;
+  if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return false;
   if (from.x < 0 || from.y < 0 || from.x + from.w > source->w || from.y + from.h > source->h)
     return false;
   SDL_Rect inside = Meet(to, Within(target, clip));
   if (inside.x != to.x || inside.y != to.y || inside.w != to.w || inside.h != to.h) return false;
+  General g = GeneralFor(m, blend);
+  if (from.w != to.w || from.h != to.h) {
+    // SDL's scaling blitters: the nearest texel, stepped in 16.16 fixed
+    // point from half a step in.
+    int incY = static_cast<int>((static_cast<u32>(from.h) << 16) / static_cast<u32>(to.h));
+    int incX = static_cast<int>((static_cast<u32>(from.w) << 16) / static_cast<u32>(to.w));
+    std::vector<int> columns(static_cast<std::size_t>(to.w));
+    u32 posX = static_cast<u32>(incX / 2);
+    for (int x = 0; x < to.w; ++x, posX += static_cast<u32>(incX))
+      columns[static_cast<std::size_t>(x)] = static_cast<int>(posX >> 16);
+    u32 posY = static_cast<u32>(incY / 2);
+    for (int y = 0; y < to.h; ++y, posY += static_cast<u32>(incY)) {
+      const u32* s = Row(source, from.y + static_cast<int>(posY >> 16)) + from.x;
+      u32* d = Row(target, to.y + y) + to.x;
+      for (int x = 0; x < to.w; ++x) {
+        u32 p = s[columns[static_cast<std::size_t>(x)]];
+        d[x] = g((p >> ch.r) & 0xff, (p >> ch.g) & 0xff, (p >> ch.b) & 0xff, (p >> ch.a) & 0xff,
+                 d[x]);
+      }
+    }
+    return true;
+  }
   bool plain = m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255 && blend == Blend::Alpha;
   bool sameLayout = ch.r == 16 && ch.g == 8 && ch.b == 0 && ch.a == 24;
   if (plain && !sameLayout) return false;  // SDL's per-pixel alpha blitter for mixed layouts
-  General g = GeneralFor(m, blend);
   for (int y = 0; y < to.h; ++y) {
     const u32* s = Row(source, from.y + y) + from.x;
     u32* d = Row(target, to.y + y) + to.x;

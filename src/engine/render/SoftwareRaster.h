@@ -24,8 +24,8 @@ class SoftwareRaster {
   // SDL_RenderFillRect.
   static bool FillRect(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect,
                        SDL_Color color, Blend blend);
-  // SDL_RenderCopy without scaling: `to` is where `from` (texels of
-  // `source`) lands, `from` the same size.
+  // SDL_RenderCopy, unflipped: `to` is where `from` (texels of `source`)
+  // lands, scaled when the sizes differ; `to` must lie within the clip.
   static bool Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
                    const SDL_Rect& from, const SDL_Rect& to, SDL_Color modulate, Blend blend);
 
