@@ -11,20 +11,20 @@ namespace {
 using u32 = std::uint32_t;
 using i64 = std::int64_t;
 
-// Where a four-byte format with alpha keeps its channels.
-struct Channels {
-  int r = 16;
-  int g = 8;
-  int b = 0;
-  int a = 24;
-};
+// The source layouts read here: alpha on top, green second; red above blue
+// (ARGB8888) or below (ABGR8888, the decoder's RGBA on this machine).
+enum class Layout { None, Argb, Abgr };
 
-bool ChannelsOf(const SDL_PixelFormat* f, Channels& out) {
-  if (!f || f->BytesPerPixel != 4 || f->Amask == 0 || f->Rloss || f->Gloss || f->Bloss ||
-      f->Aloss)
-    return false;
-  out = {f->Rshift, f->Gshift, f->Bshift, f->Ashift};
-  return true;
+Layout LayoutOf(const SDL_Surface* s) {
+  if (!s || !s->pixels || SDL_MUSTLOCK(s) || !s->format) return Layout::None;
+  switch (s->format->format) {
+    case SDL_PIXELFORMAT_ARGB8888:
+      return Layout::Argb;
+    case SDL_PIXELFORMAT_ABGR8888:
+      return Layout::Abgr;
+    default:
+      return Layout::None;
+  }
 }
 
 bool IsTarget(const SDL_Surface* s) {
@@ -87,56 +87,85 @@ const MulTable& Mul() {
   return table;
 }
 
-// SDL's general blending of a source texel (already in 0..255 channels)
-// onto a target pixel, after colour and alpha modulation.
-struct General {
-  u32 mr = 255, mg = 255, mb = 255, ma = 255;
-  bool modColor = false;
-  bool modAlpha = false;
-  bool add = false;
-  const MulTable* mul = &Mul();
+// SDL's general blending of a source texel onto a target pixel, after
+// colour and alpha modulation, for one set of flags and one source layout.
+template <bool kModColor, bool kModAlpha, bool kAdd, bool kArgb>
+struct Blender {
+  const std::uint8_t (*m)[256];
+  const std::uint8_t* mr;
+  const std::uint8_t* mg;
+  const std::uint8_t* mb;
+  const std::uint8_t* ma;
 
-  inline u32 operator()(u32 sr, u32 sg, u32 sb, u32 sa, u32 d) const {
-    const auto& m = mul->v;
-    if (modAlpha) sa = m[ma][sa];
+  explicit Blender(SDL_Color c)
+      : m(Mul().v), mr(Mul().v[c.r]), mg(Mul().v[c.g]), mb(Mul().v[c.b]), ma(Mul().v[c.a]) {}
+
+  inline u32 operator()(u32 p, u32 d) const {
+    u32 sa = p >> 24;
+    if (kModAlpha) sa = ma[sa];
     // Nothing of a clear texel shows, in either mode.
     if (sa == 0) return d;
-    if (modColor) {
-      sr = m[mr][sr];
-      sg = m[mg][sg];
-      sb = m[mb][sb];
+    u32 sr = kArgb ? (p >> 16) & 0xff : p & 0xff;
+    u32 sg = (p >> 8) & 0xff;
+    u32 sb = kArgb ? p & 0xff : (p >> 16) & 0xff;
+    if (kModColor) {
+      sr = mr[sr];
+      sg = mg[sg];
+      sb = mb[sb];
     }
     if (sa < 255) {
-      sr = m[sa][sr];
-      sg = m[sa][sg];
-      sb = m[sa][sb];
+      const std::uint8_t* ms = m[sa];
+      sr = ms[sr];
+      sg = ms[sg];
+      sb = ms[sb];
     }
     u32 dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff, da = d >> 24;
-    if (add) {
+    if (kAdd) {
       dr = std::min<u32>(255, sr + dr);
       dg = std::min<u32>(255, sg + dg);
       db = std::min<u32>(255, sb + db);
     } else {
-      u32 na = 255 - sa;
-      dr = sr + m[na][dr];
-      dg = sg + m[na][dg];
-      db = sb + m[na][db];
-      da = sa + m[na][da];
+      if (sa == 255) return 0xff000000u | (sr << 16) | (sg << 8) | sb;
+      const std::uint8_t* mn = m[255 - sa];
+      dr = sr + mn[dr];
+      dg = sg + mn[dg];
+      db = sb + mn[db];
+      da = sa + mn[da];
     }
     return (da << 24) | (dr << 16) | (dg << 8) | db;
   }
 };
 
-General GeneralFor(SDL_Color c, SoftwareRaster::Blend blend) {
-  General g;
-  g.mr = c.r;
-  g.mg = c.g;
-  g.mb = c.b;
-  g.ma = c.a;
-  g.modColor = c.r != 255 || c.g != 255 || c.b != 255;
-  g.modAlpha = c.a != 255;
-  g.add = blend == SoftwareRaster::Blend::Additive;
-  return g;
+template <bool kArgb, bool kAdd, typename Fn>
+void WithMods(SDL_Color c, Fn&& fn) {
+  bool color = c.r != 255 || c.g != 255 || c.b != 255;
+  bool alpha = c.a != 255;
+  if (color && alpha) {
+    fn(Blender<true, true, kAdd, kArgb>(c));
+  } else if (color) {
+    fn(Blender<true, false, kAdd, kArgb>(c));
+  } else if (alpha) {
+    fn(Blender<false, true, kAdd, kArgb>(c));
+  } else {
+    fn(Blender<false, false, kAdd, kArgb>(c));
+  }
+}
+
+// Calls fn with the blender for modulation `c`, `blend` and `layout`.
+template <typename Fn>
+void WithBlender(SDL_Color c, SoftwareRaster::Blend blend, Layout layout, Fn&& fn) {
+  bool add = blend == SoftwareRaster::Blend::Additive;
+  if (layout == Layout::Argb) {
+    if (add) {
+      WithMods<true, true>(c, fn);
+    } else {
+      WithMods<true, false>(c, fn);
+    }
+  } else if (add) {
+    WithMods<false, true>(c, fn);
+  } else {
+    WithMods<false, false>(c, fn);
+  }
 }
 
 // Floor division and its remainder (0 <= r < d) for d > 0.
@@ -261,8 +290,7 @@ bool SoftwareRaster::Supports(const SDL_Surface* target) {
 }
 
 bool SoftwareRaster::SupportsSource(const SDL_Surface* source) {
-  Channels c;
-  return source && source->pixels && !SDL_MUSTLOCK(source) && ChannelsOf(source->format, c);
+  return LayoutOf(source) != Layout::None;
 }
 
 bool SoftwareRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect,
@@ -302,16 +330,13 @@ bool SoftwareRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, const S
 
 bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
                           const SDL_Rect& from, const SDL_Rect& to, SDL_Color m, Blend blend) {
-  Channels ch;
-  if (!IsTarget(target) || !source || !source->pixels || SDL_MUSTLOCK(source) ||
-      !ChannelsOf(source->format, ch))
-    return false;
+  Layout layout = LayoutOf(source);
+  if (!IsTarget(target) || layout == Layout::None) return false;
   if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return false;
   if (from.x < 0 || from.y < 0 || from.x + from.w > source->w || from.y + from.h > source->h)
     return false;
   SDL_Rect inside = Meet(to, Within(target, clip));
   if (inside.x != to.x || inside.y != to.y || inside.w != to.w || inside.h != to.h) return false;
-  General g = GeneralFor(m, blend);
   if (from.w != to.w || from.h != to.h) {
     // SDL's scaling blitters: the nearest texel, stepped in 16.16 fixed
     // point from half a step in.
@@ -321,35 +346,38 @@ bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_S
     u32 posX = static_cast<u32>(incX / 2);
     for (int x = 0; x < to.w; ++x, posX += static_cast<u32>(incX))
       columns[static_cast<std::size_t>(x)] = static_cast<int>(posX >> 16);
-    u32 posY = static_cast<u32>(incY / 2);
-    for (int y = 0; y < to.h; ++y, posY += static_cast<u32>(incY)) {
-      const u32* s = Row(source, from.y + static_cast<int>(posY >> 16)) + from.x;
-      u32* d = Row(target, to.y + y) + to.x;
-      for (int x = 0; x < to.w; ++x) {
-        u32 p = s[columns[static_cast<std::size_t>(x)]];
-        d[x] = g((p >> ch.r) & 0xff, (p >> ch.g) & 0xff, (p >> ch.b) & 0xff, (p >> ch.a) & 0xff,
-                 d[x]);
+    WithBlender(m, blend, layout, [&](auto g) {
+      u32 posY = static_cast<u32>(incY / 2);
+      for (int y = 0; y < to.h; ++y, posY += static_cast<u32>(incY)) {
+        const u32* s = Row(source, from.y + static_cast<int>(posY >> 16)) + from.x;
+        u32* d = Row(target, to.y + y) + to.x;
+        const int* col = columns.data();
+        for (int x = 0; x < to.w; ++x)
+          d[x] = g(s[col[x]], d[x]);
       }
-    }
+    });
     return true;
   }
   bool plain = m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255 && blend == Blend::Alpha;
-  bool sameLayout = ch.r == 16 && ch.g == 8 && ch.b == 0 && ch.a == 24;
-  if (plain && !sameLayout) return false;  // SDL's per-pixel alpha blitter for mixed layouts
-  for (int y = 0; y < to.h; ++y) {
-    const u32* s = Row(source, from.y + y) + from.x;
-    u32* d = Row(target, to.y + y) + to.x;
-    if (plain) {
+  if (plain) {
+    // SDL's per-pixel alpha blitter; the one for mixed layouts is left to it.
+    if (layout != Layout::Argb) return false;
+    for (int y = 0; y < to.h; ++y) {
+      const u32* s = Row(source, from.y + y) + from.x;
+      u32* d = Row(target, to.y + y) + to.x;
       for (int x = 0; x < to.w; ++x)
         d[x] = BlendPixelAlpha(s[x], d[x]);
-      continue;
     }
-    for (int x = 0; x < to.w; ++x) {
-      u32 p = s[x];
-      d[x] = g((p >> ch.r) & 0xff, (p >> ch.g) & 0xff, (p >> ch.b) & 0xff, (p >> ch.a) & 0xff,
-               d[x]);
-    }
+    return true;
   }
+  WithBlender(m, blend, layout, [&](auto g) {
+    for (int y = 0; y < to.h; ++y) {
+      const u32* s = Row(source, from.y + y) + from.x;
+      u32* d = Row(target, to.y + y) + to.x;
+      for (int x = 0; x < to.w; ++x)
+        d[x] = g(s[x], d[x]);
+    }
+  });
   return true;
 }
 
@@ -370,11 +398,10 @@ bool SoftwareRaster::FillTriangle(SDL_Surface* target, const SDL_Rect& clip,
     });
     return true;
   }
-  General g;
-  g.add = true;
+  Blender<false, false, true, true> add(SDL_Color{255, 255, 255, 255});
   Cover(target, e, [&](u32* row, int from, int to, i64, i64) {
     for (int x = from; x < to; ++x)
-      row[x] = g(color.r, color.g, color.b, color.a, row[x]);
+      row[x] = add(s, row[x]);
   });
   return true;
 }
@@ -382,10 +409,8 @@ bool SoftwareRaster::FillTriangle(SDL_Surface* target, const SDL_Rect& clip,
 bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
                                   const SDL_Surface* source, Corner c[3], SDL_Color color,
                                   Blend blend) {
-  Channels ch;
-  if (!IsTarget(target) || !source || !source->pixels || SDL_MUSTLOCK(source) ||
-      !ChannelsOf(source->format, ch))
-    return false;
+  Layout layout = LayoutOf(source);
+  if (!IsTarget(target) || layout == Layout::None) return false;
   for (int k = 0; k < 3; ++k) {
     if (c[k].u < 0 || c[k].v < 0 || c[k].u > source->w || c[k].v > source->h) return false;
   }
@@ -412,10 +437,10 @@ bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
   i64 qsu, rsu, qsv, rsv;
   DivFloor(stepU, e.area, qsu, rsu);
   DivFloor(stepV, e.area, qsv, rsv);
-  General g = GeneralFor(color, blend);
   const i64 area = e.area;
   const auto* pixels = static_cast<const std::uint8_t*>(source->pixels);
   const int pitch = source->pitch;
+  WithBlender(color, blend, layout, [&](auto g) {
   Cover(target, e, [&](u32* row, int from, int to, i64 w0, i64 w1) {
     i64 nu = (w0 + from * e.dx[0]) * su0 + (w1 + from * e.dx[1]) * su1 + baseU;
     i64 nv = (w0 + from * e.dx[0]) * sv0 + (w1 + from * e.dx[1]) * sv1 + baseV;
@@ -424,8 +449,7 @@ bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
     DivFloor(nv, area, qv, rv);
     for (int x = from; x < to; ++x) {
       u32 p = reinterpret_cast<const u32*>(pixels + qv * pitch)[qu];
-      row[x] = g((p >> ch.r) & 0xff, (p >> ch.g) & 0xff, (p >> ch.b) & 0xff, (p >> ch.a) & 0xff,
-                 row[x]);
+      row[x] = g(p, row[x]);
       qu += qsu;
       ru += rsu;
       if (ru >= area) {
@@ -439,6 +463,7 @@ bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
         ++qv;
       }
     }
+  });
   });
   return true;
 }
