@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -135,6 +139,59 @@ struct Blender {
     return (da << 24) | (dr << 16) | (dg << 8) | db;
   }
 };
+
+// Blends a row of `n` texels (read through `texel(i)`) onto `d` with
+// blender `g`; four at a time where the processor has SSE2, with the same
+// arithmetic (a * b / 255 rounded down is (x + 1) * 257 >> 16 for every
+// product x of two channel values).
+template <bool kModColor, bool kModAlpha, bool kAdd, bool kArgb, typename Texel>
+void BlendRow(const Blender<kModColor, kModAlpha, kAdd, kArgb>& g, SDL_Color c, Texel&& texel,
+              u32* d, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i k257 = _mm_set1_epi16(257);
+  const __m128i k255 = _mm_set1_epi16(255);
+  const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  const __m128i colorLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i mod = _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
+  auto div255 = [&](__m128i v) { return _mm_mulhi_epu16(_mm_add_epi16(v, one), k257); };
+  auto half = [&](__m128i s16, __m128i d16) {
+    if (kModColor || kModAlpha) s16 = div255(_mm_mullo_epi16(s16, mod));
+    __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+    __m128i pre = _mm_or_si128(_mm_and_si128(sa, colorLanes), alphaLane);
+    s16 = div255(_mm_mullo_epi16(s16, pre));
+    if (kAdd) {
+      __m128i sum = _mm_add_epi16(s16, d16);
+      return _mm_or_si128(_mm_and_si128(sum, colorLanes), _mm_andnot_si128(colorLanes, d16));
+    }
+    __m128i na = _mm_sub_epi16(k255, sa);
+    return _mm_add_epi16(s16, div255(_mm_mullo_epi16(d16, na)));
+  };
+  for (; x + 4 <= n; x += 4) {
+    __m128i s = _mm_set_epi32(static_cast<int>(texel(x + 3)), static_cast<int>(texel(x + 2)),
+                              static_cast<int>(texel(x + 1)), static_cast<int>(texel(x)));
+    if (!kArgb) {
+      const __m128i ag = _mm_set1_epi32(static_cast<int>(0xff00ff00u));
+      const __m128i low = _mm_set1_epi32(0xff);
+      s = _mm_or_si128(_mm_and_si128(s, ag),
+                       _mm_or_si128(_mm_and_si128(_mm_srli_epi32(s, 16), low),
+                                    _mm_slli_epi32(_mm_and_si128(s, low), 16)));
+    }
+    // All four clear: nothing shows.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xffff) continue;
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(dv, zero));
+    __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
+  }
+#else
+  (void)c;
+#endif
+  for (; x < n; ++x)
+    d[x] = g(texel(x), d[x]);
+}
 
 template <bool kArgb, bool kAdd, typename Fn>
 void WithMods(SDL_Color c, Fn&& fn) {
@@ -348,12 +405,11 @@ bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_S
       columns[static_cast<std::size_t>(x)] = static_cast<int>(posX >> 16);
     WithBlender(m, blend, layout, [&](auto g) {
       u32 posY = static_cast<u32>(incY / 2);
+      const int* col = columns.data();
       for (int y = 0; y < to.h; ++y, posY += static_cast<u32>(incY)) {
         const u32* s = Row(source, from.y + static_cast<int>(posY >> 16)) + from.x;
         u32* d = Row(target, to.y + y) + to.x;
-        const int* col = columns.data();
-        for (int x = 0; x < to.w; ++x)
-          d[x] = g(s[col[x]], d[x]);
+        BlendRow(g, m, [&](int x) { return s[col[x]]; }, d, to.w);
       }
     });
     return true;
@@ -374,8 +430,7 @@ bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_S
     for (int y = 0; y < to.h; ++y) {
       const u32* s = Row(source, from.y + y) + from.x;
       u32* d = Row(target, to.y + y) + to.x;
-      for (int x = 0; x < to.w; ++x)
-        d[x] = g(s[x], d[x]);
+      BlendRow(g, m, [&](int x) { return s[x]; }, d, to.w);
     }
   });
   return true;
