@@ -415,9 +415,40 @@ bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_S
     return true;
   }
   bool plain = m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255 && blend == Blend::Alpha;
+  if (plain && layout == Layout::Abgr) {
+    // SDL's per-pixel alpha blitter between different layouts: an opaque
+    // texel is copied; otherwise each channel moves towards the texel's by
+    // (difference * alpha) >> 8 (rounded down), and alpha gains the rest's
+    // share, (255 - alpha) * alpha' >> 8.
+    for (int y = 0; y < to.h; ++y) {
+      const u32* s = Row(source, from.y + y) + from.x;
+      u32* d = Row(target, to.y + y) + to.x;
+      for (int x = 0; x < to.w; ++x) {
+        u32 p = s[x];
+        int sa = static_cast<int>(p >> 24);
+        if (sa == 0) continue;
+        u32 q = d[x];
+        int sr = static_cast<int>(p & 0xff), sg = static_cast<int>((p >> 8) & 0xff),
+            sb = static_cast<int>((p >> 16) & 0xff);
+        int dr = static_cast<int>((q >> 16) & 0xff), dg = static_cast<int>((q >> 8) & 0xff),
+            db = static_cast<int>(q & 0xff), da = static_cast<int>(q >> 24);
+        if (sa == 255) {
+          d[x] = 0xff000000u | (static_cast<u32>(sr) << 16) | (static_cast<u32>(sg) << 8) |
+                 static_cast<u32>(sb);
+          continue;
+        }
+        dr = static_cast<std::uint8_t>((((sr - dr) * sa) >> 8) + dr);
+        dg = static_cast<std::uint8_t>((((sg - dg) * sa) >> 8) + dg);
+        db = static_cast<std::uint8_t>((((sb - db) * sa) >> 8) + db);
+        da = static_cast<std::uint8_t>(sa + ((da * (255 - sa)) >> 8));
+        d[x] = (static_cast<u32>(da) << 24) | (static_cast<u32>(dr) << 16) |
+               (static_cast<u32>(dg) << 8) | static_cast<u32>(db);
+      }
+    }
+    return true;
+  }
   if (plain) {
-    // SDL's per-pixel alpha blitter; the one for mixed layouts is left to it.
-    if (layout != Layout::Argb) return false;
+    // SDL's per-pixel alpha blitter for one layout.
     for (int y = 0; y < to.h; ++y) {
       const u32* s = Row(source, from.y + y) + from.x;
       u32* d = Row(target, to.y + y) + to.x;
