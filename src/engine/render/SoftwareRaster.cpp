@@ -59,22 +59,6 @@ const u32* Row(const SDL_Surface* s, int y) {
                                       static_cast<std::ptrdiff_t>(y) * s->pitch);
 }
 
-// SDL's blitter for per-pixel alpha between two surfaces of one four-byte
-// layout (the one x86-64 builds pick): each channel weighted by alpha and
-// by its complement, each product shifted down by 8 apart; the alpha
-// channel's own weight is 255.
-inline u32 BlendPixelAlpha(u32 s, u32 d) {
-  u32 a = s >> 24;
-  if (a == 0) return d;
-  if (a == 255) return s;
-  u32 na = 255 - a;
-  u32 r = (((s >> 16) & 0xff) * a >> 8) + (((d >> 16) & 0xff) * na >> 8);
-  u32 g = (((s >> 8) & 0xff) * a >> 8) + (((d >> 8) & 0xff) * na >> 8);
-  u32 b = ((s & 0xff) * a >> 8) + ((d & 0xff) * na >> 8);
-  u32 al = (a * 255 >> 8) + ((d >> 24) * na >> 8);
-  return (al << 24) | (r << 16) | (g << 8) | b;
-}
-
 // a * b / 255 (rounded down) for all channel values, as SDL's blenders
 // compute it.
 struct MulTable {
@@ -140,7 +124,8 @@ struct Blender {
   }
 };
 
-// Blends a row of `n` texels (read through `texel(i)`) onto `d` with
+// Blends a row of `n` texels (read through `texel(i)`, called once for
+// each i in increasing order) onto `d` with
 // blender `g`; four at a time where the processor has SSE2, with the same
 // arithmetic (a * b / 255 rounded down is (x + 1) * 257 >> 16 for every
 // product x of two channel values).
@@ -170,8 +155,12 @@ void BlendRow(const Blender<kModColor, kModAlpha, kAdd, kArgb>& g, SDL_Color c, 
     return _mm_add_epi16(s16, div255(_mm_mullo_epi16(d16, na)));
   };
   for (; x + 4 <= n; x += 4) {
-    __m128i s = _mm_set_epi32(static_cast<int>(texel(x + 3)), static_cast<int>(texel(x + 2)),
-                              static_cast<int>(texel(x + 1)), static_cast<int>(texel(x)));
+    u32 t0 = texel(x);
+    u32 t1 = texel(x + 1);
+    u32 t2 = texel(x + 2);
+    u32 t3 = texel(x + 3);
+    __m128i s = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                              static_cast<int>(t0));
     if (!kArgb) {
       const __m128i ag = _mm_set1_epi32(static_cast<int>(0xff00ff00u));
       const __m128i low = _mm_set1_epi32(0xff);
@@ -191,6 +180,85 @@ void BlendRow(const Blender<kModColor, kModAlpha, kAdd, kArgb>& g, SDL_Color c, 
 #endif
   for (; x < n; ++x)
     d[x] = g(texel(x), d[x]);
+}
+
+// SDL's blitters for per-pixel alpha without modulation (SDL_BLENDMODE_BLEND
+// onto ARGB8888): a clear texel leaves the pixel, an opaque one replaces
+// it; otherwise, from a texel of the target's layout (kSame), each channel
+// is (s * a >> 8) + (d * (255 - a) >> 8), alpha's own weight 255; from the
+// other layout, channels are (s * a + d * (256 - a)) >> 8 and alpha is
+// a + (d * (255 - a) >> 8).
+template <bool kSame>
+inline u32 PixelAlpha(u32 s, u32 d) {
+  u32 a = s >> 24;
+  if (a == 0) return d;
+  if (!kSame) s = (s & 0xff00ff00u) | ((s >> 16) & 0xff) | ((s & 0xff) << 16);
+  if (a == 255) return s;
+  u32 na = 255 - a;
+  u32 sr = (s >> 16) & 0xff, sg = (s >> 8) & 0xff, sb = s & 0xff;
+  u32 dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff, da = d >> 24;
+  u32 r, g, b, al;
+  if (kSame) {
+    r = (sr * a >> 8) + (dr * na >> 8);
+    g = (sg * a >> 8) + (dg * na >> 8);
+    b = (sb * a >> 8) + (db * na >> 8);
+    al = (a * 255 >> 8) + (da * na >> 8);
+  } else {
+    r = (sr * a + dr * (256 - a)) >> 8;
+    g = (sg * a + dg * (256 - a)) >> 8;
+    b = (sb * a + db * (256 - a)) >> 8;
+    al = a + (da * na >> 8);
+  }
+  return (al << 24) | (r << 16) | (g << 8) | b;
+}
+
+template <bool kSame>
+void PixelAlphaRow(const u32* s, u32* d, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k255 = _mm_set1_epi16(255);
+  const __m128i k256 = _mm_set1_epi16(256);
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i opaque = _mm_set1_epi32(255);
+  auto half = [&](__m128i s16, __m128i d16) {
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+    __m128i na = _mm_sub_epi16(k255, a);
+    __m128i rest = _mm_srli_epi16(_mm_mullo_epi16(d16, na), 8);
+    if (kSame) {
+      // The alpha lane weighs the texel's alpha by 255.
+      __m128i w = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, k255));
+      return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, w), 8), rest);
+    }
+    __m128i col = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(k256, a))), 8);
+    __m128i alp = _mm_add_epi16(a, rest);
+    return _mm_or_si128(_mm_andnot_si128(alphaLanes, col), _mm_and_si128(alphaLanes, alp));
+  };
+  for (; x + 4 <= n; x += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    __m128i av = _mm_srli_epi32(sv, 24);
+    __m128i clear = _mm_cmpeq_epi32(av, zero);
+    if (_mm_movemask_epi8(clear) == 0xffff) continue;
+    if (!kSame) {
+      const __m128i ag = _mm_set1_epi32(static_cast<int>(0xff00ff00u));
+      const __m128i low = _mm_set1_epi32(0xff);
+      sv = _mm_or_si128(_mm_and_si128(sv, ag),
+                        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(sv, 16), low),
+                                     _mm_slli_epi32(_mm_and_si128(sv, low), 16)));
+    }
+    __m128i full = _mm_cmpeq_epi32(av, opaque);
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+    __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+    __m128i mixed = _mm_packus_epi16(lo, hi);
+    __m128i out = _mm_or_si128(_mm_and_si128(clear, dv), _mm_and_si128(full, sv));
+    out = _mm_or_si128(out, _mm_andnot_si128(_mm_or_si128(clear, full), mixed));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+  }
+#endif
+  for (; x < n; ++x)
+    d[x] = PixelAlpha<kSame>(s[x], d[x]);
 }
 
 template <bool kArgb, bool kAdd, typename Fn>
@@ -415,45 +483,15 @@ bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_S
     return true;
   }
   bool plain = m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255 && blend == Blend::Alpha;
-  if (plain && layout == Layout::Abgr) {
-    // SDL's per-pixel alpha blitter between different layouts: an opaque
-    // texel is copied; otherwise each channel moves towards the texel's by
-    // (difference * alpha) >> 8 (rounded down), and alpha gains the rest's
-    // share, (255 - alpha) * alpha' >> 8.
-    for (int y = 0; y < to.h; ++y) {
-      const u32* s = Row(source, from.y + y) + from.x;
-      u32* d = Row(target, to.y + y) + to.x;
-      for (int x = 0; x < to.w; ++x) {
-        u32 p = s[x];
-        int sa = static_cast<int>(p >> 24);
-        if (sa == 0) continue;
-        u32 q = d[x];
-        int sr = static_cast<int>(p & 0xff), sg = static_cast<int>((p >> 8) & 0xff),
-            sb = static_cast<int>((p >> 16) & 0xff);
-        int dr = static_cast<int>((q >> 16) & 0xff), dg = static_cast<int>((q >> 8) & 0xff),
-            db = static_cast<int>(q & 0xff), da = static_cast<int>(q >> 24);
-        if (sa == 255) {
-          d[x] = 0xff000000u | (static_cast<u32>(sr) << 16) | (static_cast<u32>(sg) << 8) |
-                 static_cast<u32>(sb);
-          continue;
-        }
-        dr = static_cast<std::uint8_t>((((sr - dr) * sa) >> 8) + dr);
-        dg = static_cast<std::uint8_t>((((sg - dg) * sa) >> 8) + dg);
-        db = static_cast<std::uint8_t>((((sb - db) * sa) >> 8) + db);
-        da = static_cast<std::uint8_t>(sa + ((da * (255 - sa)) >> 8));
-        d[x] = (static_cast<u32>(da) << 24) | (static_cast<u32>(dr) << 16) |
-               (static_cast<u32>(dg) << 8) | static_cast<u32>(db);
-      }
-    }
-    return true;
-  }
   if (plain) {
-    // SDL's per-pixel alpha blitter for one layout.
     for (int y = 0; y < to.h; ++y) {
       const u32* s = Row(source, from.y + y) + from.x;
       u32* d = Row(target, to.y + y) + to.x;
-      for (int x = 0; x < to.w; ++x)
-        d[x] = BlendPixelAlpha(s[x], d[x]);
+      if (layout == Layout::Argb) {
+        PixelAlphaRow<true>(s, d, to.w);
+      } else {
+        PixelAlphaRow<false>(s, d, to.w);
+      }
     }
     return true;
   }
@@ -480,7 +518,7 @@ bool SoftwareRaster::FillTriangle(SDL_Surface* target, const SDL_Rect& clip,
     if (color.a == 0) return true;
     Cover(target, e, [&](u32* row, int from, int to, i64, i64) {
       for (int x = from; x < to; ++x)
-        row[x] = BlendPixelAlpha(s, row[x]);
+        row[x] = PixelAlpha<true>(s, row[x]);
     });
     return true;
   }
@@ -533,9 +571,8 @@ bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
     i64 qu, ru, qv, rv;
     DivFloor(nu, area, qu, ru);
     DivFloor(nv, area, qv, rv);
-    for (int x = from; x < to; ++x) {
+    auto texel = [&](int) {
       u32 p = reinterpret_cast<const u32*>(pixels + qv * pitch)[qu];
-      row[x] = g(p, row[x]);
       qu += qsu;
       ru += rsu;
       if (ru >= area) {
@@ -548,7 +585,9 @@ bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
         rv -= area;
         ++qv;
       }
-    }
+      return p;
+    };
+    BlendRow(g, color, texel, row + from, to - from);
   });
   });
   return true;
