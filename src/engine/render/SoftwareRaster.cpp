@@ -434,7 +434,31 @@ bool SoftwareRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, const S
   const std::uint8_t* na = Mul().v[255 - a];
   for (int y = r.y; y < r.y + r.h; ++y) {
     u32* p = Row(target, y) + r.x;
-    for (int x = 0; x < r.w; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    if (blend == Blend::Alpha) {
+      // na * d / 255 + c in every channel, alpha's c being a.
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i one = _mm_set1_epi16(1);
+      const __m128i k257 = _mm_set1_epi16(257);
+      const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - a));
+      const __m128i add = _mm_set_epi16(static_cast<short>(a), static_cast<short>(cr),
+                                        static_cast<short>(cg), static_cast<short>(cb),
+                                        static_cast<short>(a), static_cast<short>(cr),
+                                        static_cast<short>(cg), static_cast<short>(cb));
+      auto half = [&](__m128i d16) {
+        __m128i v = _mm_add_epi16(_mm_mullo_epi16(d16, inv), one);
+        return _mm_add_epi16(_mm_mulhi_epu16(v, k257), add);
+      };
+      for (; x + 4 <= r.w; x += 4) {
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+        __m128i lo = half(_mm_unpacklo_epi8(dv, zero));
+        __m128i hi = half(_mm_unpackhi_epi8(dv, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), _mm_packus_epi16(lo, hi));
+      }
+    }
+#endif
+    for (; x < r.w; ++x) {
       u32 d = p[x];
       u32 dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff, da = d >> 24;
       if (blend == Blend::Additive) {
@@ -573,18 +597,15 @@ bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
     DivFloor(nv, area, qv, rv);
     auto texel = [&](int) {
       u32 p = reinterpret_cast<const u32*>(pixels + qv * pitch)[qu];
-      qu += qsu;
+      // The carries without branches: they come unevenly.
       ru += rsu;
-      if (ru >= area) {
-        ru -= area;
-        ++qu;
-      }
-      qv += qsv;
+      i64 cu = ru >= area;
+      qu += qsu + cu;
+      ru -= area & -cu;
       rv += rsv;
-      if (rv >= area) {
-        rv -= area;
-        ++qv;
-      }
+      i64 cv = rv >= area;
+      qv += qsv + cv;
+      rv -= area & -cv;
       return p;
     };
     BlendRow(g, color, texel, row + from, to - from);
