@@ -168,8 +168,15 @@ void BlendRow(const Blender<kModColor, kModAlpha, kAdd, kArgb>& g, SDL_Color c, 
                        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(s, 16), low),
                                     _mm_slli_epi32(_mm_and_si128(s, low), 16)));
     }
-    // All four clear: nothing shows.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xffff) continue;
+    // All four clear: nothing shows; all four opaque and unmodulated: they
+    // replace the pixels.
+    __m128i alpha = _mm_srli_epi32(s, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) continue;
+    if (!kModColor && !kModAlpha && !kAdd &&
+        _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), s);
+      continue;
+    }
     __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
     __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(dv, zero));
     __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(dv, zero));
@@ -248,6 +255,10 @@ void PixelAlphaRow(const u32* s, u32* d, int n) {
                                      _mm_slli_epi32(_mm_and_si128(sv, low), 16)));
     }
     __m128i full = _mm_cmpeq_epi32(av, opaque);
+    if (_mm_movemask_epi8(full) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), sv);
+      continue;
+    }
     __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
     __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
     __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
