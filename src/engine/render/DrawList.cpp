@@ -506,7 +506,9 @@ bool MayPairIntoRect(const SDL_Vertex* v, const int* prev, const int* cur) {
     b = (p1.x >= p2.x && p1.y >= p2.y) ? k1 : k2;
   }
   c = (k0 != a && k0 != b) ? k0 : (k1 != a && k1 != b) ? k1 : k2;
-  c2 = (prev[0] != a && prev[0] != b) ? prev[0] : (prev[1] != a && prev[1] != b) ? prev[1] : prev[2];
+  c2 = (prev[0] != a && prev[0] != b)   ? prev[0]
+       : (prev[1] != a && prev[1] != b) ? prev[1]
+                                        : prev[2];
   SDL_FPoint pa = at(a), pb = at(b);
   auto right = [&](SDL_FPoint q) {
     return (pa.x == q.x && pb.y == q.y) || (pa.y == q.y && pb.x == q.x);

@@ -453,10 +453,10 @@ bool SoftwareRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, const S
       const __m128i one = _mm_set1_epi16(1);
       const __m128i k257 = _mm_set1_epi16(257);
       const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - a));
-      const __m128i add = _mm_set_epi16(static_cast<short>(a), static_cast<short>(cr),
-                                        static_cast<short>(cg), static_cast<short>(cb),
-                                        static_cast<short>(a), static_cast<short>(cr),
-                                        static_cast<short>(cg), static_cast<short>(cb));
+      const __m128i add =
+          _mm_set_epi16(static_cast<short>(a), static_cast<short>(cr), static_cast<short>(cg),
+                        static_cast<short>(cb), static_cast<short>(a), static_cast<short>(cr),
+                        static_cast<short>(cg), static_cast<short>(cb));
       auto half = [&](__m128i d16) {
         __m128i v = _mm_add_epi16(_mm_mullo_epi16(d16, inv), one);
         return _mm_add_epi16(_mm_mulhi_epu16(v, k257), add);
@@ -512,7 +512,8 @@ bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_S
       for (int y = 0; y < to.h; ++y, posY += static_cast<u32>(incY)) {
         const u32* s = Row(source, from.y + static_cast<int>(posY >> 16)) + from.x;
         u32* d = Row(target, to.y + y) + to.x;
-        BlendRow(g, m, [&](int x) { return s[col[x]]; }, d, to.w);
+        BlendRow(
+            g, m, [&](int x) { return s[col[x]]; }, d, to.w);
       }
     });
     return true;
@@ -534,7 +535,8 @@ bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_S
     for (int y = 0; y < to.h; ++y) {
       const u32* s = Row(source, from.y + y) + from.x;
       u32* d = Row(target, to.y + y) + to.x;
-      BlendRow(g, m, [&](int x) { return s[x]; }, d, to.w);
+      BlendRow(
+          g, m, [&](int x) { return s[x]; }, d, to.w);
     }
   });
   return true;
@@ -600,27 +602,27 @@ bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
   const auto* pixels = static_cast<const std::uint8_t*>(source->pixels);
   const int pitch = source->pitch;
   WithBlender(color, blend, layout, [&](auto g) {
-  Cover(target, e, [&](u32* row, int from, int to, i64 w0, i64 w1) {
-    i64 nu = (w0 + from * e.dx[0]) * su0 + (w1 + from * e.dx[1]) * su1 + baseU;
-    i64 nv = (w0 + from * e.dx[0]) * sv0 + (w1 + from * e.dx[1]) * sv1 + baseV;
-    i64 qu, ru, qv, rv;
-    DivFloor(nu, area, qu, ru);
-    DivFloor(nv, area, qv, rv);
-    auto texel = [&](int) {
-      u32 p = reinterpret_cast<const u32*>(pixels + qv * pitch)[qu];
-      // The carries without branches: they come unevenly.
-      ru += rsu;
-      i64 cu = ru >= area;
-      qu += qsu + cu;
-      ru -= area & -cu;
-      rv += rsv;
-      i64 cv = rv >= area;
-      qv += qsv + cv;
-      rv -= area & -cv;
-      return p;
-    };
-    BlendRow(g, color, texel, row + from, to - from);
-  });
+    Cover(target, e, [&](u32* row, int from, int to, i64 w0, i64 w1) {
+      i64 nu = (w0 + from * e.dx[0]) * su0 + (w1 + from * e.dx[1]) * su1 + baseU;
+      i64 nv = (w0 + from * e.dx[0]) * sv0 + (w1 + from * e.dx[1]) * sv1 + baseV;
+      i64 qu, ru, qv, rv;
+      DivFloor(nu, area, qu, ru);
+      DivFloor(nv, area, qv, rv);
+      auto texel = [&](int) {
+        u32 p = reinterpret_cast<const u32*>(pixels + qv * pitch)[qu];
+        // The carries without branches: they come unevenly.
+        ru += rsu;
+        i64 cu = ru >= area;
+        qu += qsu + cu;
+        ru -= area & -cu;
+        rv += rsv;
+        i64 cv = rv >= area;
+        qv += qsv + cv;
+        rv -= area & -cv;
+        return p;
+      };
+      BlendRow(g, color, texel, row + from, to - from);
+    });
   });
   return true;
 }

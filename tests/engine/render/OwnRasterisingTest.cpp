@@ -52,7 +52,8 @@ class OwnRasterisingTest : public support::HeadlessApp {
     std::vector<Uint32> out(static_cast<std::size_t>(s->w) * s->h);
     for (int y = 0; y < s->h; ++y)
       std::memcpy(out.data() + static_cast<std::size_t>(y) * s->w,
-                  static_cast<Uint8*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4);
+                  static_cast<Uint8*>(s->pixels) + y * s->pitch,
+                  static_cast<std::size_t>(s->w) * 4);
     return out;
   }
 
@@ -103,8 +104,8 @@ void DrawRandomShapes(DrawList& list, const std::vector<std::shared_ptr<Texture>
         break;
       case 1:
         if (clips < 3 && rng() % 2 == 0) {
-          list.PushClip({Uniform(rng, -20, w), Uniform(rng, -20, h), Uniform(rng, 0, w),
-                         Uniform(rng, 0, h)});
+          list.PushClip(
+              {Uniform(rng, -20, w), Uniform(rng, -20, h), Uniform(rng, 0, w), Uniform(rng, 0, h)});
           ++clips;
         } else if (clips > 0) {
           list.PopClip();
@@ -126,8 +127,10 @@ void DrawRandomShapes(DrawList& list, const std::vector<std::shared_ptr<Texture>
         int sh = 1 + static_cast<int>(rng() % static_cast<unsigned>(tex->height() - y0));
         float px = std::floor(Uniform(rng, -20, w)) + (rng() % 2 ? 0.5f : 0.0f);
         float py = std::floor(Uniform(rng, -20, h)) + (rng() % 2 ? 0.5f : 0.0f);
-        float u0 = static_cast<float>(x0) / tex->width(), u1 = static_cast<float>(x0 + sw) / tex->width();
-        float v0 = static_cast<float>(y0) / tex->height(), v1 = static_cast<float>(y0 + sh) / tex->height();
+        float u0 = static_cast<float>(x0) / tex->width(),
+              u1 = static_cast<float>(x0 + sw) / tex->width();
+        float v0 = static_cast<float>(y0) / tex->height(),
+              v1 = static_cast<float>(y0 + sh) / tex->height();
         Vector2 c[4] = {{px, py}, {px, py + sh}, {px + sw, py + sh}, {px + sw, py}};
         Vector2 uv[4] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
         list.AddQuad(tex, c, uv, color);
@@ -221,8 +224,8 @@ TEST_F(OwnRasterisingTest, RandomShapesGiveSdlsPixels) {
       if (shot[0][i] != shot[1][i] && differ++ == 0) first = i;
     }
     ASSERT_EQ(differ, 0u) << "seed " << seed << ": first at x " << first % r.width() << " y "
-                          << first / r.width() << ": SDL " << std::hex << shot[0][first]
-                          << " ours " << shot[1][first];
+                          << first / r.width() << ": SDL " << std::hex << shot[0][first] << " ours "
+                          << shot[1][first];
   }
 }
 
