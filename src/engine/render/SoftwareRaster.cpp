@@ -588,6 +588,7 @@ bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
   }
   Edges e;
   if (!SetUp(target, clip, c, e)) return true;
+  if (e.area > 0x7fffffff) return false;  // beyond SDL's own arithmetic
   i64 su0 = c[0].u - c[2].u, su1 = c[1].u - c[2].u;
   i64 sv0 = c[0].v - c[2].v, sv1 = c[1].v - c[2].v;
   i64 baseU = static_cast<i64>(c[2].u) * e.area, baseV = static_cast<i64>(c[2].v) * e.area;
@@ -608,17 +609,26 @@ bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
       i64 qu, ru, qv, rv;
       DivFloor(nu, area, qu, ru);
       DivFloor(nv, area, qv, rv);
+      // Within the span everything fits 32 bits: texels, and remainders
+      // below the area (itself below 2^31, as SDL's own arithmetic needs).
+      const u32 a32 = static_cast<u32>(area);
+      const u32 stepRu = static_cast<u32>(rsu), stepRv = static_cast<u32>(rsv);
+      const std::ptrdiff_t rowStep = static_cast<std::ptrdiff_t>(qsv) * pitch;
+      u32 ru32 = static_cast<u32>(ru), rv32 = static_cast<u32>(rv);
+      int u = static_cast<int>(qu);
+      const int stepU = static_cast<int>(qsu);
+      const std::uint8_t* line = pixels + static_cast<std::ptrdiff_t>(qv) * pitch;
       auto texel = [&](int) {
-        u32 p = reinterpret_cast<const u32*>(pixels + qv * pitch)[qu];
+        u32 p = reinterpret_cast<const u32*>(line)[u];
         // The carries without branches: they come unevenly.
-        ru += rsu;
-        i64 cu = ru >= area;
-        qu += qsu + cu;
-        ru -= area & -cu;
-        rv += rsv;
-        i64 cv = rv >= area;
-        qv += qsv + cv;
-        rv -= area & -cv;
+        ru32 += stepRu;
+        u32 cu = ru32 >= a32;
+        u += stepU + static_cast<int>(cu);
+        ru32 -= a32 & (0u - cu);
+        rv32 += stepRv;
+        u32 cv = rv32 >= a32;
+        line += rowStep + (cv ? pitch : 0);
+        rv32 -= a32 & (0u - cv);
         return p;
       };
       BlendRow(g, color, texel, row + from, to - from);
