@@ -596,9 +596,6 @@ bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
   // pixel as a quotient and a remainder.
   i64 stepU = e.dx[0] * su0 + e.dx[1] * su1;
   i64 stepV = e.dx[0] * sv0 + e.dx[1] * sv1;
-  i64 qsu, rsu, qsv, rsv;
-  DivFloor(stepU, e.area, qsu, rsu);
-  DivFloor(stepV, e.area, qsv, rsv);
   const i64 area = e.area;
   const auto* pixels = static_cast<const std::uint8_t*>(source->pixels);
   const int pitch = source->pitch;
@@ -606,29 +603,42 @@ bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
     Cover(target, e, [&](u32* row, int from, int to, i64 w0, i64 w1) {
       i64 nu = (w0 + from * e.dx[0]) * su0 + (w1 + from * e.dx[1]) * su1 + baseU;
       i64 nv = (w0 + from * e.dx[0]) * sv0 + (w1 + from * e.dx[1]) * sv1 + baseV;
-      i64 qu, ru, qv, rv;
-      DivFloor(nu, area, qu, ru);
-      DivFloor(nv, area, qv, rv);
-      // Within the span everything fits 32 bits: texels, and remainders
-      // below the area (itself below 2^31, as SDL's own arithmetic needs).
+      // Four interleaved walks, pixel i taken by walk i % 4, each stepping
+      // four pixels at once: the same quotients and remainders, without one
+      // long chain of carries. Everything fits 32 bits: texels, and
+      // remainders below the area (itself below 2^31, as SDL's own
+      // arithmetic needs).
       const u32 a32 = static_cast<u32>(area);
-      const u32 stepRu = static_cast<u32>(rsu), stepRv = static_cast<u32>(rsv);
-      const std::ptrdiff_t rowStep = static_cast<std::ptrdiff_t>(qsv) * pitch;
-      u32 ru32 = static_cast<u32>(ru), rv32 = static_cast<u32>(rv);
-      int u = static_cast<int>(qu);
-      const int stepU = static_cast<int>(qsu);
-      const std::uint8_t* line = pixels + static_cast<std::ptrdiff_t>(qv) * pitch;
-      auto texel = [&](int) {
-        u32 p = reinterpret_cast<const u32*>(line)[u];
+      i64 q4u, r4u, q4v, r4v;
+      DivFloor(stepU * 4, area, q4u, r4u);
+      DivFloor(stepV * 4, area, q4v, r4v);
+      const int stepU4 = static_cast<int>(q4u);
+      const u32 stepRu4 = static_cast<u32>(r4u), stepRv4 = static_cast<u32>(r4v);
+      const std::ptrdiff_t rowStep4 = static_cast<std::ptrdiff_t>(q4v) * pitch;
+      int u[4];
+      u32 ru[4], rv[4];
+      std::ptrdiff_t line[4];  // offsets of the texel rows
+      for (int k = 0; k < 4; ++k) {
+        i64 qu, rem, qv, remv;
+        DivFloor(nu + k * stepU, area, qu, rem);
+        DivFloor(nv + k * stepV, area, qv, remv);
+        u[k] = static_cast<int>(qu);
+        ru[k] = static_cast<u32>(rem);
+        rv[k] = static_cast<u32>(remv);
+        line[k] = static_cast<std::ptrdiff_t>(qv) * pitch;
+      }
+      auto texel = [&](int i) {
+        int k = i & 3;
+        u32 p = reinterpret_cast<const u32*>(pixels + line[k])[u[k]];
         // The carries without branches: they come unevenly.
-        ru32 += stepRu;
-        u32 cu = ru32 >= a32;
-        u += stepU + static_cast<int>(cu);
-        ru32 -= a32 & (0u - cu);
-        rv32 += stepRv;
-        u32 cv = rv32 >= a32;
-        line += rowStep + (cv ? pitch : 0);
-        rv32 -= a32 & (0u - cv);
+        u32 r = ru[k] + stepRu4;
+        u32 cu = r >= a32;
+        u[k] += stepU4 + static_cast<int>(cu);
+        ru[k] = r - (a32 & (0u - cu));
+        u32 rr = rv[k] + stepRv4;
+        u32 cv = rr >= a32;
+        line[k] += rowStep4 + (cv ? pitch : 0);
+        rv[k] = rr - (a32 & (0u - cv));
         return p;
       };
       BlendRow(g, color, texel, row + from, to - from);
