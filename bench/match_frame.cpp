@@ -2,7 +2,9 @@
 // backend at 640x1136: the whole screen as the match builds it, with 14 cards
 // in the player's hand, three face-down opponents' fans and a field pile of
 // three plays, against the 16.7 ms frame budget. The draw share is the frame
-// less the update and layout passes measured alone.
+// less the update and layout passes measured alone. The reference, in the
+// same run, is the frame with every shape drawn by SDL's software renderer
+// (the same pixels).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,7 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/UiSystem.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/App.h"
 #include "engine/scene/FrameDriver.h"
 #include "engine/scene/Node.h"
@@ -90,7 +93,8 @@ void Budget(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_MatchFrame(benchmark::State& state) {
+void MatchFrame(benchmark::State& state, bool own) {
+  engine::DrawList::SetOwnRasterising(own);
   engine::App app{engine::AppOptions{}};
   BuildScreen();
   engine::FrameDriver frames(app);
@@ -101,8 +105,18 @@ void BM_MatchFrame(benchmark::State& state) {
   state.counters["draw_calls"] = engine::detail::LastDrawCalls();
   Budget(state);
   Game::Instance().EndGame();
+  engine::DrawList::SetOwnRasterising(true);
+}
+
+void BM_MatchFrame(benchmark::State& state) {
+  MatchFrame(state, true);
 }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MatchFrameSdlDrawing(benchmark::State& state) {
+  MatchFrame(state, false);
+}
+BENCHMARK(BM_MatchFrameSdlDrawing)->Unit(benchmark::kMillisecond);
 
 // The update pass alone: every component's Update, the routines, LateUpdate.
 void BM_MatchUpdate(benchmark::State& state) {

@@ -1,9 +1,13 @@
 // A full frame of the widget gallery (update, layout, draw) on the headless
-// software backend at 640x1136, against the 16.7 ms frame budget.
+// software backend at 640x1136, against the 16.7 ms frame budget: as drawn
+// (the draw list filling, copying and rasterising into the target itself)
+// and, as the reference in the same run, with every shape drawn by SDL's
+// software renderer (the same pixels).
 
 #include <benchmark/benchmark.h>
 
 #include "engine/canvas/UiSystem.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/App.h"
 #include "engine/scene/FrameDriver.h"
 #include "engine/scene/SceneManager.h"
@@ -11,7 +15,8 @@
 
 namespace {
 
-void BM_GalleryFrame(benchmark::State& state) {
+void GalleryFrame(benchmark::State& state, bool own) {
+  engine::DrawList::SetOwnRasterising(own);
   engine::App app{engine::AppOptions{}};
   ui::dev::RegisterGallery();
   engine::SceneManager::LoadSceneImmediate("gallery");
@@ -25,8 +30,18 @@ void BM_GalleryFrame(benchmark::State& state) {
   state.counters["budget_share"] =
       benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  engine::DrawList::SetOwnRasterising(true);
+}
+
+void BM_GalleryFrame(benchmark::State& state) {
+  GalleryFrame(state, true);
 }
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond);
+
+void BM_GalleryFrameSdlDrawing(benchmark::State& state) {
+  GalleryFrame(state, false);
+}
+BENCHMARK(BM_GalleryFrameSdlDrawing)->Unit(benchmark::kMillisecond);
 
 // The same frame in a window (run under Xvfb or on a desktop); skipped
 // without a display.

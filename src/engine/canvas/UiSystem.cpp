@@ -180,7 +180,7 @@ SortKey KeyOf(Renderable& r) {
 
 void RenderFrame(Renderer& renderer) {
   LayoutCanvases();
-  DrawList list(renderer.sdl(), renderer.width(), renderer.height());
+  DrawList list(renderer.sdl(), renderer.width(), renderer.height(), renderer.surface());
   auto roots = Canvas::roots();
   for (Camera* cam : Camera::all()) {
     if (cam->clearBackground) {

@@ -6,15 +6,45 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/render/SoftwareRaster.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+namespace {
 
-DrawList::DrawList(SDL_Renderer* renderer, int width, int height)
+bool gOwnRasterising = true;
+
+SoftwareRaster::Blend RasterBlend(BlendMode mode) {
+  return mode == BlendMode::Additive ? SoftwareRaster::Blend::Additive
+                                     : SoftwareRaster::Blend::Alpha;
+}
+
+}  // namespace
+
+void DrawList::SetOwnRasterising(bool on) {
+  gOwnRasterising = on;
+}
+
+bool DrawList::ownRasterising() {
+  return gOwnRasterising;
+}
+
+DrawList::DrawList(SDL_Renderer* renderer, int width, int height, SDL_Surface* target)
     : renderer_(renderer), width_(width), height_(height) {
   SDL_RendererInfo info;
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
+  // Drawing into the target directly needs it to be what the renderer draws
+  // on, unscaled and whole.
+  if (software_ && gOwnRasterising && SoftwareRaster::Supports(target) &&
+      !SDL_GetRenderTarget(renderer_) && target->w == width && target->h == height) {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect view{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer_, &view);
+    if (sx == 1 && sy == 1 && view.x == 0 && view.y == 0 && view.w == width && view.h == height)
+      target_ = target;
   }
   clips_.push_back(Rect{0, 0, static_cast<float>(width), static_cast<float>(height)});
   ApplyClip();
@@ -31,6 +61,7 @@ void DrawList::Use(const Texture* texture) {
     Flush();
     texture_ = t;
   }
+  source_ = t ? texture : nullptr;
 }
 
 namespace {
@@ -131,6 +162,11 @@ bool DrawList::CopyQuad(const Texture* texture, UprightQuad& q) {
   }
   SDL_BlendMode mode = blend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   SDL_Texture* t = texture && !texture->isWhite() ? texture->sdl() : nullptr;
+  if (!t && target_) {
+    SDL_RenderFlush(renderer_);
+    if (SoftwareRaster::FillRect(target_, clip, dst, SDL_Color{r, g, b, a}, RasterBlend(blend_)))
+      return true;
+  }
   if (!t) {
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);
@@ -154,6 +190,14 @@ bool DrawList::CopyQuad(const Texture* texture, UprightQuad& q) {
   }
   SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
   if (src.w <= 0 || src.h <= 0) return true;
+  if (target_ && flip == SDL_FLIP_NONE && texture->pixels()) {
+    SDL_RenderFlush(renderer_);
+    if (SoftwareRaster::Copy(target_, clip, texture->pixels(), src, dst, SDL_Color{r, g, b, a},
+                             RasterBlend(blend_))) {
+      ++drawCalls_;
+      return true;
+    }
+  }
   SDL_SetTextureBlendMode(t, mode);
   SDL_SetTextureColorMod(t, r, g, b);
   SDL_SetTextureAlphaMod(t, a);
@@ -418,6 +462,13 @@ void DrawList::Flush() {
     vertexCount_ = 0;
     return;
   }
+  if (target_ && RasteriseBatch()) {
+    ++drawCalls_;
+    vertexBytes_.clear();
+    indices_.clear();
+    vertexCount_ = 0;
+    return;
+  }
   SDL_BlendMode mode = blend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   if (texture_) SDL_SetTextureBlendMode(texture_, mode);
   SDL_SetRenderDrawBlendMode(renderer_, mode);
@@ -428,6 +479,100 @@ void DrawList::Flush() {
   vertexBytes_.clear();
   indices_.clear();
   vertexCount_ = 0;
+}
+
+namespace {
+
+// Whether SDL's software renderer would take the triangles at `prev` and
+// `cur` (indices into `v`) for one upright rectangle and copy or fill it
+// instead: they share two corners and both are right-angled at the others.
+bool MayPairIntoRect(const SDL_Vertex* v, const int* prev, const int* cur) {
+  int shared = 0;
+  for (int j = 0; j < 3; ++j)
+    shared += (prev[j] == cur[0] || prev[j] == cur[1] || prev[j] == cur[2]) ? 1 : 0;
+  if (shared != 2) return false;
+  auto at = [&](int k) { return v[k].position; };
+  int k0 = cur[0], k1 = cur[1], k2 = cur[2];
+  SDL_FPoint p0 = at(k0), p1 = at(k1), p2 = at(k2);
+  int a, b, c, c2;
+  if (p0.x <= p1.x && p0.y <= p1.y) {
+    a = (p0.x <= p2.x && p0.y <= p2.y) ? k0 : k2;
+  } else {
+    a = (p1.x <= p2.x && p1.y <= p2.y) ? k1 : k2;
+  }
+  if (p0.x >= p1.x && p0.y >= p1.y) {
+    b = (p0.x >= p2.x && p0.y >= p2.y) ? k0 : k2;
+  } else {
+    b = (p1.x >= p2.x && p1.y >= p2.y) ? k1 : k2;
+  }
+  c = (k0 != a && k0 != b) ? k0 : (k1 != a && k1 != b) ? k1 : k2;
+  c2 = (prev[0] != a && prev[0] != b)   ? prev[0]
+       : (prev[1] != a && prev[1] != b) ? prev[1]
+                                        : prev[2];
+  SDL_FPoint pa = at(a), pb = at(b);
+  auto right = [&](SDL_FPoint q) {
+    return (pa.x == q.x && pb.y == q.y) || (pa.y == q.y && pb.x == q.x);
+  };
+  return right(at(c)) && right(at(c2));
+}
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+bool DrawList::RasteriseBatch() {
+  const auto* v = reinterpret_cast<const SDL_Vertex*>(vertexBytes_.data());
+  const int* idx = indices_.data();
+  int count = static_cast<int>(indices_.size());
+  if (count % 3 != 0) return false;
+  const SDL_Surface* pixels = nullptr;
+  int tw = 0, th = 0;
+  if (texture_) {
+    pixels = source_ ? source_->pixels() : nullptr;
+    if (!pixels || !SoftwareRaster::SupportsSource(pixels)) return false;
+    if (SDL_QueryTexture(texture_, nullptr, nullptr, &tw, &th) != 0) return false;
+  }
+  for (int i = 0; i < count; i += 3) {
+    for (int k = 0; k < 3; ++k) {
+      if (idx[i + k] < 0 || idx[i + k] >= vertexCount_) return false;
+    }
+    if (!SameColor(v[idx[i]].color, v[idx[i + 1]].color) ||
+        !SameColor(v[idx[i]].color, v[idx[i + 2]].color))
+      return false;
+    if (i >= 3 && MayPairIntoRect(v, idx + i - 3, idx + i)) return false;
+  }
+  SDL_RenderFlush(renderer_);
+  SDL_Rect clip = ClipPixels();
+  SoftwareRaster::Blend blend = RasterBlend(blend_);
+  for (int i = 0; i < count; i += 3) {
+    SoftwareRaster::Corner c[3];
+    for (int k = 0; k < 3; ++k) {
+      const SDL_Vertex& q = v[idx[i + k]];
+      c[k].x = static_cast<int>(q.position.x) * 2;
+      c[k].y = static_cast<int>(q.position.y) * 2;
+      if (pixels) {
+        c[k].u = static_cast<int>(q.tex_coord.x * static_cast<float>(tw));
+        c[k].v = static_cast<int>(q.tex_coord.y * static_cast<float>(th));
+      }
+    }
+    SDL_Color color = v[idx[i]].color;
+    bool done = pixels ? SoftwareRaster::BlitTriangle(target_, clip, pixels, c, color, blend)
+                       : SoftwareRaster::FillTriangle(target_, clip, c, color, blend);
+    if (!done) {
+      // Through SDL, in its place among the others.
+      static const int kTri[3] = {0, 1, 2};
+      SDL_Vertex tri[3] = {v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]};
+      SDL_BlendMode mode = blend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+      if (texture_) SDL_SetTextureBlendMode(texture_, mode);
+      SDL_SetRenderDrawBlendMode(renderer_, mode);
+      SDL_RenderGeometry(renderer_, texture_, tri, 3, kTri, 3);
+      if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+      SDL_RenderFlush(renderer_);
+    }
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -29,7 +30,10 @@ struct DrawVertex {
 // draw through it.
 class DrawList {
  public:
-  DrawList(SDL_Renderer* renderer, int width, int height);
+  // `target` is the surface a software renderer draws into, when known
+  // (headless): the draw list then fills, copies and rasterises the common
+  // shapes into it itself (see SoftwareRaster), with SDL's very pixels.
+  DrawList(SDL_Renderer* renderer, int width, int height, SDL_Surface* target = nullptr);
   ~DrawList();
   DrawList(const DrawList&) = delete;
   DrawList& operator=(const DrawList&) = delete;
@@ -61,6 +65,12 @@ class DrawList {
   void Flush();
   int drawCalls() const { return drawCalls_; }
 
+  // Whether draw lists made from now on draw into a known target
+  // themselves (on by default); off, everything goes through SDL. Tests
+  // compare the two.
+  static void SetOwnRasterising(bool on);
+  static bool ownRasterising();
+
  private:
   struct UprightQuad;
   static bool FindUprightQuad(const DrawVertex* vertices, int vertexCount, const int* indices,
@@ -83,11 +93,16 @@ class DrawList {
   // The current clip in whole pixels of the target (y down).
   SDL_Rect ClipPixels() const;
   void ApplyClip();
+  // Draws what is batched into target_ itself; false (nothing drawn) when
+  // SDL must.
+  bool RasteriseBatch();
 
   SDL_Renderer* renderer_;
   int width_;
   int height_;
   SDL_Texture* texture_ = nullptr;
+  const Texture* source_ = nullptr;  // the engine texture of texture_
+  SDL_Surface* target_ = nullptr;    // drawn into directly when set
   BlendMode blend_ = BlendMode::Alpha;
   std::vector<Rect> clips_;
   std::vector<unsigned char> vertexBytes_;

@@ -35,6 +35,8 @@ class Renderer {
 
   SDL_Renderer* sdl() const { return renderer_; }
   SDL_Window* window() const { return window_; }  // nullptr when headless
+  // The surface the headless renderer draws into (nullptr in the window).
+  SDL_Surface* surface() const { return surface_; }
   bool headless() const { return window_ == nullptr; }
 
   // Output size in pixels (follows window resizes).

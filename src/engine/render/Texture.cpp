@@ -69,10 +69,18 @@ struct TextureAccess {
       return nullptr;
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(reg.renderer, padded ? padded : surface);
-    if (padded) SDL_FreeSurface(padded);
     if (!t) {
+      if (padded) SDL_FreeSurface(padded);
       std::fprintf(stderr, "engine: texture %s: %s\n", name.c_str(), SDL_GetError());
       return nullptr;
+    }
+    // The software renderer keeps the texels as they are given; the copy
+    // here lets the draw list read them (when the formats agree).
+    Uint32 format = 0;
+    if (padded && (SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr) != 0 ||
+                   format != padded->format->format)) {
+      SDL_FreeSurface(padded);
+      padded = nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     std::shared_ptr<Texture> tex(new Texture());
@@ -80,6 +88,7 @@ struct TextureAccess {
     tex->width_ = surface->w;
     tex->height_ = surface->h;
     tex->margin_ = reg.software ? 1 : 0;
+    tex->pixels_ = padded;
     tex->name_ = std::move(name);
     reg.live.insert(tex.get());
     return tex;
@@ -87,6 +96,8 @@ struct TextureAccess {
   static void Drop(Texture& t) {
     if (t.texture_) SDL_DestroyTexture(t.texture_);
     t.texture_ = nullptr;
+    if (t.pixels_) SDL_FreeSurface(t.pixels_);
+    t.pixels_ = nullptr;
   }
   static void SetWhite(Texture& t) { t.white_ = true; }
 };

@@ -33,6 +33,9 @@ class Texture {
   // the last column and row; see the software renderer in DrawList).
   int margin() const { return margin_; }
   const std::string& name() const { return name_; }
+  // On the software renderer, the texels the SDL texture holds (margin
+  // included), for the draw list's own drawing; nullptr elsewhere.
+  const SDL_Surface* pixels() const { return texture_ ? pixels_ : nullptr; }
   bool isWhite() const { return white_; }
 
  private:
@@ -42,6 +45,7 @@ class Texture {
   int width_ = 0;
   int height_ = 0;
   int margin_ = 0;
+  SDL_Surface* pixels_ = nullptr;
   bool white_ = false;
   std::string name_;
 };
