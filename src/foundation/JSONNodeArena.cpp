@@ -1,0 +1,119 @@
+#include "foundation/JSONNodeArena.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace mallowfen {
+namespace {
+
+constexpr size_t kAlign = alignof(std::max_align_t);
+constexpr size_t kMinSlots = 4;
+constexpr size_t kFirstMaxSlots = 512;
+constexpr size_t kMaxSlots = 2048;
+// While a block is open its count carries this bias, so that values let go
+// of before the block is sealed never bring it to zero.
+constexpr int64_t kOpenBias = int64_t{1} << 40;
+
+constexpr size_t RoundUp(size_t n) {
+  return (n + kAlign - 1) & ~(kAlign - 1);
+}
+
+}  // namespace
+
+struct JSONNodeArena::Block {
+  // Values placed here and not yet gone (plus kOpenBias while open).
+  std::atomic<int64_t> live{kOpenBias};
+  // Values placed; touched only by the parsing thread while the block is open.
+  int64_t placed = 0;
+  char* next = nullptr;
+  char* end = nullptr;
+
+  static Block* New(size_t slots) {
+    const size_t header = RoundUp(sizeof(Block));
+    const size_t bytes = header + slots * kSlotBytes;
+    char* mem = static_cast<char*>(::operator new(bytes));
+    Block* b = new (mem) Block;
+    b->next = mem + header;
+    b->end = mem + bytes;
+    return b;
+  }
+
+  bool HasRoom() const { return static_cast<size_t>(end - next) >= kSlotBytes; }
+
+  void* Place(size_t size) {
+    void* p = next;
+    next += RoundUp(size);
+    ++placed;
+    return p;
+  }
+
+  // One value placed here is gone.
+  void Release() noexcept {
+    if (live.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
+  }
+
+  // Nothing more will be placed here.
+  void Seal() noexcept {
+    const int64_t delta = placed - kOpenBias;
+    if (live.fetch_add(delta, std::memory_order_acq_rel) + delta == 0) Free();
+  }
+
+  void Free() noexcept {
+    this->~Block();
+    ::operator delete(static_cast<void*>(this));
+  }
+};
+
+// The allocator that std::allocate_shared keeps in each value's control block:
+// it remembers the block, and giving the memory back counts the value gone.
+template <class T>
+class JSONNodeArena::BlockAllocator {
+ public:
+  using value_type = T;
+
+  explicit BlockAllocator(Block* block) noexcept : block_(block) {}
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>& other) noexcept : block_(other.block_) {}
+
+  T* allocate(size_t n) {
+    static_assert(sizeof(T) <= kSlotBytes, "a value and its control block must fit a slot");
+    static_assert(alignof(T) <= kAlign);
+    if (n != 1) std::abort();  // allocate_shared asks for exactly one
+    return static_cast<T*>(block_->Place(sizeof(T)));
+  }
+  void deallocate(T*, size_t) noexcept { block_->Release(); }
+
+  template <class U>
+  bool operator==(const BlockAllocator<U>& other) const noexcept {
+    return block_ == other.block_;
+  }
+
+ private:
+  template <class U>
+  friend class BlockAllocator;
+  Block* block_;
+};
+
+JSONNodeArena::JSONNodeArena(size_t expectedValues)
+    : nextSlots_(std::clamp(expectedValues, kMinSlots, kFirstMaxSlots)) {}
+
+JSONNodeArena::~JSONNodeArena() {
+  Seal();
+}
+
+void JSONNodeArena::Seal() {
+  if (open_) open_->Seal();
+  open_ = nullptr;
+}
+
+JSONObjectPtr JSONNodeArena::NewValue() {
+  if (!open_ || !open_->HasRoom()) {
+    Seal();
+    open_ = Block::New(nextSlots_);
+    nextSlots_ = std::min(nextSlots_ * 2, kMaxSlots);
+  }
+  return std::allocate_shared<JSONObject>(BlockAllocator<JSONObject>(open_));
+}
+
+}  // namespace mallowfen
