@@ -154,7 +154,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintRatios() const {
-    std::printf("\nJSONObject against RapidJSON, CPU time in this run (median of the repetitions)\n");
+    std::printf(
+        "\nJSONObject against RapidJSON, CPU time in this run (median of the repetitions)\n");
     std::printf("%-36s %14s %14s %8s %6s\n", "row", "JSONObject", "RapidJSON", "ratio", "goal");
     for (const Row& row : kRows) {
       const double ours = Time(row.ours);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace mallowfen {
 namespace {
@@ -29,15 +31,11 @@ struct JSONNodeArena::Block {
   char* next = nullptr;
   char* end = nullptr;
 
-  static Block* New(size_t slots) {
-    const size_t header = RoundUp(sizeof(Block));
-    const size_t bytes = header + slots * kSlotBytes;
-    char* mem = static_cast<char*>(::operator new(bytes));
-    Block* b = new (mem) Block;
-    b->next = mem + header;
-    b->end = mem + bytes;
-    return b;
+  static constexpr size_t Bytes(size_t slots) {
+    return RoundUp(sizeof(Block)) + slots * kSlotBytes;
   }
+
+  static Block* New(size_t slots);
 
   bool HasRoom() const { return static_cast<size_t>(end - next) >= kSlotBytes; }
 
@@ -59,11 +57,73 @@ struct JSONNodeArena::Block {
     if (live.fetch_add(delta, std::memory_order_acq_rel) + delta == 0) Free();
   }
 
-  void Free() noexcept {
-    this->~Block();
-    ::operator delete(static_cast<void*>(this));
-  }
+  void Free() noexcept;
 };
+
+// Memory of the largest blocks, kept for the next parse instead of going back
+// to the system each time (fresh memory costs a page fault per page). Bounded;
+// blocks come back on whichever thread lets go of their last value.
+class JSONNodeArena::BlockPool {
+ public:
+  static constexpr size_t kBytes = Block::Bytes(kMaxSlots);
+  static constexpr size_t kMaxKept = 32;
+
+  static BlockPool& Instance() {
+    // Never destroyed: values may outlive the statics.
+    static BlockPool* pool = new BlockPool;
+    return *pool;
+  }
+
+  void* Take() {
+    {
+      std::lock_guard lock(mu_);
+      if (!free_.empty()) {
+        void* mem = free_.back();
+        free_.pop_back();
+        return mem;
+      }
+    }
+    return ::operator new(kBytes);
+  }
+
+  void Give(void* mem) noexcept {
+    {
+      std::lock_guard lock(mu_);
+      if (free_.size() < kMaxKept) {
+        free_.push_back(mem);
+        return;
+      }
+    }
+    ::operator delete(mem);
+  }
+
+ private:
+  BlockPool() { free_.reserve(kMaxKept); }
+
+  std::mutex mu_;
+  std::vector<void*> free_;
+};
+
+JSONNodeArena::Block* JSONNodeArena::Block::New(size_t slots) {
+  const size_t bytes = Bytes(slots);
+  char* mem = static_cast<char*>(bytes == BlockPool::kBytes ? BlockPool::Instance().Take()
+                                                            : ::operator new(bytes));
+  Block* b = new (mem) Block;
+  b->next = mem + RoundUp(sizeof(Block));
+  b->end = mem + bytes;
+  return b;
+}
+
+void JSONNodeArena::Block::Free() noexcept {
+  char* mem = reinterpret_cast<char*>(this);
+  const size_t bytes = static_cast<size_t>(end - mem);
+  this->~Block();
+  if (bytes == BlockPool::kBytes) {
+    BlockPool::Instance().Give(mem);
+  } else {
+    ::operator delete(mem);
+  }
+}
 
 // The allocator that std::allocate_shared keeps in each value's control block:
 // it remembers the block, and giving the memory back counts the value gone.

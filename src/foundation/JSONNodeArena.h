@@ -34,10 +34,11 @@ class JSONNodeArena {
 
   // A generous upper bound of the space one value with its control block
   // takes; checked at compile time where the block is carved.
-  static constexpr size_t kSlotBytes = (sizeof(JSONObject) + 64 + 15) & ~size_t{15};
+  static constexpr size_t kSlotBytes = (sizeof(JSONObject) + 32 + 15) & ~size_t{15};
 
  private:
   struct Block;
+  class BlockPool;
   template <class T>
   class BlockAllocator;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -15,8 +16,6 @@
 
 namespace mallowfen {
 namespace {
-
-using engine::AppendUtf8;
 
 constexpr bool IsWhitespace(char c) {
   return c == ' ' || c == '\r' || c == '\n' || c == '\t';
@@ -145,11 +144,22 @@ bool ParseFloat(std::string_view s, float& out) {
   return true;
 }
 
+constexpr std::array<int8_t, 256> MakeHexTable() {
+  std::array<int8_t, 256> t{};
+  for (auto& v : t)
+    v = -1;
+  for (int c = '0'; c <= '9'; ++c)
+    t[static_cast<size_t>(c)] = static_cast<int8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c)
+    t[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'a' + 10);
+  for (int c = 'A'; c <= 'F'; ++c)
+    t[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'A' + 10);
+  return t;
+}
+constexpr std::array<int8_t, 256> kHexValue = MakeHexTable();
+
 int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  return kHexValue[static_cast<unsigned char>(c)];
 }
 
 // Reads the four hex digits after "\u" at s[i] (i at the backslash).
@@ -164,25 +174,49 @@ bool ReadU16Escape(std::string_view s, size_t i, uint32_t& unit) {
   return true;
 }
 
+// Writes code point cp as UTF-8 at p; returns the end.
+char* PutUtf8(char* p, char32_t cp) {
+  if (cp < 0x80) {
+    *p++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *p++ = static_cast<char>(0xC0 | (cp >> 6));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *p++ = static_cast<char>(0xE0 | (cp >> 12));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *p++ = static_cast<char>(0xF0 | (cp >> 18));
+    *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return p;
+}
+
+// The text of a string value without its escapes. Never longer than s: every
+// escape is at least as long as the UTF-8 it stands for.
 std::string Unescape(std::string_view s) {
   size_t firstEscape = s.find('\\');
   if (firstEscape == std::string_view::npos) return std::string(s);
-  std::string out;
-  out.reserve(s.size());
-  out.append(s.substr(0, firstEscape));
+  std::string out(s.size(), '\0');
+  char* o = out.data();
+  std::memcpy(o, s.data(), firstEscape);
+  o += firstEscape;
   for (size_t i = firstEscape; i < s.size();) {
     char c = s[i];
     if (c != '\\') {
       size_t next = s.find('\\', i);
       if (next == std::string_view::npos) next = s.size();
-      out.append(s.substr(i, next - i));
+      std::memcpy(o, s.data() + i, next - i);
+      o += next - i;
       i = next;
       continue;
     }
     if (i + 1 >= s.size()) throw JSONObject::ParseError("backslash at end of string");
     char e = s[i + 1];
     if (std::optional<char> plain = engine::JsonSimpleEscape(e)) {
-      out += *plain;
+      *o++ = *plain;
       i += 2;
       continue;
     }
@@ -193,17 +227,18 @@ std::string Unescape(std::string_view s) {
     if (unit >= 0xD800 && unit <= 0xDBFF) {
       uint32_t low = 0;
       if (ReadU16Escape(s, i, low) && low >= 0xDC00 && low <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        o = PutUtf8(o, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         i += 6;
       } else {
-        AppendUtf8(out, 0xFFFD);  // a high surrogate without its partner
+        o = PutUtf8(o, 0xFFFD);  // a high surrogate without its partner
       }
     } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-      AppendUtf8(out, 0xFFFD);  // a low surrogate on its own
+      o = PutUtf8(o, 0xFFFD);  // a low surrogate on its own
     } else {
-      AppendUtf8(out, unit);
+      o = PutUtf8(o, unit);
     }
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
@@ -670,13 +705,27 @@ constexpr std::array<bool, 256> MakeTokenEnd() {
 // Characters that end a scalar token of plain JSON.
 constexpr std::array<bool, 256> kTokenEnd = MakeTokenEnd();
 
-constexpr std::array<bool, 256> MakeStringStop() {
-  std::array<bool, 256> t{};
-  t['"'] = true;
-  t['\\'] = true;
-  return t;
+// The first '"' or '\\' in s[i, len), or len: eight bytes at a time.
+size_t FindQuoteOrBackslash(const char* s, size_t i, size_t len) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    for (; i + 8 <= len; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      const uint64_t q = w ^ (kOnes * '"');
+      const uint64_t b = w ^ (kOnes * '\\');
+      // A byte of q or b is zero where w holds the character; the lowest
+      // flagged byte is exact.
+      const uint64_t hit = ((q - kOnes) & ~q & kHigh) | ((b - kOnes) & ~b & kHigh);
+      if (hit) return i + static_cast<size_t>(std::countr_zero(hit)) / 8;
+    }
+  }
+  for (; i < len; ++i) {
+    if (s[i] == '"' || s[i] == '\\') return i;
+  }
+  return len;
 }
-constexpr std::array<bool, 256> kStringStop = MakeStringStop();
 }  // namespace
 
 // Single pass over well-formed text: builds the same tree that the
@@ -699,10 +748,9 @@ struct JSONObject::FastScan {
   // skips the character after it; escaped tells whether there was one.
   bool SkipString(bool& escaped) {
     size_t i = pos + 1;
-    while (i < len) {
-      while (i < len && !kStringStop[static_cast<unsigned char>(s[i])])
-        ++i;
-      if (i >= len) break;
+    while (true) {
+      i = FindQuoteOrBackslash(s, i, len);
+      if (i >= len) return false;
       if (s[i] == '"') {
         pos = i + 1;
         return true;
@@ -710,7 +758,6 @@ struct JSONObject::FastScan {
       escaped = true;
       i += 2;
     }
-    return false;
   }
 
   bool Value(JSONObjectPtr& out, int nesting) {
@@ -727,12 +774,15 @@ struct JSONObject::FastScan {
       if (!SkipString(escaped)) return false;
       const size_t size = pos - start;
       out = NewValue();
-      // Text without escapes is taken as it stands, unless it may be one of
-      // the quoted number words.
-      if (!escaped && size != INFINITY_.size() && size != NEGINFINITY.size() &&
-          size != NaN.size()) {
+      // Only the quoted number words are no string (ParseScalar reads them).
+      if (size != INFINITY_.size() && size != NEGINFINITY.size() && size != NaN.size()) {
+        const std::string_view inner(s + start + 1, size - 2);
+        if (escaped) {
+          out->str = Unescape(inner);
+        } else {
+          out->str.assign(inner);
+        }
         out->type = Type::STRING;
-        out->str.assign(s + start + 1, size - 2);
       } else {
         out->ParseScalar(std::string_view(s + start, size));
       }
