@@ -2,8 +2,9 @@
 // the same run (RapidJSON printing with non-ASCII escaped as \uXXXX, as
 // JSONObject prints). Rows: parse of a 1 MB master-data-like document, parse
 // of the reference server's whole master-data reply (about 72 KB, every
-// table), print of the 1 MB tree. Each pair runs three times; after the usual
-// listing a table gives each row's medians and their ratio.
+// table), print of the 1 MB tree. Each benchmark runs three times, the
+// repetitions of all of them interleaved; after the usual listing a table
+// gives each row's medians and their ratio.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BenchDocuments.h"
@@ -185,8 +187,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Repetitions of the two sides interleaved, so that a change of the
+  // machine's load during the run falls on both.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  if (std::none_of(args.begin(), args.end(), [](const char* a) {
+        return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+      })) {
+    args.insert(args.begin() + 1, interleave.data());
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();

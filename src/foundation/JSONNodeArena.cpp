@@ -6,8 +6,33 @@
 #include <new>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define JSON_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JSON_ARENA_ASAN 1
+#endif
+#endif
+#if JSON_ARENA_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace mallowfen {
 namespace {
+
+// Under AddressSanitizer a slot is unusable until a value is placed in it and
+// again once that value is gone, so that a value used after its last holder
+// let go is caught although its block lives on.
+void Poison([[maybe_unused]] const void* p, [[maybe_unused]] size_t n) {
+#if JSON_ARENA_ASAN
+  ASAN_POISON_MEMORY_REGION(p, n);
+#endif
+}
+void Unpoison([[maybe_unused]] const void* p, [[maybe_unused]] size_t n) {
+#if JSON_ARENA_ASAN
+  ASAN_UNPOISON_MEMORY_REGION(p, n);
+#endif
+}
 
 constexpr size_t kAlign = alignof(std::max_align_t);
 constexpr size_t kMinSlots = 4;
@@ -43,6 +68,7 @@ struct JSONNodeArena::Block {
     void* p = next;
     next += RoundUp(size);
     ++placed;
+    Unpoison(p, size);
     return p;
   }
 
@@ -91,6 +117,7 @@ class JSONNodeArena::BlockPool {
       std::lock_guard lock(mu_);
       if (free_.size() < kMaxKept) {
         free_.push_back(mem);
+        Poison(mem, kBytes);
         return;
       }
     }
@@ -108,9 +135,11 @@ JSONNodeArena::Block* JSONNodeArena::Block::New(size_t slots) {
   const size_t bytes = Bytes(slots);
   char* mem = static_cast<char*>(bytes == BlockPool::kBytes ? BlockPool::Instance().Take()
                                                             : ::operator new(bytes));
+  Unpoison(mem, bytes);
   Block* b = new (mem) Block;
   b->next = mem + RoundUp(sizeof(Block));
   b->end = mem + bytes;
+  Poison(b->next, static_cast<size_t>(b->end - b->next));
   return b;
 }
 
@@ -118,6 +147,7 @@ void JSONNodeArena::Block::Free() noexcept {
   char* mem = reinterpret_cast<char*>(this);
   const size_t bytes = static_cast<size_t>(end - mem);
   this->~Block();
+  Unpoison(mem, bytes);
   if (bytes == BlockPool::kBytes) {
     BlockPool::Instance().Give(mem);
   } else {
@@ -142,7 +172,10 @@ class JSONNodeArena::BlockAllocator {
     if (n != 1) std::abort();  // allocate_shared asks for exactly one
     return static_cast<T*>(block_->Place(sizeof(T)));
   }
-  void deallocate(T*, size_t) noexcept { block_->Release(); }
+  void deallocate(T* p, size_t) noexcept {
+    Poison(p, sizeof(T));
+    block_->Release();
+  }
 
   template <class U>
   bool operator==(const BlockAllocator<U>& other) const noexcept {
