@@ -261,7 +261,8 @@ class TextSink {
   TextSink& operator=(const TextSink&) = delete;
   ~TextSink() { s_.resize(static_cast<size_t>(p_ - s_.data())); }
 
-  // Room for n more characters at Cursor().
+  // Room for n more characters, from the returned place on; Advance then
+  // moves past what was written there.
   char* Reserve(size_t n) {
     if (static_cast<size_t>(end_ - p_) < n) Grow(n);
     return p_;
