@@ -15,7 +15,8 @@ namespace mallowfen {
 // block beside the value), so a value taken from a parsed tree stays valid for
 // as long as it is held, with or without the rest of the tree. A block is
 // freed when the last value placed in it is gone, on whichever thread lets go
-// of it; a value kept alone keeps only its own block.
+// of it; a value kept alone keeps only its own block. The memory of the
+// largest blocks goes to a small pool for the next parse.
 //
 // The arena object lives only while the parse runs, on the parsing thread.
 class JSONNodeArena {
