@@ -1,6 +1,6 @@
 // JSONObject::Create on any text: no crash, no undefined behaviour; the
 // single-pass parse agrees with the element scan; a printed tree parses back
-// to the same text.
+// to the same text; a value taken from a tree outlives it.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -43,6 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)tree->GetInt("a", 1);
     (void)tree->GetString("a", "");
     (void)tree->GetFloat("a", 0.0f);
+    // A value taken from the tree stays whole once the tree is gone.
+    if (tree->Count() > 0) {
+      auto last = (*tree)[tree->Count() - 1];
+      std::string before = last->Print();
+      tree.reset();
+      if (last->Print() != before) std::abort();
+    }
   }
   return 0;
 }

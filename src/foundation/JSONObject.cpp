@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -11,11 +12,10 @@
 
 #include "engine/text/JsonEscape.h"
 #include "engine/text/Utf8.h"
+#include "foundation/JSONNodeArena.h"
 
 namespace mallowfen {
 namespace {
-
-using engine::AppendUtf8;
 
 constexpr bool IsWhitespace(char c) {
   return c == ' ' || c == '\r' || c == '\n' || c == '\t';
@@ -144,11 +144,22 @@ bool ParseFloat(std::string_view s, float& out) {
   return true;
 }
 
+constexpr std::array<int8_t, 256> MakeHexTable() {
+  std::array<int8_t, 256> t{};
+  for (auto& v : t)
+    v = -1;
+  for (int c = '0'; c <= '9'; ++c)
+    t[static_cast<size_t>(c)] = static_cast<int8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c)
+    t[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'a' + 10);
+  for (int c = 'A'; c <= 'F'; ++c)
+    t[static_cast<size_t>(c)] = static_cast<int8_t>(c - 'A' + 10);
+  return t;
+}
+constexpr std::array<int8_t, 256> kHexValue = MakeHexTable();
+
 int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  return kHexValue[static_cast<unsigned char>(c)];
 }
 
 // Reads the four hex digits after "\u" at s[i] (i at the backslash).
@@ -163,25 +174,49 @@ bool ReadU16Escape(std::string_view s, size_t i, uint32_t& unit) {
   return true;
 }
 
+// Writes code point cp as UTF-8 at p; returns the end.
+char* PutUtf8(char* p, char32_t cp) {
+  if (cp < 0x80) {
+    *p++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *p++ = static_cast<char>(0xC0 | (cp >> 6));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *p++ = static_cast<char>(0xE0 | (cp >> 12));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *p++ = static_cast<char>(0xF0 | (cp >> 18));
+    *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return p;
+}
+
+// The text of a string value without its escapes. Never longer than s: every
+// escape is at least as long as the UTF-8 it stands for.
 std::string Unescape(std::string_view s) {
   size_t firstEscape = s.find('\\');
   if (firstEscape == std::string_view::npos) return std::string(s);
-  std::string out;
-  out.reserve(s.size());
-  out.append(s.substr(0, firstEscape));
+  std::string out(s.size(), '\0');
+  char* o = out.data();
+  std::memcpy(o, s.data(), firstEscape);
+  o += firstEscape;
   for (size_t i = firstEscape; i < s.size();) {
     char c = s[i];
     if (c != '\\') {
       size_t next = s.find('\\', i);
       if (next == std::string_view::npos) next = s.size();
-      out.append(s.substr(i, next - i));
+      std::memcpy(o, s.data() + i, next - i);
+      o += next - i;
       i = next;
       continue;
     }
     if (i + 1 >= s.size()) throw JSONObject::ParseError("backslash at end of string");
     char e = s[i + 1];
     if (std::optional<char> plain = engine::JsonSimpleEscape(e)) {
-      out += *plain;
+      *o++ = *plain;
       i += 2;
       continue;
     }
@@ -192,17 +227,18 @@ std::string Unescape(std::string_view s) {
     if (unit >= 0xD800 && unit <= 0xDBFF) {
       uint32_t low = 0;
       if (ReadU16Escape(s, i, low) && low >= 0xDC00 && low <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        o = PutUtf8(o, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         i += 6;
       } else {
-        AppendUtf8(out, 0xFFFD);  // a high surrogate without its partner
+        o = PutUtf8(o, 0xFFFD);  // a high surrogate without its partner
       }
     } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-      AppendUtf8(out, 0xFFFD);  // a low surrogate on its own
+      o = PutUtf8(o, 0xFFFD);  // a low surrogate on its own
     } else {
-      AppendUtf8(out, unit);
+      o = PutUtf8(o, unit);
     }
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
@@ -216,61 +252,107 @@ constexpr std::array<bool, 256> MakePlainTable() {
 }
 constexpr std::array<bool, 256> kPlain = MakePlainTable();
 
-void AppendU16Escape(std::string& out, uint32_t unit) {
+// The printer's output: one buffer that grows by doubling, written through a
+// cursor and cut to what was written at the end.
+class TextSink {
+ public:
+  explicit TextSink(std::string& s) : s_(s), p_(s.data() + s.size()), end_(p_) {}
+  TextSink(const TextSink&) = delete;
+  TextSink& operator=(const TextSink&) = delete;
+  ~TextSink() { s_.resize(static_cast<size_t>(p_ - s_.data())); }
+
+  // Room for n more characters, from the returned place on; Advance then
+  // moves past what was written there.
+  char* Reserve(size_t n) {
+    if (static_cast<size_t>(end_ - p_) < n) Grow(n);
+    return p_;
+  }
+  void Advance(char* to) { p_ = to; }
+  void Put(char c) {
+    Reserve(1);
+    *p_++ = c;
+  }
+  void Put(std::string_view t) {
+    Reserve(t.size());
+    std::memcpy(p_, t.data(), t.size());
+    p_ += t.size();
+  }
+  void Repeat(char c, size_t n) {
+    Reserve(n);
+    std::memset(p_, c, n);
+    p_ += n;
+  }
+  // Takes back the last n characters written.
+  void Back(size_t n) { p_ -= n; }
+
+ private:
+  void Grow(size_t n) {
+    const size_t used = static_cast<size_t>(p_ - s_.data());
+    s_.resize(std::max({s_.size() * 2, used + n, size_t{256}}));
+    p_ = s_.data() + used;
+    end_ = s_.data() + s_.size();
+  }
+
+  std::string& s_;
+  char* p_;
+  char* end_;
+};
+
+char* PutU16Escape(char* p, uint32_t unit) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  char buf[6] = {'\\',
-                 'u',
-                 kHex[(unit >> 12) & 0xF],
-                 kHex[(unit >> 8) & 0xF],
-                 kHex[(unit >> 4) & 0xF],
-                 kHex[unit & 0xF]};
-  out.append(buf, 6);
+  p[0] = '\\';
+  p[1] = 'u';
+  p[2] = kHex[(unit >> 12) & 0xF];
+  p[3] = kHex[(unit >> 8) & 0xF];
+  p[4] = kHex[(unit >> 4) & 0xF];
+  p[5] = kHex[unit & 0xF];
+  return p + 6;
 }
 
-void AppendEncoded(std::string& out, std::string_view s) {
+void WriteEncoded(TextSink& out, std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
     size_t run = i;
     while (run < s.size() && kPlain[static_cast<unsigned char>(s[run])])
       ++run;
-    out.append(s.data() + i, run - i);
+    out.Put(s.substr(i, run - i));
     i = run;
     if (i >= s.size()) break;
     unsigned char c = static_cast<unsigned char>(s[i]);
+    const char* simple = nullptr;
     switch (c) {
       case '\b':
-        out += "\\b";
-        ++i;
-        continue;
+        simple = "\\b";
+        break;
       case '\t':
-        out += "\\t";
-        ++i;
-        continue;
+        simple = "\\t";
+        break;
       case '\n':
-        out += "\\n";
-        ++i;
-        continue;
+        simple = "\\n";
+        break;
       case '\f':
-        out += "\\f";
-        ++i;
-        continue;
+        simple = "\\f";
+        break;
       case '\r':
-        out += "\\r";
-        ++i;
-        continue;
+        simple = "\\r";
+        break;
       case '"':
-        out += "\\\"";
-        ++i;
-        continue;
+        simple = "\\\"";
+        break;
       case '\\':
-        out += "\\\\";
-        ++i;
-        continue;
+        simple = "\\\\";
+        break;
       default:
         break;
     }
+    if (simple) {
+      out.Put(std::string_view(simple, 2));
+      ++i;
+      continue;
+    }
+    char* p = out.Reserve(12);
     if (c < 0x20) {
-      AppendU16Escape(out, c);
+      out.Advance(PutU16Escape(p, c));
       ++i;
       continue;
     }
@@ -278,83 +360,198 @@ void AppendEncoded(std::string& out, std::string_view s) {
     uint32_t cp = engine::DecodeUtf8(s, i);
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      AppendU16Escape(out, 0xD800 + (cp >> 10));
-      AppendU16Escape(out, 0xDC00 + (cp & 0x3FF));
+      p = PutU16Escape(p, 0xD800 + (cp >> 10));
+      p = PutU16Escape(p, 0xDC00 + (cp & 0x3FF));
     } else {
-      AppendU16Escape(out, cp);
+      p = PutU16Escape(p, cp);
     }
+    out.Advance(p);
   }
 }
 
 // General format, independent of the locale: the shortest digits that read
 // back as the same float; fixed notation for decimal exponents -5..14, else
 // d.dddE+XX. An integral value prints without a decimal point.
-void AppendFloat(std::string& out, float v) {
+void WriteFloat(TextSink& out, float v) {
   if (std::isnan(v)) {
-    out += JSONObject::NaN;
+    out.Put(JSONObject::NaN);
     return;
   }
   if (std::isinf(v)) {
-    out += v > 0 ? JSONObject::INFINITY_ : JSONObject::NEGINFINITY;
+    out.Put(v > 0 ? JSONObject::INFINITY_ : JSONObject::NEGINFINITY);
     return;
   }
   if (v == 0.0f) {
-    out += '0';
+    out.Put('0');
     return;
   }
   char buf[48];
-  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-  std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
-  bool negative = sci[0] == '-';
-  if (negative) sci.remove_prefix(1);
-  size_t ePos = sci.find('e');
-  std::string digits;
-  for (char c : sci.substr(0, ePos)) {
-    if (c != '.') digits += c;
+  const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+  const char* p = buf;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  // At most nine significant digits for a float.
+  char digits[16];
+  size_t count = 0;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') digits[count++] = *p;
   }
   int exponent = 0;
-  std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
-                  exponent);
-  while (digits.size() > 1 && digits.back() == '0')
-    digits.pop_back();
-  if (negative) out += '-';
+  std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+  while (count > 1 && digits[count - 1] == '0')
+    --count;
+  const std::string_view all(digits, count);
+  // The longest form: sign, "0.", four zeros and nine digits, or fifteen
+  // integer digits, '.' and the rest.
+  char* o = out.Reserve(40);
+  if (negative) *o++ = '-';
+  auto put = [&o](std::string_view t) {
+    std::memcpy(o, t.data(), t.size());
+    o += t.size();
+  };
   if (exponent < -5 || exponent >= 15) {
-    out += digits[0];
-    if (digits.size() > 1) {
-      out += '.';
-      out.append(digits, 1);
+    *o++ = digits[0];
+    if (count > 1) {
+      *o++ = '.';
+      put(all.substr(1));
     }
-    out += 'E';
-    out += exponent < 0 ? '-' : '+';
-    int mag = exponent < 0 ? -exponent : exponent;
-    if (mag < 10) out += '0';
-    out += std::to_string(mag);
+    *o++ = 'E';
+    *o++ = exponent < 0 ? '-' : '+';
+    const int mag = exponent < 0 ? -exponent : exponent;
+    if (mag < 10) *o++ = '0';
+    o = std::to_chars(o, o + 4, mag).ptr;
   } else if (exponent < 0) {
-    out += "0.";
-    out.append(static_cast<size_t>(-exponent - 1), '0');
-    out += digits;
+    put("0.");
+    const size_t zeros = static_cast<size_t>(-exponent - 1);
+    std::memset(o, '0', zeros);
+    o += zeros;
+    put(all);
   } else {
-    size_t intDigits = static_cast<size_t>(exponent) + 1;
-    if (digits.size() <= intDigits) {
-      out += digits;
-      out.append(intDigits - digits.size(), '0');
+    const size_t intDigits = static_cast<size_t>(exponent) + 1;
+    if (count <= intDigits) {
+      put(all);
+      std::memset(o, '0', intDigits - count);
+      o += intDigits - count;
     } else {
-      out.append(digits, 0, intDigits);
-      out += '.';
-      out.append(digits, intDigits);
+      put(all.substr(0, intDigits));
+      *o++ = '.';
+      put(all.substr(intDigits));
     }
   }
+  out.Advance(o);
 }
 
-void AppendInt(std::string& out, int64_t v) {
-  char buf[24];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, static_cast<size_t>(res.ptr - buf));
+void WriteInt(TextSink& out, int64_t v) {
+  char* p = out.Reserve(24);
+  out.Advance(std::to_chars(p, p + 24, v).ptr);
+}
+
+void WriteValue(const JSONObject& v, int depth, TextSink& out, bool pretty) {
+  using Type = JSONObject::Type;
+  if (depth > JSONObject::MAX_DEPTH) return;
+  const int childDepth = depth + 1;
+  switch (v.type) {
+    case Type::NULL_:
+      out.Put("null");
+      return;
+    case Type::STRING:
+      out.Put('"');
+      WriteEncoded(out, v.str);
+      out.Put('"');
+      return;
+    case Type::NUMBER:
+      WriteInt(out, v.n);
+      return;
+    case Type::FLOAT_NUMBER:
+      WriteFloat(out, v.f);
+      return;
+    case Type::BOOL:
+      out.Put(v.b ? std::string_view("true") : std::string_view("false"));
+      return;
+    case Type::BAKED:
+      out.Put(v.str);
+      return;
+    case Type::LONG:
+      return;
+    case Type::OBJECT:
+    case Type::ARRAY:
+      break;
+  }
+  const bool isObject = v.type == Type::OBJECT;
+  const size_t count = v.list ? v.list->size() : 0;
+  out.Put(isObject ? '{' : '[');
+  if (count > 0) {
+    if (pretty) out.Put('\n');
+    const std::vector<std::string>* keys = isObject && v.keys ? &*v.keys : nullptr;
+    for (size_t i = 0; i < count; ++i) {
+      if (pretty) out.Repeat('\t', static_cast<size_t>(childDepth));
+      if (isObject) {
+        out.Put('"');
+        if (keys && i < keys->size()) out.Put((*keys)[i]);
+        out.Put("\":");
+      }
+      WriteValue(*(*v.list)[i], childDepth, out, pretty);
+      out.Put(pretty ? std::string_view(",\n") : std::string_view(","));
+    }
+    out.Back(pretty ? 2 : 1);
+    if (pretty) {
+      out.Put('\n');
+      out.Repeat('\t', static_cast<size_t>(depth));
+    }
+  }
+  out.Put(isObject ? '}' : ']');
 }
 
 const std::vector<JSONObjectPtr>& EmptyList() {
   static const std::vector<JSONObjectPtr> empty;
   return empty;
+}
+
+// The arena of the parse running on this thread, if any. Values of a parse go
+// there; after the single pass gives up, the rest of that parse places its
+// values on the heap as single allocations again, so that nothing left from
+// the abandoned pass is kept.
+thread_local JSONNodeArena* tArena = nullptr;
+
+class ArenaScope {
+ public:
+  explicit ArenaScope(JSONNodeArena* arena) : previous_(tArena) { tArena = arena; }
+  ~ArenaScope() { tArena = previous_; }
+  ArenaScope(const ArenaScope&) = delete;
+  ArenaScope& operator=(const ArenaScope&) = delete;
+
+ private:
+  JSONNodeArena* previous_;
+};
+
+JSONObjectPtr NewValue() {
+  return tArena ? tArena->NewValue() : std::make_shared<JSONObject>();
+}
+
+// About how many values text of this size holds: the first arena block's size.
+size_t ExpectedValues(size_t textSize) {
+  return textSize / 12 + 2;
+}
+
+// An integer token of at most 18 digits (so that it cannot overflow), with an
+// optional '-': read here, as ParseScalar would read it. False for every
+// other token, which ParseScalar then reads.
+bool ReadShortInteger(std::string_view t, JSONObject& v) {
+  const bool negative = t[0] == '-';
+  size_t i = negative ? 1 : 0;
+  const size_t digits = t.size() - i;
+  if (digits == 0 || digits > 18) return false;
+  uint64_t value = 0;
+  for (; i < t.size(); ++i) {
+    const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(t[i])) - '0';
+    if (d > 9) return false;
+    value = value * 10 + d;
+  }
+  const int64_t n = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+  v.type = JSONObject::Type::NUMBER;
+  v.n = n;
+  v.f = static_cast<float>(n);
+  return true;
 }
 
 }  // namespace
@@ -396,8 +593,12 @@ JSONObjectPtr JSONObject::Create(double v) {
   return std::make_shared<JSONObject>(v);
 }
 
+// The root of a parse is a heap value of its own; the values under it are
+// placed in the parse's arena.
 JSONObjectPtr JSONObject::Create(std::string_view text, int maxDepth, bool storeExcessLevels,
                                  bool strict) {
+  JSONNodeArena arena(ExpectedValues(text.size()));
+  ArenaScope scope(&arena);
   auto obj = std::make_shared<JSONObject>();
   obj->Parse(text, maxDepth, storeExcessLevels, strict, 0, true);
   return obj;
@@ -411,13 +612,15 @@ JSONObjectPtr JSONObject::Create(const char* text, int maxDepth, bool storeExces
 
 JSONObjectPtr JSONObject::CreateNested(std::string_view text, int maxDepth, int nesting,
                                        bool allowFast) {
-  auto obj = std::make_shared<JSONObject>();
+  auto obj = NewValue();
   obj->Parse(text, maxDepth, false, false, nesting, allowFast);
   return obj;
 }
 
 JSONObjectPtr JSONObject::CreateScanning(std::string_view text, int maxDepth,
                                          bool storeExcessLevels, bool strict) {
+  JSONNodeArena arena(ExpectedValues(text.size()));
+  ArenaScope scope(&arena);
   auto obj = std::make_shared<JSONObject>();
   obj->Parse(text, maxDepth, storeExcessLevels, strict, 0, false);
   return obj;
@@ -502,6 +705,28 @@ constexpr std::array<bool, 256> MakeTokenEnd() {
 }
 // Characters that end a scalar token of plain JSON.
 constexpr std::array<bool, 256> kTokenEnd = MakeTokenEnd();
+
+// The first '"' or '\\' in s[i, len), or len: eight bytes at a time.
+size_t FindQuoteOrBackslash(const char* s, size_t i, size_t len) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    for (; i + 8 <= len; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      const uint64_t q = w ^ (kOnes * '"');
+      const uint64_t b = w ^ (kOnes * '\\');
+      // A byte of q or b is zero where w holds the character; the lowest
+      // flagged byte is exact.
+      const uint64_t hit = ((q - kOnes) & ~q & kHigh) | ((b - kOnes) & ~b & kHigh);
+      if (hit) return i + static_cast<size_t>(std::countr_zero(hit)) / 8;
+    }
+  }
+  for (; i < len; ++i) {
+    if (s[i] == '"' || s[i] == '\\') return i;
+  }
+  return len;
+}
 }  // namespace
 
 // Single pass over well-formed text: builds the same tree that the
@@ -521,18 +746,19 @@ struct JSONObject::FastScan {
   }
 
   // pos at an opening quote; leaves pos after the closing one. A backslash
-  // skips the character after it.
-  bool SkipString() {
+  // skips the character after it; escaped tells whether there was one.
+  bool SkipString(bool& escaped) {
     size_t i = pos + 1;
-    while (i < len) {
-      char c = s[i];
-      if (c == '"') {
+    while (true) {
+      i = FindQuoteOrBackslash(s, i, len);
+      if (i >= len) return false;
+      if (s[i] == '"') {
         pos = i + 1;
         return true;
       }
-      i += c == '\\' ? 2 : 1;
+      escaped = true;
+      i += 2;
     }
-    return false;
   }
 
   bool Value(JSONObjectPtr& out, int nesting) {
@@ -540,23 +766,39 @@ struct JSONObject::FastScan {
     char c = s[pos];
     if (c == '[' || c == '{') {
       if (nesting + 1 >= kMaxParseNesting) return false;
-      out = std::make_shared<JSONObject>();
+      out = NewValue();
       return Container(*out, nesting + 1);
     }
     size_t start = pos;
     if (c == '"') {
-      if (!SkipString()) return false;
-    } else {
-      while (pos < len && !kTokenEnd[static_cast<unsigned char>(s[pos])])
-        ++pos;
-      if (pos == start) return false;
-      if (pos < len) {
-        char e = s[pos];
-        if (e == '[' || e == '{' || e == '"' || e == ':' || e == '\\') return false;
+      bool escaped = false;
+      if (!SkipString(escaped)) return false;
+      const size_t size = pos - start;
+      out = NewValue();
+      // Only the quoted number words are no string (ParseScalar reads them).
+      if (size != INFINITY_.size() && size != NEGINFINITY.size() && size != NaN.size()) {
+        const std::string_view inner(s + start + 1, size - 2);
+        if (escaped) {
+          out->str = Unescape(inner);
+        } else {
+          out->str.assign(inner);
+        }
+        out->type = Type::STRING;
+      } else {
+        out->ParseScalar(std::string_view(s + start, size));
       }
+      return true;
     }
-    out = std::make_shared<JSONObject>();
-    out->ParseScalar(std::string_view(s + start, pos - start));
+    while (pos < len && !kTokenEnd[static_cast<unsigned char>(s[pos])])
+      ++pos;
+    if (pos == start) return false;
+    if (pos < len) {
+      char e = s[pos];
+      if (e == '[' || e == '{' || e == '"' || e == ':' || e == '\\') return false;
+    }
+    out = NewValue();
+    const std::string_view token(s + start, pos - start);
+    if (!ReadShortInteger(token, *out)) out->ParseScalar(token);
     return true;
   }
 
@@ -575,7 +817,8 @@ struct JSONObject::FastScan {
         if (isObject) {
           if (pos >= len || s[pos] != '"') return false;
           size_t keyStart = pos + 1;
-          if (!SkipString()) return false;
+          bool escaped = false;
+          if (!SkipString(escaped)) return false;
           names.emplace_back(s + keyStart, pos - 1 - keyStart);
           SkipWhitespace();
           if (pos >= len || s[pos] != ':') return false;
@@ -609,7 +852,6 @@ struct JSONObject::FastScan {
     return true;
   }
 };
-
 void JSONObject::Parse(std::string_view text, int maxDepth, bool storeExcessLevels, bool strict,
                        int nesting, bool allowFast) {
   type = Type::NULL_;
@@ -631,6 +873,10 @@ void JSONObject::Parse(std::string_view text, int maxDepth, bool storeExcessLeve
       done = scan.Container(*this, nesting) && scan.pos == text.size();
     } catch (const ParseError&) {
       done = false;
+    } catch (...) {
+      children.resize(childMark);
+      names.resize(nameMark);
+      throw;
     }
     if (done) return;
     children.resize(childMark);
@@ -638,6 +884,12 @@ void JSONObject::Parse(std::string_view text, int maxDepth, bool storeExcessLeve
     type = Type::NULL_;
     list.reset();
     keys.reset();
+    // Nothing of the abandoned pass is held any more; the rest of this parse
+    // places its values on the heap (see tArena).
+    if (tArena) {
+      tArena->Seal();
+      tArena = nullptr;
+    }
   }
 
   if (nesting >= kMaxParseNesting) throw ParseError("nesting too deep");
@@ -670,7 +922,9 @@ void JSONObject::Parse(std::string_view text, int maxDepth, bool storeExcessLeve
       if (maxDepth != -1) {
         child = CreateNested(inner, childDepth, nesting + 1, allowFast);
       } else if (storeExcessLevels) {
-        child = CreateBakedObject(inner);
+        child = NewValue();
+        child->type = Type::BAKED;
+        child->str.assign(inner);
       }
       if (child) {
         if (isObject) keys->emplace_back(propName);
@@ -872,64 +1126,17 @@ std::string JSONObject::Print(bool pretty) const {
 
 std::string JSONObject::EncodeJsString(std::string_view s) {
   std::string out;
-  out.reserve(s.size());
-  AppendEncoded(out, s);
+  {
+    TextSink sink(out);
+    sink.Reserve(s.size());
+    WriteEncoded(sink, s);
+  }
   return out;
 }
 
 void JSONObject::Stringify(int depth, std::string& out, bool pretty) const {
-  if (depth > MAX_DEPTH) return;
-  const int childDepth = depth + 1;
-  switch (type) {
-    case Type::NULL_:
-      out += "null";
-      return;
-    case Type::STRING:
-      out += '"';
-      AppendEncoded(out, str);
-      out += '"';
-      return;
-    case Type::NUMBER:
-      AppendInt(out, n);
-      return;
-    case Type::FLOAT_NUMBER:
-      AppendFloat(out, f);
-      return;
-    case Type::BOOL:
-      out += b ? "true" : "false";
-      return;
-    case Type::BAKED:
-      out += str;
-      return;
-    case Type::LONG:
-      return;
-    case Type::OBJECT:
-    case Type::ARRAY:
-      break;
-  }
-  const bool isObject = type == Type::OBJECT;
-  const size_t count = list ? list->size() : 0;
-  out += isObject ? '{' : '[';
-  if (count > 0) {
-    if (pretty) out += '\n';
-    for (size_t i = 0; i < count; ++i) {
-      if (pretty) out.append(static_cast<size_t>(childDepth), '\t');
-      if (isObject) {
-        out += '"';
-        if (keys && i < keys->size()) out += (*keys)[i];
-        out += "\":";
-      }
-      (*list)[i]->Stringify(childDepth, out, pretty);
-      out += ',';
-      if (pretty) out += '\n';
-    }
-    out.resize(out.size() - (pretty ? 2 : 1));
-    if (pretty) {
-      out += '\n';
-      out.append(static_cast<size_t>(depth), '\t');
-    }
-  }
-  out += isObject ? '}' : ']';
+  TextSink sink(out);
+  WriteValue(*this, depth, sink, pretty);
 }
 
 }  // namespace mallowfen
