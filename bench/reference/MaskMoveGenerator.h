@@ -59,7 +59,7 @@ class MaskMoveGenerator {
     MaskMove* w = out;
     const std::uint64_t suited = hand & kSuited;
     const std::uint64_t jokerBits = hand & kJokers;
-    const int jokers = std::popcount(jokerBits);
+    const int jokers = static_cast<int>(((hand >> 52) & 1) + ((hand >> 53) & 1));
     const std::uint64_t beat = BeatingRanks(f);
     const std::uint64_t lock = f.suitLock ? kLowSuitBits * f.suitLock : kSuited;
     if (f.kind == 0 || f.kind == 1) {
@@ -153,7 +153,8 @@ class MaskMoveGenerator {
         const int bit = std::countr_zero(starts);
         const std::uint64_t run = (kLowSuitBits & ((std::uint64_t{1} << (4 * len)) - 1)) << bit;
         const std::uint64_t real = cards & run;
-        const int filled = len - std::popcount(real);
+        const std::uint64_t at = std::uint64_t{1} << bit;
+        const int filled = (zero & at) ? 0 : ((one & at) ? 1 : 2);
         const std::uint64_t jb =
             filled == 0 ? 0 : (filled == 2 ? jokerBits : jokerBits & (~jokerBits + 1));
         *w++ = {real | jb, 3, static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(filled),

@@ -55,6 +55,21 @@ constexpr std::uint64_t NumberMask(int number) {
 constexpr std::uint64_t kDia3Bit = Bit(BitOf(Const::DIA_3));
 constexpr std::uint64_t kSpade3Bit = Bit(BitOf(Const::SPADE_3));
 
+// The bit of every card id, for reading hands; 63 (never a card's) for ids
+// that are not a card.
+struct CardBits {
+  static constexpr int kIds = Const::JOKER_END + 1;
+  static constexpr int kNone = 63;
+  std::uint8_t bit[kIds] = {};
+  constexpr CardBits() {
+    for (int id = 0; id < kIds; ++id) {
+      const int b = BitOf(id);
+      bit[id] = static_cast<std::uint8_t>(b >= 0 && b < kSlotBit ? b : kNone);
+    }
+  }
+};
+constexpr CardBits kCardBits;
+
 // A hand read as a set: its suited cards and its jokers in hand order.
 struct Hand {
   std::uint64_t suited = 0;
@@ -501,21 +516,29 @@ struct MoveWriter {
   void Finish(DaifugoLogic::MoveList& list) const {
     list.count_ = static_cast<int>(at - list.moves_.data());
   }
+  // Every field is stored one by one: a record built whole on the stack and
+  // copied would be read back before its parts have landed.
   void Single(std::uint64_t bit) {
     DaifugoLogic::Move& m = *at++;
-    m = {};
     m.cards = bit;
+    m.slotPositions = 0;
     m.handType = HandType::SINGLE;
     m.count = 1;
     m.jokers = (bit & kJokerMask) ? 1 : 0;
+    m.suit = 0;
+    m.start = 0;
+    m.kakumei = false;
   }
   void Multi(std::uint64_t bits, int count) {
     DaifugoLogic::Move& m = *at++;
-    m = {};
     m.cards = bits;
+    m.slotPositions = 0;
     m.handType = HandType::MULTI;
     m.count = static_cast<std::uint8_t>(count);
-    m.jokers = static_cast<std::uint8_t>(std::popcount(bits & kJokerMask));
+    m.jokers = static_cast<std::uint8_t>(((bits >> kJoker1Bit) & 1) + ((bits >> kJoker2Bit) & 1));
+    m.suit = 0;
+    m.start = 0;
+    m.kakumei = false;
   }
   void Stairs(std::uint64_t bits, std::uint32_t slots, int suit, int start, int count,
               bool kakumei) {
@@ -524,7 +547,7 @@ struct MoveWriter {
     m.slotPositions = static_cast<std::uint16_t>(slots);
     m.handType = HandType::KAIDAN;
     m.count = static_cast<std::uint8_t>(count);
-    m.jokers = static_cast<std::uint8_t>(std::popcount(slots));
+    m.jokers = static_cast<std::uint8_t>(slots == 0 ? 0 : (slots & (slots - 1)) == 0 ? 1 : 2);
     m.suit = static_cast<std::uint8_t>(suit);
     m.start = static_cast<std::uint8_t>(start);
     m.kakumei = kakumei;
@@ -560,7 +583,8 @@ void MovesMulti(const FieldState& field, const Hand& hand, int minCnt, int maxCn
     const int shift = (std::countr_zero(groups) / 4) * 4;
     const int held = static_cast<int>((groups >> shift) & 0xF);
     groups &= ~(std::uint64_t{0xF} << shift);
-    const int m = std::popcount(static_cast<unsigned>(held)) + jokerCnt;
+    constexpr int kNibbleCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    const int m = kNibbleCount[held] + jokerCnt;
     if (m < minCnt) continue;
     const int top = std::min(maxCnt, m);
     for (int s = minCnt; s <= top; ++s) {
@@ -583,6 +607,40 @@ void MovesMulti(const FieldState& field, const Hand& hand, int minCnt, int maxCn
 // a joker start, where it may stand); from there the slots a run may take
 // are the gaps of the mask, and every length between the second card (and
 // the shortest allowed) and the first gap too many is a hand.
+// The suits (bit suit - 1) where MovesKaidan can find a hand, all four
+// looked at in one go: a card that beats the field with a second one close
+// enough for the jokers to bridge (every card of the shortest run, without
+// jokers), or with jokers a card high enough for a run that opens on one.
+unsigned StairsSuits(const FieldState& field, const Hand& hand, int minLen) {
+  minLen = Clamp(minLen, 3, 15);
+  const int m = field.handMinNumber;
+  std::uint64_t beating;
+  std::uint64_t top;  // positions 12 and 13
+  if (field.isKakumei) {
+    beating = m <= 1 ? 0 : (m >= 14 ? kSuitedMask : Bit((m - 1) * 4) - 1);
+    top = NumberMask(Const::NUMBER_3) | NumberMask(Const::NUMBER_4);
+  } else {
+    beating = m <= 0 ? kSuitedMask : (m >= 13 ? 0 : kSuitedMask & ~(Bit(m * 4) - 1));
+    top = NumberMask(Const::NUMBER_A) | NumberMask(Const::NUMBER_2);
+  }
+  const std::uint64_t c = hand.suited & beating;
+  std::uint64_t w = c;
+  if (hand.jokerCnt == 0) {
+    for (int i = 1; i < minLen && w; ++i)
+      w &= c >> (4 * i);
+  } else {
+    std::uint64_t near = 0;
+    for (int d = 1; d <= hand.jokerCnt + 1; ++d)
+      near |= c >> (4 * d);
+    w = (c & near) | (c & top);
+  }
+  w |= w >> 32;
+  w |= w >> 16;
+  w |= w >> 8;
+  w |= w >> 4;
+  return static_cast<unsigned>(w & 0xF);
+}
+
 void MovesKaidan(const FieldState& field, const Hand& hand, int suite, int minLen, int maxLen,
                  std::uint64_t mustHold, MoveWriter& w) {
   if (suite < Const::SUIT_SPADE || suite > Const::SUIT_DIA) return;
@@ -816,19 +874,23 @@ void DaifugoLogic::HandInfoList::AppendMoves(const MoveList& moves) {
     hand->handCardNum = m.count;
     hand->useJokerCnt = m.jokers;
     const auto at = static_cast<std::uint32_t>(first + i);
+    int* cards = hand->cardList.cards_.data();
     if (m.handType == HandType::KAIDAN) {
       const int base = m.suit * 100;
       const int step = m.kakumei ? -1 : 1;
       const int firstNumber = m.kakumei ? 14 - m.start : m.start;
       int number = firstNumber;
       for (int p = m.start; p < m.start + m.count; ++p, number += step)
-        hand->cardList.push_back((m.slotPositions >> p) & 1 ? Const::JOKER_ANY : base + number);
-      *key = Key{m.cards | (std::popcount(m.slotPositions) > 1 ? Key::kInexact : 0)};
+        *cards++ = (m.slotPositions >> p) & 1 ? Const::JOKER_ANY : base + number;
+      hand->cardList.size_ = m.count;
+      const bool twoSlots = (m.slotPositions & (m.slotPositions - 1)) != 0;
+      *key = Key{m.cards | (twoSlots ? Key::kInexact : 0)};
       firstCards |= (m.slotPositions >> m.start) & 1 ? kSlotMask : Bit(BitOf(base + firstNumber));
       kaidanleList_.push_back(at);
     } else {
       for (std::uint64_t bits = m.cards; bits; bits &= bits - 1)
-        hand->cardList.push_back(IdOfBit(std::countr_zero(bits)));
+        *cards++ = IdOfBit(std::countr_zero(bits));
+      hand->cardList.size_ = m.count;
       *key = Key{m.cards};
       firstCards |= m.cards & (~m.cards + 1);
       if (m.handType == HandType::MULTI) {
@@ -1175,10 +1237,10 @@ void FindSelectedFree(const FieldState& fieldIn, std::uint64_t handMask,
 std::uint64_t DaifugoLogic::HandMask(std::span<const int> cards) {
   std::uint64_t bits = 0;
   for (int id : cards) {
-    const int bit = BitOf(id);
-    if (bit >= 0 && bit < kSlotBit) bits |= Bit(bit);
+    const unsigned at = static_cast<unsigned>(id);
+    bits |= Bit(at < CardBits::kIds ? kCardBits.bit[at] : CardBits::kNone);
   }
-  return bits;
+  return bits & ~Bit(CardBits::kNone);
 }
 
 void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t handMask,
@@ -1201,8 +1263,10 @@ void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t ha
         break;
       }
       MovesSingles(free, hand, w);
-      for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit)
-        MovesKaidan(free, hand, suit, 3, 15, 0, w);
+      const unsigned suits = StairsSuits(free, hand, 3);
+      for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
+        if (suits & (1u << (suit - 1))) MovesKaidan(free, hand, suit, 3, 15, 0, w);
+      }
       MovesMulti(free, hand, 2, 6, w);
       break;
     }
@@ -1215,11 +1279,15 @@ void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t ha
     case HandType::MULTI:
       MovesMulti(field, hand, field.handCardNum, field.handCardNum, w);
       break;
-    case HandType::KAIDAN:
+    case HandType::KAIDAN: {
       // Locks do not apply to stairs.
-      for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit)
-        MovesKaidan(field, hand, suit, field.handCardNum, field.handCardNum, 0, w);
+      const unsigned suits = StairsSuits(field, hand, field.handCardNum);
+      for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
+        if (suits & (1u << (suit - 1)))
+          MovesKaidan(field, hand, suit, field.handCardNum, field.handCardNum, 0, w);
+      }
       break;
+    }
     default:
       break;
   }

@@ -32,6 +32,8 @@ class DaifugoLogic {
 
   using HandType = DaifugoConst::HandType;
 
+  class HandInfoList;
+
   // The longest hand there can be: stairs over all 15 positions.
   static constexpr int MAX_HAND_CARDS = 15;
 
@@ -59,6 +61,7 @@ class DaifugoLogic {
     friend bool operator==(const CardList& a, const CardList& b);
 
    private:
+    friend class HandInfoList;  // fills the hands it appends in place
     std::array<int, MAX_HAND_CARDS> cards_{};
     std::uint8_t size_ = 0;
   };
