@@ -710,17 +710,42 @@ void MovesKaidan(const FieldState& field, const Hand& hand, int suite, int minLe
 
 namespace {
 
-std::int64_t SortKey(int id) {
+constexpr std::int64_t SortKeyOf(int id) {
   // Ids above 1000 (the jokers) go last, by id; the others by number, then
   // suit, exactly as (a % 100 - b % 100) * 100 + (a / 100 - b / 100).
   if (id > Const::JOKER_ANY) return (std::int64_t{1} << 40) + id;
   return std::int64_t{id % 100} * 100 + id / 100;
 }
 
+// SortKeyOf of the ids 0..1000, looked up (a hand is sorted after every play).
+struct SortKeys {
+  std::uint16_t key[Const::JOKER_ANY + 1] = {};
+  constexpr SortKeys() {
+    for (int id = 0; id <= Const::JOKER_ANY; ++id)
+      key[id] = static_cast<std::uint16_t>(SortKeyOf(id));
+  }
+};
+constexpr SortKeys kSortKeys;
+
+std::int64_t SortKey(int id) {
+  const unsigned at = static_cast<unsigned>(id);
+  return at <= static_cast<unsigned>(Const::JOKER_ANY) ? kSortKeys.key[at] : SortKeyOf(id);
+}
+
 // Sorts card ids by SortKey, stable, in place: for short lists (a hand).
 template <class List>
 void InsertionSortByKey(List& cardList) {
-  for (std::size_t i = 1; i < cardList.size(); ++i) {
+  // Most hands are in order already (a play only takes cards out).
+  std::size_t i = 1;
+  if (cardList.size() > 1) {
+    std::int64_t previous = SortKey(cardList[0]);
+    for (; i < cardList.size(); ++i) {
+      const std::int64_t key = SortKey(cardList[i]);
+      if (key < previous) break;
+      previous = key;
+    }
+  }
+  for (; i < cardList.size(); ++i) {
     const int id = cardList[i];
     const std::int64_t key = SortKey(id);
     std::size_t j = i;
