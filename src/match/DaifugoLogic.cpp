@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "match/HandInfoListAccess.h"
-
 namespace mallowfen::daifugo {
 
 namespace {

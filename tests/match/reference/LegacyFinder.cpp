@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "match/HandInfoListAccess.h"
-
 namespace mallowfen::daifugo::legacy {
 
 namespace {
