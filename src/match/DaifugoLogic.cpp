@@ -5,15 +5,6 @@
 
 namespace mallowfen::daifugo {
 
-// The finder's way to the list's unchecked append.
-struct HandInfoListAccess {
-  using Key = DaifugoLogic::HandInfoList::Key;
-  static DaifugoLogic::HandInfo& BeginNew(DaifugoLogic::HandInfoList& list) {
-    return list.BeginNew();
-  }
-  static void CommitNew(DaifugoLogic::HandInfoList& list, const Key& key) { list.CommitNew(key); }
-};
-
 namespace {
 
 using Const = DaifugoConst;
@@ -62,6 +53,21 @@ constexpr std::uint64_t NumberMask(int number) {
 constexpr std::uint64_t kDia3Bit = Bit(BitOf(Const::DIA_3));
 constexpr std::uint64_t kSpade3Bit = Bit(BitOf(Const::SPADE_3));
 
+// The bit of every card id, for reading hands; 63 (never a card's) for ids
+// that are not a card.
+struct CardBits {
+  static constexpr int kIds = Const::JOKER_END + 1;
+  static constexpr int kNone = 63;
+  std::uint8_t bit[kIds] = {};
+  constexpr CardBits() {
+    for (int id = 0; id < kIds; ++id) {
+      const int b = BitOf(id);
+      bit[id] = static_cast<std::uint8_t>(b >= 0 && b < kSlotBit ? b : kNone);
+    }
+  }
+};
+constexpr CardBits kCardBits;
+
 // A hand read as a set: its suited cards and its jokers in hand order.
 struct Hand {
   std::uint64_t suited = 0;
@@ -82,6 +88,14 @@ Hand ReadHand(std::span<const int> cards) {
     const int bit = BitOf(id);
     if (bit >= 0 && bit < kSlotBit) bits |= Bit(bit);
   }
+  Hand hand;
+  hand.suited = bits & kSuitedMask;
+  if (bits & Bit(kJoker1Bit)) hand.jokers[hand.jokerCnt++] = Const::JOKER_1;
+  if (bits & Bit(kJoker2Bit)) hand.jokers[hand.jokerCnt++] = Const::JOKER_2;
+  return hand;
+}
+
+Hand HandOfMask(std::uint64_t bits) {
   Hand hand;
   hand.suited = bits & kSuitedMask;
   if (bits & Bit(kJoker1Bit)) hand.jokers[hand.jokerCnt++] = Const::JOKER_1;
@@ -173,9 +187,7 @@ bool IsMultiple(std::span<const int> cards) {
 }
 
 HandInfoListAccess::Key MakeKey(std::uint64_t bits) {
-  HandInfoListAccess::Key key;
-  key.cards = bits;
-  return key;
+  return HandInfoListAccess::MakeKey(bits);
 }
 
 // Where the finder's hands go: the list, and whether it held no multiple
@@ -342,8 +354,8 @@ void EmitKaidan(const FieldState& field, const Hand& hand, int suite, int minLen
           h.handCardNum = length;
           for (int p = j; p <= l; ++p)
             h.AddCard(pos[p] != 0 ? pos[p] : Const::JOKER_ANY);
-          HandInfoListAccess::Key key = MakeKey(bits | (slots > 0 ? kSlotMask : 0));
-          key.exact = slots <= 1;
+          const HandInfoListAccess::Key key =
+              HandInfoListAccess::MakeKey(bits | (slots > 0 ? kSlotMask : 0), slots <= 1);
           HandInfoListAccess::CommitNew(sink.out, key);
         }
       }
@@ -387,17 +399,351 @@ void EmitSingles(const FieldState& field, const Hand& hand, HandInfoList& out) {
 
 constexpr auto kAcceptAll = [](std::uint64_t, int) { return true; };
 
-std::int64_t SortKey(int id) {
+// --- Move generation: the search with nothing selected, on masks ---
+
+// The 13 cards of one suit as a number mask (bit n - 1 for number n), and
+// back: every fourth bit gathered into the low bits, or spread out again.
+constexpr std::uint32_t NumbersOfSuit(std::uint64_t suited, int suit) {
+  std::uint64_t x = (suited >> (suit - 1)) & 0x1111111111111ull;
+  x = (x | x >> 3) & 0x0303030303030303ull;
+  x = (x | x >> 6) & 0x000F000F000F000Full;
+  x = (x | x >> 12) & 0x000000FF000000FFull;
+  x = (x | x >> 24) & 0xFFFFull;
+  return static_cast<std::uint32_t>(x);
+}
+constexpr std::uint64_t CardsOfSuit(std::uint32_t numbers, int suit) {
+  std::uint64_t x = numbers & 0x1FFFu;
+  x = (x | x << 24) & 0x000000FF000000FFull;
+  x = (x | x << 12) & 0x000F000F000F000Full;
+  x = (x | x << 6) & 0x0303030303030303ull;
+  x = (x | x << 3) & 0x1111111111111111ull;
+  return x << (suit - 1);
+}
+static_assert(NumbersOfSuit(CardsOfSuit(0x1ABC, 3), 3) == 0x1ABC);
+static_assert(CardsOfSuit(1u << 12, 4) == Bit(BitOf(Const::DIA_2)));
+
+// Positions 0..14 of a stairs hand mirrored (p to 14 - p).
+struct ReverseTable {
+  std::uint8_t byte[256] = {};
+  constexpr ReverseTable() {
+    for (int i = 0; i < 256; ++i) {
+      int r = 0;
+      for (int b = 0; b < 8; ++b)
+        r |= ((i >> b) & 1) << (7 - b);
+      byte[i] = static_cast<std::uint8_t>(r);
+    }
+  }
+};
+constexpr ReverseTable kReverse;
+constexpr std::uint32_t Mirror15(std::uint32_t x) {
+  const std::uint32_t r16 =
+      static_cast<std::uint32_t>(kReverse.byte[x & 0xFF]) << 8 | kReverse.byte[(x >> 8) & 0xFF];
+  return r16 >> 1;
+}
+static_assert(Mirror15(1u << 1) == 1u << 13);
+
+// The multiples of one number group, in the order of the combination loop
+// over its cards in hand order and then the jokers: for every set of suits
+// held (a nibble), every count of jokers held (0..2) and every size (2..6),
+// the chosen suits and jokers of each combination.
+struct MultiTable {
+  struct Entry {
+    std::uint8_t suits;   // nibble of the group's suits taken
+    std::uint8_t jokers;  // bit 0 the first held joker, bit 1 the second
+  };
+  Entry entries[4096] = {};
+  std::uint16_t from[16][3][8] = {};  // [suits held][jokers held][size] .. [size + 1]
+  constexpr MultiTable() {
+    int n = 0;
+    for (int held = 0; held < 16; ++held) {
+      for (int j = 0; j < 3; ++j) {
+        int arr[6] = {};  // suit bit of each group card, or -1 - joker index
+        int k = 0;
+        for (int b = 0; b < 4; ++b) {
+          if (held & (1 << b)) arr[k++] = b;
+        }
+        for (int q = 0; q < j; ++q)
+          arr[k++] = -1 - q;
+        for (int s = 0; s < 8; ++s) {
+          from[held][j][s] = static_cast<std::uint16_t>(n);
+          if (s < 2 || s > k) continue;
+          int idx[6] = {};
+          for (int i = 0; i < s; ++i)
+            idx[i] = i;
+          while (true) {
+            Entry e{};
+            for (int i = 0; i < s; ++i) {
+              const int a = arr[idx[i]];
+              if (a >= 0) {
+                e.suits = static_cast<std::uint8_t>(e.suits | (1 << a));
+              } else {
+                e.jokers = static_cast<std::uint8_t>(e.jokers | (1 << (-1 - a)));
+              }
+            }
+            entries[n++] = e;
+            int i = s - 1;
+            while (i >= 0 && idx[i] == k - s + i)
+              --i;
+            if (i < 0) break;
+            ++idx[i];
+            for (int q = i + 1; q < s; ++q)
+              idx[q] = idx[q - 1] + 1;
+          }
+        }
+      }
+    }
+  }
+  std::span<const Entry> Of(int held, int jokers, int size) const {
+    return {entries + from[held][jokers][size], entries + from[held][jokers][size + 1]};
+  }
+};
+constexpr MultiTable kMultiTable;
+
+}  // namespace
+
+// Writes moves into a list without bounds checks: no search exceeds the
+// capacity the list is given on its first use.
+struct MoveWriter {
+  DaifugoLogic::Move* at;
+  explicit MoveWriter(DaifugoLogic::MoveList& list) {
+    if (list.moves_.size() < static_cast<std::size_t>(DaifugoLogic::MoveList::kCapacity))
+      list.moves_.resize(DaifugoLogic::MoveList::kCapacity);
+    list.count_ = 0;
+    at = list.moves_.data();
+  }
+  void Finish(DaifugoLogic::MoveList& list) const {
+    list.count_ = static_cast<int>(at - list.moves_.data());
+  }
+  // Every field is stored one by one: a record built whole on the stack and
+  // copied would be read back before its parts have landed.
+  void Single(std::uint64_t bit) {
+    DaifugoLogic::Move& m = *at++;
+    m.cards = bit;
+    m.slotPositions = 0;
+    m.handType = HandType::SINGLE;
+    m.count = 1;
+    m.jokers = (bit & kJokerMask) ? 1 : 0;
+    m.suit = 0;
+    m.start = 0;
+    m.kakumei = false;
+  }
+  void Multi(std::uint64_t bits, int count) {
+    DaifugoLogic::Move& m = *at++;
+    m.cards = bits;
+    m.slotPositions = 0;
+    m.handType = HandType::MULTI;
+    m.count = static_cast<std::uint8_t>(count);
+    m.jokers = static_cast<std::uint8_t>(((bits >> kJoker1Bit) & 1) + ((bits >> kJoker2Bit) & 1));
+    m.suit = 0;
+    m.start = 0;
+    m.kakumei = false;
+  }
+  void Stairs(std::uint64_t bits, std::uint32_t slots, int suit, int start, int count,
+              bool kakumei) {
+    DaifugoLogic::Move& m = *at++;
+    m.cards = bits | (slots ? kSlotMask : 0);
+    m.slotPositions = static_cast<std::uint16_t>(slots);
+    m.handType = HandType::KAIDAN;
+    m.count = static_cast<std::uint8_t>(count);
+    m.jokers = static_cast<std::uint8_t>(slots == 0 ? 0 : (slots & (slots - 1)) == 0 ? 1 : 2);
+    m.suit = static_cast<std::uint8_t>(suit);
+    m.start = static_cast<std::uint8_t>(start);
+    m.kakumei = kakumei;
+  }
+};
+
+namespace {
+
+void MovesSingles(const FieldState& field, const Hand& hand, MoveWriter& w) {
+  const Validity valid = ValidFor(field);
+  for (std::uint64_t suited = hand.suited & valid.suited; suited; suited &= suited - 1)
+    w.Single(suited & (~suited + 1));
+  if (!valid.jokers) return;
+  for (int i = 0; i < hand.jokerCnt; ++i)
+    w.Single(Bit(BitOf(hand.jokers[i])));
+}
+
+// The multiples EmitMulti lists with nothing to filter, from the table.
+void MovesMulti(const FieldState& field, const Hand& hand, int minCnt, int maxCnt, MoveWriter& w) {
+  minCnt = Clamp(minCnt, 2, 6);
+  maxCnt = Clamp(maxCnt, 2, 6);
+  const Validity valid = ValidFor(field);
+  const std::uint64_t suited = hand.suited & valid.suited;
+  const int jokerCnt = valid.jokers ? hand.jokerCnt : 0;
+  std::uint64_t jokerBits[4] = {0, 0, 0, 0};  // by the table's joker bits
+  if (jokerCnt >= 1) jokerBits[1] = Bit(BitOf(hand.jokers[0]));
+  if (jokerCnt >= 2) {
+    jokerBits[2] = Bit(BitOf(hand.jokers[1]));
+    jokerBits[3] = jokerBits[1] | jokerBits[2];
+  }
+  bool jokerPairDone = false;
+  for (std::uint64_t groups = suited; groups;) {
+    const int shift = (std::countr_zero(groups) / 4) * 4;
+    const int held = static_cast<int>((groups >> shift) & 0xF);
+    groups &= ~(std::uint64_t{0xF} << shift);
+    constexpr int kNibbleCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    const int m = kNibbleCount[held] + jokerCnt;
+    if (m < minCnt) continue;
+    const int top = std::min(maxCnt, m);
+    for (int s = minCnt; s <= top; ++s) {
+      for (const MultiTable::Entry& e : kMultiTable.Of(held, jokerCnt, s)) {
+        if (e.suits == 0) {
+          // Only the joker pair can come twice (once per number, once alone).
+          if (jokerPairDone) continue;
+          jokerPairDone = true;
+        }
+        w.Multi((std::uint64_t{e.suits} << shift) | jokerBits[e.jokers], s);
+      }
+    }
+  }
+  if (jokerCnt >= minCnt && !jokerPairDone) w.Multi(jokerBits[3], jokerCnt);
+}
+
+// The stairs EmitKaidan lists of one suit, with `mustHold` (bits) in each
+// when it is not 0. Runs are found on the suit's position mask: a start is
+// tried only where a second card follows within the jokers' reach (or, for
+// a joker start, where it may stand); from there the slots a run may take
+// are the gaps of the mask, and every length between the second card (and
+// the shortest allowed) and the first gap too many is a hand.
+// The suits (bit suit - 1) where MovesKaidan can find a hand, all four
+// looked at in one go: a card that beats the field with a second one close
+// enough for the jokers to bridge (every card of the shortest run, without
+// jokers), or with jokers a card high enough for a run that opens on one.
+unsigned StairsSuits(const FieldState& field, const Hand& hand, int minLen) {
+  minLen = Clamp(minLen, 3, 15);
+  const int m = field.handMinNumber;
+  std::uint64_t beating;
+  std::uint64_t top;  // positions 12 and 13
+  if (field.isKakumei) {
+    beating = m <= 1 ? 0 : (m >= 14 ? kSuitedMask : Bit((m - 1) * 4) - 1);
+    top = NumberMask(Const::NUMBER_3) | NumberMask(Const::NUMBER_4);
+  } else {
+    beating = m <= 0 ? kSuitedMask : (m >= 13 ? 0 : kSuitedMask & ~(Bit(m * 4) - 1));
+    top = NumberMask(Const::NUMBER_A) | NumberMask(Const::NUMBER_2);
+  }
+  const std::uint64_t c = hand.suited & beating;
+  std::uint64_t w = c;
+  if (hand.jokerCnt == 0) {
+    for (int i = 1; i < minLen && w; ++i)
+      w &= c >> (4 * i);
+  } else {
+    std::uint64_t near = 0;
+    for (int d = 1; d <= hand.jokerCnt + 1; ++d)
+      near |= c >> (4 * d);
+    w = (c & near) | (c & top);
+  }
+  w |= w >> 32;
+  w |= w >> 16;
+  w |= w >> 8;
+  w |= w >> 4;
+  return static_cast<unsigned>(w & 0xF);
+}
+
+void MovesKaidan(const FieldState& field, const Hand& hand, int suite, int minLen, int maxLen,
+                 std::uint64_t mustHold, MoveWriter& w) {
+  if (suite < Const::SUIT_SPADE || suite > Const::SUIT_DIA) return;
+  minLen = Clamp(minLen, 3, 15);
+  maxLen = Clamp(maxLen, 3, 15);
+  const bool kakumei = field.isKakumei;
+  const int minNumber = field.handMinNumber;
+  // Numbers that beat the field: n > m, or n < m under revolution.
+  std::uint32_t beating;
+  if (kakumei) {
+    beating = minNumber <= 1 ? 0 : (minNumber > 14 ? 0x1FFFu : (1u << (minNumber - 1)) - 1);
+  } else {
+    beating = minNumber < 0 ? 0x1FFFu : (minNumber >= 13 ? 0 : 0x1FFFu & ~((1u << minNumber) - 1));
+  }
+  const std::uint32_t numbers = NumbersOfSuit(hand.suited, suite) & beating;
+  if (numbers == 0) return;
+  const std::uint32_t held = kakumei ? Mirror15(numbers << 1) : numbers << 1;  // by position
+  const int jokers = hand.jokerCnt;
+  const int lo = std::countr_zero(held);
+  const int hi = 31 - std::countl_zero(held);
+  const int end = std::min(hi + jokers, 14);
+  const int start = lo - std::max(0, hi + jokers - 14);
+  if (start >= end) return;
+  const int lastStart = end - minLen + 1;  // a run from later is too short
+  if (lastStart < 0) return;
+  const std::uint32_t startsAllowed = (2u << lastStart) - 1;
+  // Held starts with a second card at most `jokers` gaps away.
+  std::uint32_t follow = 0;
+  for (int d = 1; d <= jokers + 1; ++d)
+    follow |= held >> d;
+  std::uint32_t starts = held & follow & startsAllowed;
+  // Joker starts: positions 11.. that the field lets a joker open.
+  if (jokers > 0) {
+    for (int j = std::max(start, 11); j < end && j <= lastStart; ++j) {
+      if (!(held & (1u << j)) && EmptyStartBeats(field, j)) starts |= 1u << j;
+    }
+  }
+  const std::uint32_t gaps = ~held & 0x7FFFu;
+  for (; starts; starts &= starts - 1) {
+    const int j = std::countr_zero(starts);
+    const bool startsOnJoker = !(held & (1u << j));
+    int left = jokers - (startsOnJoker ? 1 : 0);
+    // The last position the run can reach: before the gap it cannot fill.
+    std::uint32_t after = gaps & ~((2u << j) - 1);
+    while (left-- > 0 && after)
+      after &= after - 1;
+    int last = after ? std::countr_zero(after) - 1 : 14;
+    last = std::min({last, end, j + maxLen - 1});
+    // The second card of the run: the first length with two real cards.
+    // (A run that opens on a joker counts the slot as its first card.)
+    const std::uint32_t realFrom = held & ~((1u << j) - 1);
+    const int secondAt = std::countr_zero(startsOnJoker ? realFrom : realFrom & (realFrom - 1));
+    int first = std::max(j + minLen - 1, secondAt);
+    if (startsOnJoker) first = std::max(first, 14);  // opens on a joker only to the top
+    for (int l = first; l <= last; ++l) {
+      const std::uint32_t range = (2u << l) - (1u << j);
+      const std::uint32_t slots = range & gaps;
+      const std::uint32_t real = range & held;
+      const std::uint64_t bits = CardsOfSuit(kakumei ? Mirror15(real) >> 1 : real >> 1, suite);
+      if (mustHold && !(bits & mustHold)) continue;
+      w.Stairs(bits, slots, suite, j, l - j + 1, kakumei);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::int64_t SortKeyOf(int id) {
   // Ids above 1000 (the jokers) go last, by id; the others by number, then
   // suit, exactly as (a % 100 - b % 100) * 100 + (a / 100 - b / 100).
   if (id > Const::JOKER_ANY) return (std::int64_t{1} << 40) + id;
   return std::int64_t{id % 100} * 100 + id / 100;
 }
 
+// SortKeyOf of the ids 0..1000, looked up (a hand is sorted after every play).
+struct SortKeys {
+  std::uint16_t key[Const::JOKER_ANY + 1] = {};
+  constexpr SortKeys() {
+    for (int id = 0; id <= Const::JOKER_ANY; ++id)
+      key[id] = static_cast<std::uint16_t>(SortKeyOf(id));
+  }
+};
+constexpr SortKeys kSortKeys;
+
+std::int64_t SortKey(int id) {
+  const unsigned at = static_cast<unsigned>(id);
+  return at <= static_cast<unsigned>(Const::JOKER_ANY) ? kSortKeys.key[at] : SortKeyOf(id);
+}
+
 // Sorts card ids by SortKey, stable, in place: for short lists (a hand).
 template <class List>
 void InsertionSortByKey(List& cardList) {
-  for (std::size_t i = 1; i < cardList.size(); ++i) {
+  // Most hands are in order already (a play only takes cards out).
+  std::size_t i = 1;
+  if (cardList.size() > 1) {
+    std::int64_t previous = SortKey(cardList[0]);
+    for (; i < cardList.size(); ++i) {
+      const std::int64_t key = SortKey(cardList[i]);
+      if (key < previous) break;
+      previous = key;
+    }
+  }
+  for (; i < cardList.size(); ++i) {
     const int id = cardList[i];
     const std::int64_t key = SortKey(id);
     std::size_t j = i;
@@ -465,20 +811,40 @@ bool DaifugoLogic::HandInfo::isMatch(std::span<const int> selected) const {
   return jokers == useJokerCnt;
 }
 
+// --- Move ---
+
+DaifugoLogic::HandInfo DaifugoLogic::Move::ToHandInfo() const {
+  HandInfo h;
+  h.handType = handType;
+  h.handCardNum = count;
+  h.useJokerCnt = jokers;
+  if (handType == HandType::KAIDAN) {
+    for (int p = start; p < start + count; ++p) {
+      const int number = kakumei ? 14 - p : p;
+      h.cardList.push_back((slotPositions >> p) & 1 ? Const::JOKER_ANY : suit * 100 + number);
+    }
+    return h;
+  }
+  for (std::uint64_t bits = cards; bits; bits &= bits - 1)
+    h.cardList.push_back(IdOfBit(std::countr_zero(bits)));
+  return h;
+}
+
 // --- HandInfoList ---
 
 DaifugoLogic::HandInfoList::Key DaifugoLogic::HandInfoList::KeyOf(std::span<const int> cards) {
-  Key key;
+  std::uint64_t bits = 0;
+  std::uint64_t flags = 0;
   for (int id : cards) {
     const int bit = BitOf(id);
     if (bit < 0) {
-      key.known = key.exact = false;
+      flags |= Key::kUnknown | Key::kInexact;
       continue;
     }
-    if (key.cards & Bit(bit)) key.exact = false;
-    key.cards |= Bit(bit);
+    if (bits & Bit(bit)) flags |= Key::kInexact;
+    bits |= Bit(bit);
   }
-  return key;
+  return Key{bits | flags};
 }
 
 void DaifugoLogic::HandInfoList::Append(const HandInfo& hand, const Key& key) {
@@ -490,8 +856,8 @@ void DaifugoLogic::HandInfoList::CommitNew(const Key& key) {
   const auto at = static_cast<std::uint32_t>(handList_.size() - 1);
   const HandInfo& hand = handList_.back();
   handKeys_.push_back(key);
-  if (key.known) {
-    allCards_ |= key.cards;
+  if (key.known()) {
+    allCards_ |= key.cards();
   } else {
     allCardsKnown_ = false;
   }
@@ -516,6 +882,52 @@ void DaifugoLogic::HandInfoList::CommitNew(const Key& key) {
   }
 }
 
+void DaifugoLogic::HandInfoList::AppendMoves(const MoveList& moves) {
+  const std::size_t first = handList_.size();
+  const std::size_t n = static_cast<std::size_t>(moves.Count());
+  handList_.resize(first + n);
+  handKeys_.resize(first + n);
+  HandInfo* hand = handList_.data() + first;
+  Key* key = handKeys_.data() + first;
+  std::uint64_t firstCards = 0;
+  std::uint64_t allCards = 0;
+  for (std::size_t i = 0; i < n; ++i, ++hand, ++key) {
+    const Move& m = moves[i];
+    hand->handType = m.handType;
+    hand->handCardNum = m.count;
+    hand->useJokerCnt = m.jokers;
+    const auto at = static_cast<std::uint32_t>(first + i);
+    int* cards = hand->cardList.cards_.data();
+    if (m.handType == HandType::KAIDAN) {
+      const int base = m.suit * 100;
+      const int step = m.kakumei ? -1 : 1;
+      const int firstNumber = m.kakumei ? 14 - m.start : m.start;
+      int number = firstNumber;
+      for (int p = m.start; p < m.start + m.count; ++p, number += step)
+        *cards++ = (m.slotPositions >> p) & 1 ? Const::JOKER_ANY : base + number;
+      hand->cardList.size_ = m.count;
+      const bool twoSlots = (m.slotPositions & (m.slotPositions - 1)) != 0;
+      *key = Key{m.cards | (twoSlots ? Key::kInexact : 0)};
+      firstCards |= (m.slotPositions >> m.start) & 1 ? kSlotMask : Bit(BitOf(base + firstNumber));
+      kaidanleList_.push_back(at);
+    } else {
+      for (std::uint64_t bits = m.cards; bits; bits &= bits - 1)
+        *cards++ = IdOfBit(std::countr_zero(bits));
+      hand->cardList.size_ = m.count;
+      *key = Key{m.cards};
+      firstCards |= m.cards & (~m.cards + 1);
+      if (m.handType == HandType::MULTI) {
+        multiList_.push_back(at);
+      } else {
+        singleList_.push_back(at);
+      }
+    }
+    allCards |= m.cards;
+  }
+  firstCards_ |= firstCards;
+  allCards_ |= allCards;
+}
+
 void DaifugoLogic::HandInfoList::Add(const HandInfo& hand) {
   switch (hand.handType) {
     case HandType::MULTI: {
@@ -526,8 +938,8 @@ void DaifugoLogic::HandInfoList::Add(const HandInfo& hand) {
         const HandInfo& other = handList_[at];
         const Key& otherKey = handKeys_[at];
         if (other.handCardNum != sorted.handCardNum) continue;
-        if (key.exact && otherKey.exact) {
-          if (otherKey.cards == key.cards) return;
+        if (key.exact() && otherKey.exact()) {
+          if (otherKey.cards() == key.cards()) return;
         } else if (other.cardList == sorted.cardList) {
           return;
         }
@@ -606,9 +1018,10 @@ bool DaifugoLogic::HandInfoList::Contains(std::span<const int> cardIds) const {
   }
   for (std::size_t i = 0; i < handList_.size(); ++i) {
     const Key& key = handKeys_[i];
-    if (known && key.known) {
-      const int slots = (key.cards & kSlotMask) ? 1 : 0;
-      if (ContainsSelection(key.cards & ~kSlotMask, slots, wanted)) return true;
+    if (known && key.known()) {
+      const std::uint64_t cards = key.cards();
+      const int slots = (cards & kSlotMask) ? 1 : 0;
+      if (ContainsSelection(cards & ~kSlotMask, slots, wanted)) return true;
     } else if (handList_[i].Contains(cardIds)) {
       return true;
     }
@@ -706,14 +1119,14 @@ void DaifugoLogic::FindAllKaidanHand(const FieldState& field, std::span<const in
   }
 }
 
-void DaifugoLogic::FindSelectableCards(const FieldState& field, std::span<const int> deck,
-                                       std::vector<int>* selectedCardList, HandInfoList& out) {
-  if (field.handType == HandType::FREE) {
-    FindSelectableCardsFree(field, deck, selectedCardList, out);
-    return;
-  }
+namespace {
+
+// The searches with a selection, on the hand's mask: the hands that hold the
+// selected cards.
+void FindSelectedFollow(const FieldState& field, std::uint64_t handMask,
+                        std::vector<int>* selectedCardList, HandInfoList& out) {
   out.Clear();
-  const Hand hand = ReadHand(deck);
+  const Hand hand = HandOfMask(handMask);
   if (field.handType == HandType::SPADE3) {
     // Only the spade 3 answers a lone joker, whatever is selected.
     if (hand.suited & kSpade3Bit) out.Add(Single(Const::SPADE_3));
@@ -731,7 +1144,7 @@ void DaifugoLogic::FindSelectableCards(const FieldState& field, std::span<const 
     case HandType::SINGLE:
       if (selected.empty()) {
         EmitSingles(field, hand, out);
-      } else if (CheckValidCard(field, selected[0])) {
+      } else if (DaifugoLogic::CheckValidCard(field, selected[0])) {
         out.Add(Single(selected[0]));
       }
       return;
@@ -750,10 +1163,10 @@ void DaifugoLogic::FindSelectableCards(const FieldState& field, std::span<const 
   }
 }
 
-void DaifugoLogic::FindSelectableCardsFree(const FieldState& fieldIn, std::span<const int> deck,
-                                           std::vector<int>* selectedCardList, HandInfoList& out) {
+void FindSelectedFree(const FieldState& fieldIn, std::uint64_t handMask,
+                      std::vector<int>* selectedCardList, HandInfoList& out) {
   out.Clear();
-  const Hand hand = ReadHand(deck);
+  const Hand hand = HandOfMask(handMask);
   FieldState field = fieldIn;
   field.handType = HandType::FREE;
   // The first play of the match must hold the diamond 3. A player who does
@@ -810,9 +1223,9 @@ void DaifugoLogic::FindSelectableCardsFree(const FieldState& fieldIn, std::span<
     stairsOn = true;
   }
 
-  if (multiOn && k + 1 <= static_cast<std::size_t>(MAX_HAND_CARDS)) {
+  if (multiOn && k + 1 <= static_cast<std::size_t>(DaifugoLogic::MAX_HAND_CARDS)) {
     const std::uint64_t others = hand.Bits() & ~selectedBits;
-    int cards[MAX_HAND_CARDS + 1];
+    int cards[DaifugoLogic::MAX_HAND_CARDS + 1];
     for (std::size_t i = 0; i < k; ++i)
       cards[i + 1] = selection[i];
     std::uint64_t rest = others;
@@ -840,6 +1253,101 @@ void DaifugoLogic::FindSelectableCardsFree(const FieldState& fieldIn, std::span<
       }
     }
   }
+}
+
+}  // namespace
+
+std::uint64_t DaifugoLogic::HandMask(std::span<const int> cards) {
+  std::uint64_t bits = 0;
+  for (int id : cards) {
+    const unsigned at = static_cast<unsigned>(id);
+    bits |= Bit(at < CardBits::kIds ? kCardBits.bit[at] : CardBits::kNone);
+  }
+  return bits & ~Bit(CardBits::kNone);
+}
+
+void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t handMask,
+                                       MoveList& out) {
+  MoveWriter w(out);
+  const Hand hand = HandOfMask(handMask);
+  switch (field.handType) {
+    case HandType::FREE: {
+      FieldState free = field;
+      // A player without the diamond 3 leads freely on the first turn.
+      if (free.isFirstTurn && !(hand.suited & kDia3Bit)) free.isFirstTurn = false;
+      if (free.isFirstTurn) {
+        // As if the diamond 3 were selected: it alone, the pairs with it
+        // (a 3 or a joker beside it), the diamond stairs through it.
+        w.Single(kDia3Bit);
+        const std::uint64_t threes = NumberMask(Const::NUMBER_3) | kJokerMask;
+        for (std::uint64_t rest = hand.Bits() & threes & ~kDia3Bit; rest; rest &= rest - 1)
+          w.Multi((rest & (~rest + 1)) | kDia3Bit, 2);
+        MovesKaidan(free, hand, Const::SUIT_DIA, 3, 15, kDia3Bit, w);
+        break;
+      }
+      MovesSingles(free, hand, w);
+      const unsigned suits = StairsSuits(free, hand, 3);
+      for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
+        if (suits & (1u << (suit - 1))) MovesKaidan(free, hand, suit, 3, 15, 0, w);
+      }
+      MovesMulti(free, hand, 2, 6, w);
+      break;
+    }
+    case HandType::SPADE3:
+      if (hand.suited & kSpade3Bit) w.Single(kSpade3Bit);
+      break;
+    case HandType::SINGLE:
+      MovesSingles(field, hand, w);
+      break;
+    case HandType::MULTI:
+      MovesMulti(field, hand, field.handCardNum, field.handCardNum, w);
+      break;
+    case HandType::KAIDAN: {
+      // Locks do not apply to stairs.
+      const unsigned suits = StairsSuits(field, hand, field.handCardNum);
+      for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
+        if (suits & (1u << (suit - 1)))
+          MovesKaidan(field, hand, suit, field.handCardNum, field.handCardNum, 0, w);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  w.Finish(out);
+}
+
+void DaifugoLogic::FindSelectableCards(const FieldState& field, std::span<const int> deck,
+                                       std::vector<int>* selectedCardList, HandInfoList& out) {
+  FindSelectableCards(field, HandMask(deck), selectedCardList, out);
+}
+
+void DaifugoLogic::FindSelectableCards(const FieldState& field, std::uint64_t handMask,
+                                       std::vector<int>* selectedCardList, HandInfoList& out) {
+  const bool free = field.handType == HandType::FREE;
+  if (selectedCardList == nullptr || selectedCardList->empty() ||
+      field.handType == HandType::SPADE3) {
+    // On the first turn the caller's empty selection receives the diamond 3.
+    if (free && field.isFirstTurn && (handMask & kDia3Bit) && selectedCardList != nullptr)
+      selectedCardList->push_back(Const::DIA_3);
+    static thread_local MoveList moves;
+    FindSelectableMoves(field, handMask, moves);
+    out.Clear();
+    out.AppendMoves(moves);
+    return;
+  }
+  if (free) {
+    FindSelectedFree(field, handMask, selectedCardList, out);
+  } else {
+    FindSelectedFollow(field, handMask, selectedCardList, out);
+  }
+}
+
+void DaifugoLogic::FindSelectableCardsFree(const FieldState& field, std::span<const int> deck,
+                                           std::vector<int>* selectedCardList, HandInfoList& out) {
+  FieldState free = field;
+  free.handType = HandType::FREE;
+  FindSelectableCards(free, HandMask(deck), selectedCardList, out);
 }
 
 DaifugoLogic::HandInfoList DaifugoLogic::MakeMultiHand(std::span<const int> arrIn,

@@ -32,6 +32,8 @@ class DaifugoLogic {
 
   using HandType = DaifugoConst::HandType;
 
+  class HandInfoList;
+
   // The longest hand there can be: stairs over all 15 positions.
   static constexpr int MAX_HAND_CARDS = 15;
 
@@ -59,6 +61,7 @@ class DaifugoLogic {
     friend bool operator==(const CardList& a, const CardList& b);
 
    private:
+    friend class HandInfoList;  // fills the hands it appends in place
     std::array<int, MAX_HAND_CARDS> cards_{};
     std::uint8_t size_ = 0;
   };
@@ -129,6 +132,46 @@ class DaifugoLogic {
     const std::vector<std::uint32_t>* index_;
   };
 
+  // One legal play as a compact record, as the finder generates it before
+  // (and for callers that need no card lists, instead of) a HandInfo.
+  // `cards` holds the bits of the cards in the hand mask's layout (see
+  // HandMask); a stairs hand that uses slots also has bit 54. A stairs hand
+  // runs over `count` positions from `start` of suit `suit`; position p is
+  // number p, or 14 - p under revolution (`kakumei`), and the positions in
+  // `slotPositions` hold the slot.
+  struct Move {
+    std::uint64_t cards = 0;
+    std::uint16_t slotPositions = 0;
+    HandType handType = HandType::UNKNOWN;
+    std::uint8_t count = 0;   // handCardNum
+    std::uint8_t jokers = 0;  // useJokerCnt: jokers, or slots of a stairs hand
+    std::uint8_t suit = 0;    // stairs only
+    std::uint8_t start = 0;   // stairs only
+    bool kakumei = false;     // stairs only
+
+    // The hand as the lists hold it: cards in play order, 1000 for a slot.
+    HandInfo ToHandInfo() const;
+  };
+
+  // The moves of one search, in the game's order. Reused between searches,
+  // it allocates only on its first use.
+  class MoveList {
+   public:
+    // No search can offer more: 54 singles, 742 multiples, 780 stairs.
+    static constexpr int kCapacity = 1600;
+    int Count() const { return count_; }
+    const Move* begin() const { return moves_.data(); }
+    const Move* end() const { return moves_.data() + count_; }
+    const Move& operator[](std::size_t i) const { return moves_[i]; }
+    void Clear() { count_ = 0; }
+
+   private:
+    friend class DaifugoLogic;
+    friend struct MoveWriter;
+    std::vector<Move> moves_;
+    int count_ = 0;
+  };
+
   // A set of hands without duplicates, in the order added, with the singles,
   // multiples and stairs also kept apart.
   class HandInfoList {
@@ -158,10 +201,16 @@ class DaifugoLogic {
    private:
     friend class DaifugoLogic;
     friend struct HandInfoListAccess;
+    // The bits of a hand's cards (bit 54 for the slot) and two flags, in one
+    // word so that it is written and read whole.
     struct Key {
-      std::uint64_t cards = 0;  // bits of the cards, bit 54 for the slot
-      bool known = true;        // every id has a bit
-      bool exact = true;        // known, and no id twice: the bits are the hand
+      static constexpr std::uint64_t kUnknown = std::uint64_t{1} << 63;  // some id has no bit
+      static constexpr std::uint64_t kInexact = std::uint64_t{1} << 62;  // or some id twice
+      std::uint64_t word = 0;
+      std::uint64_t cards() const { return word & ~(kUnknown | kInexact); }
+      bool known() const { return (word & kUnknown) == 0; }
+      // Known, and no id twice: the bits are the hand.
+      bool exact() const { return (word & (kUnknown | kInexact)) == 0; }
     };
     static Key KeyOf(std::span<const int> cards);
     // Appends without the duplicate checks (the finder knows it is new).
@@ -170,6 +219,8 @@ class DaifugoLogic {
     // at the end of handList_, then its registration once it is filled.
     HandInfo& BeginNew() { return handList_.emplace_back(); }
     void CommitNew(const Key& key);
+    // Appends the moves' hands, in order, registered as CommitNew would.
+    void AppendMoves(const MoveList& moves);
 
     std::vector<HandInfo> handList_;
     std::vector<std::uint32_t> singleList_;  // positions in handList_
@@ -220,6 +271,17 @@ class DaifugoLogic {
 
   // --- The same against an explicit field ---
 
+  // The bits of a set of cards, the mask a hand is held as: bit
+  // (number - 1) * 4 + (suit - 1) for the 52 suited cards, so that ascending
+  // bits are hand order, 52 and 53 for the jokers. Other ids are ignored.
+  static std::uint64_t HandMask(std::span<const int> cards);
+  // Every legal play of the hand held as `handMask` with nothing selected,
+  // as compact moves in the game's order: the same plays, in the same
+  // order, as FindSelectableCards with no selection.
+  static void FindSelectableMoves(const FieldState& field, std::uint64_t handMask, MoveList& out);
+  static void FindSelectableCards(const FieldState& field, std::uint64_t handMask,
+                                  std::vector<int>* selectedCardList, HandInfoList& out);
+
   static void FindSelectableCards(const FieldState& field, std::span<const int> deck,
                                   std::vector<int>* selectedCardList, HandInfoList& out);
   static void FindSelectableCardsFree(const FieldState& field, std::span<const int> deck,
@@ -247,6 +309,22 @@ class DaifugoLogic {
   static void SortCards(CardList& cardList);
   // Negative when a goes before b in hand order.
   static int CompareCards(int a, int b);
+};
+
+// The finders' way to a list's unchecked append: a hand written in place at
+// the end of the list, then registered under its key. Only for code that
+// knows the hand is new (the finder and its reference copy).
+struct HandInfoListAccess {
+  using Key = DaifugoLogic::HandInfoList::Key;
+  // The key of a hand of known cards: their bits (the slot's included);
+  // exact when the bits are the hand (no slot named twice).
+  static Key MakeKey(std::uint64_t bits, bool exact = true) {
+    return Key{bits | (exact ? 0 : Key::kInexact)};
+  }
+  static DaifugoLogic::HandInfo& BeginNew(DaifugoLogic::HandInfoList& list) {
+    return list.BeginNew();
+  }
+  static void CommitNew(DaifugoLogic::HandInfoList& list, const Key& key) { list.CommitNew(key); }
 };
 
 }  // namespace mallowfen::daifugo

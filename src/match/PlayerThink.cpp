@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "match/Game.h"
@@ -171,33 +172,55 @@ std::optional<DaifugoLogic::HandInfo> Player::ThinkKo(
 std::vector<int> Player::Think() const {
   const Game& game = Game::Instance();
   const DaifugoLogic::FieldState field = DaifugoLogic::FieldState::FromGame(game);
-  // Reused between calls, so a decision allocates little.
-  static thread_local DaifugoLogic::HandInfoList legal;
-  static thread_local std::vector<ThinkHandInfo> candidates;
-  DaifugoLogic::FindSelectableCards(field, deck, nullptr, legal);
-  candidates.clear();
-  const bool fourHelps = Helps(currentClass, game.isKakumei);
-  // The finder offers held cards only, so the foul flags need no look-up.
-  const int plain = PlainCards(deck, game.isKakumei);
-  for (const DaifugoLogic::HandInfo& hand : legal.handList()) {
-    if (hand.cardList.size() >= 4 && !fourHelps) continue;
-    ThinkHandInfo& t = candidates.emplace_back();
-    t.hand = hand;
-    SetFoulFlags(t, static_cast<int>(deck.size()), plain, game.isKakumei, game.handType);
+  // The legal plays as compact moves (reused between calls, so a decision
+  // allocates nothing), scored as SortThinkHand scores the candidates: the
+  // best is the first of the highest priority, the one a stable sort puts
+  // first.
+  static thread_local DaifugoLogic::MoveList legal;
+  DaifugoLogic::FindSelectableMoves(field, DaifugoLogic::HandMask(deck), legal);
+  const bool kakumei = game.isKakumei;
+  const bool fourHelps = Helps(currentClass, kakumei);
+  const int handSize = static_cast<int>(deck.size());
+  const int plain = PlainCards(deck, kakumei);
+  const std::size_t size = deck.size() > 7 ? 0 : deck.size() >= 3 ? 2 : 4;
+  const Weights& w = Tables()[size + (kakumei ? 1 : 0)];
+  constexpr std::uint64_t kSuited = (std::uint64_t{1} << 52) - 1;
+  auto numberBits = [](int number) { return std::uint64_t{0xF} << ((number - 1) * 4); };
+  const std::uint64_t special =
+      numberBits(Const::NUMBER_8) | numberBits(kakumei ? Const::NUMBER_3 : Const::NUMBER_2);
+  const DaifugoLogic::Move* best = nullptr;
+  int bestPriority = 0;
+  for (const DaifugoLogic::Move& m : legal) {
+    if (m.count >= 4 && !fourHelps) continue;
+    const std::uint64_t suited = m.cards & kSuited;
+    int priority = 100 * m.count + m.jokers * w[Const::NUMBER_JOKER];
+    int specials = m.jokers;
+    for (std::uint64_t b = suited; b; b &= b - 1) {
+      const int bit = std::countr_zero(b);
+      priority += w[static_cast<std::size_t>(bit / 4 + 1)];
+      specials += (special >> bit) & 1 ? 1 : 0;
+    }
+    // The foul flags, as SetFoulFlags sets them.
+    const int restAll = handSize - m.count;
+    const int restPlain = plain - (m.count - specials);
+    if (restAll > 0) {
+      if (restPlain == 0) priority -= 500;
+    } else if (specials > 0 || game.handType == HandType::SPADE3) {
+      priority -= 1000;
+    }
+    if (best == nullptr || priority > bestPriority) {
+      best = &m;
+      bestPriority = priority;
+    }
   }
-  if (candidates.empty()) return {};
-  SortThinkHand(candidates);
-  std::optional<DaifugoLogic::HandInfo> chosen;
-  if (game.handType == HandType::FREE) {
-    chosen = ThinkOya(candidates);
-  } else {
-    chosen = ThinkKo(candidates);
-  }
-  if (!chosen || chosen->cardList.empty()) return {};
+  if (best == nullptr) return {};
+  // Answering, a play of negative priority is worse than passing.
+  if (game.handType != HandType::FREE && bestPriority < 0) return {};
+  const DaifugoLogic::HandInfo chosen = best->ToHandInfo();
   std::vector<int> cards;
-  cards.reserve(chosen->cardList.size());
+  cards.reserve(chosen.cardList.size());
   int jokers = 0;
-  for (int id : chosen->cardList) {
+  for (int id : chosen.cardList) {
     if (Const::IsJoker(id)) {
       const int held = GetJoker(jokers++);
       if (held == Const::NULL_CARD) return {};

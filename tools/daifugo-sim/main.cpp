@@ -7,11 +7,13 @@
 //
 // IDS are card ids separated by commas, each card once: suit code x 100 +
 // number code (101 the spade 3 .. 113 the spade 2), jokers 1001 and 1002.
+// run prints its totals, the digest of every notice, and its own rate.
 // Exit status 0 when all is well, 1 on a rule violation, 2 on a usage error.
 
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -119,6 +121,7 @@ int Run(int argc, char** argv) {
     if (referee.violations() <= 20) std::cerr << "match " << m << ": " << what << "\n";
   };
   if (check) referee.Attach(driver);
+  const auto started = std::chrono::steady_clock::now();
   for (; m < matches; ++m) {
     const std::int64_t before = driver.stats.notices;
     const bool ended = driver.PlayMatch();
@@ -136,12 +139,20 @@ int Run(int argc, char** argv) {
       out << "]}\n";
     }
   }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const TableDriver::Stats& s = driver.stats;
   char digest[17];
   std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(s.digest));
   std::cout << "matches " << s.matches << " notices " << s.notices << " plays " << s.plays
             << " revolutions " << s.revolutions << " 8-cuts " << s.hachigiri << " locks " << s.locks
             << " spade3 " << s.spade3 << " fouls " << s.fouls << " digest " << digest << "\n";
+  // The rate of this run on its one thread (rule checks and the log included).
+  char rate[96];
+  std::snprintf(rate, sizeof rate, "rate %.0f matches/s (%.2f s%s)\n",
+                seconds > 0 ? static_cast<double>(s.matches) / seconds : 0.0, seconds,
+                check ? ", checked" : "");
+  std::cout << rate;
   if (check && referee.violations() > 0) {
     std::cerr << referee.violations() << " violations\n";
     return 1;
