@@ -21,6 +21,8 @@
 #include "ingame/views/Introduction/IntroductionView.h"
 #include "ingame/views/MemberInfoView.h"
 #include "ingame/views/NavigationView.h"
+#include "ingame/views/Result1/Result1.h"
+#include "ingame/views/ResultGP/Result_gp.h"
 #include "ingame/views/ResultViews.h"
 #include "ingame/views/ShutampSelect.h"
 #include "ingame/views/TimerView.h"

@@ -17,6 +17,8 @@
 #include "ingame/views/Introduction/IntroductionView.h"
 #include "ingame/views/MemberInfoView.h"
 #include "ingame/views/NavigationView.h"
+#include "ingame/views/Result1/Result1.h"
+#include "ingame/views/ResultGP/Result_gp.h"
 #include "ingame/views/ResultViews.h"
 #include "ingame/views/ShutampSelect.h"
 #include "ingame/views/TimerView.h"
@@ -164,9 +166,9 @@ engine::Template<DaifugoScene> DaifugoSceneTemplate() {
 
         self.popup_node = ui::Stretch(root, "popup_node");
         self.prefabIntroduction = IntroductionViewTemplate();
-        self.prefabResult1 = ResultTemplate<Result1>("Result1");
+        self.prefabResult1 = Result1Template();
         self.prefabResult2 = ResultTemplate<Result2>("Result2");
-        self.prefabResultGP = ResultTemplate<Result_gp>("Result_gp");
+        self.prefabResultGP = Result_gpTemplate();
         return self;
       }};
 }

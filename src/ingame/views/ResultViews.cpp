@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/text/Text.h"
-#include "match/Game.h"
 #include "match/GameResult.h"
 
 namespace mallowfen::daifugo {
@@ -25,11 +24,6 @@ void ResultShell::Update() {
   OnFinish finish = std::move(pending_);
   pending_ = nullptr;
   finish();
-}
-
-std::string Result1::Caption() const {
-  const Player* me = Game::Instance().MyPlayer();
-  return "Result " + std::to_string(me ? me->ranking : 0);
 }
 
 }  // namespace mallowfen::daifugo

@@ -35,22 +35,10 @@ class ResultShell : public engine::Component {
   bool shown_ = false;
 };
 
-// The ranking, rank experience, coins and rewards.
-class Result1 : public ResultShell {
- protected:
-  std::string Caption() const override;
-};
-
 // The event blocks.
 class Result2 : public ResultShell {
  protected:
   std::string Caption() const override { return "Result 2"; }
-};
-
-// The grand-prix classes.
-class Result_gp : public ResultShell {
- protected:
-  std::string Caption() const override { return "Grand prix"; }
 };
 
 }  // namespace mallowfen::daifugo
