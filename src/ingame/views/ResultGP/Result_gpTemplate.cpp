@@ -85,7 +85,7 @@ Result_gp_classup& Badge(engine::Node& parent) {
                    .to = "classup",
                    .conditions = {{.parameter = "classup"}},
                    .canTransitionToSelf = true});
-  a.AddTransition({.from = "classup", .to = "idle", .exitTime = 1});
+  a.AddTransition({.from = "classup", .to = "idle", .conditions = {}, .exitTime = 1});
   a.OnEvent("DoChangeImage", [&self] { self.DoChangeImage(); });
   self.animator = a;
   return self;
