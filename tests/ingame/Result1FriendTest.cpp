@@ -34,7 +34,6 @@ class Result1FriendTest : public support::ScreenTest {
     if (IsSkipped() || HasFatalFailure()) return;
     AudioManager::SetOutput(AudioManager::Output::Frames);
     engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
-    PopupLayer::Build(canvas);
     mallowfen::daifugo::SinglePlaySetup setup;
     setup.guideMemberId = 1;
     for (int i = 0; i < 4; ++i) {
@@ -50,6 +49,8 @@ class Result1FriendTest : public support::ScreenTest {
     result->friendState = {11, 10, 0, 0};
     screen = &engine::Instantiate(mallowfen::daifugo::Result1Template(), canvas);
     screen->Show(result, [] {});
+    // The popups above the match's screens, as in the match scene.
+    PopupLayer::Build(canvas);
     row = screen->members[0].get();
     // The row has slid in.
     ASSERT_TRUE(ui.StepUntil([&] { return row->node().transform().localPosition.x < 1; }));
@@ -80,16 +81,28 @@ TEST_F(Result1FriendTest, AnAcceptedRequestKeepsTheSentMark) {
   EXPECT_EQ(ui.Find("Canvas/MenuPopup/DialogNetError"), nullptr);
 }
 
+// A refused request (scripted, then the server's own refusal of a player
+// it does not know) shows the error and, once it is closed, offers the
+// request again.
 TEST_F(Result1FriendTest, AFailedRequestRestoresTheRowAfterTheDialog) {
-  api.Fault("applyFriend", "http500");
-  ASSERT_TRUE(ui.Tap(kRow + "/btn_friend_on"));
-  ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive("Canvas/MenuPopup/DialogNetError"); }));
-  // Until the dialog closes the row still shows the request as sent.
-  EXPECT_TRUE(ui.IsActive(kRow + "/btn_friend_off"));
-  ASSERT_TRUE(ui.StepUntil([&] { return ui.Tap("Canvas/MenuPopup/DialogNetError/buttonClose"); }));
-  ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive(kRow + "/btn_friend_on"); }));
-  EXPECT_FALSE(ui.IsActive(kRow + "/btn_friend_off"));
-  EXPECT_FALSE(row->isDuringApplyFriend);
+  for (bool scripted : {true, false}) {
+    if (scripted)
+      api.Reply(
+          "applyFriend",
+          R"({"resultType":1,"resultCode":1,"nextSceneType":1,"dialogMsg":"申請できません。"})");
+    ASSERT_TRUE(ui.Tap(kRow + "/btn_friend_on")) << scripted;
+    ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive("Canvas/MenuPopup/DialogNetError"); }));
+    // Until the dialog closes the row still shows the request as sent.
+    EXPECT_TRUE(ui.IsActive(kRow + "/btn_friend_off"));
+    EXPECT_FALSE(ui.IsActive(kRow + "/btn_friend_on"));
+    ASSERT_TRUE(
+        ui.StepUntil([&] { return ui.Tap("Canvas/MenuPopup/DialogNetError/buttonClose"); }));
+    ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive(kRow + "/btn_friend_on"); })) << scripted;
+    EXPECT_FALSE(ui.IsActive(kRow + "/btn_friend_off"));
+    EXPECT_FALSE(row->isDuringApplyFriend);
+    ASSERT_TRUE(ui.StepUntil([&] { return !ui.Find("Canvas/MenuPopup/DialogNetError"); }));
+  }
+  EXPECT_EQ(api.Count("applyFriend"), 2);
 }
 
 // Only a row that offers the request sends one: the local player's row,

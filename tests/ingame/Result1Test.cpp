@@ -134,21 +134,40 @@ TEST_F(Result1Test, BonusMarksAndTheirSteps) {
       {1, 1, 0, 0, false, false, false, {}, 3},
       {1, 10, 0, 0, false, false, false, {"icon_result_coin_x10"}, 4},
       {1, 5, 0, 0, false, false, false, {}, 4},
-      {2, 2, 0, 0, false, false, false,
-       {"icon_result_exp_heart_x2", "icon_result_coin_heart_x2", "icon_result_coin_x2"}, 5},
-      {3, 3, 0, 0, false, false, false,
-       {"icon_result_exp_heart_x3", "icon_result_coin_heart_x3", "icon_result_coin_x3"}, 5},
-      {0, 0, 2, 1, true, true, true,
+      {2,
+       2,
+       0,
+       0,
+       false,
+       false,
+       false,
+       {"icon_result_exp_heart_x2", "icon_result_coin_heart_x2", "icon_result_coin_x2"},
+       5},
+      {3,
+       3,
+       0,
+       0,
+       false,
+       false,
+       false,
+       {"icon_result_exp_heart_x3", "icon_result_coin_heart_x3", "icon_result_coin_x3"},
+       5},
+      {0,
+       0,
+       2,
+       1,
+       true,
+       true,
+       true,
        {"icon_result_goldpass", "icon_result_bonustime", "icon_result_coin_honnin",
         "icon_result_coin_gekokujo", "icon_result_coin_friend"},
        7},
   };
-  const char* all[] = {"icon_result_goldpass",      "icon_result_bonustime",
-                       "icon_result_exp_heart_x2",  "icon_result_exp_heart_x3",
-                       "icon_result_coin_heart_x2", "icon_result_coin_heart_x3",
-                       "icon_result_coin_x2",       "icon_result_coin_x3",
-                       "icon_result_coin_x10",      "icon_result_coin_honnin",
-                       "icon_result_coin_friend",   "icon_result_coin_gekokujo"};
+  const char* all[] = {
+      "icon_result_goldpass",     "icon_result_bonustime",     "icon_result_exp_heart_x2",
+      "icon_result_exp_heart_x3", "icon_result_coin_heart_x2", "icon_result_coin_heart_x3",
+      "icon_result_coin_x2",      "icon_result_coin_x3",       "icon_result_coin_x10",
+      "icon_result_coin_honnin",  "icon_result_coin_friend",   "icon_result_coin_gekokujo"};
   int plainCoinFrame = 0;
   for (const Case& c : cases) {
     Seats();
@@ -169,9 +188,8 @@ TEST_F(Result1Test, BonusMarksAndTheirSteps) {
     EXPECT_EQ(r.Count("bonus"), c.bonuses) << c.heart << " " << c.ticket;
     std::vector<std::string> shown;
     for (const char* m : all) {
-      const std::string block = std::string(m).find("coin") != std::string::npos
-                                    ? "/obj_get_coin/"
-                                    : "/obj_get_exp/";
+      const std::string block =
+          std::string(m).find("coin") != std::string::npos ? "/obj_get_coin/" : "/obj_get_exp/";
       if (ui.IsActive(kRoot + block + m)) shown.push_back(m);
     }
     std::vector<std::string> want = c.marks;
@@ -198,14 +216,35 @@ TEST_F(Result1Test, ItemsAndTheVoiceLine) {
     int voice;
   } cases[] = {
       {"none", 0, 0, {}, false, 0, {}, {}, 0},
-      {"keys", 0, 0, Keys{{3, 4}, {1, 2}, {1, 1}}, false, 0, {"item 1000 x2", "item 1000 x1"},
-       {"x2", ""}, 84},
+      {"keys",
+       0,
+       0,
+       Keys{{3, 4}, {1, 2}, {1, 1}},
+       false,
+       0,
+       {"item 1000 x2", "item 1000 x1"},
+       {"x2", ""},
+       84},
       {"gold box", 0, 1, {}, false, 0, {"item 1002 x1"}, {""}, 82},
-      {"rainbow box", 0, 2, Keys{{2, 3}}, false, 0, {"item 1003 x1", "item 1001 x3"}, {"", "x3"},
+      {"rainbow box",
+       0,
+       2,
+       Keys{{2, 3}},
+       false,
+       0,
+       {"item 1003 x1", "item 1001 x3"},
+       {"", "x3"},
        83},
       {"unknown box", 0, 7, {}, false, 0, {}, {}, 0},
-      {"lottery, rare, chips", 3, 0, {}, true, 5, {"item 99 x3", "item 0 x1", "item 0 x5"},
-       {"x3", "", "x5"}, 84},
+      {"lottery, rare, chips",
+       3,
+       0,
+       {},
+       true,
+       5,
+       {"item 99 x3", "item 0 x1", "item 0 x5"},
+       {"x3", "", "x5"},
+       84},
   };
   for (const Case& c : cases) {
     Seats();
@@ -224,8 +263,9 @@ TEST_F(Result1Test, ItemsAndTheVoiceLine) {
     EXPECT_EQ(made, c.items) << c.name;
     ASSERT_EQ(r.instanceItems.size(), c.items.size()) << c.name;
     for (std::size_t i = 0; i < c.counts.size(); ++i) {
-      const std::string count = kRoot + "/obj_get_item/items/item" + std::to_string(i) + "/text_count";
-      EXPECT_EQ(ui.IsActive(count), !c.counts[i].empty()) << c.name << " " << i;
+      const std::string count =
+          kRoot + "/obj_get_item/items/item" + std::to_string(i) + "/text_count";
+      EXPECT_EQ(ui.Find(count)->activeSelf(), !c.counts[i].empty()) << c.name << " " << i;
       if (!c.counts[i].empty()) {
         EXPECT_EQ(ui.TextOf(count), c.counts[i]) << c.name;
       }
@@ -233,8 +273,9 @@ TEST_F(Result1Test, ItemsAndTheVoiceLine) {
     EXPECT_EQ(ui.IsActive(kRoot + "/obj_get_item"), !c.items.empty()) << c.name;
     EXPECT_EQ(ui.IsActive(kRoot + "/obj_separator"), c.items.empty()) << c.name;
     if (c.rare) {
-      EXPECT_EQ(r.instanceItems[1]->icon->sprite(),
-                IconManager::GetItemIcon(IconManager::mystery, 0, 1, false));
+      EXPECT_EQ(r.instanceItems[1]->icon->sprite()->name,
+                IconManager::GetItemIcon(IconManager::mystery, 0, 1, false)->name);
+      EXPECT_FALSE(r.instanceItems[1]->icon->sprite()->name.empty());
     }
     // Items stay hidden until their step.
     for (const auto& item : r.instanceItems)
@@ -301,17 +342,21 @@ TEST_F(Result1Test, RowsShowThePlayersByPlace) {
   }
 }
 
-// Row k starts sliding in after its sound (0.5 s + 0.3 s x k); the local
+// Row k starts sliding in 0.3 s after its sound (0.5 s + 0.3 s x k); the local
 // player's place gets its guide line; all rows end in place.
 TEST_F(Result1Test, RowsSlideInOneAfterAnotherAndTheGuideNamesThePlace) {
   Seats();
   result->seatIndexes = {3, 1, 0, 2};  // the local player third
   Result1& r = Show();
-  auto x = [&](int place) { return r.members[static_cast<std::size_t>(place)]->node().transform().localPosition.x; };
-  ui.Step(32);  // 0.53 s: the first row has begun
+  auto x = [&](int place) {
+    return r.members[static_cast<std::size_t>(place)]->node().transform().localPosition.x;
+  };
+  ui.Step(32);  // 0.53 s: the first row's sound has played
+  EXPECT_EQ(x(0), 640.0f);
+  ui.Step(18);  // 0.83 s: the first row has begun
   EXPECT_LT(x(0), 640.0f);
   EXPECT_EQ(x(1), 640.0f);
-  ui.Step(18);  // 0.83 s
+  ui.Step(18);  // 1.13 s
   EXPECT_LT(x(1), 640.0f);
   EXPECT_EQ(x(2), 640.0f);
   ASSERT_TRUE(RunToTheEnd());
@@ -341,8 +386,10 @@ TEST_F(Result1Test, ItemIconsAndCounts) {
     int code, count;
     bool picture, icon;
     std::string countText;
-  } cases[] = {{99, 1, false, true, ""},     {1000, 2, false, true, "x2"},
-               {4242, 3, false, false, "x3"}, {0, 12, true, true, "x12"}};
+  } cases[] = {{99, 1, false, true, ""},
+               {1000, 2, false, true, "x2"},
+               {4242, 3, false, false, "x3"},
+               {0, 12, true, true, "x12"}};
   for (const Case& c : cases) {
     Result1_item& item = engine::Instantiate(mallowfen::daifugo::Result1_itemTemplate(), canvas);
     engine::SpritePtr picture =

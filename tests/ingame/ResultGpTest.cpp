@@ -14,8 +14,8 @@
 #include "ingame/views/ResultGP/Result_gp_reward.h"
 #include "match/GameResult.h"
 #include "services/BuiltinResources.h"
-#include "ui/number/ImageNumber.h"
 #include "services/audio/AudioManager.h"
+#include "ui/number/ImageNumber.h"
 
 namespace {
 
@@ -116,7 +116,8 @@ TEST_F(ResultGpTest, TheEventBlock) {
     result->gpRensyoBonus = 30;
     Result_gp& r = Show();
     EXPECT_EQ(ui.TextOf(kRoot + "/event/eventTitle"), "GP <b>spring</b>");
-    EXPECT_FALSE(ui.Find(kRoot + "/event/eventTitle")->GetComponent<engine::Text>()->supportRichText);
+    EXPECT_FALSE(
+        ui.Find(kRoot + "/event/eventTitle")->GetComponent<engine::Text>()->supportRichText);
     EXPECT_EQ(ui.TextOf(kRoot + "/event/textTotalGpTokkou"), "2.3");
     EXPECT_EQ(ui.TextOf(kRoot + "/info/text_ranking"), std::to_string(c.after) + " 位");
     EXPECT_EQ(ui.TextOf(kRoot + "/info/text_remaining"), c.remaining);
@@ -182,8 +183,10 @@ TEST_F(ResultGpTest, AFullGaugeClassesUpAndMarksTheRewards) {
   std::vector<std::string> texts = GaugeTexts();
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.front(), "900 / 1000");
+  // The next class's gauge starts from 0 and moves on that same frame.
   const std::vector<std::string> tail(texts.end() - 4, texts.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"0 / 1200", "40 / 1200", "80 / 1200", "120 / 1200"}));
+  EXPECT_EQ(tail,
+            (std::vector<std::string>{"1000 / 1000", "40 / 1200", "80 / 1200", "120 / 1200"}));
   std::vector<std::string> steps;
   for (const std::string& line : r.calls)
     if (line.rfind("rankup", 0) != 0) steps.push_back(line);

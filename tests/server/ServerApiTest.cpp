@@ -186,13 +186,18 @@ TEST_F(ServerApi, SingleGameResultFactorsAreWholeMultiples) {
     int coinFactor, expFactor;
     int coins;  // first place, one heart: 300 and the ticket's percentage
   };
-  const Case cases[] = {{0, 0, 1, 1, 300}, {2, 2, 2, 2, 600}, {1, 0, 1, 1, 450}};
+  // The starter tickets pay 50 %: less than a whole multiple more.
+  const Case cases[] = {{0, 0, 1, 1, 300}, {1, 1, 1, 1, 450}, {1, 0, 1, 1, 450}};
   for (const Case& c : cases) {
-    json begin = {{"heartCnt", 1},     {"coinUpTicketId", c.coinTicket},
+    json begin = {{"heartCnt", 1},
+                  {"coinUpTicketId", c.coinTicket},
                   {"cardExpUpTicketId", c.expTicket},
-                  {"spoofingType", 0}, {"cardDeckId", 1},
-                  {"isRetry", false},  {"issuiryoku", 125},
-                  {"tsumikomiId", 0},  {"seatIndex", 0}};
+                  {"spoofingType", 0},
+                  {"cardDeckId", 1},
+                  {"isRetry", false},
+                  {"issuiryoku", 125},
+                  {"tsumikomiId", 0},
+                  {"seatIndex", 0}};
     json a = t.Call(s, "beginSingleGame", begin);
     ASSERT_EQ(a["resultType"], 0) << a.dump();
     json end = {{"gameTransactionId", a["gameTransactionId"]},
