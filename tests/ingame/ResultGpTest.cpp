@@ -190,8 +190,8 @@ TEST_F(ResultGpTest, AFullGaugeClassesUpAndMarksTheRewards) {
   std::vector<std::string> steps;
   for (const std::string& line : r.calls)
     if (line.rfind("rankup", 0) != 0) steps.push_back(line);
-  EXPECT_EQ(steps, (std::vector<std::string>{"class 5", "se_010_05", "classup 4", "se_010_03",
-                                             "se_010_03", "class 4", "ok"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"class 5", "se_010_05", "jingle", "classup 4",
+                                             "se_010_03", "se_010_03", "class 4", "ok"}));
   EXPECT_EQ(ui.TextOf(kRoot + "/rewards/text_reward_title"), "クラスアップおめでとうございます！");
   EXPECT_TRUE(ui.IsActive(Reward(0, "fx_complete")));
   EXPECT_TRUE(ui.IsActive(Reward(1, "fx_complete")));
