@@ -75,6 +75,8 @@ void Result1_member::Init(engine::SpritePtr classSprite, const Player* p, bool i
                    ? master->mstIdolCardList->FindByCardId(p->oshiCardId)
                    : nullptr;
     if (mst) card->SetCardData(mst, nullptr, nullptr, nullptr, true);
+    // A picture only: the row's card opens nothing.
+    card->EnableTap(false);
     card->node().SetActive(mst != nullptr);
   }
   if (SyougouUI* plate = instance_syogo.get()) {
