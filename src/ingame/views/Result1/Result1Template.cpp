@@ -110,7 +110,7 @@ engine::Template<Result1> Result1Template() {
   return {
       "Result1", [](engine::Node& root) -> Result1& {
         ui::Fill().ApplyTo(root.rect());
-        ui::Image(root, "bg", ui::Fill(), nullptr, Color::FromRGBA8(0, 0, 0, 0xB0));
+        ui::Image(root, "bg", ui::Fill(), nullptr, Color::FromRGBA8(0, 0, 0, 0xE0));
         auto& self = root.AddComponent<Result1>();
         self.se_kansei = Effect("se_010_04");
         self.se_panel = Effect("se_010_01");
@@ -178,6 +178,9 @@ engine::Template<Result1> Result1Template() {
         engine::Node& list = ui::Box(block, "items", {.pos = {30, -6}, .size = {520, 96}});
         auto& layout = list.AddComponent<engine::HorizontalLayoutGroup>();
         layout.spacing = 8;
+        // Each item keeps its own size.
+        layout.childControlWidth = layout.childControlHeight = false;
+        layout.childForceExpandWidth = layout.childForceExpandHeight = false;
         self.items = list;
         self.prefabItem = Result1_itemTemplate();
         self.obj_separator = ui::Image(root, "obj_separator", {.pos = {0, -290}, .size = {560, 4}},

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/canvas/Image.h"
+#include "engine/math/Color.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "services/icons/RewardManager.h"
@@ -40,14 +41,15 @@ void Result1_item::Hide() {
 }
 
 engine::Template<Result1_item> Result1_itemTemplate() {
-  return {"Result1_item", [](engine::Node& root) -> Result1_item& {
-            ui::Rect{.size = {96, 96}}.ApplyTo(root.rect());
-            auto& self = root.AddComponent<Result1_item>();
-            self.icon = ui::Image(root, "icon", {.size = {84, 84}}, nullptr);
-            self.text_count =
-                ui::Label(root, "text_count", {.pos = {20, -34}, .size = {80, 30}}, 22);
-            return self;
-          }};
+  return {
+      "Result1_item", [](engine::Node& root) -> Result1_item& {
+        ui::Rect{.size = {96, 96}}.ApplyTo(root.rect());
+        auto& self = root.AddComponent<Result1_item>();
+        self.icon = ui::Image(root, "icon", {.size = {84, 84}}, nullptr);
+        self.text_count = ui::Label(root, "text_count", {.pos = {24, -30}, .size = {80, 40}}, 24);
+        self.text_count->SetColor(engine::Color::FromRGBA8(0x30, 0x20, 0x40));
+        return self;
+      }};
 }
 
 }  // namespace mallowfen::daifugo

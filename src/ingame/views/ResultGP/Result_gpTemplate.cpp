@@ -100,7 +100,7 @@ engine::Template<Result_gp> Result_gpTemplate() {
   return {
       "Result_gp", [](engine::Node& root) -> Result_gp& {
         ui::Fill().ApplyTo(root.rect());
-        ui::Image(root, "bg", ui::Fill(), nullptr, Color::FromRGBA8(0, 0, 0, 0xC0));
+        ui::Image(root, "bg", ui::Fill(), nullptr, Color::FromRGBA8(0, 0, 0, 0xE0));
         auto& self = root.AddComponent<Result_gp>();
         if (AudioManager* audio = AudioManager::Instance())
           if (AudioClipInfoPtr jingle = audio->FindJingle("se_classup")) {
@@ -178,6 +178,9 @@ engine::Template<Result_gp> Result_gpTemplate() {
         engine::Node& area = ui::Box(rw, "reward_area", {.pos = {0, -6}, .size = {560, 120}});
         auto& layout = area.AddComponent<engine::HorizontalLayoutGroup>();
         layout.spacing = 10;
+        // Each item keeps its own size.
+        layout.childControlWidth = layout.childControlHeight = false;
+        layout.childForceExpandWidth = layout.childForceExpandHeight = false;
         self.reward_area = area;
         self.prefab_reward = Result_gp_rewardTemplate();
         self.text_reward_comment =

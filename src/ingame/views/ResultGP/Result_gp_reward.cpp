@@ -14,10 +14,12 @@ namespace mallowfen::daifugo {
 
 void Result_gp_reward::Init(const GameResult::GpClassUp::GpReward& reward) {
   if (engine::Image* img = icon_item.get()) {
-    const bool drawn = reward.rewardType != RewardManager::reward_card &&
-                       RewardManager::GetRewardType(reward.rewardType) != RewardManager::reward_none;
+    const bool drawn =
+        reward.rewardType != RewardManager::reward_card &&
+        RewardManager::GetRewardType(reward.rewardType) != RewardManager::reward_none;
     img->SetSprite(nullptr);
-    if (drawn) RewardManager::SetReward(reward.rewardType, 1, reward.rewardId, img, nullptr, nullptr);
+    if (drawn)
+      RewardManager::SetReward(reward.rewardType, 1, reward.rewardId, img, nullptr, nullptr);
     img->node().SetActive(drawn);
   }
   if (engine::Text* t = text_ammount.get()) t->text = "x" + std::to_string(reward.rewardCnt);
@@ -30,18 +32,19 @@ void Result_gp_reward::ShowComplete() {
 }
 
 engine::Template<Result_gp_reward> Result_gp_rewardTemplate() {
-  return {"Result_gp_reward", [](engine::Node& root) -> Result_gp_reward& {
-            ui::Rect{.size = {100, 120}}.ApplyTo(root.rect());
-            auto& self = root.AddComponent<Result_gp_reward>();
-            self.icon_item = ui::Image(root, "icon_item", {.pos = {0, 14}, .size = {84, 84}}, nullptr);
-            self.text_ammount =
-                ui::Label(root, "text_ammount", {.pos = {0, -46}, .size = {100, 28}}, 20);
-            self.fx_complete = ArtBox(root, "fx_complete", {.pos = {0, 14}, .size = {90, 40}},
-                                      "ingame/gp_complete",
-                                      engine::Color::FromRGBA8(0xE0, 0x40, 0x40, 0xD0), "獲得");
-            self.fx_complete->SetActive(false);
-            return self;
-          }};
+  return {
+      "Result_gp_reward", [](engine::Node& root) -> Result_gp_reward& {
+        ui::Rect{.size = {100, 120}}.ApplyTo(root.rect());
+        auto& self = root.AddComponent<Result_gp_reward>();
+        self.icon_item = ui::Image(root, "icon_item", {.pos = {0, 14}, .size = {84, 84}}, nullptr);
+        self.text_ammount =
+            ui::Label(root, "text_ammount", {.pos = {0, -44}, .size = {120, 40}}, 22);
+        self.fx_complete =
+            ArtBox(root, "fx_complete", {.pos = {0, 14}, .size = {90, 40}}, "ingame/gp_complete",
+                   engine::Color::FromRGBA8(0xE0, 0x40, 0x40, 0xD0), "獲得");
+        self.fx_complete->SetActive(false);
+        return self;
+      }};
 }
 
 }  // namespace mallowfen::daifugo
