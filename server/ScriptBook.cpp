@@ -152,6 +152,9 @@ void MaskSecrets(json& request, std::string& text) {
     auto it = request.find(key);
     if (it == request.end() || !it->is_string()) continue;
     std::string value = it->get<std::string>();
+    // An empty value hides nothing, and a log that keeps it shows that none
+    // was sent.
+    if (value.empty()) continue;
     *it = "***";
     if (value.size() < 4) continue;
     for (std::string form : {value, json(value).dump().substr(1)}) {

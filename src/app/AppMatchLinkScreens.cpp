@@ -7,6 +7,11 @@
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstIdolCard.h"
+#include "data/model/userData.h"
+#include "data/model/userIcon.h"
+#include "data/model/userIdolCard.h"
+#include "data/model/userInfo.h"
+#include "data/model/userStampDeck.h"
 #include "engine/scene/Node.h"
 #include "match/controller/DaifugoSceneService.h"
 #include "services/Option.h"
@@ -107,6 +112,22 @@ MatchUserData AppMatchLinkScreens::MatchUser() {
   user.encryptUserId = data.encryptUserId;
   if (!data.shutampDeck) data.shutampDeck.emplace();
   user.shutampDeck = &*data.shutampDeck;
+  // The decks in use and what the player owns, when the records are loaded.
+  const userData* record = data._userData.get();
+  const userInfo* lists = data._userInfo.get();
+  if (record && lists && lists->userStampDeckList)
+    if (auto deck = lists->userStampDeckList->FindById(record->stampDeckId))
+      user.stampDeck.emplace(deck->stampIds.begin(), deck->stampIds.end());
+  if (record && lists && lists->userCyalumeDeckList)
+    if (auto deck = lists->userCyalumeDeckList->FindById(record->cyalumeDeckId))
+      user.cyalumeDeckIds.emplace(deck->cyalumeIds.begin(), deck->cyalumeIds.end());
+  if (lists && lists->userCyalumeList) {
+    user.ownedCyalumes.emplace();
+    for (const auto& owned : *lists->userCyalumeList)
+      if (owned) user.ownedCyalumes->push_back({owned->cyalumeId, owned->cyalumeCnt, 0});
+  }
+  if (record && record->oshiIdolCardHome && record->oshiIdolCardHome->memberId != 0)
+    user.homeCardMemberId = record->oshiIdolCardHome->memberId;
   user.masterCardMemberId = [](int cardId) -> std::optional<int> {
     MasterData* master = MasterData::Instance();
     if (!master || !master->mstIdolCardList) return std::nullopt;

@@ -279,6 +279,15 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
     ui_.Step();
     return "";
   }
+  if (c.verb == "press") {
+    // A long press: held at the node for the given time, then released.
+    if (!ui_.StepUntil([&] { return ui_.IsActive(w[0]); }, c.withinFrames))
+      return "press " + w[0] + ": no such active node";
+    const float held = static_cast<float>(ScenarioScript::ParseTime(w[1])) / 60.0f;
+    if (!ui_.LongPress(w[0], held)) return "press " + w[0] + ": cannot press it";
+    ui_.Step();
+    return "";
+  }
   if (c.verb == "type") {
     if (!ui_.Tap(w[0])) return "type " + w[0] + ": no such active node";
     ui_.Type(WithVars(w[1]));
@@ -289,13 +298,18 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
     paceMs_ = ScenarioScript::ParseTime(w[0]);
     return "";
   }
-  if (c.verb == "frames") {
-    frames_.Step(ScenarioScript::ParseTime(w[0]));
-    return "";
-  }
-  if (c.verb == "seconds") {
-    const std::string t = w[0].back() == 's' ? w[0] : w[0] + "s";
-    frames_.Step(ScenarioScript::ParseTime(t));
+  if (c.verb == "frames" || c.verb == "seconds") {
+    const std::string t = c.verb == "seconds" && w[0].back() != 's' ? w[0] + "s" : w[0];
+    const int n = ScenarioScript::ParseTime(t);
+    if (paceMs_ <= 0) {
+      frames_.Step(n);
+      return "";
+    }
+    // Paced, a pause also lasts in real time for the other processes.
+    for (int i = 0; i < n; ++i) {
+      frames_.Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(paceMs_));
+    }
     return "";
   }
   if (c.verb == "back") {
@@ -425,6 +439,16 @@ std::string ScenarioRunner::Wait(const ScenarioCommand& c) {
     return ui_.StepUntil([&] { return ui_.IsActive(w[1]); }, c.withinFrames)
                ? ""
                : "wait node " + w[1] + ": not shown" + within;
+  }
+  if (w[0] == "any-node") {
+    auto any = [&] {
+      for (std::size_t i = 1; i < w.size(); ++i)
+        if (ui_.IsActive(w[i])) return true;
+      return false;
+    };
+    return ui_.StepUntil(any, c.withinFrames)
+               ? ""
+               : "wait any-node: none of the " + std::to_string(w.size() - 1) + " shown" + within;
   }
   if (w[0] == "gone") {
     return ui_.StepUntil([&] { return !ui_.IsActive(w[1]); }, c.withinFrames)

@@ -144,6 +144,7 @@ std::string Check(ScenarioCommand& c) {
     }
     if (n < 1) return "wait what?";
     if (w[0] == "link") return needs(1) ? "" : "wait link takes nothing";
+    if (w[0] == "any-node") return n >= 3 ? "" : "wait any-node takes two names or more";
     if (w[0] == "scene" || w[0] == "node" || w[0] == "gone" || w[0] == "interactable")
       return needs(2) ? "" : "wait " + w[0] + " takes one name";
     if (w[0] == "text") return needs(3) && c.quoted[2] ? "" : "wait text takes a path and a string";
@@ -160,6 +161,10 @@ std::string Check(ScenarioCommand& c) {
     return "";
   }
   if (c.verb == "type") return needs(2) && c.quoted[1] ? "" : "type takes a path and a string";
+  if (c.verb == "press") {
+    if (!needs(2)) return "press takes a path and a time";
+    return ScenarioScript::ParseTime(w[1]) > 0 ? "" : "bad time " + w[1];
+  }
   if (c.verb == "frames" || c.verb == "seconds") {
     if (!needs(1)) return c.verb + " takes one time";
     int f =
@@ -167,7 +172,8 @@ std::string Check(ScenarioCommand& c) {
     return f < 0 ? "bad time " + w[0] : "";
   }
   if (c.verb == "pace") {
-    // Real milliseconds after each frame of later waits (0 ends it).
+    // Real milliseconds after each frame of later waits and pauses (0 ends
+    // it).
     if (!needs(1)) return "pace takes milliseconds";
     int ms = ScenarioScript::ParseTime(w[0]);
     return ms < 0 || ms > 100 || w[0].back() == 's' ? "pace takes 0 to 100 milliseconds" : "";

@@ -10,9 +10,11 @@
 //
 //   screen 1080x1920 0,132,0,96        (only before any other command)
 //   wait scene menu within 20s
+//   wait any-node PATH PATH...         (one of them shown)
 //   tap Canvas/Panels/Title/title_btn_group/btnTouch
 //   drag Canvas/Daifugo/DeckView/card_106 0 150   (pressed, moved, released;
 //                                      pixels, y up)
+//   press Canvas/Daifugo/ShutampSelect/cyalume0/button 1.5s   (a long press)
 //   expect requests beginSingleGame isRetry false,true
 //   expect playing BGM_01              (a tune or effect row now playing)
 //   store answer buy|cancel|fail [N]   (the desktop store's next answers;

@@ -269,6 +269,24 @@ void MenuPopup::ShowDialogAccountClearComp(OnOkDelegate onOk) {
   Open(&PopupTemplates::DialogAccountClearComp, false, std::move(onOk));
 }
 
+AbstractPopup* MenuPopup::ShowCardEvolution(int befCardId, int aftCradId,
+                                            PopupDoneDelegate onFinish) {
+  MenuPopup* manager = MenuPopup::Instance();
+  if (!manager) return nullptr;
+  PopupSlot<AbstractPopup, int, int, PopupDoneDelegate>& slot = manager->templates.CardEvolution;
+  // Without its setup the popup could never be shown nor report back.
+  if (!slot.filled() || !slot.setup) return nullptr;
+  auto setup = slot.setup;
+  AbstractPopup* popup = manager->AddUnstacked(slot.tmpl);
+  if (!popup) return nullptr;
+  engine::Ref<engine::Node> root(popup->node());
+  setup(*popup, befCardId, aftCradId, [root, onFinish = std::move(onFinish)] {
+    if (onFinish) onFinish();
+    if (engine::Node* n = root.get()) n->Destroy();
+  });
+  return popup;
+}
+
 MatchingViewBase* MenuPopup::ShowMatching() {
   MenuPopup* manager = MenuPopup::Instance();
   if (!manager) return nullptr;

@@ -117,6 +117,12 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   static void ShowIntimacyIncentive(std::shared_ptr<Intimacy> intimacy, int memberId);
   static void ShowFriendRelease(const std::string& playerName, OnOkCancelDelegate onOkCancel);
   static AbstractPopup* ShowDebugSelectorPopup();
+  // The card-evolution popup, made under the manager's own object (not
+  // stacked) and shown; once it has called onFinish it is destroyed.
+  // nullptr when the slot is empty or there is no manager: nothing opens and
+  // onFinish is not called, so the caller goes on by itself.
+  static AbstractPopup* ShowCardEvolution(int befCardId, int aftCradId,
+                                          PopupDoneDelegate onFinish);
 
   // --- Online match views, opened by the match-server connection's screens.
   // The matching view is made under the manager's own object without

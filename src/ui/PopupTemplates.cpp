@@ -8,8 +8,8 @@
 #include "ui/DialogOKCancel.h"
 #include "ui/DialogReview.h"
 
-const std::array<std::string_view, 57>& PopupTemplates::SlotNames() {
-  static const std::array<std::string_view, 57> names = {"DialogOK",
+const std::array<std::string_view, 58>& PopupTemplates::SlotNames() {
+  static const std::array<std::string_view, 58> names = {"DialogOK",
                                                          "DialogOKCancel",
                                                          "DialogNetError",
                                                          "DialogMaintenance",
@@ -59,6 +59,7 @@ const std::array<std::string_view, 57>& PopupTemplates::SlotNames() {
                                                          "SpecialEvent",
                                                          "GachaDiaInfo",
                                                          "CyalumeSelect",
+"CardEvolution",
                                                          "Riyoukiyaku",
                                                          "PrivacyPolicy",
                                                          "FriendRelease",

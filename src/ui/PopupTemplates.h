@@ -111,6 +111,9 @@ struct PopupTemplates {
   PopupSlot<AbstractPopup> SpecialEvent;
   PopupSlot<AbstractPopup> GachaDiaInfo;
   PopupSlot<AbstractPopup> CyalumeSelect;
+  // Show(befCardId, aftCradId, onFinish); made under the manager's own
+  // object, not stacked, destroyed by its opener after onFinish.
+  PopupSlot<AbstractPopup, int, int, PopupDoneDelegate> CardEvolution;
   PopupSlot<AbstractPopup, std::string, bool, PopupYesNoDelegate> Riyoukiyaku;    // ShowTerms
   PopupSlot<AbstractPopup, std::string, bool, PopupYesNoDelegate> PrivacyPolicy;  // ShowTerms
   PopupSlot<AbstractPopup, std::string, PopupOkCancelDelegate> FriendRelease;     // Show
@@ -120,7 +123,7 @@ struct PopupTemplates {
   PopupSlot<AbstractPopup> DebugSelectorPopup;
 
   // The slots' names in slot order.
-  static const std::array<std::string_view, 57>& SlotNames();
+  static const std::array<std::string_view, 58>& SlotNames();
 
   // The registry every new popup manager copies: the dialogs of src/ui, plus
   // whatever the features filled at start-up.

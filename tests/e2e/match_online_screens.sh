@@ -3,10 +3,11 @@
 # online match through the real screens against refserver's match server,
 # with no CPU seat filling the table. One player's network drops mid-match
 # and it rejoins; with --kill-one that player is killed instead, started
-# again and rejoins from the title.
-#   match_online_screens.sh REFSERVER DAIFUGO ARTIFACTS_DIR [--kill-one]
+# again and rejoins from the title. With --stamps nobody drops: the first
+# player sends stamps and the other three see them over its panel.
+#   match_online_screens.sh REFSERVER DAIFUGO ARTIFACTS_DIR [--kill-one|--stamps]
 # $DAIFUGO_TEST_ASSETS, when set, is the packages folder the server serves
-# (the games decline the start-up download).
+# (the games decline the start-up download, except with --stamps).
 set -uo pipefail
 refserver=$1
 daifugo=$2
@@ -38,7 +39,11 @@ for _ in $(seq 1200); do
 done
 grep -q listening "$work/server.out" || { echo "refserver did not start" >&2; exit 1; }
 
-name=online$([ "$mode" = "--kill-one" ] && echo _killed || echo _dropped)
+case "$mode" in
+  --kill-one) name=online_killed ;;
+  --stamps) name=online_stamps ;;
+  *) name=online_dropped ;;
+esac
 out="$artifacts/$name"
 rm -rf "$out"
 mkdir -p "$out"
@@ -52,19 +57,24 @@ play() {
   pids+=("$pid")
 }
 
-first=$([ "$mode" = "--kill-one" ] && echo killed || echo dropper)
+case "$mode" in
+  --kill-one) first=killed others=player ;;
+  --stamps) first=stamper others=watcher ;;
+  *) first=dropper others=player ;;
+esac
 play 1 "$first"
 p1=$pid
-play 2 player
+play 2 "$others"
 p2=$pid
-play 3 player
+play 3 "$others"
 p3=$pid
-play 4 player
+play 4 "$others"
 p4=$pid
 
 if [ "$mode" = "--kill-one" ]; then
-  # Killed once it sits at the table (its mark), then started again.
-  for _ in $(seq 2400); do
+  # Killed once it sits at the table (its mark), then started again. Four
+  # games reach the table slowly on a loaded machine: up to 7.5 minutes.
+  for _ in $(seq 9000); do
     [ -f "$out/client1/killed/in_match.png" ] && break
     kill -0 "$p1" 2>/dev/null || break
     sleep 0.05

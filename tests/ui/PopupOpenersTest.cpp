@@ -411,4 +411,32 @@ TEST_F(PopupOpenersTest, TheFlagDoesNotStaySetWhenItsDialogCannotBeMadeOrIsClose
   EXPECT_TRUE(manager->isShowDispDialog);
 }
 
+// Made beside the stack, handed both card ids, and gone once it has
+// reported; an empty slot opens nothing, so its caller goes on by itself.
+TEST_F(PopupOpenersTest, TheCardEvolutionPopupIsNotStackedAndGoesAfterItsFinish) {
+  manager->templates = PopupTemplates::UiDialogs();
+  int finished = 0;
+  EXPECT_EQ(MenuPopup::ShowCardEvolution(1001, 2001, [&] { ++finished; }), nullptr);
+  manager->templates.CardEvolution.Fill(Fake("CardEvolution"));
+  EXPECT_EQ(MenuPopup::ShowCardEvolution(1001, 2001, [&] { ++finished; }), nullptr)
+      << "a slot without its Show";
+
+  Recorded rec;
+  manager->templates.CardEvolution.Fill(
+      Fake("CardEvolution"), [&rec](FakePopup&, int before, int after, PopupDoneDelegate f) {
+        rec.calls.push_back("Show " + std::to_string(before) + " " + std::to_string(after));
+        rec.done = std::move(f);
+      });
+  ASSERT_NE(MenuPopup::ShowCardEvolution(1001, 2001, [&] { ++finished; }), nullptr);
+  ui.Step();
+  EXPECT_EQ(rec.calls, std::vector<std::string>{"Show 1001 2001"});
+  EXPECT_TRUE(ui.IsActive("Canvas/MenuPopup/CardEvolution"));
+  EXPECT_TRUE(manager->goStack.empty());
+  ASSERT_TRUE(rec.done);
+  rec.done();
+  ui.Step();
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(ui.Find("Canvas/MenuPopup/CardEvolution"), nullptr);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/TitleScene.h"
 #include "app/placeholder/PlaceholderPanels.h"
 #include "app/terms/TermsPopups.h"
+#include "app/title/TitlePopups.h"
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"
 #include "data/HttpPoller.h"
@@ -30,6 +32,7 @@
 #include "services/audio/AudioManager.h"
 #include "social/SocialTitlePopups.h"
 #include "support/ScreenTest.h"
+#include "ui/AbstractPopup.h"
 #include "ui/DialogNetError.h"
 #include "ui/Indicator.h"
 #include "ui/MenuPopup.h"
@@ -228,6 +231,13 @@ TEST_F(TitleTest, LocalErrorCodes) {
     c.step(*title);
     ASSERT_TRUE(WaitFor(P("DialogOK/text_body"), 120));
     EXPECT_EQ(ui.TextOf(P("DialogOK/text_body")), ErrorText(c.code));
+    if (&c == &cases[0]) {
+      // The picture of a local error over the title, to be looked at.
+      const std::filesystem::path dir =
+          std::filesystem::path(DAIFUGO_BINARY_DIR) / "test-artifacts" / "title";
+      std::filesystem::create_directories(dir);
+      EXPECT_TRUE(ui.Screenshot((dir / "local_error.png").string()));
+    }
     ASSERT_TRUE(ui.Tap(P("DialogOK/btnOK")));
     ui.Step(2);
     EXPECT_FALSE(title->isDuringLoggoin);
@@ -399,6 +409,50 @@ TEST_F(TitleWithoutClientTest, NothingToSendWithShowsTheStepsCode) {
     GameData::Instance().userId = c.userId;
     title.Login();
     ui.Step();
+    EXPECT_EQ(ui.TextOf("Canvas/MenuPopup/DialogOK/text_body"),
+              mallowfen::Format(ConstLanguage::titleError, c.code));
+    ASSERT_TRUE(ui.Tap("Canvas/MenuPopup/DialogOK/btnOK"));
+    ui.Step(2);
+    EXPECT_FALSE(title.isDuringLoggoin);
+  }
+}
+
+// The client gone in the middle of the chain: each step that would send
+// shows its own code and gives the title back.
+TEST_F(TitleWithoutClientTest, AStepThatCannotSendShowsItsCode) {
+  Title& title = engine::Instantiate(TitleTemplate(), *canvas);
+  title.node().SetSiblingIndex(0);
+  title.Show(true, false);
+  struct Case {
+    const char* what;
+    std::function<void(Title&)> step;
+    int code;
+  };
+  const Case cases[] = {
+      {"createUser",
+       [](Title& t) {
+         // A name entry that answers at once.
+         t.prefabPlayerNameInput.tmpl = {"NameAtOnce", [](engine::Node& n) -> AbstractPopup& {
+                                           return n.AddComponent<AbstractPopup>();
+                                         }};
+         t.prefabPlayerNameInput.setup = [](AbstractPopup& popup, std::string,
+                                            TitlePopups::NameFinish done) {
+           popup.node().Destroy();
+           done("はじめて");
+         };
+         t.CreateUser();
+       },
+       -1005},
+      {"selectOshiMember", [](Title& t) { t.OnOshimenSelect(1); }, -1008},
+      {"first gacha", [](Title& t) { t.FirstGacha(); }, -1010},
+      {"getMasterData", [](Title& t) { t.StartRoutine(t.GetMasterData({3})); }, -1012},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    title.isDuringLoggoin = true;
+    c.step(title);
+    ASSERT_TRUE(
+        ui.StepUntil([&] { return ui.IsActive("Canvas/MenuPopup/DialogOK/text_body"); }, 120));
     EXPECT_EQ(ui.TextOf("Canvas/MenuPopup/DialogOK/text_body"),
               mallowfen::Format(ConstLanguage::titleError, c.code));
     ASSERT_TRUE(ui.Tap("Canvas/MenuPopup/DialogOK/btnOK"));
