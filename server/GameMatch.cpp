@@ -354,8 +354,11 @@ json Game::GameResultFor(User& u, const json& begin, const json& req) {
   }
 
   int plays = p["records"]["1"].value("playCnt", 0);
-  json result = {{"timeBonusFactor", 100},
-                 {"honninBonusFactor", 100},
+  // The factors as the result screens read them: a bonus that does not
+  // apply is 0, a ticket's factor the whole multiple it pays (1 without
+  // one); the totals above already hold the percentages.
+  json result = {{"timeBonusFactor", 0},
+                 {"honninBonusFactor", 0},
                  {"playerRankBonusFactor", 1000},
                  {"isGetFriendBonusCoin", false},
                  {"goldenTimeBonusFactor", 100},
@@ -368,8 +371,8 @@ json Game::GameResultFor(User& u, const json& begin, const json& req) {
                  {"getCardExp", cardExp},
                  {"getTotalCardExp", cardExp * static_cast<int>(levelUps.size())},
                  {"getCoin", coins},
-                 {"cardTicketFactor", expFactor},
-                 {"coinTicketFactor", coinFactor},
+                 {"cardTicketFactor", expFactor / 100},
+                 {"coinTicketFactor", coinFactor / 100},
                  {"heartFactor", heartCnt},
                  {"cardExpUpCampaignFactor", 10000},
                  {"isDispCoinGekokujoIcon", false},

@@ -177,6 +177,10 @@ class DaifugoScene : public engine::Component, public DaifugoSceneService {
   void CheckHayauchi();
   void ShowFailure();
   bool SeatOk(int who) const;
+  // Whether the result can be shown: its places name the four seats, each
+  // once and each with a player, and a grand-prix event comes with a class
+  // entry.
+  bool ResultShowable(const GameResult& result) const;
   bool EventSeatsOk(const ControllerEvent& evt) const;
   void DispatchEvent(const ControllerEvent& evt);
   void StartTrade();

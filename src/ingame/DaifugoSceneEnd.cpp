@@ -1,5 +1,7 @@
 // The edges of play: the CPU seats' moves, auto play for the player, the
 // offline result report and the result screens that lead back to the menu.
+#include <array>
+#include <stdexcept>
 #include <utility>
 
 #include "api/Client.h"
@@ -13,8 +15,9 @@
 #include "ingame/views/DeckView.h"
 #include "ingame/views/FxView.h"
 #include "ingame/views/MemberInfoView.h"
+#include "ingame/views/Result1/Result1.h"
 #include "ingame/views/Result2/Result2.h"
-#include "ingame/views/ResultViews.h"
+#include "ingame/views/ResultGP/Result_gp.h"
 #include "match/GameResult.h"
 #include "match/MatchRandom.h"
 #include "match/offline/LocalServer.h"
@@ -121,7 +124,29 @@ void DaifugoScene::SendEndMahjong(int retryCount, const EndSingleGameParam& para
   Exit();
 }
 
+bool DaifugoScene::ResultShowable(const GameResult& result) const {
+  // Each place names a different seat of the table, and every seat holds a
+  // player: the screens index the seats by these.
+  std::array<bool, Game::SEAT_NUM> seen{};
+  for (int seat : result.seatIndexes) {
+    if (seat < 0 || seat >= Game::SEAT_NUM) return false;
+    if (seen[static_cast<std::size_t>(seat)]) return false;
+    seen[static_cast<std::size_t>(seat)] = true;
+    if (!game->GetPlayer(seat)) return false;
+  }
+  // The grand-prix screen is filled from the first class entry.
+  for (const GameResult::BasicEvent& e : result.BasicEventList)
+    if (e.basicEventType == 9 && result.gpClassUpList.empty()) return false;
+  return true;
+}
+
 void DaifugoScene::ShowResult1(std::shared_ptr<GameResult> result) {
+  // A result the screens cannot show leaves for the menu: the reply has
+  // already brought the player's records up to date.
+  if (!result || !ResultShowable(*result)) {
+    Exit();
+    return;
+  }
   try {
     if (DeckView* v = deckView.get()) v->Clear();
     if (FxView* v = fxView.get()) v->Clear();

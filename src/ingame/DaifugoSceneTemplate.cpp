@@ -17,8 +17,9 @@
 #include "ingame/views/Introduction/IntroductionView.h"
 #include "ingame/views/MemberInfoView.h"
 #include "ingame/views/NavigationView.h"
+#include "ingame/views/Result1/Result1.h"
 #include "ingame/views/Result2/Result2.h"
-#include "ingame/views/ResultViews.h"
+#include "ingame/views/ResultGP/Result_gp.h"
 #include "ingame/views/ShutampSelect.h"
 #include "ingame/views/TimerView.h"
 #include "services/BuiltinResources.h"
@@ -66,18 +67,6 @@ engine::Toggle& MakeToggle(engine::Node& parent, const char* name, const ui::Rec
   toggle.targetGraphic = bg;
   toggle.graphic = check;
   return toggle;
-}
-
-template <class T>
-engine::Template<T> ResultTemplate(const char* name) {
-  return {
-      name, [](engine::Node& root) -> T& {
-        ui::Fill().ApplyTo(root.rect());
-        ui::Image(root, "bg", ui::Fill(), nullptr, kPanel);
-        auto& self = root.AddComponent<T>();
-        self.txtCaption = ui::Label(root, "txtCaption", {.pos = {0, 200}, .size = {560, 80}}, 48);
-        return self;
-      }};
 }
 
 }  // namespace
@@ -165,9 +154,9 @@ engine::Template<DaifugoScene> DaifugoSceneTemplate() {
 
         self.popup_node = ui::Stretch(root, "popup_node");
         self.prefabIntroduction = IntroductionViewTemplate();
-        self.prefabResult1 = ResultTemplate<Result1>("Result1");
+        self.prefabResult1 = Result1Template();
         self.prefabResult2 = Result2Template();
-        self.prefabResultGP = ResultTemplate<Result_gp>("Result_gp");
+        self.prefabResultGP = Result_gpTemplate();
         return self;
       }};
 }

@@ -9,6 +9,7 @@
 #include "app/Main.h"
 #include "app/SceneChanger.h"
 #include "data/GameData.h"
+#include "data/model/userData.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/SceneManager.h"
 #include "ingame/DaifugoScene.h"
@@ -89,6 +90,9 @@ class MatchEndTest : public support::ScreenTest {
     ASSERT_TRUE(ui.StepUntil(
         [&] {
           if (ui.Find("Canvas/Daifugo/popup_node/Result1")) sawResult1 = true;
+          // The first result screen waits for its next button.
+          if (ui.IsActive("Canvas/Daifugo/popup_node/Result1/btn_next"))
+            ui.Tap("Canvas/Daifugo/popup_node/Result1/btn_next");
           if (ui.Find("Canvas/Daifugo/popup_node/Result2")) sawResult2 = true;
           // The second screen waits for its OK.
           if (ui.IsActive("Canvas/Daifugo/popup_node/Result2/btn_ok"))
@@ -121,6 +125,19 @@ TEST_F(MatchEndTest, TheReportCarriesFourSeatRankingsAndTheResultsLeadToTheMenu)
   EXPECT_TRUE(sawResult1);
   EXPECT_TRUE(sawResult2);
   EXPECT_EQ(GameData::Instance().gameTransactionId, 0);
+}
+
+// A reply whose places the screens cannot use goes straight to the menu:
+// the match is reported (its id cleared) and the player's records are
+// those of the reply.
+TEST_F(MatchEndTest, AResultNamingASeatOutsideTheTableGoesToTheMenu) {
+  const long long coins = GameData::Instance()._userData->coin;
+  api.Amend("endSingleGame", R"({"ranking1stIndex":7})");
+  PlayToTheEnd();
+  ASSERT_TRUE(InScene("menu"));
+  EXPECT_FALSE(sawResult1);
+  EXPECT_EQ(GameData::Instance().gameTransactionId, 0);
+  EXPECT_GT(GameData::Instance()._userData->coin, coins);
 }
 
 TEST_F(MatchEndTest, FourLostReportsAreSentAgainAndTheFifthShowsTheResults) {

@@ -175,6 +175,46 @@ TEST_F(ServerApi, SingleGameIsIdempotentOnRetry) {
   EXPECT_EQ(next["seatList"][3]["fugoType"], 1);
 }
 
+// The result's factors read as the result screens read them: bonuses that
+// do not apply are 0 and a ticket pays its whole multiple (1 without one),
+// while the coins and experience still carry the ticket's percentage.
+TEST_F(ServerApi, SingleGameResultFactorsAreWholeMultiples) {
+  Session s = t.NewPlayer();
+  t.server.GameLogic().SetMatchServer("127.0.0.1", 1);
+  struct Case {
+    int coinTicket, expTicket;
+    int coinFactor, expFactor;
+    int coins;  // first place, one heart: 300 and the ticket's percentage
+  };
+  // The starter tickets pay 50 %: less than a whole multiple more.
+  const Case cases[] = {{0, 0, 1, 1, 300}, {1, 1, 1, 1, 450}, {1, 0, 1, 1, 450}};
+  for (const Case& c : cases) {
+    json begin = {{"heartCnt", 1},
+                  {"coinUpTicketId", c.coinTicket},
+                  {"cardExpUpTicketId", c.expTicket},
+                  {"spoofingType", 0},
+                  {"cardDeckId", 1},
+                  {"isRetry", false},
+                  {"issuiryoku", 125},
+                  {"tsumikomiId", 0},
+                  {"seatIndex", 0}};
+    json a = t.Call(s, "beginSingleGame", begin);
+    ASSERT_EQ(a["resultType"], 0) << a.dump();
+    json end = {{"gameTransactionId", a["gameTransactionId"]},
+                {"isRetry", false},
+                {"seatRankingList", json::parse(R"([{"ranking":1,"isHansokuAgari":false},
+                    {"ranking":2,"isHansokuAgari":false},{"ranking":3,"isHansokuAgari":false},
+                    {"ranking":4,"isHansokuAgari":false}])")}};
+    json e = t.Call(s, "endSingleGame", end);
+    ASSERT_EQ(e["resultType"], 0) << e.dump();
+    EXPECT_EQ(e["timeBonusFactor"], 0);
+    EXPECT_EQ(e["honninBonusFactor"], 0);
+    EXPECT_EQ(e["coinTicketFactor"], c.coinFactor) << c.coinTicket;
+    EXPECT_EQ(e["cardTicketFactor"], c.expFactor) << c.expTicket;
+    EXPECT_EQ(e["getCoin"], c.coins) << c.coinTicket;
+  }
+}
+
 TEST_F(ServerApi, MultiServerInfoBindsTheAuthKeyToUserAndType) {
   Session s = t.NewPlayer();
   json r = t.Call(s, "getMultiServerInfo", {{"matchingType", 2}});
