@@ -79,7 +79,7 @@ TEST_F(SchemeManagerTest, LaunchInvitationIsHandedOutOnce) {
 
 TEST_F(SchemeManagerTest, LinksThatCarryNoValidInvitationChangeNothing) {
   struct Case {
-    const char* url;
+    std::string url;
     std::string userId, transactionId;
     bool cleared;
   };
@@ -91,7 +91,7 @@ TEST_F(SchemeManagerTest, LinksThatCarryNoValidInvitationChangeNothing) {
       {"not a url?inviteUserId=42", "", "", false},
       {"https://x.example/?inviteUserId=a%20b&inviteTransactionId=ok", "", "ok", true},
       {"https://x.example/?inviteUserId=%3Cscript%3E", "", "", false},
-      {("https://x.example/?inviteUserId=" + longId).c_str(), "", "", false},
+      {"https://x.example/?inviteUserId=" + longId, "", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
