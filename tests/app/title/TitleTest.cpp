@@ -23,6 +23,7 @@
 #include "data/model/userData.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
 #include "engine/video/ScriptedVideoPlayer.h"
 #include "foundation/TextFormat.h"
 #include "home/HomeTitlePopups.h"
@@ -155,6 +156,26 @@ TEST_F(TitleTest, FirstStartRunsTheWholeChainToTheFirstDraw) {
   ASSERT_TRUE(
       ui.StepUntil([&] { return GameData::Instance().selectScene == TitleSceneIds::NONE; }, 1200));
   EXPECT_EQ(api.Keys("gacha"), R"("gachaId":2,"memberId":0)");
+}
+
+// The login follows the new user after a second, and the changed master
+// groups are asked for a fifth of a second apart.
+TEST_F(TitleTest, TheLoginWaitsASecondAndMasterGroupsComeAFifthOfASecondApart) {
+  ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/title_btn_group/btnTouch"));
+  ConsentToBoth();
+  TypeName("テスト");
+  ASSERT_TRUE(ui.Tap(P("PlayerNameInput/btnOk")));
+  // When each request first shows in the server's log, in game time.
+  auto whenSent = [&](const std::string& command, int count) {
+    EXPECT_TRUE(ui.StepUntil([&] { return api.Count(command) >= count; }, 2400)) << command;
+    return engine::Time::time();
+  };
+  const float user = whenSent("createUser", 1);
+  const float login = whenSent("login", 1);
+  EXPECT_GE(login - user, 1.0f);
+  const float first = whenSent("getMasterData", 1);
+  const float second = whenSent("getMasterData", 2);  // this server changes two groups
+  EXPECT_GE(second - first, 0.2f);
 }
 
 // Every changed master group is fetched, then the event rewards the server
