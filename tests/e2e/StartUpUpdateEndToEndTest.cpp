@@ -32,6 +32,7 @@
 #include "services/assets/AssetBundleUtility.h"
 #include "support/TestSecrets.h"
 #include "support/UiDriver.h"
+#include "ui/DialogDownLoadComf.h"
 #include "ui/PopupLayer.h"
 
 namespace {
@@ -178,6 +179,9 @@ TEST_F(StartUpUpdateEndToEnd,
   ASSERT_TRUE(Run());
   ASSERT_TRUE(ui->IsActive(kComf));
   EXPECT_EQ(update->offeredSize(), AdvanceSize(list));
+  // The dialog says the list's total in tenths of a megabyte.
+  EXPECT_EQ(ui->TextOf(std::string(kComf) + "/txtCapacity"),
+            DialogDownLoadComf::CapacityText(AdvanceSize(list)));
   ASSERT_TRUE(Answer(kComf, "btnOK"));
   ASSERT_TRUE(Run());
   ASSERT_EQ(result, std::optional<bool>(true));
