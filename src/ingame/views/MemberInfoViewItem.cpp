@@ -14,6 +14,7 @@
 #include "ingame/IngameAssets.h"
 #include "ingame/IngameSound.h"
 #include "ingame/views/FxCyalume.h"
+#include "ingame/views/NameColour.h"
 #include "ingame/views/Shutamp.h"
 #include "match/Game.h"
 #include "match/Player.h"
@@ -47,17 +48,8 @@ void MemberInfoViewItem::Init(Player* p) {
   if (!player) return;
   if (engine::Text* t = text_name.get()) {
     t->text = player->playerName;  // a plain label: names never restyle the panel
-    switch (player->UserType()) {
-      case Player::USERTYPE::HONNIN:
-        t->SetColor(color_name_honnin);
-        break;
-      case Player::USERTYPE::GEININ:
-        t->SetColor(color_name_geinin);
-        break;
-      default:
-        t->SetColor(color_name_normal);
-        break;
-    }
+    t->SetColor(
+        NameColour(player->UserType(), color_name_normal, color_name_honnin, color_name_geinin));
   }
   if (engine::Image* face = icon_face.get()) {
     IngameAssets* assets = IngameAssets::Instance();

@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "ingame/IngameAssets.h"
+#include "ingame/views/NameColour.h"
 #include "match/Player.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Indicator.h"
@@ -48,17 +49,8 @@ void Result1_member::Init(engine::SpritePtr classSprite, const Player* p, bool i
   Activate(NodeOf(icon_hansoku), false);
   if (engine::Text* t = text_name.get()) {
     t->text = p ? p->playerName : std::string();
-    switch (p ? p->UserType() : Player::USERTYPE::NORMAL) {
-      case Player::USERTYPE::HONNIN:
-        t->SetColor(color_name_honnin);
-        break;
-      case Player::USERTYPE::GEININ:
-        t->SetColor(color_name_geinin);
-        break;
-      default:
-        t->SetColor(color_name_normal);
-        break;
-    }
+    t->SetColor(NameColour(p ? p->UserType() : Player::USERTYPE::NORMAL, color_name_normal,
+                           color_name_honnin, color_name_geinin));
   }
   if (engine::Image* face = icon_face.get()) {
     IngameAssets* assets = IngameAssets::Instance();
