@@ -54,7 +54,9 @@ TEST_F(ResultItemGetTest, EachItemCodeDrawsItsOwnIcon) {
     EXPECT_TRUE(ui.IsActive("Canvas/ResultItemGet")) << c.code;
     EXPECT_EQ(ui.TextOf(kBody), "メッセージ" + std::to_string(c.code)) << c.code;
     EXPECT_EQ(ui.IsActive(kIcon), !c.icon.empty()) << c.code;
-    if (!c.icon.empty()) EXPECT_EQ(ui.SpriteName(kIcon), c.icon) << c.code;
+    if (!c.icon.empty()) {
+      EXPECT_EQ(ui.SpriteName(kIcon), c.icon) << c.code;
+    }
     EXPECT_EQ(finished, 0);
     notice.node().DestroyImmediate();
   }

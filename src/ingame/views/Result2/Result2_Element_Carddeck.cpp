@@ -186,14 +186,7 @@ engine::Routine Result2_Element_Carddeck::Present() {
          ++intimacyRewardIndex) {
       const GameResult::IntimacyLvUpReward reward =
           rewards[static_cast<std::size_t>(intimacyRewardIndex)];
-      MenuPopup* manager = MenuPopup::Instance();
-      if (!manager) continue;
-      ResultItemGet* popup = nullptr;
-      try {
-        popup = &engine::Instantiate(prefabResultItemGet, manager->node());
-      } catch (...) {
-        popup = nullptr;
-      }
+      ResultItemGet* popup = ResultItemGet::Open(prefabResultItemGet);
       if (!popup) continue;
       auto shown = std::make_shared<bool>(false);
       popup->ShowIntimacyLvUpReward(reward.rewardType, reward.rewardMessage.value_or(""),

@@ -7,7 +7,6 @@
 #include "engine/text/Text.h"
 #include "ingame/IngameSound.h"
 #include "ingame/views/Result2/ResultItemGet.h"
-#include "ui/MenuPopup.h"
 
 namespace mallowfen::daifugo {
 
@@ -46,14 +45,7 @@ engine::Routine Result2_Element_Rensho::Present() {
   // A copy: the list belongs to the block, which a later Init may refill.
   const std::vector<GameResult::Reward> rewards = rewardList;
   for (const GameResult::Reward& reward : rewards) {
-    MenuPopup* manager = MenuPopup::Instance();
-    if (!manager) continue;
-    ResultItemGet* popup = nullptr;
-    try {
-      popup = &engine::Instantiate(prefabResultItemGet, manager->node());
-    } catch (...) {
-      popup = nullptr;
-    }
+    ResultItemGet* popup = ResultItemGet::Open(prefabResultItemGet);
     if (!popup) continue;
     auto done = std::make_shared<bool>(false);
     popup->Show(reward.rewardType, reward.rewardId, reward.rewardMessage.value_or(""),

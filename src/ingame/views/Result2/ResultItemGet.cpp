@@ -8,6 +8,7 @@
 #include "services/audio/AudioManager.h"
 #include "services/icons/IconManager.h"
 #include "services/icons/RewardManager.h"
+#include "ui/MenuPopup.h"
 
 namespace mallowfen::daifugo {
 
@@ -86,6 +87,16 @@ void ResultItemGet::Present(const std::string& msg) {
   if (engine::Text* t = text_body.get()) t->text = msg;
   se_get.Play();
   node().SetActive(true);
+}
+
+ResultItemGet* ResultItemGet::Open(const engine::Template<ResultItemGet>& tmpl) {
+  MenuPopup* manager = MenuPopup::Instance();
+  if (!manager || !tmpl.build) return nullptr;
+  try {
+    return &engine::Instantiate(tmpl, manager->node());
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 void ResultItemGet::OnOk() {

@@ -34,6 +34,10 @@ class ResultItemGet : public engine::Component {
   void ShowIntimacyLvUpReward(int rewardId, const std::string& rewardMessage, OnFinish onFinish);
   void OnOk();
 
+  // A notice made from `tmpl` under the popup manager's object; none when
+  // there is no manager or the notice cannot be made.
+  static ResultItemGet* Open(const engine::Template<ResultItemGet>& tmpl);
+
  private:
   void DrawIcon(int rewardType, int rewardId);
   void Present(const std::string& msg);
