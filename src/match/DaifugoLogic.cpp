@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 namespace mallowfen::daifugo {
 
@@ -514,41 +516,53 @@ struct MoveWriter {
   void Finish(DaifugoLogic::MoveList& list) const {
     list.count_ = static_cast<int>(at - list.moves_.data());
   }
-  // Every field is stored one by one: a record built whole on the stack and
-  // copied would be read back before its parts have landed.
+  // A record is stored as three whole words (the cards, then its small
+  // fields packed as they lie in memory): eight narrow stores per move cost
+  // more than the search itself, and a record built on the stack and copied
+  // would be read back before its parts have landed.
+  using Move = DaifugoLogic::Move;
+  static_assert(std::endian::native == std::endian::little);
+  static_assert(sizeof(Move) == 24 && offsetof(Move, cards) == 0 &&
+                offsetof(Move, slotPositions) == 8 && offsetof(Move, handType) == 12 &&
+                offsetof(Move, count) == 16 && offsetof(Move, jokers) == 17 &&
+                offsetof(Move, suit) == 18 && offsetof(Move, start) == 19 &&
+                offsetof(Move, kakumei) == 20 && sizeof(HandType) == 4);
+  static constexpr std::uint64_t Word1(HandType type, std::uint32_t slots) {
+    return slots | std::uint64_t{static_cast<std::uint32_t>(type)} << 32;
+  }
+  static constexpr std::uint64_t Word2(std::uint32_t count, std::uint32_t jokers,
+                                       std::uint32_t suit, std::uint32_t start, bool kakumei) {
+    return count | jokers << 8 | suit << 16 | start << 24 |
+           std::uint64_t{kakumei ? 1u : 0u} << 32;
+  }
+  void Put(std::uint64_t cards, std::uint64_t word1, std::uint64_t word2) {
+    unsigned char* m = reinterpret_cast<unsigned char*>(at++);
+    std::memcpy(m, &cards, 8);
+    std::memcpy(m + 8, &word1, 8);
+    std::memcpy(m + 16, &word2, 8);
+  }
   void Single(std::uint64_t bit) {
-    DaifugoLogic::Move& m = *at++;
-    m.cards = bit;
-    m.slotPositions = 0;
-    m.handType = HandType::SINGLE;
-    m.count = 1;
-    m.jokers = (bit & kJokerMask) ? 1 : 0;
-    m.suit = 0;
-    m.start = 0;
-    m.kakumei = false;
+    Put(bit, Word1(HandType::SINGLE, 0), Word2(1, (bit & kJokerMask) ? 1 : 0, 0, 0, false));
+  }
+  // A single of a suited card / of a joker.
+  void SingleSuited(std::uint64_t bit) {
+    Put(bit, Word1(HandType::SINGLE, 0), Word2(1, 0, 0, 0, false));
+  }
+  void SingleJoker(std::uint64_t bit) {
+    Put(bit, Word1(HandType::SINGLE, 0), Word2(1, 1, 0, 0, false));
   }
   void Multi(std::uint64_t bits, int count) {
-    DaifugoLogic::Move& m = *at++;
-    m.cards = bits;
-    m.slotPositions = 0;
-    m.handType = HandType::MULTI;
-    m.count = static_cast<std::uint8_t>(count);
-    m.jokers = static_cast<std::uint8_t>(((bits >> kJoker1Bit) & 1) + ((bits >> kJoker2Bit) & 1));
-    m.suit = 0;
-    m.start = 0;
-    m.kakumei = false;
+    const auto jokers =
+        static_cast<std::uint32_t>(((bits >> kJoker1Bit) & 1) + ((bits >> kJoker2Bit) & 1));
+    Put(bits, Word1(HandType::MULTI, 0),
+        Word2(static_cast<std::uint32_t>(count), jokers, 0, 0, false));
   }
   void Stairs(std::uint64_t bits, std::uint32_t slots, int suit, int start, int count,
               bool kakumei) {
-    DaifugoLogic::Move& m = *at++;
-    m.cards = bits | (slots ? kSlotMask : 0);
-    m.slotPositions = static_cast<std::uint16_t>(slots);
-    m.handType = HandType::KAIDAN;
-    m.count = static_cast<std::uint8_t>(count);
-    m.jokers = static_cast<std::uint8_t>(slots == 0 ? 0 : (slots & (slots - 1)) == 0 ? 1 : 2);
-    m.suit = static_cast<std::uint8_t>(suit);
-    m.start = static_cast<std::uint8_t>(start);
-    m.kakumei = kakumei;
+    const std::uint32_t jokers = slots == 0 ? 0 : (slots & (slots - 1)) == 0 ? 1 : 2;
+    Put(bits | (slots ? kSlotMask : 0), Word1(HandType::KAIDAN, slots & 0xFFFFu),
+        Word2(static_cast<std::uint32_t>(count), jokers, static_cast<std::uint32_t>(suit),
+              static_cast<std::uint32_t>(start), kakumei));
   }
 };
 
@@ -557,10 +571,10 @@ namespace {
 void MovesSingles(const FieldState& field, const Hand& hand, MoveWriter& w) {
   const Validity valid = ValidFor(field);
   for (std::uint64_t suited = hand.suited & valid.suited; suited; suited &= suited - 1)
-    w.Single(suited & (~suited + 1));
+    w.SingleSuited(suited & (~suited + 1));
   if (!valid.jokers) return;
   for (int i = 0; i < hand.jokerCnt; ++i)
-    w.Single(Bit(BitOf(hand.jokers[i])));
+    w.SingleJoker(Bit(BitOf(hand.jokers[i])));
 }
 
 // The multiples EmitMulti lists with nothing to filter, from the table.
