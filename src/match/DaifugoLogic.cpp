@@ -142,7 +142,7 @@ bool NumberBeats(const FieldState& field, int n) {
 }
 
 // The numbers that NumberBeats accepts, as a mask of their four bits each.
-std::uint64_t BeatingNumbers(const FieldState& field) {
+inline std::uint64_t BeatingNumbers(const FieldState& field) {
   const int m = field.handMinNumber;
   if (m <= 0) return kSuitedMask;
   auto only = [](int n) {
@@ -156,17 +156,15 @@ std::uint64_t BeatingNumbers(const FieldState& field) {
   return m >= Const::NUMBER_2 ? 0 : kSuitedMask & ~(Bit(m * 4) - 1);  // numbers above m
 }
 
-Validity ValidFor(const FieldState& field) {
+inline Validity ValidFor(const FieldState& field) {
   if (field.handType == HandType::FREE) {
     if (field.isFirstTurn) return {kDia3Bit, false};
     return {kSuitedMask, true};
   }
   std::uint64_t mask = kSuitedMask;
   if (field.isShibariSuite()) {
-    mask = 0;
-    for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
-      if (field.flagShibari & (1u << suit)) mask |= SuitMask(suit);
-    }
+    // Suit s is flag bit s: the four flags spread over every number at once.
+    mask = SuitMask(Const::SUIT_SPADE) * ((field.flagShibari >> Const::SUIT_SPADE) & 0xFu);
   }
   return {mask & BeatingNumbers(field), true};
 }
@@ -1283,6 +1281,20 @@ std::uint64_t DaifugoLogic::HandMask(std::span<const int> cards) {
 void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t handMask,
                                        MoveList& out) {
   MoveWriter w(out);
+  if (field.handType == HandType::SINGLE) {
+    // The commonest follow, straight from the mask: the suited cards that
+    // may be played, then the jokers in hand order (as MovesSingles).
+    const Validity valid = ValidFor(field);
+    for (std::uint64_t suited = handMask & kSuitedMask & valid.suited; suited;
+         suited &= suited - 1)
+      w.SingleSuited(suited & (~suited + 1));
+    if (valid.jokers) {
+      for (std::uint64_t jokers = handMask & kJokerMask; jokers; jokers &= jokers - 1)
+        w.SingleJoker(jokers & (~jokers + 1));
+    }
+    w.Finish(out);
+    return;
+  }
   const Hand hand = HandOfMask(handMask);
   switch (field.handType) {
     case HandType::FREE: {
