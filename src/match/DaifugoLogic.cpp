@@ -530,8 +530,7 @@ struct MoveWriter {
   }
   static constexpr std::uint64_t Word2(std::uint32_t count, std::uint32_t jokers,
                                        std::uint32_t suit, std::uint32_t start, bool kakumei) {
-    return count | jokers << 8 | suit << 16 | start << 24 |
-           std::uint64_t{kakumei ? 1u : 0u} << 32;
+    return count | jokers << 8 | suit << 16 | start << 24 | std::uint64_t{kakumei ? 1u : 0u} << 32;
   }
   void Put(std::uint64_t cards, std::uint64_t word1, std::uint64_t word2) {
     unsigned char* m = reinterpret_cast<unsigned char*>(at++);
@@ -651,6 +650,65 @@ unsigned StairsSuits(const FieldState& field, const Hand& hand, int minLen) {
   return static_cast<unsigned>(w & 0xF);
 }
 
+// The stairs of one length `len` (a follow) that open on a held card, for
+// all four suits at once: the first cards (as bits) of those runs. Such a run
+// of len positions has at most as many gaps as jokers and two cards at
+// least; in numbers it is the len numbers up from its first card (down under
+// revolution), one of them possibly just off the board, where only a joker
+// stands. With jokers, `jokerStartSuits` gets the suits (bit suit - 1) where
+// a run might instead open on a joker: that needs two jokers, a run at the
+// top (len 4 at most) and the top card; `beatingCards` the held cards that
+// beat the field.
+std::uint64_t StairsFirsts(const FieldState& field, const Hand& hand, int len,
+                           unsigned& jokerStartSuits, std::uint64_t& beatingCards) {
+  len = Clamp(len, 3, 15);
+  const int m = field.handMinNumber;
+  const bool kakumei = field.isKakumei;
+  std::uint64_t beating;
+  std::uint64_t topCard;  // position 13
+  std::uint64_t firsts;   // first cards whose run stays on the board or one past it
+  if (kakumei) {
+    beating = m <= 1 ? 0 : (m >= 14 ? kSuitedMask : Bit((m - 1) * 4) - 1);
+    topCard = NumberMask(Const::NUMBER_3);
+    firsts = kSuitedMask & ~(Bit(4 * (len - 2)) - 1);
+  } else {
+    beating = m <= 0 ? kSuitedMask : (m >= 13 ? 0 : kSuitedMask & ~(Bit(m * 4) - 1));
+    topCard = NumberMask(Const::NUMBER_2);
+    firsts = Bit(4 * (15 - len)) - 1;
+  }
+  const std::uint64_t c = hand.suited & beating;
+  beatingCards = c;
+  jokerStartSuits = 0;
+  if (hand.jokerCnt >= 2 && len <= 4) {
+    std::uint64_t t = c & topCard;
+    t |= t >> 32;
+    t |= t >> 16;
+    t |= t >> 8;
+    t |= t >> 4;
+    jokerStartSuits = static_cast<unsigned>(t & 0xF);
+  }
+  // Per first card: no / one / two gaps in its run so far, some card, two
+  // cards or more (bit-sliced over every first card at once).
+  std::uint64_t zero = kSuitedMask;
+  std::uint64_t one = 0;
+  std::uint64_t two = 0;
+  std::uint64_t any = 0;
+  std::uint64_t twoReal = 0;
+  for (int i = 0; i < len; ++i) {
+    const std::uint64_t here = kakumei ? (c << (4 * i)) & kSuitedMask : c >> (4 * i);
+    const std::uint64_t gap = ~here & kSuitedMask;
+    two = (two & ~gap) | (one & gap);
+    one = (one & ~gap) | (zero & gap);
+    zero &= ~gap;
+    twoReal |= any & here;
+    any |= here;
+  }
+  std::uint64_t fits = zero;
+  if (hand.jokerCnt >= 1) fits |= one;
+  if (hand.jokerCnt >= 2) fits |= two;
+  return c & firsts & fits & twoReal;
+}
+
 void MovesKaidan(const FieldState& field, const Hand& hand, int suite, int minLen, int maxLen,
                  std::uint64_t mustHold, MoveWriter& w) {
   if (suite < Const::SUIT_SPADE || suite > Const::SUIT_DIA) return;
@@ -712,6 +770,48 @@ void MovesKaidan(const FieldState& field, const Hand& hand, int suite, int minLe
       const std::uint64_t bits = CardsOfSuit(kakumei ? Mirror15(real) >> 1 : real >> 1, suite);
       if (mustHold && !(bits & mustHold)) continue;
       w.Stairs(bits, slots, suite, j, l - j + 1, kakumei);
+    }
+  }
+}
+
+// The follow of stairs of length len: per suit in order, the runs from the
+// first cards StairsFirsts found, by position (MovesKaidan's order), or
+// MovesKaidan itself for a suit where a run may open on a joker.
+void MovesKaidanOfLength(const FieldState& field, const Hand& hand, int len, MoveWriter& w) {
+  len = Clamp(len, 3, 15);
+  unsigned jokerStartSuits = 0;
+  std::uint64_t c = 0;  // the cards that beat the field
+  const std::uint64_t firsts = StairsFirsts(field, hand, len, jokerStartSuits, c);
+  if (firsts == 0 && jokerStartSuits == 0) return;
+  const bool kakumei = field.isKakumei;
+  const std::uint64_t run = SuitMask(Const::SUIT_SPADE) & (Bit(4 * len) - 1);  // len numbers
+  const std::uint32_t lenPositions = (1u << len) - 1;
+  for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
+    if (jokerStartSuits & (1u << (suit - 1))) {
+      MovesKaidan(field, hand, suit, len, len, 0, w);
+      continue;
+    }
+    std::uint64_t starts = firsts & SuitMask(suit);
+    while (starts) {
+      // By position: ascending numbers, descending under revolution.
+      const int bit = kakumei ? 63 - std::countl_zero(starts) : std::countr_zero(starts);
+      starts &= ~Bit(bit);
+      const int number = bit / 4 + 1;
+      std::uint64_t window;
+      int j;
+      if (kakumei) {
+        const int low = bit - 4 * (len - 1);  // the run's lowest number's bit, maybe below 0
+        window = low >= 0 ? run << low : run << (suit - 1) >> -(low - (suit - 1));
+        j = 14 - number;
+      } else {
+        window = run << bit;
+        j = number;
+      }
+      const std::uint64_t real = c & window;
+      std::uint32_t held = NumbersOfSuit(real, suit) << 1;  // positions of the real cards
+      if (kakumei) held = Mirror15(held);
+      const std::uint32_t slots = (lenPositions << j) & ~held;
+      w.Stairs(real, slots, suit, j, len, kakumei);
     }
   }
 }
@@ -1285,8 +1385,7 @@ void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t ha
     // The commonest follow, straight from the mask: the suited cards that
     // may be played, then the jokers in hand order (as MovesSingles).
     const Validity valid = ValidFor(field);
-    for (std::uint64_t suited = handMask & kSuitedMask & valid.suited; suited;
-         suited &= suited - 1)
+    for (std::uint64_t suited = handMask & kSuitedMask & valid.suited; suited; suited &= suited - 1)
       w.SingleSuited(suited & (~suited + 1));
     if (valid.jokers) {
       for (std::uint64_t jokers = handMask & kJokerMask; jokers; jokers &= jokers - 1)
@@ -1330,11 +1429,7 @@ void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t ha
       break;
     case HandType::KAIDAN: {
       // Locks do not apply to stairs.
-      const unsigned suits = StairsSuits(field, hand, field.handCardNum);
-      for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
-        if (suits & (1u << (suit - 1)))
-          MovesKaidan(field, hand, suit, field.handCardNum, field.handCardNum, 0, w);
-      }
+      MovesKaidanOfLength(field, hand, field.handCardNum, w);
       break;
     }
     default:
