@@ -1190,7 +1190,35 @@ int DaifugoLogic::CompareCards(int a, int b) {
   return ka < kb ? -1 : (ka > kb ? 1 : 0);
 }
 
+namespace {
+
+// Sorts a list of distinct cards (the 54, no other id) through its mask:
+// ascending bits are hand order, and equal keys never meet. False, with the
+// list untouched, for any other list.
+bool SortDistinctCards(std::vector<int>& cardList) {
+  std::uint64_t bits = 0;
+  bool inOrder = true;
+  int last = -1;
+  for (int id : cardList) {
+    const unsigned at = static_cast<unsigned>(id);
+    if (at >= CardBits::kIds) return false;
+    const int bit = kCardBits.bit[at];
+    if (bit == CardBits::kNone || (bits & Bit(bit))) return false;
+    bits |= Bit(bit);
+    inOrder = inOrder && bit > last;
+    last = bit;
+  }
+  if (inOrder) return true;
+  int* out = cardList.data();
+  for (; bits; bits &= bits - 1)
+    *out++ = IdOfBit(std::countr_zero(bits));
+  return true;
+}
+
+}  // namespace
+
 void DaifugoLogic::SortCards(std::vector<int>& cardList) {
+  if (SortDistinctCards(cardList)) return;
   if (cardList.size() > 64) {
     std::stable_sort(cardList.begin(), cardList.end(),
                      [](int a, int b) { return SortKey(a) < SortKey(b); });
