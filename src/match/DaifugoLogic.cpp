@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 namespace mallowfen::daifugo {
 
@@ -140,7 +142,7 @@ bool NumberBeats(const FieldState& field, int n) {
 }
 
 // The numbers that NumberBeats accepts, as a mask of their four bits each.
-std::uint64_t BeatingNumbers(const FieldState& field) {
+inline std::uint64_t BeatingNumbers(const FieldState& field) {
   const int m = field.handMinNumber;
   if (m <= 0) return kSuitedMask;
   auto only = [](int n) {
@@ -154,17 +156,15 @@ std::uint64_t BeatingNumbers(const FieldState& field) {
   return m >= Const::NUMBER_2 ? 0 : kSuitedMask & ~(Bit(m * 4) - 1);  // numbers above m
 }
 
-Validity ValidFor(const FieldState& field) {
+inline Validity ValidFor(const FieldState& field) {
   if (field.handType == HandType::FREE) {
     if (field.isFirstTurn) return {kDia3Bit, false};
     return {kSuitedMask, true};
   }
   std::uint64_t mask = kSuitedMask;
   if (field.isShibariSuite()) {
-    mask = 0;
-    for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
-      if (field.flagShibari & (1u << suit)) mask |= SuitMask(suit);
-    }
+    // Suit s is flag bit s: the four flags spread over every number at once.
+    mask = SuitMask(Const::SUIT_SPADE) * ((field.flagShibari >> Const::SUIT_SPADE) & 0xFu);
   }
   return {mask & BeatingNumbers(field), true};
 }
@@ -514,41 +514,52 @@ struct MoveWriter {
   void Finish(DaifugoLogic::MoveList& list) const {
     list.count_ = static_cast<int>(at - list.moves_.data());
   }
-  // Every field is stored one by one: a record built whole on the stack and
-  // copied would be read back before its parts have landed.
+  // A record is stored as three whole words (the cards, then its small
+  // fields packed as they lie in memory): eight narrow stores per move cost
+  // more than the search itself, and a record built on the stack and copied
+  // would be read back before its parts have landed.
+  using Move = DaifugoLogic::Move;
+  static_assert(std::endian::native == std::endian::little);
+  static_assert(sizeof(Move) == 24 && offsetof(Move, cards) == 0 &&
+                offsetof(Move, slotPositions) == 8 && offsetof(Move, handType) == 12 &&
+                offsetof(Move, count) == 16 && offsetof(Move, jokers) == 17 &&
+                offsetof(Move, suit) == 18 && offsetof(Move, start) == 19 &&
+                offsetof(Move, kakumei) == 20 && sizeof(HandType) == 4);
+  static constexpr std::uint64_t Word1(HandType type, std::uint32_t slots) {
+    return slots | std::uint64_t{static_cast<std::uint32_t>(type)} << 32;
+  }
+  static constexpr std::uint64_t Word2(std::uint32_t count, std::uint32_t jokers,
+                                       std::uint32_t suit, std::uint32_t start, bool kakumei) {
+    return count | jokers << 8 | suit << 16 | start << 24 | std::uint64_t{kakumei ? 1u : 0u} << 32;
+  }
+  void Put(std::uint64_t cards, std::uint64_t word1, std::uint64_t word2) {
+    unsigned char* m = reinterpret_cast<unsigned char*>(at++);
+    std::memcpy(m, &cards, 8);
+    std::memcpy(m + 8, &word1, 8);
+    std::memcpy(m + 16, &word2, 8);
+  }
   void Single(std::uint64_t bit) {
-    DaifugoLogic::Move& m = *at++;
-    m.cards = bit;
-    m.slotPositions = 0;
-    m.handType = HandType::SINGLE;
-    m.count = 1;
-    m.jokers = (bit & kJokerMask) ? 1 : 0;
-    m.suit = 0;
-    m.start = 0;
-    m.kakumei = false;
+    Put(bit, Word1(HandType::SINGLE, 0), Word2(1, (bit & kJokerMask) ? 1 : 0, 0, 0, false));
+  }
+  // A single of a suited card / of a joker.
+  void SingleSuited(std::uint64_t bit) {
+    Put(bit, Word1(HandType::SINGLE, 0), Word2(1, 0, 0, 0, false));
+  }
+  void SingleJoker(std::uint64_t bit) {
+    Put(bit, Word1(HandType::SINGLE, 0), Word2(1, 1, 0, 0, false));
   }
   void Multi(std::uint64_t bits, int count) {
-    DaifugoLogic::Move& m = *at++;
-    m.cards = bits;
-    m.slotPositions = 0;
-    m.handType = HandType::MULTI;
-    m.count = static_cast<std::uint8_t>(count);
-    m.jokers = static_cast<std::uint8_t>(((bits >> kJoker1Bit) & 1) + ((bits >> kJoker2Bit) & 1));
-    m.suit = 0;
-    m.start = 0;
-    m.kakumei = false;
+    const auto jokers =
+        static_cast<std::uint32_t>(((bits >> kJoker1Bit) & 1) + ((bits >> kJoker2Bit) & 1));
+    Put(bits, Word1(HandType::MULTI, 0),
+        Word2(static_cast<std::uint32_t>(count), jokers, 0, 0, false));
   }
   void Stairs(std::uint64_t bits, std::uint32_t slots, int suit, int start, int count,
               bool kakumei) {
-    DaifugoLogic::Move& m = *at++;
-    m.cards = bits | (slots ? kSlotMask : 0);
-    m.slotPositions = static_cast<std::uint16_t>(slots);
-    m.handType = HandType::KAIDAN;
-    m.count = static_cast<std::uint8_t>(count);
-    m.jokers = static_cast<std::uint8_t>(slots == 0 ? 0 : (slots & (slots - 1)) == 0 ? 1 : 2);
-    m.suit = static_cast<std::uint8_t>(suit);
-    m.start = static_cast<std::uint8_t>(start);
-    m.kakumei = kakumei;
+    const std::uint32_t jokers = slots == 0 ? 0 : (slots & (slots - 1)) == 0 ? 1 : 2;
+    Put(bits | (slots ? kSlotMask : 0), Word1(HandType::KAIDAN, slots & 0xFFFFu),
+        Word2(static_cast<std::uint32_t>(count), jokers, static_cast<std::uint32_t>(suit),
+              static_cast<std::uint32_t>(start), kakumei));
   }
 };
 
@@ -557,10 +568,10 @@ namespace {
 void MovesSingles(const FieldState& field, const Hand& hand, MoveWriter& w) {
   const Validity valid = ValidFor(field);
   for (std::uint64_t suited = hand.suited & valid.suited; suited; suited &= suited - 1)
-    w.Single(suited & (~suited + 1));
+    w.SingleSuited(suited & (~suited + 1));
   if (!valid.jokers) return;
   for (int i = 0; i < hand.jokerCnt; ++i)
-    w.Single(Bit(BitOf(hand.jokers[i])));
+    w.SingleJoker(Bit(BitOf(hand.jokers[i])));
 }
 
 // The multiples EmitMulti lists with nothing to filter, from the table.
@@ -639,6 +650,65 @@ unsigned StairsSuits(const FieldState& field, const Hand& hand, int minLen) {
   return static_cast<unsigned>(w & 0xF);
 }
 
+// The stairs of one length `len` (a follow) that open on a held card, for
+// all four suits at once: the first cards (as bits) of those runs. Such a run
+// of len positions has at most as many gaps as jokers and two cards at
+// least; in numbers it is the len numbers up from its first card (down under
+// revolution), one of them possibly just off the board, where only a joker
+// stands. With jokers, `jokerStartSuits` gets the suits (bit suit - 1) where
+// a run might instead open on a joker: that needs two jokers, a run at the
+// top (len 4 at most) and the top card; `beatingCards` the held cards that
+// beat the field.
+std::uint64_t StairsFirsts(const FieldState& field, const Hand& hand, int len,
+                           unsigned& jokerStartSuits, std::uint64_t& beatingCards) {
+  len = Clamp(len, 3, 15);
+  const int m = field.handMinNumber;
+  const bool kakumei = field.isKakumei;
+  std::uint64_t beating;
+  std::uint64_t topCard;  // position 13
+  std::uint64_t firsts;   // first cards whose run stays on the board or one past it
+  if (kakumei) {
+    beating = m <= 1 ? 0 : (m >= 14 ? kSuitedMask : Bit((m - 1) * 4) - 1);
+    topCard = NumberMask(Const::NUMBER_3);
+    firsts = kSuitedMask & ~(Bit(4 * (len - 2)) - 1);
+  } else {
+    beating = m <= 0 ? kSuitedMask : (m >= 13 ? 0 : kSuitedMask & ~(Bit(m * 4) - 1));
+    topCard = NumberMask(Const::NUMBER_2);
+    firsts = Bit(4 * (15 - len)) - 1;
+  }
+  const std::uint64_t c = hand.suited & beating;
+  beatingCards = c;
+  jokerStartSuits = 0;
+  if (hand.jokerCnt >= 2 && len <= 4) {
+    std::uint64_t t = c & topCard;
+    t |= t >> 32;
+    t |= t >> 16;
+    t |= t >> 8;
+    t |= t >> 4;
+    jokerStartSuits = static_cast<unsigned>(t & 0xF);
+  }
+  // Per first card: no / one / two gaps in its run so far, some card, two
+  // cards or more (bit-sliced over every first card at once).
+  std::uint64_t zero = kSuitedMask;
+  std::uint64_t one = 0;
+  std::uint64_t two = 0;
+  std::uint64_t any = 0;
+  std::uint64_t twoReal = 0;
+  for (int i = 0; i < len; ++i) {
+    const std::uint64_t here = kakumei ? (c << (4 * i)) & kSuitedMask : c >> (4 * i);
+    const std::uint64_t gap = ~here & kSuitedMask;
+    two = (two & ~gap) | (one & gap);
+    one = (one & ~gap) | (zero & gap);
+    zero &= ~gap;
+    twoReal |= any & here;
+    any |= here;
+  }
+  std::uint64_t fits = zero;
+  if (hand.jokerCnt >= 1) fits |= one;
+  if (hand.jokerCnt >= 2) fits |= two;
+  return c & firsts & fits & twoReal;
+}
+
 void MovesKaidan(const FieldState& field, const Hand& hand, int suite, int minLen, int maxLen,
                  std::uint64_t mustHold, MoveWriter& w) {
   if (suite < Const::SUIT_SPADE || suite > Const::SUIT_DIA) return;
@@ -700,6 +770,48 @@ void MovesKaidan(const FieldState& field, const Hand& hand, int suite, int minLe
       const std::uint64_t bits = CardsOfSuit(kakumei ? Mirror15(real) >> 1 : real >> 1, suite);
       if (mustHold && !(bits & mustHold)) continue;
       w.Stairs(bits, slots, suite, j, l - j + 1, kakumei);
+    }
+  }
+}
+
+// The follow of stairs of length len: per suit in order, the runs from the
+// first cards StairsFirsts found, by position (MovesKaidan's order), or
+// MovesKaidan itself for a suit where a run may open on a joker.
+void MovesKaidanOfLength(const FieldState& field, const Hand& hand, int len, MoveWriter& w) {
+  len = Clamp(len, 3, 15);
+  unsigned jokerStartSuits = 0;
+  std::uint64_t c = 0;  // the cards that beat the field
+  const std::uint64_t firsts = StairsFirsts(field, hand, len, jokerStartSuits, c);
+  if (firsts == 0 && jokerStartSuits == 0) return;
+  const bool kakumei = field.isKakumei;
+  const std::uint64_t run = SuitMask(Const::SUIT_SPADE) & (Bit(4 * len) - 1);  // len numbers
+  const std::uint32_t lenPositions = (1u << len) - 1;
+  for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
+    if (jokerStartSuits & (1u << (suit - 1))) {
+      MovesKaidan(field, hand, suit, len, len, 0, w);
+      continue;
+    }
+    std::uint64_t starts = firsts & SuitMask(suit);
+    while (starts) {
+      // By position: ascending numbers, descending under revolution.
+      const int bit = kakumei ? 63 - std::countl_zero(starts) : std::countr_zero(starts);
+      starts &= ~Bit(bit);
+      const int number = bit / 4 + 1;
+      std::uint64_t window;
+      int j;
+      if (kakumei) {
+        const int low = bit - 4 * (len - 1);  // the run's lowest number's bit, maybe below 0
+        window = low >= 0 ? run << low : run << (suit - 1) >> -(low - (suit - 1));
+        j = 14 - number;
+      } else {
+        window = run << bit;
+        j = number;
+      }
+      const std::uint64_t real = c & window;
+      std::uint32_t held = NumbersOfSuit(real, suit) << 1;  // positions of the real cards
+      if (kakumei) held = Mirror15(held);
+      const std::uint32_t slots = (lenPositions << j) & ~held;
+      w.Stairs(real, slots, suit, j, len, kakumei);
     }
   }
 }
@@ -1078,7 +1190,35 @@ int DaifugoLogic::CompareCards(int a, int b) {
   return ka < kb ? -1 : (ka > kb ? 1 : 0);
 }
 
+namespace {
+
+// Sorts a list of distinct cards (the 54, no other id) through its mask:
+// ascending bits are hand order, and equal keys never meet. False, with the
+// list untouched, for any other list.
+bool SortDistinctCards(std::vector<int>& cardList) {
+  std::uint64_t bits = 0;
+  bool inOrder = true;
+  int last = -1;
+  for (int id : cardList) {
+    const unsigned at = static_cast<unsigned>(id);
+    if (at >= CardBits::kIds) return false;
+    const int bit = kCardBits.bit[at];
+    if (bit == CardBits::kNone || (bits & Bit(bit))) return false;
+    bits |= Bit(bit);
+    inOrder = inOrder && bit > last;
+    last = bit;
+  }
+  if (inOrder) return true;
+  int* out = cardList.data();
+  for (; bits; bits &= bits - 1)
+    *out++ = IdOfBit(std::countr_zero(bits));
+  return true;
+}
+
+}  // namespace
+
 void DaifugoLogic::SortCards(std::vector<int>& cardList) {
+  if (SortDistinctCards(cardList)) return;
   if (cardList.size() > 64) {
     std::stable_sort(cardList.begin(), cardList.end(),
                      [](int a, int b) { return SortKey(a) < SortKey(b); });
@@ -1269,6 +1409,19 @@ std::uint64_t DaifugoLogic::HandMask(std::span<const int> cards) {
 void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t handMask,
                                        MoveList& out) {
   MoveWriter w(out);
+  if (field.handType == HandType::SINGLE) {
+    // The commonest follow, straight from the mask: the suited cards that
+    // may be played, then the jokers in hand order (as MovesSingles).
+    const Validity valid = ValidFor(field);
+    for (std::uint64_t suited = handMask & kSuitedMask & valid.suited; suited; suited &= suited - 1)
+      w.SingleSuited(suited & (~suited + 1));
+    if (valid.jokers) {
+      for (std::uint64_t jokers = handMask & kJokerMask; jokers; jokers &= jokers - 1)
+        w.SingleJoker(jokers & (~jokers + 1));
+    }
+    w.Finish(out);
+    return;
+  }
   const Hand hand = HandOfMask(handMask);
   switch (field.handType) {
     case HandType::FREE: {
@@ -1304,11 +1457,7 @@ void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t ha
       break;
     case HandType::KAIDAN: {
       // Locks do not apply to stairs.
-      const unsigned suits = StairsSuits(field, hand, field.handCardNum);
-      for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
-        if (suits & (1u << (suit - 1)))
-          MovesKaidan(field, hand, suit, field.handCardNum, field.handCardNum, 0, w);
-      }
+      MovesKaidanOfLength(field, hand, field.handCardNum, w);
       break;
     }
     default:
