@@ -93,13 +93,7 @@ Case RandomCase(MatchRandom& rng, std::vector<int>& pack) {
 }
 
 std::string Describe(const Case& c) {
-  std::string s = "type " + std::to_string(static_cast<int>(c.field.handType)) + " num " +
-                  std::to_string(c.field.handCardNum) + " min " +
-                  std::to_string(c.field.handMinNumber) + (c.field.isKakumei ? " kakumei" : "") +
-                  (c.field.isFirstTurn ? " first" : "") + " locks " +
-                  std::to_string(c.field.flagShibari) + " hand";
-  for (int id : c.deck)
-    s += " " + std::to_string(id);
+  std::string s = DescribePosition(c.field, c.deck);
   if (c.hasSelection) {
     s += " selected";
     for (int id : c.selection)

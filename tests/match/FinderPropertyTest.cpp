@@ -96,13 +96,7 @@ Position RandomPosition(MatchRandom& rng) {
 }
 
 std::string Describe(const Position& p) {
-  std::string s = "field type " + std::to_string(static_cast<int>(p.field.handType)) + " num " +
-                  std::to_string(p.field.handCardNum) + " min " +
-                  std::to_string(p.field.handMinNumber) + (p.field.isKakumei ? " kakumei" : "") +
-                  (p.field.isFirstTurn ? " first" : "") + " locks " +
-                  std::to_string(p.field.flagShibari) + " hand";
-  for (int id : p.deck)
-    s += " " + std::to_string(id);
+  std::string s = "field " + DescribePosition(p.field, p.deck);
   return s;
 }
 

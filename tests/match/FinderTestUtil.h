@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,17 @@ struct Offer {
     return os << "}";
   }
 };
+
+// A field and a hand in one line, for the message of a failed case.
+inline std::string DescribePosition(const Field& f, const std::vector<int>& deck) {
+  std::string s = "type " + std::to_string(static_cast<int>(f.handType)) + " num " +
+                  std::to_string(f.handCardNum) + " min " + std::to_string(f.handMinNumber) +
+                  (f.isKakumei ? " kakumei" : "") + (f.isFirstTurn ? " first" : "") + " locks " +
+                  std::to_string(f.flagShibari) + " hand";
+  for (int id : deck)
+    s += " " + std::to_string(id);
+  return s;
+}
 
 template <typename Hands>
 std::vector<Offer> Offers(const Hands& hands) {
