@@ -96,20 +96,22 @@ Player::TradeInfo Player::FindTradeCard() const {
     case Const::Class::Daihinmin: {
       // The strongest cards are owed: a whole number group is forced while it
       // fits in what is still owed; the group that does not fit is the choice.
+      // Each group holds its cards in hand order.
       info.cardNum = Const::GetTradeCardNum(currentClass);
-      std::array<std::vector<int>, Const::NUMBER_JOKER + 1> groups;
+      std::array<int, Const::NUMBER_JOKER + 1> groupSize{};
       for (int id : deck) {
         const int n = Const::GetCardNum(id);
         if (n >= Const::NUMBER_3 && n <= Const::NUMBER_JOKER)
-          groups[static_cast<std::size_t>(n)].push_back(id);
+          ++groupSize[static_cast<std::size_t>(n)];
       }
       int owed = info.cardNum;
       for (int n = Const::NUMBER_JOKER; n >= Const::NUMBER_3 && owed > 0; --n) {
-        const std::vector<int>& group = groups[static_cast<std::size_t>(n)];
-        if (group.empty()) continue;
-        const int c = static_cast<int>(group.size());
+        const int c = groupSize[static_cast<std::size_t>(n)];
+        if (c == 0) continue;
         std::vector<int>& into = owed < c ? info.enableSelectList : info.mustSelectList;
-        into.insert(into.end(), group.begin(), group.end());
+        for (int id : deck) {
+          if (Const::GetCardNum(id) == n) into.push_back(id);
+        }
         owed -= c;
       }
       return info;

@@ -55,6 +55,21 @@ const std::array<Weights, 6>& Tables() {
   return tables;
 }
 
+// The same weights by position in a hand mask (bit 4 * (number - 1) + suit).
+using BitWeights = std::array<int, 52>;
+
+const std::array<BitWeights, 6>& BitTables() {
+  static const std::array<BitWeights, 6> tables = [] {
+    std::array<BitWeights, 6> t{};
+    for (std::size_t k = 0; k < t.size(); ++k) {
+      for (std::size_t bit = 0; bit < 52; ++bit)
+        t[k][bit] = Tables()[k][bit / 4 + 1];
+    }
+    return t;
+  }();
+  return tables;
+}
+
 bool Helps(Const::Class c, bool isKakumei) {
   switch (c) {
     case Const::Class::Hinmin:
@@ -177,29 +192,33 @@ std::vector<int> Player::Think() const {
   // best is the first of the highest priority, the one a stable sort puts
   // first.
   static thread_local DaifugoLogic::MoveList legal;
-  DaifugoLogic::FindSelectableMoves(field, DaifugoLogic::HandMask(deck), legal);
+  const std::uint64_t handMask = DaifugoLogic::HandMask(deck);
+  DaifugoLogic::FindSelectableMoves(field, handMask, legal);
   const bool kakumei = game.isKakumei;
   const bool fourHelps = Helps(currentClass, kakumei);
   const int handSize = static_cast<int>(deck.size());
-  const int plain = PlainCards(deck, kakumei);
   const std::size_t size = deck.size() > 7 ? 0 : deck.size() >= 3 ? 2 : 4;
-  const Weights& w = Tables()[size + (kakumei ? 1 : 0)];
+  const std::size_t table = size + (kakumei ? 1 : 0);
+  const Weights& w = Tables()[table];
+  const BitWeights& wb = BitTables()[table];
   constexpr std::uint64_t kSuited = (std::uint64_t{1} << 52) - 1;
   auto numberBits = [](int number) { return std::uint64_t{0xF} << ((number - 1) * 4); };
   const std::uint64_t special =
       numberBits(Const::NUMBER_8) | numberBits(kakumei ? Const::NUMBER_3 : Const::NUMBER_2);
+  // The plain cards held, from the mask when it holds every card of the
+  // hand once (it always does in play).
+  const int plain = std::popcount(handMask) == handSize
+                        ? std::popcount(handMask & kSuited & ~special)
+                        : PlainCards(deck, kakumei);
   const DaifugoLogic::Move* best = nullptr;
   int bestPriority = 0;
   for (const DaifugoLogic::Move& m : legal) {
     if (m.count >= 4 && !fourHelps) continue;
     const std::uint64_t suited = m.cards & kSuited;
     int priority = 100 * m.count + m.jokers * w[Const::NUMBER_JOKER];
-    int specials = m.jokers;
-    for (std::uint64_t b = suited; b; b &= b - 1) {
-      const int bit = std::countr_zero(b);
-      priority += w[static_cast<std::size_t>(bit / 4 + 1)];
-      specials += (special >> bit) & 1 ? 1 : 0;
-    }
+    const int specials = m.jokers + std::popcount(suited & special);
+    for (std::uint64_t b = suited; b; b &= b - 1)
+      priority += wb[static_cast<std::size_t>(std::countr_zero(b))];
     // The foul flags, as SetFoulFlags sets them.
     const int restAll = handSize - m.count;
     const int restPlain = plain - (m.count - specials);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -18,51 +19,61 @@ namespace platform {
 // that implements the seam a floor higher lends itself with Lend(this) and
 // takes itself back with Withdraw(this) before it goes; Find gives the one
 // lent last, or nullptr.
+//
+// Changes take the lock; reading a slot that is filled does not, so hot
+// paths may ask for their service as often as they like. A reference got
+// from Get or Find is valid until the service is replaced or withdrawn, as
+// it always was: the lock never covered what the caller did with it.
 template <class Service>
 class SharedInstance {
  public:
   template <class MakeDefault>
   static Service& Get(MakeDefault makeDefault) {
-    std::lock_guard lock(Mutex());
     Holder& h = Slot();
-    if (!h.current) {
+    if (Service* s = h.current.load(std::memory_order_acquire)) return *s;
+    std::lock_guard lock(Mutex());
+    Service* s = h.current.load(std::memory_order_relaxed);
+    if (s == nullptr) {
       h.owned = makeDefault();
-      h.current = h.owned.get();
+      s = h.owned.get();
+      h.current.store(s, std::memory_order_release);
     }
-    return *h.current;
+    return *s;
   }
 
   static void Install(std::unique_ptr<Service> service) {
     std::lock_guard lock(Mutex());
     Holder& h = Slot();
+    // The slot shows the new service before the old one goes.
+    std::unique_ptr<Service> old = std::move(h.owned);
     h.owned = std::move(service);
-    h.current = h.owned.get();
+    h.current.store(h.owned.get(), std::memory_order_release);
+    old.reset();
   }
 
-  static Service* Find() {
-    std::lock_guard lock(Mutex());
-    return Slot().current;
-  }
+  static Service* Find() { return Slot().current.load(std::memory_order_acquire); }
 
   // `service` stays owned by the caller; nullptr empties the slot.
   static void Lend(Service* service) {
     std::lock_guard lock(Mutex());
     Holder& h = Slot();
-    h.owned.reset();
-    h.current = service;
+    std::unique_ptr<Service> old = std::move(h.owned);
+    h.current.store(service, std::memory_order_release);
+    old.reset();
   }
 
   // Empties the slot when `service` is the one in it.
   static void Withdraw(const Service* service) {
     std::lock_guard lock(Mutex());
     Holder& h = Slot();
-    if (h.current == service && !h.owned) h.current = nullptr;
+    if (h.current.load(std::memory_order_relaxed) == service && !h.owned)
+      h.current.store(nullptr, std::memory_order_release);
   }
 
  private:
   struct Holder {
     std::unique_ptr<Service> owned;
-    Service* current = nullptr;
+    std::atomic<Service*> current{nullptr};
   };
   static std::mutex& Mutex() {
     static std::mutex m;

@@ -6,15 +6,21 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/SmallBlockPool.h"
+
 namespace mallowfen::daifugo {
 
 class GameResult;
 
 // One thing for the match screen to show, raised by the controller while it
 // applies a match notice. Each kind is a subclass that sets `type` and its
-// fields; the lists are copies of the notice's.
+// fields; the lists are copies of the notice's. Events come and go by the
+// hundred in a match, so their blocks are kept for reuse.
 class ControllerEvent {
  public:
+  static void* operator new(std::size_t size) { return SmallBlockPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { SmallBlockPool::Free(p, size); }
+
   enum class EVENT_TYPE : int {
     UNKNOWN = 0,
     START_GAME = 1,

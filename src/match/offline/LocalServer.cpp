@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
+#include "foundation/SmallBlockPool.h"
 #include "match/DaifugoLogic.h"
 #include "match/Game.h"
-#include "match/controller/GameController.h"
 #include "match/MatchRandom.h"
+#include "match/controller/GameController.h"
 #include "match/notice/SequentialCommands/NoticeBeginPeriod.h"
 #include "match/notice/SequentialCommands/NoticeDealCard.h"
 #include "match/notice/SequentialCommands/NoticeDropCard.h"
@@ -27,6 +29,12 @@ constexpr int STATE_INPLAY = 0;
 constexpr int STATE_HANSOKU = 1;
 constexpr int STATE_AGARI = 2;
 constexpr int STATE_MIYAKOOCHI = 3;
+
+// A notice and its count in one block kept for reuse.
+template <class T, class... Args>
+std::shared_ptr<T> MakeNotice(Args&&... args) {
+  return std::allocate_shared<T>(SmallBlockAllocator<T>{}, std::forward<Args>(args)...);
+}
 }  // namespace
 
 void LocalServer::PlayerState::Init() {
@@ -114,7 +122,7 @@ void LocalServer::StartGame() {
   std::array<std::vector<int>, 4> hands;
   for (int i = 0; i < kSeats; ++i)
     hands[static_cast<std::size_t>(i)] = playerState[static_cast<std::size_t>(i)].deck;
-  game->noticeCommands.push_back(std::make_shared<NoticeDealCard>(NextIndex(), std::move(hands)));
+  game->noticeCommands.push_back(MakeNotice<NoticeDealCard>(NextIndex(), std::move(hands)));
 
   if (GameController::NeedsTrade(*game)) {
     // A seat whose class gives nothing has given nothing; the controller
@@ -132,8 +140,7 @@ void LocalServer::TradingCard(int who, const std::vector<int>& tradeCardList) {
   if (!isWaitingTradeCard || who < 0 || who >= kSeats) return;
   PlayerState& giver = playerState[static_cast<std::size_t>(who)];
   if (giver.exchange) return;
-  game->noticeCommands.push_back(
-      std::make_shared<NoticeTradeCard>(NextIndex(), who, tradeCardList));
+  game->noticeCommands.push_back(MakeNotice<NoticeTradeCard>(NextIndex(), who, tradeCardList));
   giver.exchange = tradeCardList;
   const Const::Class partner = Const::GetTradePartner(giver.currentClass);
   if (partner != Const::Class::Unknown) {
@@ -171,7 +178,7 @@ void LocalServer::BeginPeriod() {
   flagShibari = 0;
   handType = HandType::FREE;
   handCardNum = 0;
-  game->noticeCommands.push_back(std::make_shared<NoticeBeginPeriod>(NextIndex()));
+  game->noticeCommands.push_back(MakeNotice<NoticeBeginPeriod>(NextIndex()));
   TurnPlayer();
 }
 
@@ -182,7 +189,7 @@ void LocalServer::TurnPlayer() {
   // The announced seat is the one to move.
   currentPlayer = seat;
   game->noticeCommands.push_back(
-      std::make_shared<NoticeTurnPlayer>(NextIndex(), seat, handType, handCardNum));
+      MakeNotice<NoticeTurnPlayer>(NextIndex(), seat, handType, handCardNum));
 }
 
 bool LocalServer::NextPlayer() {
@@ -197,7 +204,7 @@ bool LocalServer::NextPlayer() {
 }
 
 void LocalServer::EndPeriod() {
-  game->noticeCommands.push_back(std::make_shared<NoticeEndPeriod>(NextIndex()));
+  game->noticeCommands.push_back(MakeNotice<NoticeEndPeriod>(NextIndex()));
   BeginPeriod();
 }
 
@@ -209,7 +216,7 @@ void LocalServer::Pass(int who) {
     EndPeriod();
     return;
   }
-  game->noticeCommands.push_back(std::make_shared<NoticePassTurn>(NextIndex(), who));
+  game->noticeCommands.push_back(MakeNotice<NoticePassTurn>(NextIndex(), who));
   for (int step = 1; step <= kSeats; ++step) {
     const int seat = (who + step) % kSeats;
     if (seat == lastPlayer) {
@@ -228,11 +235,19 @@ void LocalServer::Pass(int who) {
 
 void LocalServer::DropCard(int who, const std::vector<int>& dropCardList) {
   if (ended_ || isWaitingTradeCard || who != currentPlayer) return;
-  if (dropCardList.empty()) {
+  Drop(who, dropCardList);
+}
+
+void LocalServer::DropCard(int who, std::vector<int>&& dropCardList) {
+  if (ended_ || isWaitingTradeCard || who != currentPlayer) return;
+  Drop(who, std::move(dropCardList));
+}
+
+void LocalServer::Drop(int who, std::vector<int> cards) {
+  if (cards.empty()) {
     Pass(who);
     return;
   }
-  const std::vector<int>& cards = dropCardList;
   PlayerState& seat = playerState[static_cast<std::size_t>(who)];
   lastPlayer = who;
   seat.DropCard(cards);
@@ -337,8 +352,9 @@ void LocalServer::DropCard(int who, const std::vector<int>& dropCardList) {
     }
   }
 
-  game->noticeCommands.push_back(std::make_shared<NoticeDropCard>(
-      NextIndex(), who, static_cast<int>(seat.deck.size()), cards, handType, flagShibari));
+  game->noticeCommands.push_back(
+      MakeNotice<NoticeDropCard>(NextIndex(), who, static_cast<int>(seat.deck.size()),
+                                 std::move(cards), handType, flagShibari));
   if (wentOut) SendRanking();
 
   if (gameEnd) {
@@ -358,7 +374,7 @@ void LocalServer::SendRanking() {
     state[i] = playerState[i].state;
     ranking[i] = playerState[i].ranking;
   }
-  game->noticeCommands.push_back(std::make_shared<NoticeRanking>(NextIndex(), state, ranking));
+  game->noticeCommands.push_back(MakeNotice<NoticeRanking>(NextIndex(), state, ranking));
 }
 
 void LocalServer::EndGame() {
@@ -368,7 +384,7 @@ void LocalServer::EndGame() {
       SendRanking();
     }
   }
-  game->noticeCommands.push_back(std::make_shared<NoticeGameResult>(NextIndex()));
+  game->noticeCommands.push_back(MakeNotice<NoticeGameResult>(NextIndex()));
   ended_ = true;
 }
 

@@ -67,6 +67,8 @@ class LocalServer {
   void TradingCard(int who, const std::vector<int>& tradeCardList);
   // One seat plays, the cards in play order; an empty list is a pass.
   void DropCard(int who, const std::vector<int>& dropCardList);
+  // The same, the list moved into the notice.
+  void DropCard(int who, std::vector<int>&& dropCardList);
   void Pass(int who);
 
   // True once the result notice has been appended.
@@ -74,6 +76,7 @@ class LocalServer {
 
  private:
   void InitDeck();
+  void Drop(int who, std::vector<int> cards);
   void BeginFirstPeriod();
   void BeginPeriod();
   void TurnPlayer();

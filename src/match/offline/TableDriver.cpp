@@ -88,7 +88,7 @@ void TableDriver::Fold(const Command& notice) {
 
 void TableDriver::HandleEvent(const ControllerEvent& evt) {
   if (onEvent) onEvent(evt);
-  Game& game = Game::Instance();
+  Game& game = *controller.game;
   switch (evt.type) {
     case Type::START_TRADE: {
       for (int i = 0; i < 4; ++i) {
@@ -115,7 +115,7 @@ void TableDriver::HandleEvent(const ControllerEvent& evt) {
         server.Pass(turn.who);
       } else {
         ++stats.plays;
-        server.DropCard(turn.who, cards);
+        server.DropCard(turn.who, std::move(cards));
       }
       break;
     }

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "match/controller/ControllerEvent.h"
 #include "match/DaifugoConst.h"
+#include "match/MatchRandom.h"
+#include "match/controller/ControllerEvent.h"
 #include "match/controller/DaifugoSceneService.h"
 #include "match/controller/GameController.h"
 #include "match/offline/LocalServer.h"
-#include "match/MatchRandom.h"
 
 namespace mallowfen::daifugo {
 
