@@ -256,8 +256,12 @@ void LocalServer::Drop(int who, std::vector<int> cards) {
     handCardNum = static_cast<int>(cards.size());
   }
   const int first = cards.front();
-  const bool anyJoker = std::any_of(cards.begin(), cards.end(), Const::IsJoker);
-  const bool anyEight = std::any_of(cards.begin(), cards.end(), Const::IsEight);
+  bool anyJoker = false;
+  bool anyEight = false;
+  for (int id : cards) {
+    anyJoker = anyJoker || Const::IsJoker(id);
+    anyEight = anyEight || Const::IsEight(id);
+  }
 
   // Going out.
   bool wentOut = false;

@@ -33,6 +33,7 @@ void TableDriver::SetUp(const std::array<Class, 4>& seatClasses) {
   Game& game = Game::Instance();
   game.InitSinglePlay(setup, MatchUserData{});
   events_.clear();
+  nextEvent_ = 0;
   ended_ = false;
   controller.Init(this);
   server.Init();
@@ -59,12 +60,13 @@ bool TableDriver::Run() {
   Game& game = Game::Instance();
   int notices = 0;
   while (!ended_) {
-    if (!events_.empty()) {
-      std::unique_ptr<ControllerEvent> evt = std::move(events_.front());
-      events_.pop_front();
+    if (nextEvent_ < events_.size()) {
+      std::unique_ptr<ControllerEvent> evt = std::move(events_[nextEvent_++]);
       HandleEvent(*evt);
       continue;
     }
+    events_.clear();
+    nextEvent_ = 0;
     if (game.noticeCommands.empty()) return false;
     if (++notices > options_.noticeLimit) return false;
     std::shared_ptr<Command> notice = std::move(game.noticeCommands.front());

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -81,7 +80,10 @@ class TableDriver : public DaifugoSceneService {
 
   Options options_;
   MatchRandom random_;
-  std::deque<std::unique_ptr<ControllerEvent>> events_;
+  // The events of the notice being run, handled from nextEvent_ on; a notice
+  // runs only once all are handled, so the list is emptied then.
+  std::vector<std::unique_ptr<ControllerEvent>> events_;
+  std::size_t nextEvent_ = 0;
   bool ended_ = false;
 };
 
