@@ -217,8 +217,13 @@ std::vector<int> Player::Think() const {
     const std::uint64_t suited = m.cards & kSuited;
     int priority = 100 * m.count + m.jokers * w[Const::NUMBER_JOKER];
     const int specials = m.jokers + std::popcount(suited & special);
-    for (std::uint64_t b = suited; b; b &= b - 1)
-      priority += wb[static_cast<std::size_t>(std::countr_zero(b))];
+    if (m.handType == HandType::KAIDAN) {
+      for (std::uint64_t b = suited; b; b &= b - 1)
+        priority += wb[static_cast<std::size_t>(std::countr_zero(b))];
+    } else if (suited != 0) {
+      // A single or a multiple: its suited cards share one number.
+      priority += std::popcount(suited) * wb[static_cast<std::size_t>(std::countr_zero(suited))];
+    }
     // The foul flags, as SetFoulFlags sets them.
     const int restAll = handSize - m.count;
     const int restPlain = plain - (m.count - specials);

@@ -1,6 +1,7 @@
 #include "match/controller/GameController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "match/Game.h"
 #include "match/GameResult.h"
@@ -108,6 +109,10 @@ void GameController::BeginPeriod() {
   }
   game->history_number.fill(0);
   game->history_suite.fill(0);
+  for (Game::FieldHistory& h : game->fieldHistoryList) {
+    h.dropCardList.clear();
+    spareLists_.push_back(std::move(h.dropCardList));
+  }
   game->fieldHistoryList.clear();
   UpdateSceneState();
   Raise<EvtBeginPeriod>();
@@ -182,7 +187,13 @@ void GameController::DropCard(int who, const std::vector<int>& dropCardList, Han
 
   if (Player* p = game->GetPlayer(who)) p->DropCard(dropCardList);
   Raise<EvtDropCard>(who, dropCardList);
-  game->fieldHistoryList.push_back({who, dropCardList});
+  std::vector<int> recorded;
+  if (!spareLists_.empty()) {
+    recorded = std::move(spareLists_.back());
+    spareLists_.pop_back();
+  }
+  recorded.assign(dropCardList.begin(), dropCardList.end());
+  game->fieldHistoryList.push_back({who, std::move(recorded)});
 
   // The three-play history of the locks.
   bool anyJoker = false;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "match/controller/ControllerEvent.h"
 #include "match/DaifugoConst.h"
+#include "match/controller/ControllerEvent.h"
 
 namespace mallowfen::daifugo {
 
@@ -71,6 +71,8 @@ class GameController {
   void Raise(Args&&... args);
 
   std::vector<int> numbers_;  // reused by DropCard
+  // Card lists of past periods' field history, emptied, for the next plays.
+  std::vector<std::vector<int>> spareLists_;
 };
 
 }  // namespace mallowfen::daifugo
