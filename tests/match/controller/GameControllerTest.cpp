@@ -236,6 +236,26 @@ TEST_F(GameControllerTest, OnePlayRaisesItsEventsInOrderAndCountsForTheLocalPlay
   EXPECT_EQ(game.fieldHistoryList.size(), 2u);
 }
 
+TEST_F(GameControllerTest, ANewPeriodsFieldHistoryHoldsOnlyItsOwnPlays) {
+  SetUpMatch(kNoClasses);
+  Deal();
+  game.lastPlayerIndex = 0;
+  controller.BeginPeriod();
+  controller.DropCard(0, {103, 203, 303}, HandType::MULTI, 0);
+  controller.DropCard(1, {105, 205, 305}, HandType::MULTI, 0);
+  controller.EndPeriod();
+  controller.BeginPeriod();
+  EXPECT_TRUE(game.fieldHistoryList.empty());
+  // The lists of the last period are used again for these plays.
+  controller.DropCard(1, {1001}, HandType::SINGLE, 0);
+  controller.DropCard(2, {402, 1002}, HandType::MULTI, 0);
+  ASSERT_EQ(game.fieldHistoryList.size(), 2u);
+  EXPECT_EQ(game.fieldHistoryList[0].who, 1);
+  EXPECT_EQ(game.fieldHistoryList[0].dropCardList, (std::vector<int>{1001}));
+  EXPECT_EQ(game.fieldHistoryList[1].who, 2);
+  EXPECT_EQ(game.fieldHistoryList[1].dropCardList, (std::vector<int>{402, 1002}));
+}
+
 TEST_F(GameControllerTest, TurnPassAndPeriods) {
   SetUpMatch(kNoClasses, 2);
   Deal();
