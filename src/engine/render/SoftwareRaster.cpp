@@ -567,98 +567,6 @@ void Cover(SDL_Surface* target, const Edges& e, Fn&& fn) {
   }
 }
 
-using Overdraw = SoftwareRaster::Overdraw;
-
-// Calls fn(a, b) for the runs [a, b) of [x0, x1) where keep(o[x]) holds,
-// o being a row of owners; eight at a time where they agree.
-template <bool kUnowned, typename Fn>
-void OwnerRuns(const std::uint16_t* o, int x0, int x1, std::uint16_t index, Fn&& fn) {
-  int start = -1;
-  int x = x0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i limit = _mm_set1_epi16(static_cast<short>(index));
-#endif
-  while (x < x1) {
-#if defined(__SSE2__)
-    if (x + 8 <= x1) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + x));
-      // Lanes left out: owned ones (marking) or ones of a later shape.
-      __m128i out = kUnowned ? _mm_xor_si128(_mm_cmpeq_epi16(v, zero), _mm_cmpeq_epi16(v, v))
-                             : _mm_cmpgt_epi16(v, limit);
-      int m = _mm_movemask_epi8(out);
-      if (m == 0) {
-        if (start < 0) start = x;
-        x += 8;
-        continue;
-      }
-      if (m == 0xffff) {
-        if (start >= 0) fn(start, x);
-        start = -1;
-        x += 8;
-        continue;
-      }
-    }
-#endif
-    bool keep = kUnowned ? o[x] == 0 : o[x] <= index;
-    if (keep) {
-      if (start < 0) start = x;
-    } else if (start >= 0) {
-      fn(start, x);
-      start = -1;
-    }
-    ++x;
-  }
-  if (start >= 0) fn(start, x1);
-}
-
-// The runs of [x0, x1) in target row y that the shape shows in: all of
-// them without an owner buffer, else those no later shape hides.
-template <typename Fn>
-void ShownRuns(const Overdraw* od, int y, int x0, int x1, Fn&& fn) {
-  if (x0 >= x1) return;
-  if (!od || !od->owner) {
-    fn(x0, x1);
-    return;
-  }
-  OwnerRuns<false>(od->owner + static_cast<std::ptrdiff_t>(y) * od->stride, x0, x1, od->index, fn);
-}
-
-// The runs of [x0, x1) in target row y that no later shape has claimed,
-// with the row of owners.
-template <typename Fn>
-void UnownedRuns(Overdraw* od, int y, int x0, int x1, Fn&& fn) {
-  if (x0 >= x1) return;
-  std::uint16_t* o = od->owner + static_cast<std::ptrdiff_t>(y) * od->stride;
-  OwnerRuns<true>(o, x0, x1, 0, [&](int a, int b) { fn(o, a, b); });
-}
-
-bool Checking(const Overdraw* od) {
-  return od && od->step == Overdraw::Step::Check;
-}
-
-bool Marking(const Overdraw* od) {
-  return od && od->step == Overdraw::Step::Mark;
-}
-
-// Claims for the shape the pixels of o[0..n) whose texel (from `src`, as
-// BlendRow reads them) is opaque.
-template <typename Src>
-void ClaimOpaque(Src& src, std::uint16_t* o, int n, std::uint16_t index) {
-  int x = 0;
-#if defined(__SSE2__)
-  const __m128i opaque = _mm_set1_epi32(255);
-  for (; x + 4 <= n; x += 4) {
-    __m128i t = src.Four(x);
-    int m = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_srli_epi32(t, 24), opaque)));
-    for (int k = 0; k < 4; ++k)
-      if (m & (1 << k)) o[x + k] = index;
-  }
-#endif
-  for (; x < n; ++x)
-    if ((src.One(x) >> 24) == 255) o[x] = index;
-}
-
 }  // namespace
 
 bool SoftwareRaster::Supports(const SDL_Surface* target) {
@@ -670,35 +578,21 @@ bool SoftwareRaster::SupportsSource(const SDL_Surface* source) {
 }
 
 bool SoftwareRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect,
-                              SDL_Color color, Blend blend, Overdraw* od) {
+                              SDL_Color color, Blend blend) {
   if (!IsTarget(target)) return false;
   SDL_Rect r = Meet(rect, Within(target, clip));
-  if (r.w <= 0 || r.h <= 0) r = SDL_Rect{0, 0, 0, 0};
-  u32 a = color.a;
-  if (Checking(od)) {
-    od->bounds = r;
-    od->opaque = blend == Blend::Alpha && a == 255;
-    return true;
-  }
   if (r.w <= 0 || r.h <= 0) return true;
-  if (Marking(od)) {
-    if (blend != Blend::Alpha || a != 255) return true;
-    for (int y = r.y; y < r.y + r.h; ++y)
-      UnownedRuns(od, y, r.x, r.x + r.w,
-                  [&](std::uint16_t* o, int x0, int x1) { std::fill(o + x0, o + x1, od->index); });
-    return true;
-  }
+  u32 a = color.a;
   u32 cr = color.r * a / 255, cg = color.g * a / 255, cb = color.b * a / 255;
   if (blend == Blend::Alpha && a == 255) {
     u32 p = 0xff000000u | (cr << 16) | (cg << 8) | cb;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      u32* row = Row(target, y);
-      ShownRuns(od, y, r.x, r.x + r.w, [&](int x0, int x1) { std::fill(row + x0, row + x1, p); });
-    }
+    for (int y = r.y; y < r.y + r.h; ++y)
+      std::fill_n(Row(target, y) + r.x, r.w, p);
     return true;
   }
   const std::uint8_t* na = Mul().v[255 - a];
-  auto blendRow = [&](u32* p, int n) {
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    u32* p = Row(target, y) + r.x;
     int x = 0;
 #if defined(__SSE2__)
     if (blend == Blend::Alpha) {
@@ -715,7 +609,7 @@ bool SoftwareRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, const S
         __m128i v = _mm_add_epi16(_mm_mullo_epi16(d16, inv), one);
         return _mm_add_epi16(_mm_mulhi_epu16(v, k257), add);
       };
-      for (; x + 4 <= n; x += 4) {
+      for (; x + 4 <= r.w; x += 4) {
         __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
         __m128i lo = half(_mm_unpacklo_epi8(dv, zero));
         __m128i hi = half(_mm_unpackhi_epi8(dv, zero));
@@ -723,7 +617,7 @@ bool SoftwareRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, const S
       }
     }
 #endif
-    for (; x < n; ++x) {
+    for (; x < r.w; ++x) {
       u32 d = p[x];
       u32 dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff, da = d >> 24;
       if (blend == Blend::Additive) {
@@ -738,17 +632,12 @@ bool SoftwareRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, const S
       }
       p[x] = (da << 24) | (dr << 16) | (dg << 8) | db;
     }
-  };
-  for (int y = r.y; y < r.y + r.h; ++y) {
-    u32* row = Row(target, y);
-    ShownRuns(od, y, r.x, r.x + r.w, [&](int x0, int x1) { blendRow(row + x0, x1 - x0); });
   }
   return true;
 }
 
 bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
-                          const SDL_Rect& from, const SDL_Rect& to, SDL_Color m, Blend blend,
-                          Overdraw* od) {
+                          const SDL_Rect& from, const SDL_Rect& to, SDL_Color m, Blend blend) {
   Layout layout = LayoutOf(source);
   if (!IsTarget(target) || layout == Layout::None) return false;
   if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return false;
@@ -756,139 +645,81 @@ bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_S
     return false;
   SDL_Rect inside = Meet(to, Within(target, clip));
   if (inside.x != to.x || inside.y != to.y || inside.w != to.w || inside.h != to.h) return false;
-  // Opaque texels hide what lies under them unless modulated by alpha or
-  // added.
-  const bool hides = blend == Blend::Alpha && m.a == 255;
-  if (Checking(od)) {
-    od->bounds = to;
-    od->opaque = hides;
-    return true;
-  }
-  if (Marking(od) && !hides) return true;
   if (from.w != to.w || from.h != to.h) {
     // SDL's scaling blitters: the nearest texel, stepped in 16.16 fixed
     // point from half a step in.
     int incY = static_cast<int>((static_cast<u32>(from.h) << 16) / static_cast<u32>(to.h));
     int incX = static_cast<int>((static_cast<u32>(from.w) << 16) / static_cast<u32>(to.w));
-    thread_local std::vector<int> columns;
-    columns.resize(static_cast<std::size_t>(to.w));
+    std::vector<int> columns(static_cast<std::size_t>(to.w));
     u32 posX = static_cast<u32>(incX / 2);
     for (int x = 0; x < to.w; ++x, posX += static_cast<u32>(incX))
       columns[static_cast<std::size_t>(x)] = static_cast<int>(posX >> 16);
-    const int* col = columns.data();
-    auto rows = [&](auto&& row) {
-      u32 posY = static_cast<u32>(incY / 2);
-      for (int y = 0; y < to.h; ++y, posY += static_cast<u32>(incY))
-        row(to.y + y, Row(source, from.y + static_cast<int>(posY >> 16)) + from.x);
-    };
-    if (Marking(od)) {
-      rows([&](int y, const u32* s) {
-        UnownedRuns(od, y, to.x, to.x + to.w, [&](std::uint16_t* o, int x0, int x1) {
-          ColumnTexels texels{s, col + (x0 - to.x)};
-          ClaimOpaque(texels, o + x0, x1 - x0, od->index);
-        });
-      });
-      return true;
-    }
     WithBlender(m, blend, layout, [&](auto g) {
-      rows([&](int y, const u32* s) {
-        u32* d = Row(target, y);
-        ShownRuns(od, y, to.x, to.x + to.w, [&](int x0, int x1) {
-          ColumnTexels texels{s, col + (x0 - to.x)};
-          BlendRow(g, m, texels, d + x0, x1 - x0);
-        });
-      });
-    });
-    return true;
-  }
-  auto rows = [&](auto&& row) {
-    for (int y = 0; y < to.h; ++y)
-      row(to.y + y, Row(source, from.y + y) + from.x - to.x);
-  };
-  if (Marking(od)) {
-    rows([&](int y, const u32* s) {
-      UnownedRuns(od, y, to.x, to.x + to.w, [&](std::uint16_t* o, int x0, int x1) {
-        RowTexels texels{s + x0};
-        ClaimOpaque(texels, o + x0, x1 - x0, od->index);
-      });
+      u32 posY = static_cast<u32>(incY / 2);
+      const int* col = columns.data();
+      for (int y = 0; y < to.h; ++y, posY += static_cast<u32>(incY)) {
+        const u32* s = Row(source, from.y + static_cast<int>(posY >> 16)) + from.x;
+        u32* d = Row(target, to.y + y) + to.x;
+        ColumnTexels texels{s, col};
+        BlendRow(g, m, texels, d, to.w);
+      }
     });
     return true;
   }
   bool plain = m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255 && blend == Blend::Alpha;
   if (plain) {
-    rows([&](int y, const u32* s) {
-      u32* d = Row(target, y);
-      ShownRuns(od, y, to.x, to.x + to.w, [&](int x0, int x1) {
-        if (layout == Layout::Argb) {
-          PixelAlphaRow<true>(s + x0, d + x0, x1 - x0);
-        } else {
-          PixelAlphaRow<false>(s + x0, d + x0, x1 - x0);
-        }
-      });
-    });
+    for (int y = 0; y < to.h; ++y) {
+      const u32* s = Row(source, from.y + y) + from.x;
+      u32* d = Row(target, to.y + y) + to.x;
+      if (layout == Layout::Argb) {
+        PixelAlphaRow<true>(s, d, to.w);
+      } else {
+        PixelAlphaRow<false>(s, d, to.w);
+      }
+    }
     return true;
   }
   WithBlender(m, blend, layout, [&](auto g) {
-    rows([&](int y, const u32* s) {
-      u32* d = Row(target, y);
-      ShownRuns(od, y, to.x, to.x + to.w, [&](int x0, int x1) {
-        RowTexels texels{s + x0};
-        BlendRow(g, m, texels, d + x0, x1 - x0);
-      });
-    });
+    for (int y = 0; y < to.h; ++y) {
+      const u32* s = Row(source, from.y + y) + from.x;
+      u32* d = Row(target, to.y + y) + to.x;
+      RowTexels texels{s};
+      BlendRow(g, m, texels, d, to.w);
+    }
   });
   return true;
 }
 
 bool SoftwareRaster::FillTriangle(SDL_Surface* target, const SDL_Rect& clip,
-                                  const Corner corners[3], SDL_Color color, Blend blend,
-                                  Overdraw* od) {
+                                  const Corner corners[3], SDL_Color color, Blend blend) {
   if (!IsTarget(target)) return false;
   Edges e;
-  bool any = SetUp(target, clip, corners, e);
-  if (Checking(od)) {
-    od->bounds = any ? e.rect : SDL_Rect{0, 0, 0, 0};
-    od->opaque = blend == Blend::Alpha && color.a == 255;
-    return true;
-  }
-  if (!any) return true;
-  if (Marking(od)) {
-    if (blend != Blend::Alpha || color.a != 255) return true;
-    int y = e.rect.y;
-    Cover(target, e, [&](u32*, int from, int to) {
-      UnownedRuns(od, y++, e.rect.x + from, e.rect.x + to,
-                  [&](std::uint16_t* o, int x0, int x1) { std::fill(o + x0, o + x1, od->index); });
-    });
-    return true;
-  }
+  if (!SetUp(target, clip, corners, e)) return true;
   // SDL fills the triangle into a cleared picture of its box and blends
   // that over the target; the cleared pixels leave it as it is.
   u32 s = (static_cast<u32>(color.a) << 24) | (static_cast<u32>(color.r) << 16) |
           (static_cast<u32>(color.g) << 8) | color.b;
-  if (blend == Blend::Alpha && color.a == 0) return true;
-  Blender<false, false, true, true> add(SDL_Color{255, 255, 255, 255});
-  int y = e.rect.y;
-  Cover(target, e, [&](u32* row, int from, int to) {
-    ShownRuns(od, y++, from + e.rect.x, to + e.rect.x, [&](int x0, int x1) {
-      u32* p = row - e.rect.x;
-      if (blend == Blend::Alpha) {
-        for (int x = x0; x < x1; ++x)
-          p[x] = PixelAlpha<true>(s, p[x]);
-      } else {
-        for (int x = x0; x < x1; ++x)
-          p[x] = add(s, p[x]);
-      }
+  if (blend == Blend::Alpha) {
+    if (color.a == 0) return true;
+    Cover(target, e, [&](u32* row, int from, int to) {
+      for (int x = from; x < to; ++x)
+        row[x] = PixelAlpha<true>(s, row[x]);
     });
+    return true;
+  }
+  Blender<false, false, true, true> add(SDL_Color{255, 255, 255, 255});
+  Cover(target, e, [&](u32* row, int from, int to) {
+    for (int x = from; x < to; ++x)
+      row[x] = add(s, row[x]);
   });
   return true;
 }
 
 bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
-                                  const SDL_Surface* source, const Corner corners[3],
-                                  SDL_Color color, Blend blend, Overdraw* od) {
+                                  const SDL_Surface* source, Corner c[3], SDL_Color color,
+                                  Blend blend) {
   Layout layout = LayoutOf(source);
   if (!IsTarget(target) || layout == Layout::None) return false;
-  Corner c[3] = {corners[0], corners[1], corners[2]};
   for (int k = 0; k < 3; ++k) {
     if (c[k].u < 0 || c[k].v < 0 || c[k].u > source->w || c[k].v > source->h) return false;
   }
@@ -904,17 +735,10 @@ bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
     if (c[k].u >= source->w || c[k].v >= source->h) return false;
   }
   Edges e;
-  bool any = SetUp(target, clip, c, e);
-  if (any && e.area > 0x7fffffff) return false;  // beyond SDL's own arithmetic
+  if (!SetUp(target, clip, c, e)) return true;
+  if (e.area > 0x7fffffff) return false;  // beyond SDL's own arithmetic
   // Texels are found by 32-bit byte offsets.
   if (static_cast<i64>(source->h) * source->pitch > 0x7fffffff) return false;
-  if (Checking(od)) {
-    od->bounds = any ? e.rect : SDL_Rect{0, 0, 0, 0};
-    od->opaque = blend == Blend::Alpha && color.a == 255;
-    return true;
-  }
-  if (!any) return true;
-  if (Marking(od) && (blend != Blend::Alpha || color.a != 255)) return true;
   i64 su0 = c[0].u - c[2].u, su1 = c[1].u - c[2].u;
   i64 sv0 = c[0].v - c[2].v, sv1 = c[1].v - c[2].v;
   i64 baseU = static_cast<i64>(c[2].u) * e.area, baseV = static_cast<i64>(c[2].v) * e.area;
@@ -949,47 +773,30 @@ bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
   const TriangleTexels::Steps steps{static_cast<std::int32_t>(q4v * pitch + q4u * 4),
                                     static_cast<u32>(r4u), static_cast<u32>(r4v),
                                     static_cast<u32>(area), pitch};
-  // The walks of pixels x..x+3 of the row (x from the box's left).
-  auto walks = [&](int x0) {
-    std::int32_t offsets[4];
-    u32 ru[4], rv[4];
-    for (int k = 0; k < 4; ++k) {
-      std::size_t x = static_cast<std::size_t>(x0 + k) * 2;
-      i64 qu = rowU.q + alongU[x], remu = rowU.r + alongU[x + 1];
-      i64 qv = rowV.q + alongV[x], remv = rowV.r + alongV[x + 1];
-      if (remu >= area) {
-        remu -= area;
-        ++qu;
-      }
-      if (remv >= area) {
-        remv -= area;
-        ++qv;
-      }
-      offsets[k] = static_cast<std::int32_t>(qv * pitch + qu * 4);
-      ru[k] = static_cast<u32>(remu);
-      rv[k] = static_cast<u32>(remv);
-    }
-    return TriangleTexels(pixels, steps, offsets, ru, rv);
-  };
-  int y = e.rect.y;
-  const int left = e.rect.x;
-  if (Marking(od)) {
-    Cover(target, e, [&](u32*, int from, int to) {
-      UnownedRuns(od, y++, left + from, left + to, [&](std::uint16_t* o, int x0, int x1) {
-        TriangleTexels texels = walks(x0 - left);
-        ClaimOpaque(texels, o + x0, x1 - x0, od->index);
-      });
-      rowU.Step();
-      rowV.Step();
-    });
-    return true;
-  }
   WithBlender(color, blend, layout, [&](auto g) {
     Cover(target, e, [&](u32* row, int from, int to) {
-      ShownRuns(od, y++, left + from, left + to, [&](int x0, int x1) {
-        TriangleTexels texels = walks(x0 - left);
-        BlendRow(g, color, texels, row + (x0 - left), x1 - x0);
-      });
+      if (from < to) {
+        std::int32_t offsets[4];
+        u32 ru[4], rv[4];
+        for (int k = 0; k < 4; ++k) {
+          std::size_t x = static_cast<std::size_t>(from + k) * 2;
+          i64 qu = rowU.q + alongU[x], remu = rowU.r + alongU[x + 1];
+          i64 qv = rowV.q + alongV[x], remv = rowV.r + alongV[x + 1];
+          if (remu >= area) {
+            remu -= area;
+            ++qu;
+          }
+          if (remv >= area) {
+            remv -= area;
+            ++qv;
+          }
+          offsets[k] = static_cast<std::int32_t>(qv * pitch + qu * 4);
+          ru[k] = static_cast<u32>(remu);
+          rv[k] = static_cast<u32>(remv);
+        }
+        TriangleTexels texels(pixels, steps, offsets, ru, rv);
+        BlendRow(g, color, texels, row + from, to - from);
+      }
       rowU.Step();
       rowV.Step();
     });

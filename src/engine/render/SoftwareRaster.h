@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdint>
-
 namespace engine {
 
 // Our own drawing into the headless target (an ARGB8888 surface), for the
@@ -18,25 +16,6 @@ class SoftwareRaster {
  public:
   enum class Blend { Alpha, Additive };
 
-  // What a call does with a queue of shapes drawn together (RasterQueue),
-  // where pixels that a later shape replaces whatever lies under them are
-  // left out. Without one, a call draws everything at once.
-  struct Overdraw {
-    enum class Step {
-      Check,  // nothing drawn: whether the call is one of ours, `bounds`, `opaque`
-      Mark,   // its opaque pixels not yet claimed are claimed for `index`
-      Draw,   // drawn where no later shape claimed the pixel
-    };
-    Step step = Step::Draw;
-    // Per target pixel, `stride` a row: the index of the last shape that
-    // replaces it, 0 for none; null to draw everywhere.
-    std::uint16_t* owner = nullptr;
-    int stride = 0;
-    std::uint16_t index = 0;  // this shape's, from 1 (below 2^15)
-    SDL_Rect bounds{0, 0, 0, 0};
-    bool opaque = false;  // whether opaque texels replace the pixels
-  };
-
   // True when `target` is a surface these routines draw into.
   static bool Supports(const SDL_Surface* target);
   // True when a texture's pixels in `source` can be read by them.
@@ -44,12 +23,11 @@ class SoftwareRaster {
 
   // SDL_RenderFillRect.
   static bool FillRect(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect,
-                       SDL_Color color, Blend blend, Overdraw* overdraw = nullptr);
+                       SDL_Color color, Blend blend);
   // SDL_RenderCopy, unflipped: `to` is where `from` (texels of `source`)
   // lands, scaled when the sizes differ; `to` must lie within the clip.
   static bool Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
-                   const SDL_Rect& from, const SDL_Rect& to, SDL_Color modulate, Blend blend,
-                   Overdraw* overdraw = nullptr);
+                   const SDL_Rect& from, const SDL_Rect& to, SDL_Color modulate, Blend blend);
 
   // One triangle of SDL_RenderGeometry, in the renderer's own integer form:
   // corners in doubled pixels (y down), texels in whole texels.
@@ -61,10 +39,9 @@ class SoftwareRaster {
   };
   // Of one colour; false for a triangle that is not.
   static bool FillTriangle(SDL_Surface* target, const SDL_Rect& clip, const Corner corners[3],
-                           SDL_Color color, Blend blend, Overdraw* overdraw = nullptr);
+                           SDL_Color color, Blend blend);
   static bool BlitTriangle(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
-                           const Corner corners[3], SDL_Color color, Blend blend,
-                           Overdraw* overdraw = nullptr);
+                           Corner corners[3], SDL_Color color, Blend blend);
 };
 
 }  // namespace engine
