@@ -297,6 +297,51 @@ void PixelAlphaRow(const u32* s, u32* d, int n) {
     d[x] = PixelAlpha<kSame>(s[x], d[x]);
 }
 
+// Opaque texels of the source's layout (kSame) or the other one, copied as
+// the per-pixel alpha blitters leave them.
+template <bool kSame>
+void OpaqueRow(const u32* s, u32* d, int n) {
+  if (kSame) {
+    std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
+    return;
+  }
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i ag = _mm_set1_epi32(static_cast<int>(0xff00ff00u));
+  const __m128i low = _mm_set1_epi32(0xff);
+  auto swap = [&](__m128i v) {
+    return _mm_or_si128(_mm_and_si128(v, ag),
+                        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
+                                     _mm_slli_epi32(_mm_and_si128(v, low), 16)));
+  };
+  for (; x + 8 <= n; x += 8) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), swap(a));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), swap(b));
+  }
+#endif
+  for (; x < n; ++x) {
+    u32 v = s[x];
+    d[x] = (v & 0xff00ff00u) | ((v >> 16) & 0xff) | ((v & 0xff) << 16);
+  }
+}
+
+// A row of a plain copy: the part within the opaque run [a, b) copied as it
+// is, the rest blended.
+template <bool kSame>
+void PlainRow(const u32* s, u32* d, int n, int a, int b) {
+  a = std::clamp(a, 0, n);
+  b = std::clamp(b, a, n);
+  if (b - a < 8) {
+    PixelAlphaRow<kSame>(s, d, n);
+    return;
+  }
+  PixelAlphaRow<kSame>(s, d, a);
+  OpaqueRow<kSame>(s + a, d + a, b - a);
+  PixelAlphaRow<kSame>(s + b, d + b, n - b);
+}
+
 template <bool kArgb, bool kAdd, typename Fn>
 void WithMods(SDL_Color c, Fn&& fn) {
   bool color = c.r != 255 || c.g != 255 || c.b != 255;
@@ -577,6 +622,30 @@ bool SoftwareRaster::SupportsSource(const SDL_Surface* source) {
   return LayoutOf(source) != Layout::None;
 }
 
+void SoftwareRaster::FindOpaqueRuns(const SDL_Surface* source, OpaqueRuns& out) {
+  out.from.assign(static_cast<std::size_t>(source->h), 0);
+  out.to.assign(static_cast<std::size_t>(source->h), 0);
+  for (int y = 0; y < source->h; ++y) {
+    const u32* s = Row(source, y);
+    int best = 0, bestFrom = 0;
+    for (int x = 0; x < source->w;) {
+      if ((s[x] >> 24) != 255) {
+        ++x;
+        continue;
+      }
+      int start = x;
+      while (x < source->w && (s[x] >> 24) == 255)
+        ++x;
+      if (x - start > best) {
+        best = x - start;
+        bestFrom = start;
+      }
+    }
+    out.from[static_cast<std::size_t>(y)] = bestFrom;
+    out.to[static_cast<std::size_t>(y)] = bestFrom + best;
+  }
+}
+
 bool SoftwareRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect,
                               SDL_Color color, Blend blend) {
   if (!IsTarget(target)) return false;
@@ -637,7 +706,8 @@ bool SoftwareRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, const S
 }
 
 bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
-                          const SDL_Rect& from, const SDL_Rect& to, SDL_Color m, Blend blend) {
+                          const SDL_Rect& from, const SDL_Rect& to, SDL_Color m, Blend blend,
+                          const OpaqueRuns* opaque) {
   Layout layout = LayoutOf(source);
   if (!IsTarget(target) || layout == Layout::None) return false;
   if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return false;
@@ -668,13 +738,21 @@ bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_S
   }
   bool plain = m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255 && blend == Blend::Alpha;
   if (plain) {
+    if (opaque && (opaque->from.size() != static_cast<std::size_t>(source->h) ||
+                   opaque->to.size() != static_cast<std::size_t>(source->h)))
+      opaque = nullptr;
     for (int y = 0; y < to.h; ++y) {
       const u32* s = Row(source, from.y + y) + from.x;
       u32* d = Row(target, to.y + y) + to.x;
+      int a = 0, b = 0;
+      if (opaque) {
+        a = opaque->from[static_cast<std::size_t>(from.y + y)] - from.x;
+        b = opaque->to[static_cast<std::size_t>(from.y + y)] - from.x;
+      }
       if (layout == Layout::Argb) {
-        PixelAlphaRow<true>(s, d, to.w);
+        PlainRow<true>(s, d, to.w, a, b);
       } else {
-        PixelAlphaRow<false>(s, d, to.w);
+        PlainRow<false>(s, d, to.w, a, b);
       }
     }
     return true;

@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 
+#include "engine/render/SoftwareRaster.h"
+
 namespace engine {
 namespace {
 
@@ -98,6 +100,7 @@ struct TextureAccess {
     t.texture_ = nullptr;
     if (t.pixels_) SDL_FreeSurface(t.pixels_);
     t.pixels_ = nullptr;
+    t.opaque_.reset();
   }
   static void SetWhite(Texture& t) { t.white_ = true; }
 };
@@ -134,6 +137,15 @@ const std::shared_ptr<Texture>& Texture::White() {
     }
   }
   return reg.white;
+}
+
+const OpaqueRuns* Texture::opaqueRuns() const {
+  if (!pixels()) return nullptr;
+  if (!opaque_) {
+    opaque_ = std::make_unique<OpaqueRuns>();
+    SoftwareRaster::FindOpaqueRuns(pixels_, *opaque_);
+  }
+  return opaque_.get();
 }
 
 Texture::~Texture() {
