@@ -481,11 +481,13 @@ struct TriangleTexels {
     u32 v;
     u32 area;
     std::int32_t pitch;
+    std::int32_t ahead;  // bytes from a texel to the one a row further down
   };
   const std::uint8_t* pixels;
 #if defined(__SSE2__)
   __m128i off, ru, rv;
   __m128i stepOff, stepRu, stepRv, area, last, flip, four, pitch;
+  std::int32_t ahead;
 
   TriangleTexels(const std::uint8_t* p, const Steps& st, const std::int32_t offsets[4],
                  const u32 remU[4], const u32 remV[4])
@@ -502,6 +504,7 @@ struct TriangleTexels {
     last = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(st.area - 1)), flip);
     four = _mm_set1_epi32(4);
     pitch = _mm_set1_epi32(st.pitch);
+    ahead = st.ahead;
   }
   u32 At(std::int32_t offset) const {
     u32 t;
@@ -513,6 +516,9 @@ struct TriangleTexels {
     std::int32_t o1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(off, 0x55));
     std::int32_t o2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(off, 0xaa));
     std::int32_t o3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(off, 0xff));
+    // The next row reads near a row further down: asked for ahead.
+    _mm_prefetch(reinterpret_cast<const char*>(pixels + o0 + ahead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(pixels + o3 + ahead), _MM_HINT_T0);
     __m128i t = _mm_set_epi32(static_cast<int>(At(o3)), static_cast<int>(At(o2)),
                               static_cast<int>(At(o1)), static_cast<int>(At(o0)));
     ru = _mm_add_epi32(ru, stepRu);
@@ -849,8 +855,11 @@ bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
   const auto* pixels = static_cast<const std::uint8_t*>(source->pixels);
   const int pitch = source->pitch;
   const TriangleTexels::Steps steps{static_cast<std::int32_t>(q4v * pitch + q4u * 4),
-                                    static_cast<u32>(r4u), static_cast<u32>(r4v),
-                                    static_cast<u32>(area), pitch};
+                                    static_cast<u32>(r4u),
+                                    static_cast<u32>(r4v),
+                                    static_cast<u32>(area),
+                                    pitch,
+                                    static_cast<std::int32_t>(rowV.stepQ * pitch + rowU.stepQ * 4)};
   WithBlender(color, blend, layout, [&](auto g) {
     Cover(target, e, [&](u32* row, int from, int to) {
       if (from < to) {
