@@ -192,8 +192,11 @@ bool DrawList::CopyQuad(const Texture* texture, UprightQuad& q) {
   if (src.w <= 0 || src.h <= 0) return true;
   if (target_ && flip == SDL_FLIP_NONE && texture->pixels()) {
     SDL_RenderFlush(renderer_);
+    // Only plain unscaled copies use the opaque runs.
+    bool plain = src.w == dst.w && src.h == dst.h && r == 255 && g == 255 && b == 255 && a == 255 &&
+                 blend_ == BlendMode::Alpha;
     if (SoftwareRaster::Copy(target_, clip, texture->pixels(), src, dst, SDL_Color{r, g, b, a},
-                             RasterBlend(blend_))) {
+                             RasterBlend(blend_), plain ? texture->opaqueRuns() : nullptr)) {
       ++drawCalls_;
       return true;
     }

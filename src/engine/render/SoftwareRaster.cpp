@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -124,14 +125,15 @@ struct Blender {
   }
 };
 
-// Blends a row of `n` texels (read through `texel(i)`, called once for
-// each i in increasing order) onto `d` with
-// blender `g`; four at a time where the processor has SSE2, with the same
-// arithmetic (a * b / 255 rounded down is (x + 1) * 257 >> 16 for every
-// product x of two channel values).
-template <bool kModColor, bool kModAlpha, bool kAdd, bool kArgb, typename Texel>
-void BlendRow(const Blender<kModColor, kModAlpha, kAdd, kArgb>& g, SDL_Color c, Texel&& texel,
-              u32* d, int n) {
+// Blends a row of `n` texels onto `d` with blender `g`. The texels are
+// read from `src` in increasing order: `src.Four(i)` gives those of pixels
+// i..i+3 (SSE2 only), `src.One(i)` that of pixel i, for the pixels after
+// the last four (all of them without SSE2). Four at a time where the
+// processor has SSE2, with the same arithmetic (a * b / 255 rounded down is
+// (x + 1) * 257 >> 16 for every product x of two channel values).
+template <bool kModColor, bool kModAlpha, bool kAdd, bool kArgb, typename Src>
+void BlendRow(const Blender<kModColor, kModAlpha, kAdd, kArgb>& g, SDL_Color c, Src& src, u32* d,
+              int n) {
   int x = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
@@ -155,12 +157,7 @@ void BlendRow(const Blender<kModColor, kModAlpha, kAdd, kArgb>& g, SDL_Color c, 
     return _mm_add_epi16(s16, div255(_mm_mullo_epi16(d16, na)));
   };
   for (; x + 4 <= n; x += 4) {
-    u32 t0 = texel(x);
-    u32 t1 = texel(x + 1);
-    u32 t2 = texel(x + 2);
-    u32 t3 = texel(x + 3);
-    __m128i s = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
-                              static_cast<int>(t0));
+    __m128i s = src.Four(x);
     if (!kArgb) {
       const __m128i ag = _mm_set1_epi32(static_cast<int>(0xff00ff00u));
       const __m128i low = _mm_set1_epi32(0xff);
@@ -186,8 +183,36 @@ void BlendRow(const Blender<kModColor, kModAlpha, kAdd, kArgb>& g, SDL_Color c, 
   (void)c;
 #endif
   for (; x < n; ++x)
-    d[x] = g(texel(x), d[x]);
+    d[x] = g(src.One(x), d[x]);
 }
+
+// The texels of a row of an unscaled copy.
+struct RowTexels {
+  const u32* s;
+#if defined(__SSE2__)
+  __m128i Four(int x) const {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+  }
+#endif
+  u32 One(int x) const {
+    return s[x];
+  }
+};
+
+// Of a scaled copy: column x shows texel col[x].
+struct ColumnTexels {
+  const u32* s;
+  const int* col;
+#if defined(__SSE2__)
+  __m128i Four(int x) const {
+    return _mm_set_epi32(static_cast<int>(s[col[x + 3]]), static_cast<int>(s[col[x + 2]]),
+                         static_cast<int>(s[col[x + 1]]), static_cast<int>(s[col[x]]));
+  }
+#endif
+  u32 One(int x) const {
+    return s[col[x]];
+  }
+};
 
 // SDL's blitters for per-pixel alpha without modulation (SDL_BLENDMODE_BLEND
 // onto ARGB8888): a clear texel leaves the pixel, an opaque one replaces
@@ -270,6 +295,51 @@ void PixelAlphaRow(const u32* s, u32* d, int n) {
 #endif
   for (; x < n; ++x)
     d[x] = PixelAlpha<kSame>(s[x], d[x]);
+}
+
+// Opaque texels of the source's layout (kSame) or the other one, copied as
+// the per-pixel alpha blitters leave them.
+template <bool kSame>
+void OpaqueRow(const u32* s, u32* d, int n) {
+  if (kSame) {
+    std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
+    return;
+  }
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i ag = _mm_set1_epi32(static_cast<int>(0xff00ff00u));
+  const __m128i low = _mm_set1_epi32(0xff);
+  auto swap = [&](__m128i v) {
+    return _mm_or_si128(_mm_and_si128(v, ag),
+                        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
+                                     _mm_slli_epi32(_mm_and_si128(v, low), 16)));
+  };
+  for (; x + 8 <= n; x += 8) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), swap(a));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), swap(b));
+  }
+#endif
+  for (; x < n; ++x) {
+    u32 v = s[x];
+    d[x] = (v & 0xff00ff00u) | ((v >> 16) & 0xff) | ((v & 0xff) << 16);
+  }
+}
+
+// A row of a plain copy: the part within the opaque run [a, b) copied as it
+// is, the rest blended.
+template <bool kSame>
+void PlainRow(const u32* s, u32* d, int n, int a, int b) {
+  a = std::clamp(a, 0, n);
+  b = std::clamp(b, a, n);
+  if (b - a < 8) {
+    PixelAlphaRow<kSame>(s, d, n);
+    return;
+  }
+  PixelAlphaRow<kSame>(s, d, a);
+  OpaqueRow<kSame>(s + a, d + a, b - a);
+  PixelAlphaRow<kSame>(s + b, d + b, n - b);
 }
 
 template <bool kArgb, bool kAdd, typename Fn>
@@ -374,48 +444,177 @@ bool SetUp(const SDL_Surface* target, const SDL_Rect& clip, const SoftwareRaster
   return true;
 }
 
-// The first and one past the last pixel of a row (0..w) where the edge
-// function w + x * dx + bias stays >= 0.
-inline void Narrow(i64 w, i64 dx, i64 bias, int width, int& from, int& to) {
-  i64 v = w + bias;
-  if (dx == 0) {
-    if (v < 0) to = from;
-    return;
-  }
-  if (dx > 0) {
-    // x >= ceil(-v / dx)
-    if (v < 0) {
-      i64 need = (-v + dx - 1) / dx;
-      if (need > from) from = static_cast<int>(std::min<i64>(need, width));
-    }
-  } else {
-    // x <= floor(v / -dx)
-    if (v < 0) {
-      to = from;
-      return;
-    }
-    i64 last = v / -dx;
-    if (last + 1 < to) to = static_cast<int>(last + 1);
-  }
-  if (to < from) to = from;
-}
+// A quotient and remainder (0 <= r < d) of a value stepped by a constant:
+// the divisions once, each step an addition and at most one carry.
+struct Stepped {
+  i64 q = 0;
+  i64 r = 0;
+  i64 stepQ = 0;
+  i64 stepR = 0;
+  i64 d = 1;
 
-// Calls fn(rowPixels, x, y, w0, w1) for every pixel the filler covers.
+  Stepped() = default;
+  Stepped(i64 n, i64 step, i64 divisor) : d(divisor) {
+    DivFloor(n, d, q, r);
+    DivFloor(step, d, stepQ, stepR);
+  }
+  void Step() {
+    q += stepQ;
+    r += stepR;
+    if (r >= d) {
+      r -= d;
+      ++q;
+    }
+  }
+};
+
+// The texels along a row of a textured triangle: four interleaved walks,
+// pixel i taken by walk i % 4, each stepping four pixels at once (the same
+// quotients and remainders as one walk, without one long chain of carries).
+// A walk is the byte offset of its texel and the remainders of u and v,
+// below the area (itself below 2^31, as SDL's own arithmetic needs); the
+// carries come unevenly, so they are taken without branches.
+struct TriangleTexels {
+  struct Steps {
+    std::int32_t offset;  // bytes, for four pixels without the carries
+    u32 u;                // remainders, for four pixels
+    u32 v;
+    u32 area;
+    std::int32_t pitch;
+    std::int32_t ahead;  // bytes from a texel to the one a row further down
+  };
+  const std::uint8_t* pixels;
+#if defined(__SSE2__)
+  __m128i off, ru, rv;
+  __m128i stepOff, stepRu, stepRv, area, last, flip, four, pitch;
+  std::int32_t ahead;
+
+  TriangleTexels(const std::uint8_t* p, const Steps& st, const std::int32_t offsets[4],
+                 const u32 remU[4], const u32 remV[4])
+      : pixels(p) {
+    off = _mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets));
+    ru = _mm_loadu_si128(reinterpret_cast<const __m128i*>(remU));
+    rv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(remV));
+    stepOff = _mm_set1_epi32(st.offset);
+    stepRu = _mm_set1_epi32(static_cast<int>(st.u));
+    stepRv = _mm_set1_epi32(static_cast<int>(st.v));
+    area = _mm_set1_epi32(static_cast<int>(st.area));
+    // Unsigned comparisons through signed ones, the top bit flipped.
+    flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    last = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(st.area - 1)), flip);
+    four = _mm_set1_epi32(4);
+    pitch = _mm_set1_epi32(st.pitch);
+    ahead = st.ahead;
+  }
+  u32 At(std::int32_t offset) const {
+    u32 t;
+    std::memcpy(&t, pixels + offset, 4);
+    return t;
+  }
+  __m128i Four(int) {
+    std::int32_t o0 = _mm_cvtsi128_si32(off);
+    std::int32_t o1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(off, 0x55));
+    std::int32_t o2 = _mm_cvtsi128_si32(_mm_shuffle_epi32(off, 0xaa));
+    std::int32_t o3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(off, 0xff));
+    // The next row reads near a row further down: asked for ahead.
+    _mm_prefetch(reinterpret_cast<const char*>(pixels + o0 + ahead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(pixels + o3 + ahead), _MM_HINT_T0);
+    __m128i t = _mm_set_epi32(static_cast<int>(At(o3)), static_cast<int>(At(o2)),
+                              static_cast<int>(At(o1)), static_cast<int>(At(o0)));
+    ru = _mm_add_epi32(ru, stepRu);
+    __m128i cu = _mm_cmpgt_epi32(_mm_xor_si128(ru, flip), last);
+    ru = _mm_sub_epi32(ru, _mm_and_si128(area, cu));
+    rv = _mm_add_epi32(rv, stepRv);
+    __m128i cv = _mm_cmpgt_epi32(_mm_xor_si128(rv, flip), last);
+    rv = _mm_sub_epi32(rv, _mm_and_si128(area, cv));
+    off = _mm_add_epi32(_mm_add_epi32(off, stepOff),
+                        _mm_add_epi32(_mm_and_si128(four, cu), _mm_and_si128(pitch, cv)));
+    return t;
+  }
+  // Only for the pixels after the last four: each walk's next texel.
+  u32 One(int x) const {
+    alignas(16) std::int32_t o[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(o), off);
+    return At(o[x & 3]);
+  }
+#else
+  Steps st;
+  std::int32_t off[4];
+  u32 ru[4], rv[4];
+
+  TriangleTexels(const std::uint8_t* p, const Steps& steps, const std::int32_t offsets[4],
+                 const u32 remU[4], const u32 remV[4])
+      : pixels(p), st(steps) {
+    for (int k = 0; k < 4; ++k) {
+      off[k] = offsets[k];
+      ru[k] = remU[k];
+      rv[k] = remV[k];
+    }
+  }
+  u32 One(int x) {
+    int k = x & 3;
+    u32 t;
+    std::memcpy(&t, pixels + off[k], 4);
+    u32 r = ru[k] + st.u;
+    u32 cu = r >= st.area;
+    ru[k] = r - (st.area & (0u - cu));
+    u32 rr = rv[k] + st.v;
+    u32 cv = rr >= st.area;
+    rv[k] = rr - (st.area & (0u - cv));
+    off[k] += st.offset + static_cast<std::int32_t>(cu) * 4 + (cv ? st.pitch : 0);
+    return t;
+  }
+#endif
+};
+
+// Where one edge function w + x * dx + bias >= 0 holds in a row, stepped
+// row by row (w growing by dy): from a first pixel on (dx > 0), up to a last
+// one (dx < 0), everywhere or nowhere (dx == 0).
+struct EdgeSpan {
+  i64 dx = 0;
+  i64 v = 0;  // w + bias, for dx == 0
+  i64 dy = 0;
+  Stepped at;  // the first pixel (dx > 0) or the last one (dx < 0)
+
+  EdgeSpan(i64 w, i64 edgeDx, i64 edgeDy, i64 bias) : dx(edgeDx), v(w + bias), dy(edgeDy) {
+    // x >= ceil(-v / dx), that is floor((dx - 1 - v) / dx); or
+    // x <= floor(v / -dx).
+    if (dx > 0) at = Stepped(dx - 1 - v, -dy, dx);
+    if (dx < 0) at = Stepped(v, dy, -dx);
+  }
+  // Narrows [from, to) of a row of `width` pixels.
+  void Narrow(int width, int& from, int& to) const {
+    if (dx == 0) {
+      if (v < 0) to = 0;
+    } else if (dx > 0) {
+      if (at.q > from) from = static_cast<int>(std::min<i64>(at.q, width));
+    } else if (at.q + 1 < to) {
+      to = static_cast<int>(std::max<i64>(at.q + 1, 0));
+    }
+  }
+  void Step() {
+    if (dx == 0) {
+      v += dy;
+    } else {
+      at.Step();
+    }
+  }
+};
+
+// Calls fn(rowPixels, from, to) for every row of the filler's box, in order:
+// the row's covered pixels are [from, to), none when from >= to.
 template <typename Fn>
 void Cover(SDL_Surface* target, const Edges& e, Fn&& fn) {
-  i64 w0r = e.row[0], w1r = e.row[1], w2r = e.row[2];
+  EdgeSpan edges[3] = {EdgeSpan(e.row[0], e.dx[0], e.dy[0], e.bias[0]),
+                       EdgeSpan(e.row[1], e.dx[1], e.dy[1], e.bias[1]),
+                       EdgeSpan(e.row[2], e.dx[2], e.dy[2], e.bias[2])};
   for (int y = 0; y < e.rect.h; ++y) {
     int from = 0, to = e.rect.w;
-    Narrow(w0r, e.dx[0], e.bias[0], e.rect.w, from, to);
-    Narrow(w1r, e.dx[1], e.bias[1], e.rect.w, from, to);
-    Narrow(w2r, e.dx[2], e.bias[2], e.rect.w, from, to);
-    if (from < to) {
-      u32* row = Row(target, e.rect.y + y) + e.rect.x;
-      fn(row, from, to, w0r, w1r);
-    }
-    w0r += e.dy[0];
-    w1r += e.dy[1];
-    w2r += e.dy[2];
+    for (const EdgeSpan& edge : edges)
+      edge.Narrow(e.rect.w, from, to);
+    fn(Row(target, e.rect.y + y) + e.rect.x, from, to);
+    for (EdgeSpan& edge : edges)
+      edge.Step();
   }
 }
 
@@ -427,6 +626,30 @@ bool SoftwareRaster::Supports(const SDL_Surface* target) {
 
 bool SoftwareRaster::SupportsSource(const SDL_Surface* source) {
   return LayoutOf(source) != Layout::None;
+}
+
+void SoftwareRaster::FindOpaqueRuns(const SDL_Surface* source, OpaqueRuns& out) {
+  out.from.assign(static_cast<std::size_t>(source->h), 0);
+  out.to.assign(static_cast<std::size_t>(source->h), 0);
+  for (int y = 0; y < source->h; ++y) {
+    const u32* s = Row(source, y);
+    int best = 0, bestFrom = 0;
+    for (int x = 0; x < source->w;) {
+      if ((s[x] >> 24) != 255) {
+        ++x;
+        continue;
+      }
+      int start = x;
+      while (x < source->w && (s[x] >> 24) == 255)
+        ++x;
+      if (x - start > best) {
+        best = x - start;
+        bestFrom = start;
+      }
+    }
+    out.from[static_cast<std::size_t>(y)] = bestFrom;
+    out.to[static_cast<std::size_t>(y)] = bestFrom + best;
+  }
 }
 
 bool SoftwareRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect,
@@ -489,7 +712,8 @@ bool SoftwareRaster::FillRect(SDL_Surface* target, const SDL_Rect& clip, const S
 }
 
 bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
-                          const SDL_Rect& from, const SDL_Rect& to, SDL_Color m, Blend blend) {
+                          const SDL_Rect& from, const SDL_Rect& to, SDL_Color m, Blend blend,
+                          const OpaqueRuns* opaque) {
   Layout layout = LayoutOf(source);
   if (!IsTarget(target) || layout == Layout::None) return false;
   if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return false;
@@ -512,21 +736,29 @@ bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_S
       for (int y = 0; y < to.h; ++y, posY += static_cast<u32>(incY)) {
         const u32* s = Row(source, from.y + static_cast<int>(posY >> 16)) + from.x;
         u32* d = Row(target, to.y + y) + to.x;
-        BlendRow(
-            g, m, [&](int x) { return s[col[x]]; }, d, to.w);
+        ColumnTexels texels{s, col};
+        BlendRow(g, m, texels, d, to.w);
       }
     });
     return true;
   }
   bool plain = m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255 && blend == Blend::Alpha;
   if (plain) {
+    if (opaque && (opaque->from.size() != static_cast<std::size_t>(source->h) ||
+                   opaque->to.size() != static_cast<std::size_t>(source->h)))
+      opaque = nullptr;
     for (int y = 0; y < to.h; ++y) {
       const u32* s = Row(source, from.y + y) + from.x;
       u32* d = Row(target, to.y + y) + to.x;
+      int a = 0, b = 0;
+      if (opaque) {
+        a = opaque->from[static_cast<std::size_t>(from.y + y)] - from.x;
+        b = opaque->to[static_cast<std::size_t>(from.y + y)] - from.x;
+      }
       if (layout == Layout::Argb) {
-        PixelAlphaRow<true>(s, d, to.w);
+        PlainRow<true>(s, d, to.w, a, b);
       } else {
-        PixelAlphaRow<false>(s, d, to.w);
+        PlainRow<false>(s, d, to.w, a, b);
       }
     }
     return true;
@@ -535,8 +767,8 @@ bool SoftwareRaster::Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_S
     for (int y = 0; y < to.h; ++y) {
       const u32* s = Row(source, from.y + y) + from.x;
       u32* d = Row(target, to.y + y) + to.x;
-      BlendRow(
-          g, m, [&](int x) { return s[x]; }, d, to.w);
+      RowTexels texels{s};
+      BlendRow(g, m, texels, d, to.w);
     }
   });
   return true;
@@ -553,14 +785,14 @@ bool SoftwareRaster::FillTriangle(SDL_Surface* target, const SDL_Rect& clip,
           (static_cast<u32>(color.g) << 8) | color.b;
   if (blend == Blend::Alpha) {
     if (color.a == 0) return true;
-    Cover(target, e, [&](u32* row, int from, int to, i64, i64) {
+    Cover(target, e, [&](u32* row, int from, int to) {
       for (int x = from; x < to; ++x)
         row[x] = PixelAlpha<true>(s, row[x]);
     });
     return true;
   }
   Blender<false, false, true, true> add(SDL_Color{255, 255, 255, 255});
-  Cover(target, e, [&](u32* row, int from, int to, i64, i64) {
+  Cover(target, e, [&](u32* row, int from, int to) {
     for (int x = from; x < to; ++x)
       row[x] = add(s, row[x]);
   });
@@ -589,59 +821,71 @@ bool SoftwareRaster::BlitTriangle(SDL_Surface* target, const SDL_Rect& clip,
   Edges e;
   if (!SetUp(target, clip, c, e)) return true;
   if (e.area > 0x7fffffff) return false;  // beyond SDL's own arithmetic
+  // Texels are found by 32-bit byte offsets.
+  if (static_cast<i64>(source->h) * source->pitch > 0x7fffffff) return false;
   i64 su0 = c[0].u - c[2].u, su1 = c[1].u - c[2].u;
   i64 sv0 = c[0].v - c[2].v, sv1 = c[1].v - c[2].v;
   i64 baseU = static_cast<i64>(c[2].u) * e.area, baseV = static_cast<i64>(c[2].v) * e.area;
-  // Texel coordinates are (w0 * su0 + w1 * su1 + base) / area, stepped per
-  // pixel as a quotient and a remainder.
-  i64 stepU = e.dx[0] * su0 + e.dx[1] * su1;
-  i64 stepV = e.dx[0] * sv0 + e.dx[1] * sv1;
+  // Texel coordinates are (w0 * su0 + w1 * su1 + base) / area (rounded
+  // down), w0 and w1 being the first two edge functions: linear in the
+  // pixel, so each row's start is stepped from the last one's and each
+  // pixel's from its row's start, as quotients and remainders.
   const i64 area = e.area;
+  const i64 stepU = e.dx[0] * su0 + e.dx[1] * su1;
+  const i64 stepV = e.dx[0] * sv0 + e.dx[1] * sv1;
+  Stepped rowU(e.row[0] * su0 + e.row[1] * su1 + baseU, e.dy[0] * su0 + e.dy[1] * su1, area);
+  Stepped rowV(e.row[0] * sv0 + e.row[1] * sv1 + baseV, e.dy[0] * sv0 + e.dy[1] * sv1, area);
+  // x * step for every x of the box (and three more, for the walks).
+  thread_local std::vector<i64> alongU, alongV;
+  const std::size_t along = static_cast<std::size_t>(e.rect.w) + 4;
+  alongU.resize(along * 2);
+  alongV.resize(along * 2);
+  {
+    Stepped u(0, stepU, area), v(0, stepV, area);
+    for (std::size_t x = 0; x < along; ++x, u.Step(), v.Step()) {
+      alongU[2 * x] = u.q;
+      alongU[2 * x + 1] = u.r;
+      alongV[2 * x] = v.q;
+      alongV[2 * x + 1] = v.r;
+    }
+  }
+  i64 q4u, r4u, q4v, r4v;
+  DivFloor(stepU * 4, area, q4u, r4u);
+  DivFloor(stepV * 4, area, q4v, r4v);
   const auto* pixels = static_cast<const std::uint8_t*>(source->pixels);
   const int pitch = source->pitch;
+  const TriangleTexels::Steps steps{static_cast<std::int32_t>(q4v * pitch + q4u * 4),
+                                    static_cast<u32>(r4u),
+                                    static_cast<u32>(r4v),
+                                    static_cast<u32>(area),
+                                    pitch,
+                                    static_cast<std::int32_t>(rowV.stepQ * pitch + rowU.stepQ * 4)};
   WithBlender(color, blend, layout, [&](auto g) {
-    Cover(target, e, [&](u32* row, int from, int to, i64 w0, i64 w1) {
-      i64 nu = (w0 + from * e.dx[0]) * su0 + (w1 + from * e.dx[1]) * su1 + baseU;
-      i64 nv = (w0 + from * e.dx[0]) * sv0 + (w1 + from * e.dx[1]) * sv1 + baseV;
-      // Four interleaved walks, pixel i taken by walk i % 4, each stepping
-      // four pixels at once: the same quotients and remainders, without one
-      // long chain of carries. Everything fits 32 bits: texels, and
-      // remainders below the area (itself below 2^31, as SDL's own
-      // arithmetic needs).
-      const u32 a32 = static_cast<u32>(area);
-      i64 q4u, r4u, q4v, r4v;
-      DivFloor(stepU * 4, area, q4u, r4u);
-      DivFloor(stepV * 4, area, q4v, r4v);
-      const int stepU4 = static_cast<int>(q4u);
-      const u32 stepRu4 = static_cast<u32>(r4u), stepRv4 = static_cast<u32>(r4v);
-      const std::ptrdiff_t rowStep4 = static_cast<std::ptrdiff_t>(q4v) * pitch;
-      int u[4];
-      u32 ru[4], rv[4];
-      std::ptrdiff_t line[4];  // offsets of the texel rows
-      for (int k = 0; k < 4; ++k) {
-        i64 qu, rem, qv, remv;
-        DivFloor(nu + k * stepU, area, qu, rem);
-        DivFloor(nv + k * stepV, area, qv, remv);
-        u[k] = static_cast<int>(qu);
-        ru[k] = static_cast<u32>(rem);
-        rv[k] = static_cast<u32>(remv);
-        line[k] = static_cast<std::ptrdiff_t>(qv) * pitch;
+    Cover(target, e, [&](u32* row, int from, int to) {
+      if (from < to) {
+        std::int32_t offsets[4];
+        u32 ru[4], rv[4];
+        for (int k = 0; k < 4; ++k) {
+          std::size_t x = static_cast<std::size_t>(from + k) * 2;
+          i64 qu = rowU.q + alongU[x], remu = rowU.r + alongU[x + 1];
+          i64 qv = rowV.q + alongV[x], remv = rowV.r + alongV[x + 1];
+          if (remu >= area) {
+            remu -= area;
+            ++qu;
+          }
+          if (remv >= area) {
+            remv -= area;
+            ++qv;
+          }
+          offsets[k] = static_cast<std::int32_t>(qv * pitch + qu * 4);
+          ru[k] = static_cast<u32>(remu);
+          rv[k] = static_cast<u32>(remv);
+        }
+        TriangleTexels texels(pixels, steps, offsets, ru, rv);
+        BlendRow(g, color, texels, row + from, to - from);
       }
-      auto texel = [&](int i) {
-        int k = i & 3;
-        u32 p = reinterpret_cast<const u32*>(pixels + line[k])[u[k]];
-        // The carries without branches: they come unevenly.
-        u32 r = ru[k] + stepRu4;
-        u32 cu = r >= a32;
-        u[k] += stepU4 + static_cast<int>(cu);
-        ru[k] = r - (a32 & (0u - cu));
-        u32 rr = rv[k] + stepRv4;
-        u32 cv = rr >= a32;
-        line[k] += rowStep4 + (cv ? pitch : 0);
-        rv[k] = rr - (a32 & (0u - cv));
-        return p;
-      };
-      BlendRow(g, color, texel, row + from, to - from);
+      rowU.Step();
+      rowV.Step();
     });
   });
   return true;

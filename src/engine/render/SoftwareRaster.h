@@ -2,7 +2,17 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
+
+// Per row of a source's texels, the longest run [from, to) of opaque ones
+// (empty when none): copied there, they replace the pixels as they are.
+struct OpaqueRuns {
+  std::vector<std::int32_t> from;
+  std::vector<std::int32_t> to;
+};
 
 // Our own drawing into the headless target (an ARGB8888 surface), for the
 // shapes the draw list sends most: rectangles, textured and plain
@@ -20,14 +30,19 @@ class SoftwareRaster {
   static bool Supports(const SDL_Surface* target);
   // True when a texture's pixels in `source` can be read by them.
   static bool SupportsSource(const SDL_Surface* source);
+  // The opaque runs of a source these routines read.
+  static void FindOpaqueRuns(const SDL_Surface* source, OpaqueRuns& out);
 
   // SDL_RenderFillRect.
   static bool FillRect(SDL_Surface* target, const SDL_Rect& clip, const SDL_Rect& rect,
                        SDL_Color color, Blend blend);
   // SDL_RenderCopy, unflipped: `to` is where `from` (texels of `source`)
   // lands, scaled when the sizes differ; `to` must lie within the clip.
+  // `opaque` (the source's, when known) lets opaque runs be copied as they
+  // are.
   static bool Copy(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* source,
-                   const SDL_Rect& from, const SDL_Rect& to, SDL_Color modulate, Blend blend);
+                   const SDL_Rect& from, const SDL_Rect& to, SDL_Color modulate, Blend blend,
+                   const OpaqueRuns* opaque = nullptr);
 
   // One triangle of SDL_RenderGeometry, in the renderer's own integer form:
   // corners in doubled pixels (y down), texels in whole texels.

@@ -5,9 +5,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include "engine/render/SoftwareRaster.h"
 
 namespace engine {
 namespace {
@@ -25,6 +32,39 @@ Registry& Reg() {
   return r;
 }
 
+// Large pictures are read by the draw list's triangle walks across many
+// rows at once (turned cards): their texels go in huge pages where the
+// system has them, so that the walks do not run out of address
+// translations. Such surfaces hold memory of their own (freed by
+// FreePadded).
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+SDL_Surface* NewPadded(int w, int h, Uint32 format) {
+#if defined(__linux__)
+  std::size_t pitch = static_cast<std::size_t>(w) * 4;
+  std::size_t bytes = pitch * static_cast<std::size_t>(h);
+  if (bytes >= kHugePage && pitch <= 0x7fffffff) {
+    std::size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, size);
+    if (memory) {
+      madvise(memory, size, MADV_HUGEPAGE);
+      SDL_Surface* s =
+          SDL_CreateRGBSurfaceWithFormatFrom(memory, w, h, 32, static_cast<int>(pitch), format);
+      if (s) return s;
+      std::free(memory);
+    }
+  }
+#endif
+  return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+}
+
+void FreePadded(SDL_Surface* s) {
+  if (!s) return;
+  void* own = (s->flags & SDL_PREALLOC) ? s->pixels : nullptr;
+  SDL_FreeSurface(s);
+  std::free(own);
+}
+
 // The software renderer's triangle filler stops one texel short of the
 // largest texel coordinate of each triangle. On that renderer textures get one
 // more column and row, copies of the last ones, so that the draw list can
@@ -40,7 +80,7 @@ SDL_Surface* WithMargin(SDL_Surface* surface) {
   if (!src) return nullptr;
   int w = src->w;
   int h = src->h;
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w + 1, h + 1, 32, src->format->format);
+  SDL_Surface* out = NewPadded(w + 1, h + 1, src->format->format);
   if (out) {
     SDL_LockSurface(src);
     SDL_LockSurface(out);
@@ -70,7 +110,7 @@ struct TextureAccess {
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(reg.renderer, padded ? padded : surface);
     if (!t) {
-      if (padded) SDL_FreeSurface(padded);
+      if (padded) FreePadded(padded);
       std::fprintf(stderr, "engine: texture %s: %s\n", name.c_str(), SDL_GetError());
       return nullptr;
     }
@@ -79,7 +119,7 @@ struct TextureAccess {
     Uint32 format = 0;
     if (padded && (SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr) != 0 ||
                    format != padded->format->format)) {
-      SDL_FreeSurface(padded);
+      FreePadded(padded);
       padded = nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -96,8 +136,9 @@ struct TextureAccess {
   static void Drop(Texture& t) {
     if (t.texture_) SDL_DestroyTexture(t.texture_);
     t.texture_ = nullptr;
-    if (t.pixels_) SDL_FreeSurface(t.pixels_);
+    if (t.pixels_) FreePadded(t.pixels_);
     t.pixels_ = nullptr;
+    t.opaque_.reset();
   }
   static void SetWhite(Texture& t) { t.white_ = true; }
 };
@@ -134,6 +175,15 @@ const std::shared_ptr<Texture>& Texture::White() {
     }
   }
   return reg.white;
+}
+
+const OpaqueRuns* Texture::opaqueRuns() const {
+  if (!pixels()) return nullptr;
+  if (!opaque_) {
+    opaque_ = std::make_unique<OpaqueRuns>();
+    SoftwareRaster::FindOpaqueRuns(pixels_, *opaque_);
+  }
+  return opaque_.get();
 }
 
 Texture::~Texture() {

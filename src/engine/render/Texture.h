@@ -9,6 +9,8 @@ struct SDL_Renderer;
 
 namespace engine {
 
+struct OpaqueRuns;
+
 // A picture on the renderer. Shared: sprites, images and the text cache hold
 // it by std::shared_ptr. Textures die with the App's renderer: after it is
 // gone sdl() is nullptr and nothing is drawn with them.
@@ -36,6 +38,9 @@ class Texture {
   // On the software renderer, the texels the SDL texture holds (margin
   // included), for the draw list's own drawing; nullptr elsewhere.
   const SDL_Surface* pixels() const { return texture_ ? pixels_ : nullptr; }
+  // Where the rows of pixels() are opaque, found on first use; nullptr
+  // without pixels().
+  const OpaqueRuns* opaqueRuns() const;
   bool isWhite() const { return white_; }
 
  private:
@@ -46,6 +51,7 @@ class Texture {
   int height_ = 0;
   int margin_ = 0;
   SDL_Surface* pixels_ = nullptr;
+  mutable std::unique_ptr<OpaqueRuns> opaque_;
   bool white_ = false;
   std::string name_;
 };

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -42,6 +43,29 @@ class OwnRasterisingTest : public support::HeadlessApp {
       }
     }
     auto t = Texture::FromSurface(s, "random");
+    SDL_FreeSurface(s);
+    return t;
+  }
+
+  // A picture like most art: opaque inside, clear at the edges with
+  // rounded corners, a soft rim and a few soft or clear texels within.
+  std::shared_ptr<Texture> ArtTexture(int w, int h, Uint32 format, std::mt19937& rng) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    int radius = 1 + static_cast<int>(rng() % 6);
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < w; ++x) {
+        int dx = std::max({radius - x, x - (w - 1 - radius), 0});
+        int dy = std::max({radius - y, y - (h - 1 - radius), 0});
+        int d2 = dx * dx + dy * dy, r2 = radius * radius;
+        Uint8 a = d2 > r2 ? 0 : d2 > r2 - 2 * radius ? static_cast<Uint8>(rng()) : 255;
+        if (x == 0 || y == 0) a = 0;
+        if (a == 255 && rng() % 40 == 0) a = static_cast<Uint8>(rng() % 2 ? rng() : 0);
+        row[x] = SDL_MapRGBA(s->format, static_cast<Uint8>(rng()), static_cast<Uint8>(rng()),
+                             static_cast<Uint8>(rng()), a);
+      }
+    }
+    auto t = Texture::FromSurface(s, "art");
     SDL_FreeSurface(s);
     return t;
   }
@@ -197,6 +221,17 @@ void DrawRandomShapes(DrawList& list, const std::vector<std::shared_ptr<Texture>
   list.Flush();
 }
 
+void ExpectSamePixels(const std::vector<Uint32>& sdl, const std::vector<Uint32>& ours, int width,
+                      unsigned seed) {
+  std::size_t differ = 0, first = 0;
+  for (std::size_t i = 0; i < sdl.size(); ++i) {
+    if (sdl[i] != ours[i] && differ++ == 0) first = i;
+  }
+  ASSERT_EQ(differ, 0u) << "seed " << seed << ": first at x " << first % width << " y "
+                        << first / width << ": SDL " << std::hex << sdl[first] << " ours "
+                        << ours[first];
+}
+
 TEST_F(OwnRasterisingTest, RandomShapesGiveSdlsPixels) {
   engine::Renderer& r = app.renderer();
   ASSERT_NE(r.surface(), nullptr);
@@ -226,6 +261,34 @@ TEST_F(OwnRasterisingTest, RandomShapesGiveSdlsPixels) {
     ASSERT_EQ(differ, 0u) << "seed " << seed << ": first at x " << first % r.width() << " y "
                           << first / r.width() << ": SDL " << std::hex << shot[0][first] << " ours "
                           << shot[1][first];
+  }
+}
+
+// Mostly opaque art, whose opaque runs are copied as they are.
+TEST_F(OwnRasterisingTest, RandomShapesOfOpaqueArtGiveSdlsPixels) {
+  engine::Renderer& r = app.renderer();
+  ASSERT_NE(r.surface(), nullptr);
+  std::mt19937 rng(11);
+  std::vector<std::shared_ptr<Texture>> textures = {
+      ArtTexture(41, 63, SDL_PIXELFORMAT_ARGB8888, rng),
+      ArtTexture(120, 70, SDL_PIXELFORMAT_RGBA32, rng),
+      ArtTexture(9, 12, SDL_PIXELFORMAT_RGBA32, rng),
+      ArtTexture(200, 150, SDL_PIXELFORMAT_ARGB8888, rng)};
+  for (auto& t : textures)
+    ASSERT_NE(t, nullptr);
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    std::vector<Uint32> shot[2];
+    for (int own = 0; own < 2; ++own) {
+      DrawList::SetOwnRasterising(own == 1);
+      Background(seed);
+      {
+        DrawList list(r.sdl(), r.width(), r.height(), r.surface());
+        DrawRandomShapes(list, textures, 1000 + seed);
+      }
+      shot[own] = Pixels();
+    }
+    ExpectSamePixels(shot[0], shot[1], r.width(), seed);
+    if (HasFatalFailure()) return;
   }
 }
 
