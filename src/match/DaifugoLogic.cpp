@@ -786,7 +786,14 @@ void MovesKaidanOfLength(const FieldState& field, const Hand& hand, int len, Mov
   const bool kakumei = field.isKakumei;
   const std::uint64_t run = SuitMask(Const::SUIT_SPADE) & (Bit(4 * len) - 1);  // len numbers
   const std::uint32_t lenPositions = (1u << len) - 1;
-  for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
+  // Only the suits with a first card or a possible joker start.
+  std::uint64_t fold = firsts | firsts >> 32;
+  fold |= fold >> 16;
+  fold |= fold >> 8;
+  fold |= fold >> 4;
+  for (unsigned suits = (static_cast<unsigned>(fold) & 0xFu) | jokerStartSuits; suits;
+       suits &= suits - 1) {
+    const int suit = std::countr_zero(suits) + 1;
     if (jokerStartSuits & (1u << (suit - 1))) {
       MovesKaidan(field, hand, suit, len, len, 0, w);
       continue;
