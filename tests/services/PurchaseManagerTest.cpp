@@ -210,6 +210,7 @@ TEST_F(PurchaseManagerTest, StoreRefusalsAreWithdrawn) {
   // Withdrawn rows are status 9 at the server. The reply is held in a local:
   // a loop over a member of the temporary would read it after its end.
   const nlohmann::json purchases = Purchases();
+  ASSERT_FALSE(purchases["purchases"].empty());
   for (const auto& row : purchases["purchases"])
     EXPECT_EQ(row["status"], 9);
 }
