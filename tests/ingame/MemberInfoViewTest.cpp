@@ -93,6 +93,27 @@ TEST_F(MemberInfoViewTest, NamesArePlainTextColouredByAccountKind) {
   EXPECT_EQ(Item(v, 3).text_name->color(), Item(v, 3).color_name_geinin);
 }
 
+// A rejoin sets the match up anew while the old panels are still on screen
+// (the scene is rebuilt a frame later): the panels follow the players now in
+// their seats and never read the replaced ones.
+TEST_F(MemberInfoViewTest, PanelsFollowTheirSeatsWhenARejoinReplacesThePlayers) {
+  Seats();
+  const auto face = std::make_shared<engine::Sprite>();
+  assets->spriteIconFaces[7] = face;
+  MemberInfoView& v = Make();
+  Seats(0, [](int i, SeatInfo& s) {
+    if (i == 1) s.iconId = 7;
+  });
+  game().GetPlayer(1)->deck = {101, 102, 103};
+  game().GetPlayer(2)->isPassed = true;
+  frames.Step();
+  EXPECT_EQ(Item(v, 1).icon_face->sprite(), face);
+  v.Refresh();
+  frames.Step();
+  EXPECT_EQ(ui.TextOf(Path(1, "icon_remaining/text_remaining")), "3");
+  EXPECT_TRUE(ui.IsActive(Path(2, "fx_pass")));
+}
+
 // Places outside 1..4 show neither badge nor going-out mark.
 TEST_F(MemberInfoViewTest, PlacesOutsideOneToFourShowNothing) {
   Seats();

@@ -207,8 +207,11 @@ TEST_F(PurchaseManagerTest, StoreRefusalsAreWithdrawn) {
     EXPECT_TRUE(Pending().empty());
   }
   EXPECT_EQ(api.Count("purchase"), 0);
-  // Withdrawn rows are status 9 at the server.
-  for (const auto& row : Purchases()["purchases"])
+  // Withdrawn rows are status 9 at the server. The reply is held in a local:
+  // a loop over a member of the temporary would read it after its end.
+  const nlohmann::json purchases = Purchases();
+  ASSERT_FALSE(purchases["purchases"].empty());
+  for (const auto& row : purchases["purchases"])
     EXPECT_EQ(row["status"], 9);
 }
 

@@ -73,7 +73,7 @@ TEST_F(PlayerNameInputTest, EmojiVanishAtOnceTheRestStays) {
 }
 
 TEST_F(PlayerNameInputTest, OkHandsTheTextOverAsTypedOnce) {
-  PlayerNameInput& popup = Open();
+  Open();
   // Ten units with the spaces: nothing is cut at the end of editing.
   Type(" <b>A</b> ");
   // Shown literally: the field is never rich text.
@@ -82,8 +82,17 @@ TEST_F(PlayerNameInputTest, OkHandsTheTextOverAsTypedOnce) {
   EXPECT_EQ(TakeSound(), "button");
   ui.Step();
   EXPECT_EQ(names, std::vector<std::string>{" <b>A</b> "});
-  popup.OnOK();
-  EXPECT_EQ(names.size(), 1u);
+  // The OK closed the popup: it is gone once the frame ended.
+  EXPECT_EQ(ui.Find("Canvas/MenuPopup/PlayerNameInput"), nullptr);
+
+  // A second OK in the frame of the first (a double tap), while the closed
+  // popup still exists, hands nothing more over.
+  PlayerNameInput& again = Open();
+  Type("AB");
+  again.OnOK();
+  again.OnOK();
+  ui.Step();
+  EXPECT_EQ(names, (std::vector<std::string>{" <b>A</b> ", "AB"}));
 }
 
 TEST_F(PlayerNameInputTest, AnOkOutsideTheRuleShowsTheDialogAndStays) {

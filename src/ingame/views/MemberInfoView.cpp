@@ -137,7 +137,7 @@ void MemberInfoView::Refresh() {
       MemberInfoViewItem* item = m.get();
       if (!item) continue;
       item->UpdateRemainingDeck();
-      Player* player = item->player;
+      Player* player = item->player();
       if (!player) continue;
       if (player->isPassed) {
         player->isShowPassedFx = true;

@@ -43,8 +43,13 @@ void MemberInfoViewItem::Restart(engine::Ref<engine::Node>& fx) {
   }
 }
 
+Player* MemberInfoViewItem::player() const {
+  return playerIndex >= 0 ? Game::Instance().GetPlayer(playerIndex) : nullptr;
+}
+
 void MemberInfoViewItem::Init(Player* p) {
-  player = p;
+  playerIndex = p ? p->index : -1;
+  Player* player = p;
   if (!player) return;
   if (engine::Text* t = text_name.get()) {
     t->text = player->playerName;  // a plain label: names never restyle the panel
@@ -85,11 +90,13 @@ void MemberInfoViewItem::Init(Player* p) {
 }
 
 void MemberInfoViewItem::UpdateRemainingDeck() {
+  const Player* player = this->player();
   if (!player) return;
   if (engine::Text* t = text_remaining.get()) t->text = std::to_string(player->deck.size());
 }
 
 void MemberInfoViewItem::UpdateClassIcon() {
+  const Player* player = this->player();
   if (!player) return;
   const int c = static_cast<int>(player->currentClass);
   if (c < 1 || c > 5) return;
@@ -207,7 +214,7 @@ void MemberInfoViewItem::UpdateCardSize() {
 
 void MemberInfoViewItem::Update() {
   if (engine::Image* face = icon_face.get()) {
-    if (player && player->iconId != 0) {
+    if (const Player* player = this->player(); player && player->iconId != 0) {
       if (IngameAssets* assets = IngameAssets::Instance())
         face->SetSprite(assets->GetIconFace(player->iconId));
     }

@@ -77,7 +77,11 @@ class MemberInfoViewItem : public engine::Component {
   bool enableSimpleMode = false;
   engine::Ref<engine::Node> bg_normal;
   engine::Ref<engine::Node> bg_simple;
-  Player* player = nullptr;
+  // The absolute seat shown; -1 for an empty panel. The seat's Player is
+  // looked up in the match on each use: a rejoin replaces every Player while
+  // the panels are still up, until the rebuilt scene sets them anew.
+  int playerIndex = -1;
+  Player* player() const;
   float shutampTimer = 0;
   bool isLargeCardMode = false;
 

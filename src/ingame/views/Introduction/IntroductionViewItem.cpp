@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
 #include "ingame/IngameAssets.h"
+#include "match/Game.h"
 #include "match/Player.h"
 #include "ui/card/Common_Card.h"
 #include "ui/number/ImageNumber.h"
@@ -26,8 +27,13 @@ void SetNumber(ImageNumber& n, float value) {
 
 }  // namespace
 
+Player* IntroductionViewItem::player() const {
+  return playerIndex >= 0 ? Game::Instance().GetPlayer(playerIndex) : nullptr;
+}
+
 void IntroductionViewItem::Init(Player* p, engine::SpritePtr classSprite) {
-  player = p;
+  playerIndex = p ? p->index : -1;
+  Player* player = p;
   if (!player) return;
   if (engine::Text* t = text_name.get()) {
     t->text = player->playerName;
@@ -76,6 +82,7 @@ void IntroductionViewItem::Init(Player* p, engine::SpritePtr classSprite) {
 void IntroductionViewItem::Show() {
   if (engine::Image* face = icon_face.get()) {
     IngameAssets* assets = IngameAssets::Instance();
+    const Player* player = this->player();
     face->SetSprite(assets && player ? assets->GetIconFace(player->iconId) : nullptr);
     face->node().SetActive(face->sprite() != nullptr);
   }

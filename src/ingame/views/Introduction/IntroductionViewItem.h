@@ -50,7 +50,10 @@ class IntroductionViewItem : public engine::Component {
   float tgtIssuiRyoku = 0;
   float curIssuiRyoku = 0;
   bool isBusy = false;
-  Player* player = nullptr;
+  // The absolute seat shown; -1 for none. Its Player is looked up in the
+  // match on each use: a rejoin replaces every Player while the scene is up.
+  int playerIndex = -1;
+  Player* player() const;
   int loadingCnt = 0;
 
   void Init(Player* p, engine::SpritePtr classSprite);
