@@ -30,6 +30,11 @@ class OwnRasterisingTest : public support::HeadlessApp {
  protected:
   void TearDown() override { DrawList::SetOwnRasterising(true); }
 
+  // Each seed's random scene (shapes from shapeSeedBase + seed) over its
+  // background, drawn by SDL and by the draw list itself: the same pixels.
+  void ExpectScenesDrawnAlike(const std::vector<std::shared_ptr<Texture>>& textures, unsigned seeds,
+                              unsigned shapeSeedBase);
+
   // A picture of random texels; alpha is often 0 or 255, as in real art.
   std::shared_ptr<Texture> RandomTexture(int w, int h, Uint32 format, std::mt19937& rng) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
@@ -232,6 +237,25 @@ void ExpectSamePixels(const std::vector<Uint32>& sdl, const std::vector<Uint32>&
                         << ours[first];
 }
 
+void OwnRasterisingTest::ExpectScenesDrawnAlike(
+    const std::vector<std::shared_ptr<Texture>>& textures, unsigned seeds, unsigned shapeSeedBase) {
+  engine::Renderer& r = app.renderer();
+  for (unsigned seed = 1; seed <= seeds; ++seed) {
+    std::vector<Uint32> shot[2];
+    for (int own = 0; own < 2; ++own) {
+      DrawList::SetOwnRasterising(own == 1);
+      Background(seed);
+      {
+        DrawList list(r.sdl(), r.width(), r.height(), r.surface());
+        DrawRandomShapes(list, textures, shapeSeedBase + seed);
+      }
+      shot[own] = Pixels();
+    }
+    ExpectSamePixels(shot[0], shot[1], r.width(), seed);
+    if (HasFatalFailure()) return;
+  }
+}
+
 TEST_F(OwnRasterisingTest, RandomShapesGiveSdlsPixels) {
   engine::Renderer& r = app.renderer();
   ASSERT_NE(r.surface(), nullptr);
@@ -243,25 +267,7 @@ TEST_F(OwnRasterisingTest, RandomShapesGiveSdlsPixels) {
       RandomTexture(130, 90, SDL_PIXELFORMAT_RGBA32, rng)};
   for (auto& t : textures)
     ASSERT_NE(t, nullptr);
-  for (unsigned seed = 1; seed <= 120; ++seed) {
-    std::vector<Uint32> shot[2];
-    for (int own = 0; own < 2; ++own) {
-      DrawList::SetOwnRasterising(own == 1);
-      Background(seed);
-      {
-        DrawList list(r.sdl(), r.width(), r.height(), r.surface());
-        DrawRandomShapes(list, textures, seed);
-      }
-      shot[own] = Pixels();
-    }
-    std::size_t differ = 0, first = 0;
-    for (std::size_t i = 0; i < shot[0].size(); ++i) {
-      if (shot[0][i] != shot[1][i] && differ++ == 0) first = i;
-    }
-    ASSERT_EQ(differ, 0u) << "seed " << seed << ": first at x " << first % r.width() << " y "
-                          << first / r.width() << ": SDL " << std::hex << shot[0][first] << " ours "
-                          << shot[1][first];
-  }
+  ExpectScenesDrawnAlike(textures, 120, 0);
 }
 
 // Mostly opaque art, whose opaque runs are copied as they are.
@@ -276,20 +282,7 @@ TEST_F(OwnRasterisingTest, RandomShapesOfOpaqueArtGiveSdlsPixels) {
       ArtTexture(200, 150, SDL_PIXELFORMAT_ARGB8888, rng)};
   for (auto& t : textures)
     ASSERT_NE(t, nullptr);
-  for (unsigned seed = 1; seed <= 60; ++seed) {
-    std::vector<Uint32> shot[2];
-    for (int own = 0; own < 2; ++own) {
-      DrawList::SetOwnRasterising(own == 1);
-      Background(seed);
-      {
-        DrawList list(r.sdl(), r.width(), r.height(), r.surface());
-        DrawRandomShapes(list, textures, 1000 + seed);
-      }
-      shot[own] = Pixels();
-    }
-    ExpectSamePixels(shot[0], shot[1], r.width(), seed);
-    if (HasFatalFailure()) return;
-  }
+  ExpectScenesDrawnAlike(textures, 60, 1000);
 }
 
 }  // namespace
