@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "match/DaifugoLogic.h"
+#include "match/FinderTestUtil.h"
 #include "match/MatchRandom.h"
 #include "match/reference/LegacyFinder.h"
 #include "reference/MaskMoveGenerator.h"
@@ -94,13 +95,7 @@ bench::MaskField ReferenceField(const DaifugoLogic::FieldState& f) {
 std::vector<Position> MakePositions(FieldKind kind, int handSize, int count) {
   MatchRandom rng(0xDA1F0600u + static_cast<unsigned>(kind) * 31u +
                   static_cast<unsigned>(handSize));
-  std::vector<int> pack;
-  for (int suit = 1; suit <= 4; ++suit) {
-    for (int n = 1; n <= 13; ++n)
-      pack.push_back(suit * 100 + n);
-  }
-  pack.push_back(1001);
-  pack.push_back(1002);
+  std::vector<int> pack = mallowfen::daifugo::test::FullPack();
   std::vector<Position> positions;
   for (int i = 0; i < count; ++i) {
     for (int k = 0; k < static_cast<int>(pack.size()); ++k)

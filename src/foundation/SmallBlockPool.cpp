@@ -4,19 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-// Under the address sanitizer every block goes straight to the heap, so a
-// use after free is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define SMALL_BLOCK_POOL_OFF 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SMALL_BLOCK_POOL_OFF 1
-#endif
-#endif
-#ifndef SMALL_BLOCK_POOL_OFF
-#define SMALL_BLOCK_POOL_OFF 0
-#endif
-
 namespace mallowfen {
 
 namespace {
@@ -67,7 +54,7 @@ constexpr std::size_t ClassOf(std::size_t size) {
 }  // namespace
 
 void* SmallBlockPool::Allocate(std::size_t size) {
-  if (size <= kMaxBlock && !SMALL_BLOCK_POOL_OFF) {
+  if (size <= kMaxBlock && kKeeps) {
     const std::size_t c = ClassOf(size);
     if (FreeBlock* b = t_cache.head[c]) {
       t_cache.head[c] = b->next;
@@ -83,7 +70,7 @@ void* SmallBlockPool::Allocate(std::size_t size) {
 
 void SmallBlockPool::Free(void* p, std::size_t size) noexcept {
   if (p == nullptr) return;
-  if (size <= kMaxBlock && !SMALL_BLOCK_POOL_OFF && !t_cache.gone) {
+  if (size <= kMaxBlock && kKeeps && !t_cache.gone) {
     const std::size_t c = ClassOf(size);
     if (t_cache.count[c] < kKeepPerClass) {
       if (!t_cache.draining) RegisterDrainer();

@@ -3,6 +3,19 @@
 #include <cstddef>
 #include <new>
 
+// Under the address sanitizer every block goes straight to the heap, so a
+// use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define MALLOWFEN_SMALL_BLOCK_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MALLOWFEN_SMALL_BLOCK_POOL 0
+#endif
+#endif
+#ifndef MALLOWFEN_SMALL_BLOCK_POOL
+#define MALLOWFEN_SMALL_BLOCK_POOL 1
+#endif
+
 namespace mallowfen {
 
 // A per-thread cache of small heap blocks for objects that are made and
@@ -18,6 +31,8 @@ class SmallBlockPool {
   static constexpr std::size_t kGranule = 16;
   static constexpr std::size_t kMaxBlock = 256;
   static constexpr std::size_t kKeepPerClass = 64;
+  // False under the address sanitizer: nothing is kept.
+  static constexpr bool kKeeps = MALLOWFEN_SMALL_BLOCK_POOL != 0;
 
   // Throws std::bad_alloc as operator new does.
   static void* Allocate(std::size_t size);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/JSONObject.h"
+#include "foundation/JsonCrossCheck.h"
 
 namespace mallowfen {
 namespace {
@@ -167,22 +168,8 @@ TEST(JSONNodeArena, IntegersReadTheSameOnBothPaths) {
       "[9223372036854775808]",
       R"(["INFINITY","NaN","N\u0061N","abcdefgh","\"INFINITY\""])",
   };
-  for (const char* text : cases) {
-    std::string fast, scan;
-    bool fastThrew = false, scanThrew = false;
-    try {
-      fast = JSONObject::Create(text)->Print();
-    } catch (const JSONObject::ParseError&) {
-      fastThrew = true;
-    }
-    try {
-      scan = JSONObject::CreateScanning(text)->Print();
-    } catch (const JSONObject::ParseError&) {
-      scanThrew = true;
-    }
-    EXPECT_EQ(fastThrew, scanThrew) << text;
-    EXPECT_EQ(fast, scan) << text;
-  }
+  for (const char* text : cases)
+    ExpectFastAndScanningAgree(text);
   auto v = JSONObject::Create("[123456789012345678,-0,000123]");
   EXPECT_EQ((*v)[0]->n, 123456789012345678);
   EXPECT_FLOAT_EQ((*v)[0]->f, 123456789012345678.0f);

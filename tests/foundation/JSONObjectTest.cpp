@@ -1,4 +1,5 @@
 #include "foundation/JSONObject.h"
+#include "foundation/JsonCrossCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -380,22 +381,8 @@ TEST(JSONObject, FastParseAgreesWithTheScan) {
       "{\"a\":\"\xE6\x97\xA5\"}",
       "[\"\\uD83D\\uDE00\",\"\\uD83D\"]",
   };
-  for (const char* text : cases) {
-    std::string fast, scan;
-    bool fastThrew = false, scanThrew = false;
-    try {
-      fast = JSONObject::Create(text)->Print();
-    } catch (const JSONObject::ParseError&) {
-      fastThrew = true;
-    }
-    try {
-      scan = JSONObject::CreateScanning(text)->Print();
-    } catch (const JSONObject::ParseError&) {
-      scanThrew = true;
-    }
-    EXPECT_EQ(fastThrew, scanThrew) << text;
-    EXPECT_EQ(fast, scan) << text;
-  }
+  for (const char* text : cases)
+    ExpectFastAndScanningAgree(text);
 }
 
 }  // namespace

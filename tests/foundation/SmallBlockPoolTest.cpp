@@ -10,17 +10,7 @@
 namespace mallowfen {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = SmallBlockPool::kKeeps;
 
 TEST(SmallBlockPoolTest, AFreedBlockServesTheNextRequestOfItsClassOnly) {
   void* a = SmallBlockPool::Allocate(40);

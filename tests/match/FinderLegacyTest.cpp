@@ -25,17 +25,6 @@ struct Case {
   std::vector<int> selection;
 };
 
-std::vector<int> Pack() {
-  std::vector<int> pack;
-  for (int suit = 1; suit <= 4; ++suit) {
-    for (int n = 1; n <= 13; ++n)
-      pack.push_back(suit * 100 + n);
-  }
-  pack.push_back(1001);
-  pack.push_back(1002);
-  return pack;
-}
-
 Case RandomCase(MatchRandom& rng, std::vector<int>& pack) {
   Case c;
   for (int i = 0; i < static_cast<int>(pack.size()); ++i)
@@ -137,7 +126,7 @@ std::vector<std::ptrdiff_t> Positions(const Refs& refs, const HandInfoList& list
       Positions(now.multiList(), now) != Positions(before.multiList(), before) ||
       Positions(now.kaidanleList(), now) != Positions(before.kaidanleList(), before))
     return ::testing::AssertionFailure() << "split differently";
-  for (int id : Pack()) {
+  for (int id : FullPack()) {
     if (now.Contains(id) != before.Contains(id))
       return ::testing::AssertionFailure() << "Contains(" << id << ") differs";
   }
@@ -173,7 +162,7 @@ std::vector<std::ptrdiff_t> Positions(const Refs& refs, const HandInfoList& list
 
 TEST(FinderLegacyTest, SameListsAsBeforeOverSeededPositions) {
   MatchRandom rng(0x5EED0031u);
-  std::vector<int> pack = Pack();
+  std::vector<int> pack = FullPack();
   HandInfoList now;
   HandInfoList before;
   DaifugoLogic::MoveList moves;

@@ -26,17 +26,6 @@ int PositionCount() {
   return 20000;
 }
 
-std::vector<int> Pack() {
-  std::vector<int> pack;
-  for (int suit = 1; suit <= 4; ++suit) {
-    for (int n = 1; n <= 13; ++n)
-      pack.push_back(suit * 100 + n);
-  }
-  pack.push_back(1001);
-  pack.push_back(1002);
-  return pack;
-}
-
 struct Position {
   Field field;
   std::vector<int> deck;
@@ -44,7 +33,7 @@ struct Position {
 
 Position RandomPosition(MatchRandom& rng) {
   Position p;
-  std::vector<int> pack = Pack();
+  std::vector<int> pack = FullPack();
   for (int i = 0; i < static_cast<int>(pack.size()); ++i)
     std::swap(pack[i], pack[rng.Range(0, 54)]);
   // Jokers and spade 3 more often than a deal gives them, so their rules are met.

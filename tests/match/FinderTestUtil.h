@@ -28,6 +28,18 @@ struct Offer {
   }
 };
 
+// The 54 cards, suit by suit, then the two jokers.
+inline std::vector<int> FullPack() {
+  std::vector<int> pack;
+  for (int suit = 1; suit <= 4; ++suit) {
+    for (int n = 1; n <= 13; ++n)
+      pack.push_back(suit * 100 + n);
+  }
+  pack.push_back(1001);
+  pack.push_back(1002);
+  return pack;
+}
+
 // A field and a hand in one line, for the message of a failed case.
 inline std::string DescribePosition(const Field& f, const std::vector<int>& deck) {
   std::string s = "type " + std::to_string(static_cast<int>(f.handType)) + " num " +
