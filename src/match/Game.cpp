@@ -217,14 +217,6 @@ void Game::DealCard(const std::array<std::vector<int>, SEAT_NUM>& deck) {
   }
 }
 
-Player* Game::GetPlayer(int index) {
-  return IsSeat(index) ? players[static_cast<std::size_t>(index)].get() : nullptr;
-}
-
-const Player* Game::GetPlayer(int index) const {
-  return IsSeat(index) ? players[static_cast<std::size_t>(index)].get() : nullptr;
-}
-
 Player* Game::MyPlayer() {
   return GetPlayer(myPlayerIndex);
 }

@@ -122,8 +122,12 @@ class Game {
   // Seats. None for a seat number outside 0..3 or a seat not set up.
   Player* MyPlayer();
   const Player* MyPlayer() const;
-  Player* GetPlayer(int index);
-  const Player* GetPlayer(int index) const;
+  Player* GetPlayer(int index) {
+    return IsSeat(index) ? players[static_cast<std::size_t>(index)].get() : nullptr;
+  }
+  const Player* GetPlayer(int index) const {
+    return IsSeat(index) ? players[static_cast<std::size_t>(index)].get() : nullptr;
+  }
   // The screen seat (0 = the local player) of an absolute seat; -1 when
   // either seat is unknown.
   int SeatIndex(int index) const;
