@@ -1203,19 +1203,28 @@ namespace {
 // ascending bits are hand order, and equal keys never meet. False, with the
 // list untouched, for any other list.
 bool SortDistinctCards(std::vector<int>& cardList) {
-  std::uint64_t bits = 0;
-  bool inOrder = true;
+  // Most lists are hands already in order: strictly ascending bits are
+  // distinct cards, so that needs no set.
   int last = -1;
+  bool inOrder = true;
+  for (int id : cardList) {
+    const unsigned at = static_cast<unsigned>(id);
+    const int bit = at < CardBits::kIds ? kCardBits.bit[at] : CardBits::kNone;
+    if (bit == CardBits::kNone || bit <= last) {
+      inOrder = false;
+      break;
+    }
+    last = bit;
+  }
+  if (inOrder) return true;
+  std::uint64_t bits = 0;
   for (int id : cardList) {
     const unsigned at = static_cast<unsigned>(id);
     if (at >= CardBits::kIds) return false;
     const int bit = kCardBits.bit[at];
     if (bit == CardBits::kNone || (bits & Bit(bit))) return false;
     bits |= Bit(bit);
-    inOrder = inOrder && bit > last;
-    last = bit;
   }
-  if (inOrder) return true;
   int* out = cardList.data();
   for (; bits; bits &= bits - 1)
     *out++ = IdOfBit(std::countr_zero(bits));

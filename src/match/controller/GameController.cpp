@@ -109,10 +109,8 @@ void GameController::BeginPeriod() {
   }
   game->history_number.fill(0);
   game->history_suite.fill(0);
-  for (Game::FieldHistory& h : game->fieldHistoryList) {
-    h.dropCardList.clear();
-    spareLists_.push_back(std::move(h.dropCardList));
-  }
+  for (Game::FieldHistory& h : game->fieldHistoryList)
+    GiveBack(std::move(h.dropCardList));
   game->fieldHistoryList.clear();
   UpdateSceneState();
   Raise<EvtBeginPeriod>();
@@ -186,12 +184,12 @@ void GameController::DropCard(int who, const std::vector<int>& dropCardList, Han
   game->handType = handType;
 
   if (Player* p = game->GetPlayer(who)) p->DropCard(dropCardList);
-  Raise<EvtDropCard>(who, dropCardList);
-  std::vector<int> recorded;
-  if (!spareLists_.empty()) {
-    recorded = std::move(spareLists_.back());
-    spareLists_.pop_back();
+  if (!inOchimodori && scene != nullptr) {
+    std::vector<int> shown = SpareList();
+    shown.assign(dropCardList.begin(), dropCardList.end());
+    Raise<EvtDropCard>(who, std::move(shown));
   }
+  std::vector<int> recorded = SpareList();
   recorded.assign(dropCardList.begin(), dropCardList.end());
   game->fieldHistoryList.push_back({who, std::move(recorded)});
 
@@ -251,6 +249,19 @@ void GameController::DropCard(int who, const std::vector<int>& dropCardList, Han
     if (me) ++counters.hachigiriCnt;
     Raise<EvtHachigiri>(who);
   }
+}
+
+void GameController::GiveBack(std::vector<int>&& cards) {
+  if (cards.capacity() == 0 || spareLists_.size() >= kSpareLists) return;
+  cards.clear();
+  spareLists_.push_back(std::move(cards));
+}
+
+std::vector<int> GameController::SpareList() {
+  if (spareLists_.empty()) return {};
+  std::vector<int> list = std::move(spareLists_.back());
+  spareLists_.pop_back();
+  return list;
 }
 
 void GameController::UpdateRanking(const NoticeRanking& notice) {

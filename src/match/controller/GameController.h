@@ -66,12 +66,23 @@ class GameController {
   static void CardNumbers(const std::vector<int>& cards, HandType handType, bool isKakumei,
                           std::vector<int>& out);
 
+  // Takes back the card list of a handled event (EvtDropCard::dropCardList)
+  // for the copies of later plays; the list is left empty. A screen that
+  // gives nothing back loses nothing.
+  void GiveBack(std::vector<int>&& cards);
+
  private:
   template <typename E, typename... Args>
   void Raise(Args&&... args);
 
   std::vector<int> numbers_;  // reused by DropCard
-  // Card lists of past periods' field history, emptied, for the next plays.
+  // A card list for a play: one given back or left by the field history of
+  // a past period when there is one.
+  std::vector<int> SpareList();
+
+  // Card lists of past periods' field history and of handled events,
+  // emptied, for the next plays; at most kSpareLists.
+  static constexpr std::size_t kSpareLists = 16;
   std::vector<std::vector<int>> spareLists_;
 };
 

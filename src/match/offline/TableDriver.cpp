@@ -63,6 +63,8 @@ bool TableDriver::Run() {
     if (nextEvent_ < events_.size()) {
       std::unique_ptr<ControllerEvent> evt = std::move(events_[nextEvent_++]);
       HandleEvent(*evt);
+      if (evt->type == Type::DROP_CARD)
+        controller.GiveBack(std::move(static_cast<EvtDropCard&>(*evt).dropCardList));
       continue;
     }
     events_.clear();
