@@ -256,6 +256,28 @@ TEST_F(GameControllerTest, ANewPeriodsFieldHistoryHoldsOnlyItsOwnPlays) {
   EXPECT_EQ(game.fieldHistoryList[1].dropCardList, (std::vector<int>{402, 1002}));
 }
 
+TEST_F(GameControllerTest, PlaysShownFromListsGivenBackHoldOnlyTheirOwnCards) {
+  SetUpMatch(kNoClasses);
+  Deal();
+  game.lastPlayerIndex = 0;
+  controller.BeginPeriod();
+  scene.Clear();
+  controller.DropCard(0, {103, 203, 303, 403}, HandType::MULTI, 0);
+  ASSERT_EQ(scene.At<EvtDropCard>(0).dropCardList, (std::vector<int>{103, 203, 303, 403}));
+  // The screen hands the shown list back; the next play's copy reuses it.
+  std::vector<int> shown = scene.At<EvtDropCard>(0).dropCardList;
+  controller.GiveBack(std::move(shown));
+  EXPECT_TRUE(shown.empty());
+  scene.Clear();
+  controller.DropCard(1, {1002}, HandType::SINGLE, 0);
+  ASSERT_EQ(scene.Types(), (std::vector<T>{T::DROP_CARD}));
+  EXPECT_EQ(scene.At<EvtDropCard>(0).who, 1);
+  EXPECT_EQ(scene.At<EvtDropCard>(0).dropCardList, (std::vector<int>{1002}));
+  ASSERT_EQ(game.fieldHistoryList.size(), 2u);
+  EXPECT_EQ(game.fieldHistoryList[0].dropCardList, (std::vector<int>{103, 203, 303, 403}));
+  EXPECT_EQ(game.fieldHistoryList[1].dropCardList, (std::vector<int>{1002}));
+}
+
 TEST_F(GameControllerTest, TurnPassAndPeriods) {
   SetUpMatch(kNoClasses, 2);
   Deal();
