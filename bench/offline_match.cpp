@@ -27,4 +27,14 @@ void BM_OfflineMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_OfflineMatch)->Unit(benchmark::kMicrosecond);
 
+// The same first 2000 matches every run, for counting instructions, which do
+// not swing with the machine's load:
+//   valgrind --tool=callgrind --toggle-collect='*TableDriver::PlayMatch*' \
+//     build/bench/bench_offline_match --benchmark_filter=Fixed
+// then the program total over 2000 is the instructions per match.
+BENCHMARK(BM_OfflineMatch)
+    ->Name("BM_OfflineMatchFixed")
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
