@@ -1199,6 +1199,12 @@ int DaifugoLogic::CompareCards(int a, int b) {
 
 namespace {
 
+// Writes the ids of the cards of a mask in hand order from out on.
+void WriteCardsOfMask(std::uint64_t bits, int* out) {
+  for (; bits; bits &= bits - 1)
+    *out++ = IdOfBit(std::countr_zero(bits));
+}
+
 // Sorts a list of distinct cards (the 54, no other id) through its mask:
 // ascending bits are hand order, and equal keys never meet. False, with the
 // list untouched, for any other list.
@@ -1216,9 +1222,7 @@ bool SortDistinctCards(std::vector<int>& cardList) {
     last = bit;
   }
   if (inOrder) return true;
-  int* out = cardList.data();
-  for (; bits; bits &= bits - 1)
-    *out++ = IdOfBit(std::countr_zero(bits));
+  WriteCardsOfMask(bits, cardList.data());
   return true;
 }
 
@@ -1411,6 +1415,11 @@ std::uint64_t DaifugoLogic::HandMask(std::span<const int> cards) {
     bits |= Bit(at < CardBits::kIds ? kCardBits.bit[at] : CardBits::kNone);
   }
   return bits & ~Bit(CardBits::kNone);
+}
+
+void DaifugoLogic::CardsOfMask(std::uint64_t handMask, std::vector<int>& out) {
+  out.resize(static_cast<std::size_t>(std::popcount(handMask)));
+  WriteCardsOfMask(handMask, out.data());
 }
 
 void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t handMask,
