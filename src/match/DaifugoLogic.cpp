@@ -1199,10 +1199,21 @@ int DaifugoLogic::CompareCards(int a, int b) {
 
 namespace {
 
+// The id of every card bit, the slot's included, looked up rather than worked
+// out where whole hands are read.
+struct CardIds {
+  std::int16_t id[kSlotBit + 1] = {};
+  constexpr CardIds() {
+    for (int bit = 0; bit <= kSlotBit; ++bit)
+      id[bit] = static_cast<std::int16_t>(IdOfBit(bit));
+  }
+};
+constexpr CardIds kCardIds;
+
 // Writes the ids of the cards of a mask in hand order from out on.
 void WriteCardsOfMask(std::uint64_t bits, int* out) {
   for (; bits; bits &= bits - 1)
-    *out++ = IdOfBit(std::countr_zero(bits));
+    *out++ = kCardIds.id[std::countr_zero(bits)];
 }
 
 // Sorts a list of distinct cards (the 54, no other id) through its mask:
@@ -1418,6 +1429,7 @@ std::uint64_t DaifugoLogic::HandMask(std::span<const int> cards) {
 }
 
 void DaifugoLogic::CardsOfMask(std::uint64_t handMask, std::vector<int>& out) {
+  handMask &= kSuitedMask | kJokerMask;
   out.resize(static_cast<std::size_t>(std::popcount(handMask)));
   WriteCardsOfMask(handMask, out.data());
 }

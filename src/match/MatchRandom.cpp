@@ -9,17 +9,6 @@ namespace mallowfen::daifugo {
 
 namespace {
 
-// 2^64 mod span for the spans of a deal's shuffle, worked out once.
-struct Thresholds {
-  static constexpr std::uint64_t kSpans = 64;
-  std::uint64_t of[kSpans + 1] = {};
-  constexpr Thresholds() {
-    for (std::uint64_t span = 1; span <= kSpans; ++span)
-      of[span] = (std::uint64_t{0} - span) % span;
-  }
-};
-constexpr Thresholds kThresholds;
-
 constexpr std::size_t kShift = 156;  // the twist's middle word, this far on
 constexpr std::uint64_t kLowerBits = 0x7fffffffull;
 constexpr std::uint64_t kTwistMatrix = 0xb5026f5aa96619e9ull;
@@ -51,21 +40,6 @@ void MatchRandom::Twist() {
     state_[i] = TwistWord(state_[i], state_[i + 1], state_[i + kShift - kWords]);
   state_[kWords - 1] = TwistWord(state_[kWords - 1], state_[0], state_[kShift - 1]);
   next_ = 0;
-}
-
-int MatchRandom::Range(int minInclusive, int maxExclusive) {
-  if (maxExclusive <= minInclusive) return minInclusive;
-  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) -
-                                                        static_cast<std::int64_t>(minInclusive));
-  // Reject the lowest (2^64 mod span) values so that every result is equally likely.
-  const std::uint64_t threshold =
-      span <= Thresholds::kSpans ? kThresholds.of[span] : (std::uint64_t{0} - span) % span;
-  std::uint64_t r;
-  do {
-    r = Next();
-  } while (r < threshold);
-  return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
-                          static_cast<std::int64_t>(r % span));
 }
 
 MatchRandom& MatchRandom::Shared() {

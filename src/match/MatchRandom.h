@@ -6,6 +6,19 @@
 
 namespace mallowfen::daifugo {
 
+namespace detail {
+// 2^64 mod span for the spans of a deal's shuffle, worked out once.
+struct RangeThresholds {
+  static constexpr std::uint64_t kSpans = 64;
+  std::uint64_t of[kSpans + 1] = {};
+  constexpr RangeThresholds() {
+    for (std::uint64_t span = 1; span <= kSpans; ++span)
+      of[span] = (std::uint64_t{0} - span) % span;
+  }
+};
+inline constexpr RangeThresholds kRangeThresholds;
+}  // namespace detail
+
 // The match's source of randomness: the 64-bit Mersenne Twister, drawing the
 // same sequence as std::mt19937_64 for a seed, with our own mapping to
 // ranges, so that one seed gives the same sequence everywhere.
@@ -18,7 +31,24 @@ class MatchRandom {
 
   void Seed(std::uint64_t seed);
   // Uniform in [minInclusive, maxExclusive); minInclusive for an empty range.
-  int Range(int minInclusive, int maxExclusive);
+  // Inline: the deal's shuffle draws 53 times in a row.
+  int Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) -
+                                                          static_cast<std::int64_t>(minInclusive));
+    // Reject the lowest (2^64 mod span) values so that every result is equally likely.
+    using detail::kRangeThresholds;
+    const std::uint64_t threshold = span <= kRangeThresholds.kSpans
+                                        ? kRangeThresholds.of[span]
+                                        : (std::uint64_t{0} - span) % span;
+    std::uint64_t r;
+    do {
+      r = Next();
+    } while (r < threshold);
+    return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
+                            static_cast<std::int64_t>(r % span));
+  }
+  // The next 64-bit draw.
   std::uint64_t Next() {
     if (next_ >= kWords) Twist();
     return Temper(state_[next_++]);
