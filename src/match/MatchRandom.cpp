@@ -24,6 +24,7 @@ constexpr std::uint64_t TwistWord(std::uint64_t word, std::uint64_t next, std::u
 }  // namespace
 
 void MatchRandom::Seed(std::uint64_t seed) {
+  // The generator's own initialisation: each word from the one before.
   state_[0] = seed;
   for (std::size_t i = 1; i < kWords; ++i) {
     const std::uint64_t prev = state_[i - 1];
