@@ -1199,6 +1199,23 @@ int DaifugoLogic::CompareCards(int a, int b) {
 
 namespace {
 
+// The id of every card bit, the slot's included, looked up rather than worked
+// out where whole hands are read.
+struct CardIds {
+  std::int16_t id[kSlotBit + 1] = {};
+  constexpr CardIds() {
+    for (int bit = 0; bit <= kSlotBit; ++bit)
+      id[bit] = static_cast<std::int16_t>(IdOfBit(bit));
+  }
+};
+constexpr CardIds kCardIds;
+
+// Writes the ids of the cards of a mask in hand order from out on.
+void WriteCardsOfMask(std::uint64_t bits, int* out) {
+  for (; bits; bits &= bits - 1)
+    *out++ = kCardIds.id[std::countr_zero(bits)];
+}
+
 // Sorts a list of distinct cards (the 54, no other id) through its mask:
 // ascending bits are hand order, and equal keys never meet. False, with the
 // list untouched, for any other list.
@@ -1225,9 +1242,7 @@ bool SortDistinctCards(std::vector<int>& cardList) {
     if (bit == CardBits::kNone || (bits & Bit(bit))) return false;
     bits |= Bit(bit);
   }
-  int* out = cardList.data();
-  for (; bits; bits &= bits - 1)
-    *out++ = IdOfBit(std::countr_zero(bits));
+  WriteCardsOfMask(bits, cardList.data());
   return true;
 }
 
@@ -1420,6 +1435,12 @@ std::uint64_t DaifugoLogic::HandMask(std::span<const int> cards) {
     bits |= Bit(at < CardBits::kIds ? kCardBits.bit[at] : CardBits::kNone);
   }
   return bits & ~Bit(CardBits::kNone);
+}
+
+void DaifugoLogic::CardsOfMask(std::uint64_t handMask, std::vector<int>& out) {
+  handMask &= kSuitedMask | kJokerMask;
+  out.resize(static_cast<std::size_t>(std::popcount(handMask)));
+  WriteCardsOfMask(handMask, out.data());
 }
 
 void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t handMask,

@@ -275,6 +275,9 @@ class DaifugoLogic {
   // (number - 1) * 4 + (suit - 1) for the 52 suited cards, so that ascending
   // bits are hand order, 52 and 53 for the jokers. Other ids are ignored.
   static std::uint64_t HandMask(std::span<const int> cards);
+  // The cards of a hand mask in hand order, the inverse of HandMask (bits
+  // that are no card's are ignored); out is replaced and keeps its storage.
+  static void CardsOfMask(std::uint64_t handMask, std::vector<int>& out);
   // Every legal play of the hand held as `handMask` with nothing selected,
   // as compact moves in the game's order: the same plays, in the same
   // order, as FindSelectableCards with no selection.

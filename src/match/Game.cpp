@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <utility>
+#include <vector>
 
 #include "match/MatchAppService.h"
 #include "match/MatchConnectionService.h"
@@ -45,8 +47,10 @@ void Game::Clear(const MatchUserData& user) {
   lastPlayerIndex = -1;
   timeBase = DEFAULT_TIME_BASE;
   timeLong = DEFAULT_TIME_LONG;
-  for (auto& p : players)
-    p.reset();
+  for (int i = 0; i < SEAT_NUM; ++i) {
+    std::unique_ptr<Player>& seat = players[static_cast<std::size_t>(i)];
+    if (seat) spares_[static_cast<std::size_t>(i)] = std::move(seat);
+  }
   endSingleGameParam = EndSingleGameParam{};
   for (auto& d : singleDeck)
     d.reset();
@@ -57,8 +61,21 @@ void Game::Clear(const MatchUserData& user) {
   // first period of the match.
 }
 
+std::unique_ptr<Player> Game::NewPlayer(int index) {
+  std::unique_ptr<Player> player = std::move(spares_[static_cast<std::size_t>(index)]);
+  if (!player) return std::make_unique<Player>(index);
+  std::vector<int> deck = std::move(player->deck);
+  std::vector<int> exchange = std::move(player->exchange);
+  *player = Player(index);
+  deck.clear();
+  exchange.clear();
+  player->deck = std::move(deck);
+  player->exchange = std::move(exchange);
+  return player;
+}
+
 std::unique_ptr<Player> Game::MakePlayer(int index, const SeatInfo& entry) {
-  auto player = std::make_unique<Player>(index);
+  std::unique_ptr<Player> player = NewPlayer(index);
   player->playerName = entry.playerName;
   player->userType = entry.userType;
   player->iconId = entry.iconId;

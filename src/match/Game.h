@@ -144,7 +144,13 @@ class Game {
 
  private:
   static bool IsSeat(int index) { return index >= 0 && index < SEAT_NUM; }
-  static std::unique_ptr<Player> MakePlayer(int index, const SeatInfo& entry);
+  std::unique_ptr<Player> MakePlayer(int index, const SeatInfo& entry);
+  // A new Player for the seat, made from the last match's one when there is
+  // one so that its hand keeps its storage.
+  std::unique_ptr<Player> NewPlayer(int index);
+
+  // The Players Clear took off the seats, until the next set-up reuses them.
+  std::array<std::unique_ptr<Player>, SEAT_NUM> spares_;
 };
 
 }  // namespace mallowfen::daifugo

@@ -1,6 +1,7 @@
 #include "match/MatchRandom.h"
 
 #include <memory>
+#include <random>
 
 #include "platform/SharedInstance.h"
 
@@ -8,32 +9,38 @@ namespace mallowfen::daifugo {
 
 namespace {
 
-// 2^64 mod span for the spans of a deal's shuffle, worked out once.
-struct Thresholds {
-  static constexpr std::uint64_t kSpans = 64;
-  std::uint64_t of[kSpans + 1] = {};
-  constexpr Thresholds() {
-    for (std::uint64_t span = 1; span <= kSpans; ++span)
-      of[span] = (std::uint64_t{0} - span) % span;
-  }
-};
-constexpr Thresholds kThresholds;
+constexpr std::size_t kShift = 156;  // the twist's middle word, this far on
+constexpr std::uint64_t kLowerBits = 0x7fffffffull;
+constexpr std::uint64_t kTwistMatrix = 0xb5026f5aa96619e9ull;
+
+// One word of the twist from the word, its successor and the word kShift on.
+// Without a branch: the low bit of y is as good as random, so a branch on it
+// would be mispredicted half the time.
+constexpr std::uint64_t TwistWord(std::uint64_t word, std::uint64_t next, std::uint64_t far) {
+  const std::uint64_t y = (word & ~kLowerBits) | (next & kLowerBits);
+  return far ^ (y >> 1) ^ ((std::uint64_t{0} - (y & 1)) & kTwistMatrix);
+}
 
 }  // namespace
 
-int MatchRandom::Range(int minInclusive, int maxExclusive) {
-  if (maxExclusive <= minInclusive) return minInclusive;
-  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) -
-                                                        static_cast<std::int64_t>(minInclusive));
-  // Reject the lowest (2^64 mod span) values so that every result is equally likely.
-  const std::uint64_t threshold =
-      span <= Thresholds::kSpans ? kThresholds.of[span] : (std::uint64_t{0} - span) % span;
-  std::uint64_t r;
-  do {
-    r = engine_();
-  } while (r < threshold);
-  return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
-                          static_cast<std::int64_t>(r % span));
+void MatchRandom::Seed(std::uint64_t seed) {
+  // The generator's own initialisation: each word from the one before.
+  state_[0] = seed;
+  for (std::size_t i = 1; i < kWords; ++i) {
+    const std::uint64_t prev = state_[i - 1];
+    state_[i] = 6364136223846793005ull * (prev ^ (prev >> 62)) + i;
+  }
+  next_ = kWords;
+}
+
+void MatchRandom::Twist() {
+  std::size_t i = 0;
+  for (; i < kWords - kShift; ++i)
+    state_[i] = TwistWord(state_[i], state_[i + 1], state_[i + kShift]);
+  for (; i < kWords - 1; ++i)
+    state_[i] = TwistWord(state_[i], state_[i + 1], state_[i + kShift - kWords]);
+  state_[kWords - 1] = TwistWord(state_[kWords - 1], state_[0], state_[kShift - 1]);
+  next_ = 0;
 }
 
 MatchRandom& MatchRandom::Shared() {

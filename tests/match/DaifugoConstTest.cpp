@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "match/DaifugoLogic.h"
@@ -87,6 +90,33 @@ TEST(DaifugoConst, SortIsSafeAndStableOnUnknownIds) {
     big.push_back((i * 7919) % 3000 - 1000);
   DaifugoLogic::SortCards(big);
   EXPECT_EQ(big.size(), 2000u);
+}
+
+TEST(DaifugoConst, HandMaskReadsBackInHandOrder) {
+  // Random sets of the 54 cards in random order: read back from the mask,
+  // they come out as the comparison orders them.
+  std::vector<int> pack;
+  for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
+    for (int n = Const::NUMBER_3; n <= Const::NUMBER_2; ++n)
+      pack.push_back(suit * 100 + n);
+  }
+  pack.push_back(Const::JOKER_1);
+  pack.push_back(Const::JOKER_2);
+  std::mt19937 rng(31);
+  std::vector<int> read = {7, 7, 7};  // replaced, whatever it held
+  for (int round = 0; round < 2000; ++round) {
+    std::shuffle(pack.begin(), pack.end(), rng);
+    const std::size_t n = rng() % (pack.size() + 1);
+    std::vector<int> hand(pack.begin(), pack.begin() + static_cast<std::ptrdiff_t>(n));
+    DaifugoLogic::CardsOfMask(DaifugoLogic::HandMask(hand), read);
+    std::stable_sort(hand.begin(), hand.end(),
+                     [](int a, int b) { return DaifugoLogic::CompareCards(a, b) < 0; });
+    ASSERT_EQ(read, hand) << "round " << round;
+  }
+  // Bits that are no card's (the slot's and above) are not read as cards.
+  DaifugoLogic::CardsOfMask(~std::uint64_t{0}, read);
+  EXPECT_EQ(read.size(), pack.size());
+  EXPECT_EQ(read.back(), Const::JOKER_2);
 }
 
 TEST(DaifugoConst, SuitLockChecks) {

@@ -213,6 +213,67 @@ TEST_F(GameTest, ClearResetsTheMatch) {
   EXPECT_EQ(game.GetPlayer(0), nullptr);
 }
 
+// Every field of a seat a set-up fills or resets.
+void ExpectSameSeat(const Player& got, const Player& want) {
+  EXPECT_EQ(got.index, want.index);
+  EXPECT_EQ(got.playerName, want.playerName);
+  EXPECT_EQ(got.userId, want.userId);
+  EXPECT_EQ(got.userType, want.userType);
+  EXPECT_EQ(got.iconId, want.iconId);
+  EXPECT_EQ(got.syogoId, want.syogoId);
+  EXPECT_EQ(got.syogoCnt, want.syogoCnt);
+  EXPECT_EQ(got.oshiCardId, want.oshiCardId);
+  EXPECT_FLOAT_EQ(got.issuiRyoku, want.issuiRyoku);
+  EXPECT_EQ(got.currentClass, want.currentClass);
+  EXPECT_EQ(got.afterClass, want.afterClass);
+  EXPECT_EQ(got.spoofingType, want.spoofingType);
+  EXPECT_EQ(got.isPassed, want.isPassed);
+  EXPECT_EQ(got.isTraded, want.isTraded);
+  EXPECT_EQ(got.isShowPassedFx, want.isShowPassedFx);
+  EXPECT_EQ(got.deck, want.deck);
+  EXPECT_EQ(got.exchange, want.exchange);
+  EXPECT_EQ(got.state, want.state);
+  EXPECT_EQ(got.ranking, want.ranking);
+  EXPECT_EQ(got.rankingLast, want.rankingLast);
+}
+
+TEST_F(GameTest, EverySetUpSeatsFreshPlayers) {
+  // A set-up after a played match (offline and online, the second also after
+  // a set-up that was rejected) seats players just like a first set-up.
+  ASSERT_TRUE(game.InitSinglePlay(Offline(), user));
+  for (int i = 0; i < Game::SEAT_NUM; ++i) {
+    Player& p = *game.GetPlayer(i);
+    p.playerName = "a name too long for the string's own buffer";
+    p.userId = "someone";
+    p.afterClass = Class::Fugo;
+    p.isPassed = p.isTraded = p.isShowPassedFx = true;
+    p.deck = {101, 202, 303};
+    p.exchange = {404};
+    p.state = Player::STATE::AGARI;
+    p.ranking = p.rankingLast = 2;
+  }
+  ASSERT_TRUE(game.InitSinglePlay(Offline(), user));
+  Game fresh;
+  ASSERT_TRUE(fresh.InitSinglePlay(Offline(), user));
+  for (int i = 0; i < Game::SEAT_NUM; ++i) {
+    SCOPED_TRACE(i);
+    ExpectSameSeat(*game.GetPlayer(i), *fresh.GetPlayer(i));
+  }
+
+  game.GetPlayer(2)->deck = {105};
+  SinglePlaySetup threeSeats = Offline();
+  threeSeats.memberInfoList.pop_back();
+  EXPECT_FALSE(game.InitSinglePlay(threeSeats, user));
+  user.encryptUserId = "user2";
+  ASSERT_TRUE(game.InitMultiPlay(Online(), user));
+  Game freshOnline;
+  ASSERT_TRUE(freshOnline.InitMultiPlay(Online(), user));
+  for (int i = 0; i < Game::SEAT_NUM; ++i) {
+    SCOPED_TRACE(i);
+    ExpectSameSeat(*game.GetPlayer(i), *freshOnline.GetPlayer(i));
+  }
+}
+
 TEST_F(GameTest, StampsAndGlowsticksOfTheDecksInUse) {
   std::array<int, 5> shutampDeck = {9, 9, 9, 9, 9};
   user.shutampDeck = &shutampDeck;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 namespace mallowfen::daifugo {
@@ -32,8 +34,8 @@ TEST(MatchRandom, SameSeedSameSequenceInRange) {
 }
 
 TEST(MatchRandom, MappingIsFixed) {
-  // The engine is std::mt19937_64 (fully specified by the standard); the
-  // mapping to ranges is ours, so this sequence holds on every platform.
+  // The engine draws as std::mt19937_64 (fully specified by the standard);
+  // the mapping to ranges is ours, so this sequence holds on every platform.
   MatchRandom r(1);
   std::vector<int> seq;
   for (int i = 0; i < 8; ++i)
@@ -52,6 +54,26 @@ TEST(MatchRandom, MappingIsFixed) {
   MatchRandom known(5489);
   EXPECT_EQ(known.Next(),
             14514284786278117030ull);  // the standard's check value for the first draw
+}
+
+TEST(MatchRandom, DrawsAsTheStandardEngine) {
+  // Several twists of the state, for seeds with high and low bits set, and
+  // again after seeding anew part way through.
+  for (const std::uint64_t seed : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{5489},
+                                   std::uint64_t{0x8000000000000001}, ~std::uint64_t{0}}) {
+    MatchRandom ours(seed);
+    std::mt19937_64 standard(seed);
+    for (int i = 0; i < 2000; ++i)
+      ASSERT_EQ(ours.Next(), standard()) << "seed " << seed << " draw " << i;
+    ours.Seed(seed + 7);
+    standard.seed(seed + 7);
+    for (int i = 0; i < 700; ++i)
+      ASSERT_EQ(ours.Next(), standard()) << "reseeded " << seed << " draw " << i;
+  }
+  MatchRandom byDefault;
+  std::mt19937_64 standardDefault;
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(byDefault.Next(), standardDefault());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "match/offline/LocalServer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -29,6 +31,26 @@ constexpr int STATE_INPLAY = 0;
 constexpr int STATE_HANSOKU = 1;
 constexpr int STATE_AGARI = 2;
 constexpr int STATE_MIYAKOOCHI = 3;
+
+// The pack before the shuffle, each suit from 3 to 2 from the spade on, then
+// the two jokers, as the bits of DaifugoLogic::HandMask.
+const std::array<std::uint8_t, Const::ALLCARD_NUM>& PackBits() {
+  static const std::array<std::uint8_t, Const::ALLCARD_NUM> bits = [] {
+    std::array<std::uint8_t, Const::ALLCARD_NUM> pack{};
+    std::size_t k = 0;
+    const auto add = [&](int id) {
+      pack[k++] = static_cast<std::uint8_t>(std::countr_zero(DaifugoLogic::HandMask({&id, 1})));
+    };
+    for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
+      for (int n = Const::NUMBER_3; n <= Const::NUMBER_2; ++n)
+        add(suit * 100 + n);
+    }
+    add(Const::JOKER_1);
+    add(Const::JOKER_2);
+    return pack;
+  }();
+  return bits;
+}
 
 // A notice and its count in one block kept for reuse.
 template <class T, class... Args>
@@ -85,25 +107,19 @@ void LocalServer::Init() {
 }
 
 void LocalServer::InitDeck() {
-  std::vector<int> pack;
-  pack.reserve(Const::ALLCARD_NUM);
-  for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
-    for (int n = Const::NUMBER_3; n <= Const::NUMBER_2; ++n)
-      pack.push_back(suit * 100 + n);
-  }
-  pack.push_back(Const::JOKER_1);
-  pack.push_back(Const::JOKER_2);
-  // Fisher-Yates: every order of the pack equally likely.
+  // Fisher-Yates: every order of the pack equally likely. The pack is
+  // shuffled as card bits, so that each hand is read from its mask in hand
+  // order.
+  std::array<std::uint8_t, Const::ALLCARD_NUM> pack = PackBits();
   for (int i = static_cast<int>(pack.size()) - 1; i > 0; --i) {
     std::swap(pack[static_cast<std::size_t>(i)],
               pack[static_cast<std::size_t>(random_->Range(0, i + 1))]);
   }
-  for (PlayerState& s : playerState)
-    s.deck.clear();
+  std::array<std::uint64_t, kSeats> hands{};
   for (std::size_t k = 0; k < pack.size(); ++k)
-    playerState[k % kSeats].deck.push_back(pack[k]);
-  for (PlayerState& s : playerState)
-    DaifugoLogic::SortCards(s.deck);
+    hands[k % kSeats] |= std::uint64_t{1} << pack[k];
+  for (std::size_t i = 0; i < kSeats; ++i)
+    DaifugoLogic::CardsOfMask(hands[i], playerState[i].deck);
 }
 
 void LocalServer::StartGame() {

@@ -14,6 +14,12 @@ using Type = ControllerEvent::EVENT_TYPE;
 
 TableDriver::TableDriver(Options options) : options_(std::move(options)), random_(options_.seed) {
   server = LocalServer(random_);
+  for (int i = 0; i < 4; ++i) {
+    SeatInfo seat;
+    seat.playerId = i == options_.localSeat ? 0 : i + 1;
+    seat.playerName = "seat " + std::to_string(i);
+    setup_.memberInfoList.push_back(std::move(seat));
+  }
 }
 
 void TableDriver::EnqueueEvent(std::unique_ptr<ControllerEvent> evt) {
@@ -21,17 +27,13 @@ void TableDriver::EnqueueEvent(std::unique_ptr<ControllerEvent> evt) {
 }
 
 void TableDriver::SetUp(const std::array<Class, 4>& seatClasses) {
-  SinglePlaySetup setup;
   for (int i = 0; i < 4; ++i) {
-    SeatInfo seat;
-    seat.playerId = i == options_.localSeat ? 0 : i + 1;
-    seat.playerName = "seat " + std::to_string(i);
     const int c = static_cast<int>(seatClasses[static_cast<std::size_t>(i)]);
-    seat.fugoType = c >= 1 && c <= 5 ? 6 - c : 0;
-    setup.memberInfoList.push_back(std::move(seat));
+    setup_.memberInfoList[static_cast<std::size_t>(i)].fugoType = c >= 1 && c <= 5 ? 6 - c : 0;
   }
+  static const MatchUserData kNoUserData;
   Game& game = Game::Instance();
-  game.InitSinglePlay(setup, MatchUserData{});
+  game.InitSinglePlay(setup_, kNoUserData);
   events_.clear();
   nextEvent_ = 0;
   ended_ = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match/DaifugoConst.h"
+#include "match/GameSetup.h"
 #include "match/MatchRandom.h"
 #include "match/controller/ControllerEvent.h"
 #include "match/controller/DaifugoSceneService.h"
@@ -80,6 +81,8 @@ class TableDriver : public DaifugoSceneService {
 
   Options options_;
   MatchRandom random_;
+  // The seats of every match, made once; each set-up fills in the classes.
+  SinglePlaySetup setup_;
   // The events of the notice being run, handled from nextEvent_ on; a notice
   // runs only once all are handled, so the list is emptied then.
   std::vector<std::unique_ptr<ControllerEvent>> events_;
