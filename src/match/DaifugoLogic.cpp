@@ -937,16 +937,26 @@ DaifugoLogic::HandInfo DaifugoLogic::Move::ToHandInfo() const {
   h.handType = handType;
   h.handCardNum = count;
   h.useJokerCnt = jokers;
-  if (handType == HandType::KAIDAN) {
-    for (int p = start; p < start + count; ++p) {
-      const int number = kakumei ? 14 - p : p;
-      h.cardList.push_back((slotPositions >> p) & 1 ? Const::JOKER_ANY : suit * 100 + number);
-    }
-    return h;
-  }
-  for (std::uint64_t bits = cards; bits; bits &= bits - 1)
-    h.cardList.push_back(IdOfBit(std::countr_zero(bits)));
+  int ids[MAX_HAND_CARDS];
+  const int n = CardIds(ids);
+  for (int i = 0; i < n; ++i)
+    h.cardList.push_back(ids[i]);
   return h;
+}
+
+int DaifugoLogic::Move::CardIds(int* ids) const {
+  int* at = ids;
+  if (handType == HandType::KAIDAN) {
+    const int base = suit * 100;
+    const int step = kakumei ? -1 : 1;
+    int number = kakumei ? 14 - start : start;
+    for (int p = start; p < start + count; ++p, number += step)
+      *at++ = (slotPositions >> p) & 1 ? Const::JOKER_ANY : base + number;
+  } else {
+    for (std::uint64_t bits = cards; bits; bits &= bits - 1)
+      *at++ = IdOfBit(std::countr_zero(bits));
+  }
+  return static_cast<int>(at - ids);
 }
 
 // --- HandInfoList ---
@@ -1414,8 +1424,12 @@ std::uint64_t DaifugoLogic::HandMask(std::span<const int> cards) {
 }
 
 void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t handMask,
-                                       MoveList& out) {
+                                       MoveList& out, int maxCards) {
   MoveWriter w(out);
+  if (maxCards < 1) {
+    w.Finish(out);
+    return;
+  }
   if (field.handType == HandType::SINGLE) {
     // The commonest follow, straight from the mask: the suited cards that
     // may be played, then the jokers in hand order (as MovesSingles).
@@ -1439,18 +1453,23 @@ void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t ha
         // As if the diamond 3 were selected: it alone, the pairs with it
         // (a 3 or a joker beside it), the diamond stairs through it.
         w.Single(kDia3Bit);
+        if (maxCards < 2) break;
         const std::uint64_t threes = NumberMask(Const::NUMBER_3) | kJokerMask;
         for (std::uint64_t rest = hand.Bits() & threes & ~kDia3Bit; rest; rest &= rest - 1)
           w.Multi((rest & (~rest + 1)) | kDia3Bit, 2);
-        MovesKaidan(free, hand, Const::SUIT_DIA, 3, 15, kDia3Bit, w);
+        if (maxCards >= 3)
+          MovesKaidan(free, hand, Const::SUIT_DIA, 3, std::min(15, maxCards), kDia3Bit, w);
         break;
       }
       MovesSingles(free, hand, w);
-      const unsigned suits = StairsSuits(free, hand, 3);
-      for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
-        if (suits & (1u << (suit - 1))) MovesKaidan(free, hand, suit, 3, 15, 0, w);
+      if (maxCards >= 3) {
+        const unsigned suits = StairsSuits(free, hand, 3);
+        for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
+          if (suits & (1u << (suit - 1)))
+            MovesKaidan(free, hand, suit, 3, std::min(15, maxCards), 0, w);
+        }
       }
-      MovesMulti(free, hand, 2, 6, w);
+      if (maxCards >= 2) MovesMulti(free, hand, 2, std::min(6, maxCards), w);
       break;
     }
     case HandType::SPADE3:
@@ -1459,12 +1478,15 @@ void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t ha
     case HandType::SINGLE:
       MovesSingles(field, hand, w);
       break;
-    case HandType::MULTI:
-      MovesMulti(field, hand, field.handCardNum, field.handCardNum, w);
+    case HandType::MULTI: {
+      const int size = Clamp(field.handCardNum, 2, 6);
+      if (size <= maxCards) MovesMulti(field, hand, size, size, w);
       break;
+    }
     case HandType::KAIDAN: {
       // Locks do not apply to stairs.
-      MovesKaidanOfLength(field, hand, field.handCardNum, w);
+      const int len = Clamp(field.handCardNum, 3, 15);
+      if (len <= maxCards) MovesKaidanOfLength(field, hand, len, w);
       break;
     }
     default:
