@@ -574,6 +574,23 @@ void MovesSingles(const FieldState& field, const Hand& hand, MoveWriter& w) {
     w.SingleJoker(Bit(BitOf(hand.jokers[i])));
 }
 
+// The number groups (nibbles) of `cards` that hold `need` cards or more,
+// each marked by some bit of its nibble.
+constexpr std::uint64_t GroupsOfAtLeast(std::uint64_t cards, int need) {
+  if (need <= 1) return cards;
+  if (need > 4) return 0;
+  constexpr std::uint64_t kOnes = 0x1111111111111;  // the low bit of each of the 13 nibbles
+  // Each nibble's count of cards (0..4), then need subtracted from 8 + count:
+  // bit 3 is left set where count >= need.
+  std::uint64_t count = cards - ((cards >> 1) & (kOnes * 5));
+  count = (count & (kOnes * 3)) + ((count >> 2) & (kOnes * 3));
+  return (count + kOnes * static_cast<std::uint64_t>(8 - need)) & (kOnes * 8);
+}
+static_assert(GroupsOfAtLeast(0x0F0731, 2) == 0x080880);
+static_assert(GroupsOfAtLeast(0x0F0731, 3) == 0x080800);
+static_assert(GroupsOfAtLeast(0x0F0731, 4) == 0x080000);
+static_assert(GroupsOfAtLeast(0x0F0731, 5) == 0);
+
 // The multiples EmitMulti lists with nothing to filter, from the table.
 void MovesMulti(const FieldState& field, const Hand& hand, int minCnt, int maxCnt, MoveWriter& w) {
   minCnt = Clamp(minCnt, 2, 6);
@@ -588,14 +605,12 @@ void MovesMulti(const FieldState& field, const Hand& hand, int minCnt, int maxCn
     jokerBits[3] = jokerBits[1] | jokerBits[2];
   }
   bool jokerPairDone = false;
-  for (std::uint64_t groups = suited; groups;) {
+  // Only the numbers with enough cards for the smallest size, in order.
+  for (std::uint64_t groups = GroupsOfAtLeast(suited, minCnt - jokerCnt); groups;) {
     const int shift = (std::countr_zero(groups) / 4) * 4;
-    const int held = static_cast<int>((groups >> shift) & 0xF);
+    const int held = static_cast<int>((suited >> shift) & 0xF);
     groups &= ~(std::uint64_t{0xF} << shift);
-    constexpr int kNibbleCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
-    const int m = kNibbleCount[held] + jokerCnt;
-    if (m < minCnt) continue;
-    const int top = std::min(maxCnt, m);
+    const int top = std::min(maxCnt, std::popcount(static_cast<unsigned>(held)) + jokerCnt);
     for (int s = minCnt; s <= top; ++s) {
       for (const MultiTable::Entry& e : kMultiTable.Of(held, jokerCnt, s)) {
         if (e.suits == 0) {
