@@ -60,8 +60,9 @@ std::size_t TableOf(std::size_t handSize, bool isKakumei) {
   return size + (isKakumei ? 1 : 0);
 }
 
-// The same weights by position in a hand mask (bit 4 * (number - 1) + suit).
-using BitWeights = std::array<int, 52>;
+// The same weights by position in a hand mask (bit 4 * (number - 1) + suit),
+// and 0 at bit 52 (a joker's, weighed apart).
+using BitWeights = std::array<int, 53>;
 
 const std::array<BitWeights, 6> kBitTables = [] {
   std::array<BitWeights, 6> t{};
@@ -209,25 +210,24 @@ class MoveScorer {
     if (m.handType == HandType::KAIDAN) {
       for (std::uint64_t b = suited; b; b &= b - 1)
         priority += weights_[static_cast<std::size_t>(std::countr_zero(b))];
-    } else if (suited != 0) {
-      // A single or a multiple: its suited cards share one number.
-      priority +=
-          std::popcount(suited) * weights_[static_cast<std::size_t>(std::countr_zero(suited))];
+    } else {
+      // A single or a multiple: its suited cards (if any) share one number.
+      priority += std::popcount(suited) *
+                  weights_[static_cast<std::size_t>(std::countr_zero(suited | kJokerBit))];
     }
-    // The foul flags, as SetFoulFlags sets them.
+    // The foul flags, as SetFoulFlags sets them: what is left is only
+    // special cards, or the hand goes out on a special card or a spade 3.
     const int specials = m.jokers + std::popcount(suited & special_);
-    const int restAll = handSize_ - m.count;
-    const int restPlain = plain_ - (m.count - specials);
-    if (restAll > 0) {
-      if (restPlain == 0) priority -= 500;
-    } else if (specials > 0 || finishIsFoul_) {
-      priority -= 1000;
-    }
-    return priority;
+    const int plainLeft = plain_ - (m.count - specials);
+    const bool goesOut = m.count >= handSize_;
+    const int foul =
+        goesOut ? ((specials > 0 || finishIsFoul_) ? 1000 : 0) : (plainLeft == 0 ? 500 : 0);
+    return priority - foul;
   }
 
  private:
   static constexpr std::uint64_t kSuited = (std::uint64_t{1} << 52) - 1;
+  static constexpr std::uint64_t kJokerBit = std::uint64_t{1} << 52;
   static constexpr std::uint64_t NumberBits(int number) {
     return std::uint64_t{0xF} << ((number - 1) * 4);
   }
@@ -254,17 +254,17 @@ std::vector<int> Player::Think() const {
   const int maxCards = Helps(currentClass, game.isKakumei) ? DaifugoLogic::MAX_HAND_CARDS : 3;
   DaifugoLogic::FindSelectableMoves(DaifugoLogic::FieldState::FromGame(game), handMask, legal,
                                     maxCards);
+  if (legal.Count() == 0) return {};
   const MoveScorer scorer(deck, handMask, game.isKakumei, game.handType);
-  const DaifugoLogic::Move* best = nullptr;
-  int bestPriority = 0;
-  for (const DaifugoLogic::Move& m : legal) {
-    const int priority = scorer.Score(m);
-    if (best == nullptr || priority > bestPriority) {
-      best = &m;
+  const DaifugoLogic::Move* best = legal.begin();
+  int bestPriority = scorer.Score(*best);
+  for (const DaifugoLogic::Move* m = best + 1; m != legal.end(); ++m) {
+    const int priority = scorer.Score(*m);
+    if (priority > bestPriority) {
+      best = m;
       bestPriority = priority;
     }
   }
-  if (best == nullptr) return {};
   // Answering, a play of negative priority is worse than passing.
   if (game.handType != HandType::FREE && bestPriority < 0) return {};
   int ids[DaifugoLogic::MAX_HAND_CARDS];
