@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "match/Game.h"
 #include "match/Player.h"
@@ -269,6 +270,7 @@ std::vector<int> Player::Think() const {
   if (game.handType != HandType::FREE && bestPriority < 0) return {};
   int ids[DaifugoLogic::MAX_HAND_CARDS];
   std::vector<int> cards(ids, ids + best->CardIds(ids));
+  if (best->jokers == 0) return cards;
   // Jokers and slots take the held jokers in hand order.
   int jokers = 0;
   for (int& id : cards) {
@@ -280,16 +282,20 @@ std::vector<int> Player::Think() const {
 }
 
 std::vector<int> Player::ThinkTrade() const {
-  const TradeInfo req = FindTradeCard();
-  std::vector<int> give;
-  for (int id : req.mustSelectList) {
-    if (static_cast<int>(give.size()) >= req.cardNum) break;
-    give.push_back(id);
+  TradeInfo req = FindTradeCard();
+  const auto owed = static_cast<std::size_t>(std::max(req.cardNum, 0));
+  // The forced cards, then the free choice, up to the number owed, in the
+  // lists' own storage.
+  std::vector<int> give = std::move(req.mustSelectList);
+  if (give.empty()) {
+    give = std::move(req.enableSelectList);
+  } else {
+    for (int id : req.enableSelectList) {
+      if (give.size() >= owed) break;
+      give.push_back(id);
+    }
   }
-  for (int id : req.enableSelectList) {
-    if (static_cast<int>(give.size()) >= req.cardNum) break;
-    give.push_back(id);
-  }
+  if (give.size() > owed) give.resize(owed);
   return give;
 }
 
