@@ -574,6 +574,23 @@ void MovesSingles(const FieldState& field, const Hand& hand, MoveWriter& w) {
     w.SingleJoker(Bit(BitOf(hand.jokers[i])));
 }
 
+// The number groups (nibbles) of `cards` that hold `need` cards or more,
+// each marked by some bit of its nibble.
+constexpr std::uint64_t GroupsOfAtLeast(std::uint64_t cards, int need) {
+  if (need <= 1) return cards;
+  if (need > 4) return 0;
+  constexpr std::uint64_t kOnes = 0x1111111111111;  // the low bit of each of the 13 nibbles
+  // Each nibble's count of cards (0..4), then need subtracted from 8 + count:
+  // bit 3 is left set where count >= need.
+  std::uint64_t count = cards - ((cards >> 1) & (kOnes * 5));
+  count = (count & (kOnes * 3)) + ((count >> 2) & (kOnes * 3));
+  return (count + kOnes * static_cast<std::uint64_t>(8 - need)) & (kOnes * 8);
+}
+static_assert(GroupsOfAtLeast(0x0F0731, 2) == 0x080880);
+static_assert(GroupsOfAtLeast(0x0F0731, 3) == 0x080800);
+static_assert(GroupsOfAtLeast(0x0F0731, 4) == 0x080000);
+static_assert(GroupsOfAtLeast(0x0F0731, 5) == 0);
+
 // The multiples EmitMulti lists with nothing to filter, from the table.
 void MovesMulti(const FieldState& field, const Hand& hand, int minCnt, int maxCnt, MoveWriter& w) {
   minCnt = Clamp(minCnt, 2, 6);
@@ -588,14 +605,12 @@ void MovesMulti(const FieldState& field, const Hand& hand, int minCnt, int maxCn
     jokerBits[3] = jokerBits[1] | jokerBits[2];
   }
   bool jokerPairDone = false;
-  for (std::uint64_t groups = suited; groups;) {
+  // Only the numbers with enough cards for the smallest size, in order.
+  for (std::uint64_t groups = GroupsOfAtLeast(suited, minCnt - jokerCnt); groups;) {
     const int shift = (std::countr_zero(groups) / 4) * 4;
-    const int held = static_cast<int>((groups >> shift) & 0xF);
+    const int held = static_cast<int>((suited >> shift) & 0xF);
     groups &= ~(std::uint64_t{0xF} << shift);
-    constexpr int kNibbleCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
-    const int m = kNibbleCount[held] + jokerCnt;
-    if (m < minCnt) continue;
-    const int top = std::min(maxCnt, m);
+    const int top = std::min(maxCnt, std::popcount(static_cast<unsigned>(held)) + jokerCnt);
     for (int s = minCnt; s <= top; ++s) {
       for (const MultiTable::Entry& e : kMultiTable.Of(held, jokerCnt, s)) {
         if (e.suits == 0) {
@@ -937,16 +952,26 @@ DaifugoLogic::HandInfo DaifugoLogic::Move::ToHandInfo() const {
   h.handType = handType;
   h.handCardNum = count;
   h.useJokerCnt = jokers;
-  if (handType == HandType::KAIDAN) {
-    for (int p = start; p < start + count; ++p) {
-      const int number = kakumei ? 14 - p : p;
-      h.cardList.push_back((slotPositions >> p) & 1 ? Const::JOKER_ANY : suit * 100 + number);
-    }
-    return h;
-  }
-  for (std::uint64_t bits = cards; bits; bits &= bits - 1)
-    h.cardList.push_back(IdOfBit(std::countr_zero(bits)));
+  int ids[MAX_HAND_CARDS];
+  const int n = CardIds(ids);
+  for (int i = 0; i < n; ++i)
+    h.cardList.push_back(ids[i]);
   return h;
+}
+
+int DaifugoLogic::Move::CardIds(int* ids) const {
+  int* at = ids;
+  if (handType == HandType::KAIDAN) {
+    const int base = suit * 100;
+    const int step = kakumei ? -1 : 1;
+    int number = kakumei ? 14 - start : start;
+    for (int p = start; p < start + count; ++p, number += step)
+      *at++ = (slotPositions >> p) & 1 ? Const::JOKER_ANY : base + number;
+  } else {
+    for (std::uint64_t bits = cards; bits; bits &= bits - 1)
+      *at++ = IdOfBit(std::countr_zero(bits));
+  }
+  return static_cast<int>(at - ids);
 }
 
 // --- HandInfoList ---
@@ -1444,8 +1469,12 @@ void DaifugoLogic::CardsOfMask(std::uint64_t handMask, std::vector<int>& out) {
 }
 
 void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t handMask,
-                                       MoveList& out) {
+                                       MoveList& out, int maxCards) {
   MoveWriter w(out);
+  if (maxCards < 1) {
+    w.Finish(out);
+    return;
+  }
   if (field.handType == HandType::SINGLE) {
     // The commonest follow, straight from the mask: the suited cards that
     // may be played, then the jokers in hand order (as MovesSingles).
@@ -1469,18 +1498,23 @@ void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t ha
         // As if the diamond 3 were selected: it alone, the pairs with it
         // (a 3 or a joker beside it), the diamond stairs through it.
         w.Single(kDia3Bit);
+        if (maxCards < 2) break;
         const std::uint64_t threes = NumberMask(Const::NUMBER_3) | kJokerMask;
         for (std::uint64_t rest = hand.Bits() & threes & ~kDia3Bit; rest; rest &= rest - 1)
           w.Multi((rest & (~rest + 1)) | kDia3Bit, 2);
-        MovesKaidan(free, hand, Const::SUIT_DIA, 3, 15, kDia3Bit, w);
+        if (maxCards >= 3)
+          MovesKaidan(free, hand, Const::SUIT_DIA, 3, std::min(15, maxCards), kDia3Bit, w);
         break;
       }
       MovesSingles(free, hand, w);
-      const unsigned suits = StairsSuits(free, hand, 3);
-      for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
-        if (suits & (1u << (suit - 1))) MovesKaidan(free, hand, suit, 3, 15, 0, w);
+      if (maxCards >= 3) {
+        const unsigned suits = StairsSuits(free, hand, 3);
+        for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
+          if (suits & (1u << (suit - 1)))
+            MovesKaidan(free, hand, suit, 3, std::min(15, maxCards), 0, w);
+        }
       }
-      MovesMulti(free, hand, 2, 6, w);
+      if (maxCards >= 2) MovesMulti(free, hand, 2, std::min(6, maxCards), w);
       break;
     }
     case HandType::SPADE3:
@@ -1489,12 +1523,15 @@ void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t ha
     case HandType::SINGLE:
       MovesSingles(field, hand, w);
       break;
-    case HandType::MULTI:
-      MovesMulti(field, hand, field.handCardNum, field.handCardNum, w);
+    case HandType::MULTI: {
+      const int size = Clamp(field.handCardNum, 2, 6);
+      if (size <= maxCards) MovesMulti(field, hand, size, size, w);
       break;
+    }
     case HandType::KAIDAN: {
       // Locks do not apply to stairs.
-      MovesKaidanOfLength(field, hand, field.handCardNum, w);
+      const int len = Clamp(field.handCardNum, 3, 15);
+      if (len <= maxCards) MovesKaidanOfLength(field, hand, len, w);
       break;
     }
     default:

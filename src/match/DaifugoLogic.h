@@ -151,6 +151,8 @@ class DaifugoLogic {
 
     // The hand as the lists hold it: cards in play order, 1000 for a slot.
     HandInfo ToHandInfo() const;
+    // The same cards written to `ids` (room for MAX_HAND_CARDS); their number.
+    int CardIds(int* ids) const;
   };
 
   // The moves of one search, in the game's order. Reused between searches,
@@ -280,8 +282,10 @@ class DaifugoLogic {
   static void CardsOfMask(std::uint64_t handMask, std::vector<int>& out);
   // Every legal play of the hand held as `handMask` with nothing selected,
   // as compact moves in the game's order: the same plays, in the same
-  // order, as FindSelectableCards with no selection.
-  static void FindSelectableMoves(const FieldState& field, std::uint64_t handMask, MoveList& out);
+  // order, as FindSelectableCards with no selection. Plays of more than
+  // maxCards cards are left out (not looked for).
+  static void FindSelectableMoves(const FieldState& field, std::uint64_t handMask, MoveList& out,
+                                  int maxCards = MAX_HAND_CARDS);
   static void FindSelectableCards(const FieldState& field, std::uint64_t handMask,
                                   std::vector<int>* selectedCardList, HandInfoList& out);
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "match/Game.h"
 #include "match/Player.h"
@@ -46,29 +47,32 @@ Weights ToArray(const std::map<int, int>& table) {
   return w;
 }
 
-// The six tables as arrays, in the order A, B, C and normal, revolution.
-const std::array<Weights, 6>& Tables() {
-  static const std::array<Weights, 6> tables = {
-      ToArray(Player::PriorityTblA_Normal), ToArray(Player::PriorityTblA_Kakumei),
-      ToArray(Player::PriorityTblB_Normal), ToArray(Player::PriorityTblB_Kakumei),
-      ToArray(Player::PriorityTblC_Normal), ToArray(Player::PriorityTblC_Kakumei)};
-  return tables;
+// The six tables as arrays, in the order A, B, C and normal, revolution,
+// built at start-up from the maps above (which this file defines first, so
+// they are built before).
+const std::array<Weights, 6> kTables = {
+    ToArray(Player::PriorityTblA_Normal), ToArray(Player::PriorityTblA_Kakumei),
+    ToArray(Player::PriorityTblB_Normal), ToArray(Player::PriorityTblB_Kakumei),
+    ToArray(Player::PriorityTblC_Normal), ToArray(Player::PriorityTblC_Kakumei)};
+
+// Which of the tables a hand of this many cards scores by.
+std::size_t TableOf(std::size_t handSize, bool isKakumei) {
+  const std::size_t size = handSize > 7 ? 0 : handSize >= 3 ? 2 : 4;
+  return size + (isKakumei ? 1 : 0);
 }
 
-// The same weights by position in a hand mask (bit 4 * (number - 1) + suit).
-using BitWeights = std::array<int, 52>;
+// The same weights by position in a hand mask (bit 4 * (number - 1) + suit),
+// and 0 at bit 52 (a joker's, weighed apart).
+using BitWeights = std::array<int, 53>;
 
-const std::array<BitWeights, 6>& BitTables() {
-  static const std::array<BitWeights, 6> tables = [] {
-    std::array<BitWeights, 6> t{};
-    for (std::size_t k = 0; k < t.size(); ++k) {
-      for (std::size_t bit = 0; bit < 52; ++bit)
-        t[k][bit] = Tables()[k][bit / 4 + 1];
-    }
-    return t;
-  }();
-  return tables;
-}
+const std::array<BitWeights, 6> kBitTables = [] {
+  std::array<BitWeights, 6> t{};
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    for (std::size_t bit = 0; bit < 52; ++bit)
+      t[k][bit] = kTables[k][bit / 4 + 1];
+  }
+  return t;
+}();
 
 bool Helps(Const::Class c, bool isKakumei) {
   switch (c) {
@@ -145,10 +149,7 @@ void Player::CheckThinkHand(ThinkHandInfo& thinkHand) const {
 }
 
 void Player::SortThinkHand(std::vector<ThinkHandInfo>& thinkHandList) const {
-  const bool kakumei = Game::Instance().isKakumei;
-  const std::size_t held = deck.size();
-  const std::size_t size = held > 7 ? 0 : held >= 3 ? 2 : 4;
-  const Weights& w = Tables()[size + (kakumei ? 1 : 0)];
+  const Weights& w = kTables[TableOf(deck.size(), Game::Instance().isKakumei)];
   // Sorted by priority, highest first, equal priorities in their order:
   // keys of (priority, position) sorted, then the list rebuilt in that order.
   static thread_local std::vector<std::uint64_t> keys;
@@ -184,89 +185,117 @@ std::optional<DaifugoLogic::HandInfo> Player::ThinkKo(
   return thinkInfoList.front().hand;
 }
 
-std::vector<int> Player::Think() const {
-  const Game& game = Game::Instance();
-  const DaifugoLogic::FieldState field = DaifugoLogic::FieldState::FromGame(game);
-  // The legal plays as compact moves (reused between calls, so a decision
-  // allocates nothing), scored as SortThinkHand scores the candidates: the
-  // best is the first of the highest priority, the one a stable sort puts
-  // first.
-  static thread_local DaifugoLogic::MoveList legal;
-  const std::uint64_t handMask = DaifugoLogic::HandMask(deck);
-  DaifugoLogic::FindSelectableMoves(field, handMask, legal);
-  const bool kakumei = game.isKakumei;
-  const bool fourHelps = Helps(currentClass, kakumei);
-  const int handSize = static_cast<int>(deck.size());
-  const std::size_t size = deck.size() > 7 ? 0 : deck.size() >= 3 ? 2 : 4;
-  const std::size_t table = size + (kakumei ? 1 : 0);
-  const Weights& w = Tables()[table];
-  const BitWeights& wb = BitTables()[table];
-  constexpr std::uint64_t kSuited = (std::uint64_t{1} << 52) - 1;
-  auto numberBits = [](int number) { return std::uint64_t{0xF} << ((number - 1) * 4); };
-  const std::uint64_t special =
-      numberBits(Const::NUMBER_8) | numberBits(kakumei ? Const::NUMBER_3 : Const::NUMBER_2);
-  // The plain cards held, from the mask when it holds every card of the
-  // hand once (it always does in play).
-  const int plain = std::popcount(handMask) == handSize
-                        ? std::popcount(handMask & kSuited & ~special)
-                        : PlainCards(deck, kakumei);
-  const DaifugoLogic::Move* best = nullptr;
-  int bestPriority = 0;
-  for (const DaifugoLogic::Move& m : legal) {
-    if (m.count >= 4 && !fourHelps) continue;
+namespace {
+
+// Scores compact moves as CheckThinkHand and SortThinkHand score the same
+// hands, for one seat's hand and field.
+class MoveScorer {
+ public:
+  MoveScorer(const std::vector<int>& deck, std::uint64_t handMask, bool isKakumei,
+             HandType fieldType)
+      : handSize_(static_cast<int>(deck.size())),
+        special_(NumberBits(Const::NUMBER_8) |
+                 NumberBits(isKakumei ? Const::NUMBER_3 : Const::NUMBER_2)),
+        finishIsFoul_(fieldType == HandType::SPADE3),
+        weights_(kBitTables[TableOf(deck.size(), isKakumei)]),
+        jokerWeight_(kTables[TableOf(deck.size(), isKakumei)][Const::NUMBER_JOKER]) {
+    // The plain cards held, from the mask when it holds every card of the
+    // hand once (it always does in play).
+    plain_ = std::popcount(handMask) == handSize_ ? std::popcount(handMask & kSuited & ~special_)
+                                                  : PlainCards(deck, isKakumei);
+  }
+
+  int Score(const DaifugoLogic::Move& m) const {
     const std::uint64_t suited = m.cards & kSuited;
-    int priority = 100 * m.count + m.jokers * w[Const::NUMBER_JOKER];
-    const int specials = m.jokers + std::popcount(suited & special);
+    int priority = 100 * m.count + m.jokers * jokerWeight_;
     if (m.handType == HandType::KAIDAN) {
       for (std::uint64_t b = suited; b; b &= b - 1)
-        priority += wb[static_cast<std::size_t>(std::countr_zero(b))];
-    } else if (suited != 0) {
-      // A single or a multiple: its suited cards share one number.
-      priority += std::popcount(suited) * wb[static_cast<std::size_t>(std::countr_zero(suited))];
+        priority += weights_[static_cast<std::size_t>(std::countr_zero(b))];
+    } else {
+      // A single or a multiple: its suited cards (if any) share one number.
+      priority += std::popcount(suited) *
+                  weights_[static_cast<std::size_t>(std::countr_zero(suited | kJokerBit))];
     }
-    // The foul flags, as SetFoulFlags sets them.
-    const int restAll = handSize - m.count;
-    const int restPlain = plain - (m.count - specials);
-    if (restAll > 0) {
-      if (restPlain == 0) priority -= 500;
-    } else if (specials > 0 || game.handType == HandType::SPADE3) {
-      priority -= 1000;
-    }
-    if (best == nullptr || priority > bestPriority) {
-      best = &m;
+    // The foul flags, as SetFoulFlags sets them: what is left is only
+    // special cards, or the hand goes out on a special card or a spade 3.
+    const int specials = m.jokers + std::popcount(suited & special_);
+    const int plainLeft = plain_ - (m.count - specials);
+    const bool goesOut = m.count >= handSize_;
+    const int foul =
+        goesOut ? ((specials > 0 || finishIsFoul_) ? 1000 : 0) : (plainLeft == 0 ? 500 : 0);
+    return priority - foul;
+  }
+
+ private:
+  static constexpr std::uint64_t kSuited = (std::uint64_t{1} << 52) - 1;
+  static constexpr std::uint64_t kJokerBit = std::uint64_t{1} << 52;
+  static constexpr std::uint64_t NumberBits(int number) {
+    return std::uint64_t{0xF} << ((number - 1) * 4);
+  }
+
+  int handSize_;
+  std::uint64_t special_;
+  bool finishIsFoul_;
+  const BitWeights& weights_;
+  int jokerWeight_;
+  int plain_ = 0;
+};
+
+}  // namespace
+
+std::vector<int> Player::Think() const {
+  const Game& game = Game::Instance();
+  // The legal plays as compact moves (reused between calls, so a decision
+  // allocates only its answer), scored as SortThinkHand scores the
+  // candidates: the best is the first of the highest priority, the one a
+  // stable sort puts first. Plays of four cards or more count only where
+  // the class gains by them; elsewhere they are not even looked for.
+  static thread_local DaifugoLogic::MoveList legal;
+  const std::uint64_t handMask = DaifugoLogic::HandMask(deck);
+  const int maxCards = Helps(currentClass, game.isKakumei) ? DaifugoLogic::MAX_HAND_CARDS : 3;
+  DaifugoLogic::FindSelectableMoves(DaifugoLogic::FieldState::FromGame(game), handMask, legal,
+                                    maxCards);
+  if (legal.Count() == 0) return {};
+  const MoveScorer scorer(deck, handMask, game.isKakumei, game.handType);
+  const DaifugoLogic::Move* best = legal.begin();
+  int bestPriority = scorer.Score(*best);
+  for (const DaifugoLogic::Move* m = best + 1; m != legal.end(); ++m) {
+    const int priority = scorer.Score(*m);
+    if (priority > bestPriority) {
+      best = m;
       bestPriority = priority;
     }
   }
-  if (best == nullptr) return {};
   // Answering, a play of negative priority is worse than passing.
   if (game.handType != HandType::FREE && bestPriority < 0) return {};
-  const DaifugoLogic::HandInfo chosen = best->ToHandInfo();
-  std::vector<int> cards;
-  cards.reserve(chosen.cardList.size());
+  int ids[DaifugoLogic::MAX_HAND_CARDS];
+  std::vector<int> cards(ids, ids + best->CardIds(ids));
+  if (best->jokers == 0) return cards;
+  // Jokers and slots take the held jokers in hand order.
   int jokers = 0;
-  for (int id : chosen.cardList) {
-    if (Const::IsJoker(id)) {
-      const int held = GetJoker(jokers++);
-      if (held == Const::NULL_CARD) return {};
-      cards.push_back(held);
-    } else {
-      cards.push_back(id);
-    }
+  for (int& id : cards) {
+    if (!Const::IsJoker(id)) continue;
+    id = GetJoker(jokers++);
+    if (id == Const::NULL_CARD) return {};
   }
   return cards;
 }
 
 std::vector<int> Player::ThinkTrade() const {
-  const TradeInfo req = FindTradeCard();
-  std::vector<int> give;
-  for (int id : req.mustSelectList) {
-    if (static_cast<int>(give.size()) >= req.cardNum) break;
-    give.push_back(id);
+  TradeInfo req = FindTradeCard();
+  const auto owed = static_cast<std::size_t>(std::max(req.cardNum, 0));
+  // The forced cards, then the free choice, up to the number owed, in the
+  // lists' own storage.
+  std::vector<int> give = std::move(req.mustSelectList);
+  if (give.empty()) {
+    give = std::move(req.enableSelectList);
+  } else {
+    for (int id : req.enableSelectList) {
+      if (give.size() >= owed) break;
+      give.push_back(id);
+    }
   }
-  for (int id : req.enableSelectList) {
-    if (static_cast<int>(give.size()) >= req.cardNum) break;
-    give.push_back(id);
-  }
+  if (give.size() > owed) give.resize(owed);
   return give;
 }
 

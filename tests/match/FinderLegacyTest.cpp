@@ -166,6 +166,7 @@ TEST(FinderLegacyTest, SameListsAsBeforeOverSeededPositions) {
   HandInfoList now;
   HandInfoList before;
   DaifugoLogic::MoveList moves;
+  DaifugoLogic::MoveList capped;
   for (int i = 0; i < 100000; ++i) {
     const Case c = RandomCase(rng, pack);
     std::vector<int> selNow = c.selection;
@@ -196,6 +197,18 @@ TEST(FinderLegacyTest, SameListsAsBeforeOverSeededPositions) {
                              before.handList()[static_cast<std::size_t>(k)]))
             << Describe(c) << " move " << k;
       }
+      // Capped in size, the same moves less the longer ones.
+      const int maxCards = i % 7;
+      DaifugoLogic::FindSelectableMoves(field, DaifugoLogic::HandMask(c.deck), capped, maxCards);
+      int kept = 0;
+      for (const DaifugoLogic::Move& m : moves) {
+        if (m.count > maxCards) continue;
+        ASSERT_LT(kept, capped.Count()) << Describe(c) << " cap " << maxCards;
+        ASSERT_TRUE(SameHand(capped[static_cast<std::size_t>(kept)].ToHandInfo(), m.ToHandInfo()))
+            << Describe(c) << " cap " << maxCards << " move " << kept;
+        ++kept;
+      }
+      ASSERT_EQ(kept, capped.Count()) << Describe(c) << " cap " << maxCards;
     }
   }
 }

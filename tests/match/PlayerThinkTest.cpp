@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "match/Game.h"
 #include "match/MatchFixture.h"
+#include "match/MatchRandom.h"
 #include "match/Player.h"
 
 namespace mallowfen::daifugo {
@@ -150,6 +152,90 @@ TEST_F(PlayerThinkTest, ThinkKoAndThinkOya) {
   EXPECT_EQ(Player::ThinkOya({low}).cardList[0], 1001);
   low.priority = 0;
   EXPECT_TRUE(Player::ThinkKo({low}).has_value());
+}
+
+// The choice as the candidates define it: every legal hand (four cards or
+// more only where the class gains by them) flagged and scored one by one,
+// sorted, then the lead's or the answer's pick, jokers taken in hand order.
+std::vector<int> ThinkBySorting(const Player& p) {
+  const Game& game = Game::Instance();
+  const bool fourHelps =
+      game.isKakumei ? (p.currentClass == Class::Daifugo || p.currentClass == Class::Fugo)
+                     : (p.currentClass == Class::Hinmin || p.currentClass == Class::Daihinmin);
+  std::vector<Player::ThinkHandInfo> candidates;
+  const DaifugoLogic::HandInfoList legal = p.FindSelectableCards(nullptr);
+  for (const auto& hand : legal.handList()) {
+    if (hand.cardList.size() >= 4 && !fourHelps) continue;
+    Player::ThinkHandInfo& t = candidates.emplace_back();
+    t.hand = hand;
+    p.CheckThinkHand(t);
+  }
+  if (candidates.empty()) return {};
+  p.SortThinkHand(candidates);
+  const std::optional<DaifugoLogic::HandInfo> chosen =
+      game.handType == HandType::FREE ? Player::ThinkOya(candidates) : Player::ThinkKo(candidates);
+  if (!chosen) return {};
+  std::vector<int> cards;
+  int jokers = 0;
+  for (int id : chosen->cardList) {
+    if (DaifugoConst::IsJoker(id)) id = p.GetJoker(jokers++);
+    if (id == DaifugoConst::NULL_CARD) return {};
+    cards.push_back(id);
+  }
+  return cards;
+}
+
+TEST_F(PlayerThinkTest, ThinkChoosesAsScoringAndSortingEveryCandidate) {
+  Player& p = Seat(Class::Heimin, {});
+  MatchRandom rng(0x7417u);
+  std::vector<int> pack;
+  for (int suit = 1; suit <= 4; ++suit) {
+    for (int n = 1; n <= 13; ++n)
+      pack.push_back(suit * 100 + n);
+  }
+  pack.push_back(1001);
+  pack.push_back(1002);
+  constexpr Class kClasses[] = {Class::Daifugo, Class::Fugo, Class::Heimin, Class::Hinmin,
+                                Class::Daihinmin};
+  for (int i = 0; i < 30000; ++i) {
+    for (std::size_t k = 0; k < pack.size(); ++k)
+      std::swap(pack[k], pack[static_cast<std::size_t>(rng.Range(0, 54))]);
+    const int size = rng.Range(0, 6) == 0 ? rng.Range(1, 4) : rng.Range(1, 16);
+    p.deck.assign(pack.begin(), pack.begin() + size);
+    if (rng.Range(0, 8) != 0) p.SortDeck();
+    p.currentClass = kClasses[rng.Range(0, 5)];
+    game.isKakumei = rng.Range(0, 3) == 0;
+    game.isFirstTurn = false;
+    game.flagShibari = 0;
+    switch (rng.Range(0, 6)) {
+      case 0:
+      case 1:
+        Field(HandType::FREE, 0, game.isKakumei ? 15 : 0);
+        game.isFirstTurn = rng.Range(0, 4) == 0;
+        break;
+      case 2:
+        Field(HandType::SINGLE, 1, rng.Range(1, 14));
+        break;
+      case 3:
+        Field(HandType::MULTI, rng.Range(2, 7), rng.Range(1, 14));
+        break;
+      case 4:
+        Field(HandType::KAIDAN, rng.Range(3, 7), rng.Range(1, 14));
+        break;
+      default:
+        Field(HandType::SPADE3, 1, 14);
+        break;
+    }
+    if (game.handType != HandType::FREE && rng.Range(0, 4) == 0)
+      game.flagShibari = static_cast<std::uint8_t>(rng.Range(0, 32));
+    std::string position = "class " + std::to_string(static_cast<int>(p.currentClass)) + " type " +
+                           std::to_string(static_cast<int>(game.handType)) + " num " +
+                           std::to_string(game.handCardNum) + " min " +
+                           std::to_string(game.handMinNumber) + " hand";
+    for (int id : p.deck)
+      position += " " + std::to_string(id);
+    ASSERT_EQ(p.Think(), ThinkBySorting(p)) << position;
+  }
 }
 
 }  // namespace
