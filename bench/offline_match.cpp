@@ -29,8 +29,9 @@ BENCHMARK(BM_OfflineMatch)->Unit(benchmark::kMicrosecond);
 
 // The same first 2000 matches every run, for counting instructions, which do
 // not swing with the machine's load:
-//   valgrind --tool=callgrind --toggle-collect='*TableDriver::PlayMatch*' \
+//   valgrind --tool=callgrind --toggle-collect='*TableDriver::PlayMatch*'
 //     build/bench/bench_offline_match --benchmark_filter=Fixed
+// (one command)
 // then the program total over 2000 is the instructions per match.
 BENCHMARK(BM_OfflineMatch)
     ->Name("BM_OfflineMatchFixed")

@@ -111,6 +111,8 @@ class Player {
   // The cards to play in order, jokers and slots replaced by held jokers;
   // empty for a pass. Reads the field of Game::Instance().
   std::vector<int> Think() const;
+  // The same, written into cards (whose storage is reused).
+  void Think(std::vector<int>& cards) const;
   // The cards to give in the trade; empty when the seat gives nothing.
   std::vector<int> ThinkTrade() const;
   void CheckThinkHand(ThinkHandInfo& thinkHand) const;

@@ -244,9 +244,16 @@ class MoveScorer {
 }  // namespace
 
 std::vector<int> Player::Think() const {
+  std::vector<int> cards;
+  Think(cards);
+  return cards;
+}
+
+void Player::Think(std::vector<int>& cards) const {
+  cards.clear();
   const Game& game = Game::Instance();
   // The legal plays as compact moves (reused between calls, so a decision
-  // allocates only its answer), scored as SortThinkHand scores the
+  // allocates at most its answer), scored as SortThinkHand scores the
   // candidates: the best is the first of the highest priority, the one a
   // stable sort puts first. Plays of four cards or more count only where
   // the class gains by them; elsewhere they are not even looked for.
@@ -255,7 +262,7 @@ std::vector<int> Player::Think() const {
   const int maxCards = Helps(currentClass, game.isKakumei) ? DaifugoLogic::MAX_HAND_CARDS : 3;
   DaifugoLogic::FindSelectableMoves(DaifugoLogic::FieldState::FromGame(game), handMask, legal,
                                     maxCards);
-  if (legal.Count() == 0) return {};
+  if (legal.Count() == 0) return;
   const MoveScorer scorer(deck, handMask, game.isKakumei, game.handType);
   const DaifugoLogic::Move* best = legal.begin();
   int bestPriority = scorer.Score(*best);
@@ -267,18 +274,20 @@ std::vector<int> Player::Think() const {
     }
   }
   // Answering, a play of negative priority is worse than passing.
-  if (game.handType != HandType::FREE && bestPriority < 0) return {};
+  if (game.handType != HandType::FREE && bestPriority < 0) return;
   int ids[DaifugoLogic::MAX_HAND_CARDS];
-  std::vector<int> cards(ids, ids + best->CardIds(ids));
-  if (best->jokers == 0) return cards;
+  cards.assign(ids, ids + best->CardIds(ids));
+  if (best->jokers == 0) return;
   // Jokers and slots take the held jokers in hand order.
   int jokers = 0;
   for (int& id : cards) {
     if (!Const::IsJoker(id)) continue;
     id = GetJoker(jokers++);
-    if (id == Const::NULL_CARD) return {};
+    if (id == Const::NULL_CARD) {
+      cards.clear();
+      return;
+    }
   }
-  return cards;
 }
 
 std::vector<int> Player::ThinkTrade() const {

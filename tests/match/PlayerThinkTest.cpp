@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "match/FinderTestUtil.h"
 #include "match/Game.h"
 #include "match/MatchFixture.h"
 #include "match/MatchRandom.h"
@@ -188,13 +189,8 @@ std::vector<int> ThinkBySorting(const Player& p) {
 TEST_F(PlayerThinkTest, ThinkChoosesAsScoringAndSortingEveryCandidate) {
   Player& p = Seat(Class::Heimin, {});
   MatchRandom rng(0x7417u);
-  std::vector<int> pack;
-  for (int suit = 1; suit <= 4; ++suit) {
-    for (int n = 1; n <= 13; ++n)
-      pack.push_back(suit * 100 + n);
-  }
-  pack.push_back(1001);
-  pack.push_back(1002);
+  std::vector<int> pack = test::FullPack();
+  std::vector<int> reused;
   constexpr Class kClasses[] = {Class::Daifugo, Class::Fugo, Class::Heimin, Class::Hinmin,
                                 Class::Daihinmin};
   for (int i = 0; i < 30000; ++i) {
@@ -234,7 +230,11 @@ TEST_F(PlayerThinkTest, ThinkChoosesAsScoringAndSortingEveryCandidate) {
                            std::to_string(game.handMinNumber) + " hand";
     for (int id : p.deck)
       position += " " + std::to_string(id);
-    ASSERT_EQ(p.Think(), ThinkBySorting(p)) << position;
+    const std::vector<int> chosen = ThinkBySorting(p);
+    ASSERT_EQ(p.Think(), chosen) << position;
+    // Written into a list still holding the last choice: only this one.
+    p.Think(reused);
+    ASSERT_EQ(reused, chosen) << position;
   }
 }
 

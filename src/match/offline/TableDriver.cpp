@@ -1,12 +1,14 @@
 #include "match/offline/TableDriver.h"
 
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "match/Game.h"
 #include "match/GameSetup.h"
 #include "match/Player.h"
 #include "match/notice/Command.h"
+#include "match/notice/SequentialCommands/NoticeDropCard.h"
 
 namespace mallowfen::daifugo {
 
@@ -79,6 +81,11 @@ bool TableDriver::Run() {
     if (onNotice) onNotice(*notice);
     if (options_.digest) Fold(*notice);
     notice->Execute(controller);
+    // A play's list, once its notice is done with, takes the next choice.
+    // The same type has the same type_info here; should a copy ever differ,
+    // the list is simply not reused.
+    if (notice.use_count() == 1 && &typeid(*notice) == &typeid(NoticeDropCard))
+      playList_ = std::move(static_cast<NoticeDropCard&>(*notice).dropCardList);
   }
   return true;
 }
@@ -115,9 +122,15 @@ void TableDriver::HandleEvent(const ControllerEvent& evt) {
         server.Pass(turn.who);
         break;
       }
-      const bool scripted = turn.who == options_.localSeat && options_.localPlay;
-      std::vector<int> cards = scripted ? options_.localPlay(*p) : p->Think();
+      std::vector<int> cards;
+      if (turn.who == options_.localSeat && options_.localPlay) {
+        cards = options_.localPlay(*p);
+      } else {
+        cards = std::move(playList_);
+        p->Think(cards);
+      }
       if (cards.empty()) {
+        playList_ = std::move(cards);
         server.Pass(turn.who);
       } else {
         ++stats.plays;

@@ -87,6 +87,9 @@ class TableDriver : public DaifugoSceneService {
   // runs only once all are handled, so the list is emptied then.
   std::vector<std::unique_ptr<ControllerEvent>> events_;
   std::size_t nextEvent_ = 0;
+  // The storage CPU plays are chosen into: a pass keeps it, a play's comes
+  // back from its notice.
+  std::vector<int> playList_;
   bool ended_ = false;
 };
 
