@@ -1041,23 +1041,15 @@ void DaifugoLogic::HandInfoList::AppendMoves(const MoveList& moves) {
     hand->handCardNum = m.count;
     hand->useJokerCnt = m.jokers;
     const auto at = static_cast<std::uint32_t>(first + i);
-    int* cards = hand->cardList.cards_.data();
+    hand->cardList.size_ = static_cast<std::uint8_t>(m.CardIds(hand->cardList.cards_.data()));
     if (m.handType == HandType::KAIDAN) {
-      const int base = m.suit * 100;
-      const int step = m.kakumei ? -1 : 1;
       const int firstNumber = m.kakumei ? 14 - m.start : m.start;
-      int number = firstNumber;
-      for (int p = m.start; p < m.start + m.count; ++p, number += step)
-        *cards++ = (m.slotPositions >> p) & 1 ? Const::JOKER_ANY : base + number;
-      hand->cardList.size_ = m.count;
       const bool twoSlots = (m.slotPositions & (m.slotPositions - 1)) != 0;
       *key = Key{m.cards | (twoSlots ? Key::kInexact : 0)};
-      firstCards |= (m.slotPositions >> m.start) & 1 ? kSlotMask : Bit(BitOf(base + firstNumber));
+      firstCards |=
+          (m.slotPositions >> m.start) & 1 ? kSlotMask : Bit(BitOf(m.suit * 100 + firstNumber));
       kaidanleList_.push_back(at);
     } else {
-      for (std::uint64_t bits = m.cards; bits; bits &= bits - 1)
-        *cards++ = IdOfBit(std::countr_zero(bits));
-      hand->cardList.size_ = m.count;
       *key = Key{m.cards};
       firstCards |= m.cards & (~m.cards + 1);
       if (m.handType == HandType::MULTI) {

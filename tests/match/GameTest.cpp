@@ -237,6 +237,13 @@ void ExpectSameSeat(const Player& got, const Player& want) {
   EXPECT_EQ(got.rankingLast, want.rankingLast);
 }
 
+void ExpectSameSeats(Game& got, Game& want) {
+  for (int i = 0; i < Game::SEAT_NUM; ++i) {
+    SCOPED_TRACE(i);
+    ExpectSameSeat(*got.GetPlayer(i), *want.GetPlayer(i));
+  }
+}
+
 TEST_F(GameTest, EverySetUpSeatsFreshPlayers) {
   // A set-up after a played match (offline and online, the second also after
   // a set-up that was rejected) seats players just like a first set-up.
@@ -255,10 +262,7 @@ TEST_F(GameTest, EverySetUpSeatsFreshPlayers) {
   ASSERT_TRUE(game.InitSinglePlay(Offline(), user));
   Game fresh;
   ASSERT_TRUE(fresh.InitSinglePlay(Offline(), user));
-  for (int i = 0; i < Game::SEAT_NUM; ++i) {
-    SCOPED_TRACE(i);
-    ExpectSameSeat(*game.GetPlayer(i), *fresh.GetPlayer(i));
-  }
+  ExpectSameSeats(game, fresh);
 
   game.GetPlayer(2)->deck = {105};
   SinglePlaySetup threeSeats = Offline();
@@ -268,10 +272,7 @@ TEST_F(GameTest, EverySetUpSeatsFreshPlayers) {
   ASSERT_TRUE(game.InitMultiPlay(Online(), user));
   Game freshOnline;
   ASSERT_TRUE(freshOnline.InitMultiPlay(Online(), user));
-  for (int i = 0; i < Game::SEAT_NUM; ++i) {
-    SCOPED_TRACE(i);
-    ExpectSameSeat(*game.GetPlayer(i), *freshOnline.GetPlayer(i));
-  }
+  ExpectSameSeats(game, freshOnline);
 }
 
 TEST_F(GameTest, StampsAndGlowsticksOfTheDecksInUse) {
