@@ -84,8 +84,9 @@ bool TableDriver::Run() {
     // A play's list, once its notice is done with, takes the next choice.
     // The same type has the same type_info here; should a copy ever differ,
     // the list is simply not reused.
-    if (notice.use_count() == 1 && &typeid(*notice) == &typeid(NoticeDropCard))
-      playList_ = std::move(static_cast<NoticeDropCard&>(*notice).dropCardList);
+    Command& done = *notice;
+    if (notice.use_count() == 1 && &typeid(done) == &typeid(NoticeDropCard))
+      playList_ = std::move(static_cast<NoticeDropCard&>(done).dropCardList);
   }
   return true;
 }
