@@ -45,6 +45,25 @@ constexpr int IdOfBit(int bit) {
   return (bit % 4 + 1) * 100 + bit / 4 + 1;
 }
 
+// The id of every card bit, the slot's included, looked up rather than worked
+// out where whole hands are read.
+struct CardIds {
+  std::int16_t id[kSlotBit + 1] = {};
+  constexpr CardIds() {
+    for (int bit = 0; bit <= kSlotBit; ++bit)
+      id[bit] = static_cast<std::int16_t>(IdOfBit(bit));
+  }
+};
+constexpr CardIds kCardIds;
+
+// Writes the ids of the cards of a mask in hand order from out on; gives the
+// position after the last.
+int* WriteCardsOfMask(std::uint64_t bits, int* out) {
+  for (; bits; bits &= bits - 1)
+    *out++ = kCardIds.id[std::countr_zero(bits)];
+  return out;
+}
+
 constexpr std::uint64_t SuitMask(int suit) {
   return std::uint64_t{0x1111111111111} << (suit - 1);
 }
@@ -968,8 +987,7 @@ int DaifugoLogic::Move::CardIds(int* ids) const {
     for (int p = start; p < start + count; ++p, number += step)
       *at++ = (slotPositions >> p) & 1 ? Const::JOKER_ANY : base + number;
   } else {
-    for (std::uint64_t bits = cards; bits; bits &= bits - 1)
-      *at++ = IdOfBit(std::countr_zero(bits));
+    at = WriteCardsOfMask(cards, at);
   }
   return static_cast<int>(at - ids);
 }
@@ -1215,23 +1233,6 @@ int DaifugoLogic::CompareCards(int a, int b) {
 }
 
 namespace {
-
-// The id of every card bit, the slot's included, looked up rather than worked
-// out where whole hands are read.
-struct CardIds {
-  std::int16_t id[kSlotBit + 1] = {};
-  constexpr CardIds() {
-    for (int bit = 0; bit <= kSlotBit; ++bit)
-      id[bit] = static_cast<std::int16_t>(IdOfBit(bit));
-  }
-};
-constexpr CardIds kCardIds;
-
-// Writes the ids of the cards of a mask in hand order from out on.
-void WriteCardsOfMask(std::uint64_t bits, int* out) {
-  for (; bits; bits &= bits - 1)
-    *out++ = kCardIds.id[std::countr_zero(bits)];
-}
 
 // Sorts a list of distinct cards (the 54, no other id) through its mask:
 // ascending bits are hand order, and equal keys never meet. False, with the
