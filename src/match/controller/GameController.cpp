@@ -16,7 +16,7 @@ using Const = DaifugoConst;
 
 template <typename E, typename... Args>
 void GameController::Raise(Args&&... args) {
-  if (inOchimodori || scene == nullptr) return;
+  if (inOchimodori || scene == nullptr || !scene->Takes(E::kType)) return;
   scene->EnqueueEvent(std::make_unique<E>(std::forward<Args>(args)...));
 }
 
@@ -184,7 +184,7 @@ void GameController::DropCard(int who, const std::vector<int>& dropCardList, Han
   game->handType = handType;
 
   if (Player* p = game->GetPlayer(who)) p->DropCard(dropCardList);
-  if (!inOchimodori && scene != nullptr) {
+  if (!inOchimodori && scene != nullptr && scene->Takes(EvtDropCard::kType)) {
     std::vector<int> shown = SpareList();
     shown.assign(dropCardList.begin(), dropCardList.end());
     Raise<EvtDropCard>(who, std::move(shown));
@@ -312,7 +312,8 @@ void GameController::UpdateRanking(const NoticeRanking& notice) {
       evt->Add(i, CAUSE::UPDATE);
     }
   }
-  if (!evt->updateList.empty() && !inOchimodori && scene != nullptr) {
+  if (!evt->updateList.empty() && !inOchimodori && scene != nullptr &&
+      scene->Takes(EvtUpdateRanking::kType)) {
     evt->Sort();
     scene->EnqueueEvent(std::move(evt));
   }

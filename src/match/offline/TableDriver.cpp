@@ -1,5 +1,6 @@
 #include "match/offline/TableDriver.h"
 
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -23,6 +24,18 @@ TableDriver::TableDriver(Options options) : options_(std::move(options)), random
     setup_.memberInfoList.push_back(std::move(seat));
   }
 }
+
+namespace {
+constexpr std::uint32_t TypeBit(Type type) {
+  return std::uint32_t{1} << static_cast<unsigned>(type);
+}
+
+// What the table answers or counts; a hook sees every type.
+constexpr std::uint32_t kUsedTypes =
+    TypeBit(Type::START_TRADE) | TypeBit(Type::TURN_PLAYER) | TypeBit(Type::END_GAME) |
+    TypeBit(Type::KAKUMEI) | TypeBit(Type::KAKUMEI_KAESI) | TypeBit(Type::HACHIGIRI) |
+    TypeBit(Type::UPDATE_SHIBARI) | TypeBit(Type::SPADE3_KAESI) | TypeBit(Type::UPDATE_RANKING);
+}  // namespace
 
 void TableDriver::EnqueueEvent(std::unique_ptr<ControllerEvent> evt) {
   // Without a hook that watches the order, an event the table only counts
@@ -93,6 +106,7 @@ bool TableDriver::Run() {
     ++stats.notices;
     if (onNotice) onNotice(*notice);
     if (options_.digest) Fold(*notice);
+    TakeOnly(onEvent ? ~std::uint32_t{0} : kUsedTypes);
     notice->Execute(controller);
     // A play's list, once its notice is done with, takes the next choice.
     // The same type has the same type_info here; should a copy ever differ,
