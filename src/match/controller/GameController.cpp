@@ -1,6 +1,7 @@
 #include "match/controller/GameController.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "match/Game.h"
@@ -196,9 +197,14 @@ void GameController::DropCard(int who, const std::vector<int>& dropCardList, Han
   // The three-play history of the locks.
   bool anyJoker = false;
   std::uint8_t suits = 0;
+  int lowest = std::numeric_limits<int>::max();
+  int highest = std::numeric_limits<int>::min();
   for (int id : dropCardList) {
     if (Const::IsJoker(id)) anyJoker = true;
     suits = static_cast<std::uint8_t>(suits | (1u << Const::GetCardSuite(id)));
+    const int number = Const::GetCardNum(id);
+    lowest = std::min(lowest, number);
+    highest = std::max(highest, number);
   }
   game->history_number[2] = game->history_number[1];
   game->history_number[1] = game->history_number[0];
@@ -208,7 +214,8 @@ void GameController::DropCard(int who, const std::vector<int>& dropCardList, Han
   game->history_number[0] = anyJoker || noCards ? 0 : Const::GetCardNum(dropCardList.front());
   game->history_suite[0] = anyJoker || noCards ? 0 : suits;
 
-  CardNumbers(dropCardList, handType, game->isKakumei, numbers_);
+  // A joker takes its number from the cards beside it; the others have their own.
+  if (anyJoker) CardNumbers(dropCardList, handType, game->isKakumei, numbers_);
 
   if (dropCardList.size() >= 4) {
     if (game->isKakumei) {
@@ -220,9 +227,11 @@ void GameController::DropCard(int who, const std::vector<int>& dropCardList, Han
     }
     game->isKakumei = !game->isKakumei;
   }
-  if (!numbers_.empty()) {
+  if (anyJoker) {
     game->handMinNumber = game->isKakumei ? *std::max_element(numbers_.begin(), numbers_.end())
                                           : *std::min_element(numbers_.begin(), numbers_.end());
+  } else if (!noCards) {
+    game->handMinNumber = game->isKakumei ? highest : lowest;
   }
 
   if (stairs) {
