@@ -89,6 +89,21 @@ struct CardBits {
 };
 constexpr CardBits kCardBits;
 
+// The mask of every id below 1024, 0 for those that are not a card (the
+// slot's included): a hand is read with one lookup per id and no test, and
+// only a hand with some id outside the table is read again with one.
+struct CardMasks {
+  static constexpr unsigned kIds = 1024;
+  std::uint64_t mask[kIds] = {};
+  constexpr CardMasks() {
+    for (unsigned id = 0; id < kIds; ++id) {
+      const int b = BitOf(static_cast<int>(id));
+      mask[id] = b >= 0 && b < kSlotBit ? Bit(b) : 0;
+    }
+  }
+};
+constexpr CardMasks kCardMasks;
+
 // A hand read as a set: its suited cards and its jokers in hand order.
 struct Hand {
   std::uint64_t suited = 0;
@@ -1448,11 +1463,20 @@ void FindSelectedFree(const FieldState& fieldIn, std::uint64_t handMask,
 
 std::uint64_t DaifugoLogic::HandMask(std::span<const int> cards) {
   std::uint64_t bits = 0;
+  unsigned all = 0;  // every id's bits or-ed: below kIds when each id is
   for (int id : cards) {
     const unsigned at = static_cast<unsigned>(id);
-    bits |= Bit(at < CardBits::kIds ? kCardBits.bit[at] : CardBits::kNone);
+    all |= at;
+    bits |= kCardMasks.mask[at % CardMasks::kIds];
   }
-  return bits & ~Bit(CardBits::kNone);
+  if (all < CardMasks::kIds) return bits;
+  // Some id lies outside the table (and is no card): the others count.
+  bits = 0;
+  for (int id : cards) {
+    const unsigned at = static_cast<unsigned>(id);
+    if (at < CardMasks::kIds) bits |= kCardMasks.mask[at];
+  }
+  return bits;
 }
 
 void DaifugoLogic::CardsOfMask(std::uint64_t handMask, std::vector<int>& out) {
