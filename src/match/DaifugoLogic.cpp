@@ -89,6 +89,21 @@ struct CardBits {
 };
 constexpr CardBits kCardBits;
 
+// The mask of every id below 1024, 0 for those that are not a card (the
+// slot's included): a hand is read with one lookup per id and no test, and
+// only a hand with some id outside the table is read again with one.
+struct CardMasks {
+  static constexpr unsigned kIds = 1024;
+  std::uint64_t mask[kIds] = {};
+  constexpr CardMasks() {
+    for (unsigned id = 0; id < kIds; ++id) {
+      const int b = BitOf(static_cast<int>(id));
+      mask[id] = b >= 0 && b < kSlotBit ? Bit(b) : 0;
+    }
+  }
+};
+constexpr CardMasks kCardMasks;
+
 // A hand read as a set: its suited cards and its jokers in hand order.
 struct Hand {
   std::uint64_t suited = 0;
@@ -464,7 +479,8 @@ static_assert(Mirror15(1u << 1) == 1u << 13);
 // The multiples of one number group, in the order of the combination loop
 // over its cards in hand order and then the jokers: for every set of suits
 // held (a nibble), every count of jokers held (0..2) and every size (2..6),
-// the chosen suits and jokers of each combination.
+// the chosen suits and jokers of each combination; and apart, of those only
+// the first that takes each number of jokers.
 struct MultiTable {
   struct Entry {
     std::uint8_t suits;   // nibble of the group's suits taken
@@ -472,8 +488,11 @@ struct MultiTable {
   };
   Entry entries[4096] = {};
   std::uint16_t from[16][3][8] = {};  // [suits held][jokers held][size] .. [size + 1]
+  Entry firsts[256] = {};
+  std::uint16_t firstsFrom[16][3][8] = {};
   constexpr MultiTable() {
     int n = 0;
+    int f = 0;
     for (int held = 0; held < 16; ++held) {
       for (int j = 0; j < 3; ++j) {
         int arr[6] = {};  // suit bit of each group card, or -1 - joker index
@@ -485,7 +504,9 @@ struct MultiTable {
           arr[k++] = -1 - q;
         for (int s = 0; s < 8; ++s) {
           from[held][j][s] = static_cast<std::uint16_t>(n);
+          firstsFrom[held][j][s] = static_cast<std::uint16_t>(f);
           if (s < 2 || s > k) continue;
+          unsigned jokerCountsSeen = 0;
           int idx[6] = {};
           for (int i = 0; i < s; ++i)
             idx[i] = i;
@@ -500,6 +521,9 @@ struct MultiTable {
               }
             }
             entries[n++] = e;
+            const unsigned jokerCount = 1u << ((e.jokers & 1) + (e.jokers >> 1));
+            if (!(jokerCountsSeen & jokerCount)) firsts[f++] = e;
+            jokerCountsSeen |= jokerCount;
             int i = s - 1;
             while (i >= 0 && idx[i] == k - s + i)
               --i;
@@ -514,6 +538,9 @@ struct MultiTable {
   }
   std::span<const Entry> Of(int held, int jokers, int size) const {
     return {entries + from[held][jokers][size], entries + from[held][jokers][size + 1]};
+  }
+  std::span<const Entry> FirstsOf(int held, int jokers, int size) const {
+    return {firsts + firstsFrom[held][jokers][size], firsts + firstsFrom[held][jokers][size + 1]};
   }
 };
 constexpr MultiTable kMultiTable;
@@ -584,13 +611,37 @@ struct MoveWriter {
 
 namespace {
 
-void MovesSingles(const FieldState& field, const Hand& hand, MoveWriter& w) {
-  const Validity valid = ValidFor(field);
-  for (std::uint64_t suited = hand.suited & valid.suited; suited; suited &= suited - 1)
-    w.SingleSuited(suited & (~suited + 1));
-  if (!valid.jokers) return;
-  for (int i = 0; i < hand.jokerCnt; ++i)
-    w.SingleJoker(Bit(BitOf(hand.jokers[i])));
+// The lowest card of a mask, 0 for none.
+constexpr std::uint64_t LowestCard(std::uint64_t cards) {
+  return cards & (~cards + 1);
+}
+
+// The lowest card of each number (nibble) of a mask.
+constexpr std::uint64_t FirstOfEachNumber(std::uint64_t cards) {
+  constexpr std::uint64_t kLow3 = 0x7777777777777;  // bits 0..2 of each of the 13 nibbles
+  constexpr std::uint64_t kLow2 = 0x3333333333333;
+  // Within each nibble, every bit at or above some card's.
+  std::uint64_t seen = cards | ((cards & kLow3) << 1);
+  seen |= (seen & kLow2) << 2;
+  return cards & ~((seen & kLow3) << 1);
+}
+static_assert(FirstOfEachNumber(0xF0A0C8) == 0x102048);
+
+// The singles of the held cards that pass CheckValidCard (`valid`), in
+// hand order; with kDistinct only the first of each number and the first
+// joker.
+template <bool kDistinct>
+inline void MovesSingles(const Validity& valid, std::uint64_t handMask, MoveWriter& w) {
+  std::uint64_t suited = handMask & kSuitedMask & valid.suited;
+  std::uint64_t jokers = valid.jokers ? handMask & kJokerMask : 0;
+  if constexpr (kDistinct) {
+    suited = FirstOfEachNumber(suited);
+    jokers = LowestCard(jokers);
+  }
+  for (; suited; suited &= suited - 1)
+    w.SingleSuited(LowestCard(suited));
+  for (; jokers; jokers &= jokers - 1)
+    w.SingleJoker(LowestCard(jokers));
 }
 
 // The number groups (nibbles) of `cards` that hold `need` cards or more,
@@ -610,7 +661,10 @@ static_assert(GroupsOfAtLeast(0x0F0731, 3) == 0x080800);
 static_assert(GroupsOfAtLeast(0x0F0731, 4) == 0x080000);
 static_assert(GroupsOfAtLeast(0x0F0731, 5) == 0);
 
-// The multiples EmitMulti lists with nothing to filter, from the table.
+// The multiples EmitMulti lists with nothing to filter, from the table;
+// with kDistinct only the first of each size and number of jokers of each
+// number.
+template <bool kDistinct>
 void MovesMulti(const FieldState& field, const Hand& hand, int minCnt, int maxCnt, MoveWriter& w) {
   minCnt = Clamp(minCnt, 2, 6);
   maxCnt = Clamp(maxCnt, 2, 6);
@@ -631,7 +685,8 @@ void MovesMulti(const FieldState& field, const Hand& hand, int minCnt, int maxCn
     groups &= ~(std::uint64_t{0xF} << shift);
     const int top = std::min(maxCnt, std::popcount(static_cast<unsigned>(held)) + jokerCnt);
     for (int s = minCnt; s <= top; ++s) {
-      for (const MultiTable::Entry& e : kMultiTable.Of(held, jokerCnt, s)) {
+      for (const MultiTable::Entry& e : kDistinct ? kMultiTable.FirstsOf(held, jokerCnt, s)
+                                                  : kMultiTable.Of(held, jokerCnt, s)) {
         if (e.suits == 0) {
           // Only the joker pair can come twice (once per number, once alone).
           if (jokerPairDone) continue;
@@ -1448,11 +1503,20 @@ void FindSelectedFree(const FieldState& fieldIn, std::uint64_t handMask,
 
 std::uint64_t DaifugoLogic::HandMask(std::span<const int> cards) {
   std::uint64_t bits = 0;
+  unsigned all = 0;  // every id's bits or-ed: below kIds when each id is
   for (int id : cards) {
     const unsigned at = static_cast<unsigned>(id);
-    bits |= Bit(at < CardBits::kIds ? kCardBits.bit[at] : CardBits::kNone);
+    all |= at;
+    bits |= kCardMasks.mask[at % CardMasks::kIds];
   }
-  return bits & ~Bit(CardBits::kNone);
+  if (all < CardMasks::kIds) return bits;
+  // Some id lies outside the table (and is no card): the others count.
+  bits = 0;
+  for (int id : cards) {
+    const unsigned at = static_cast<unsigned>(id);
+    if (at < CardMasks::kIds) bits |= kCardMasks.mask[at];
+  }
+  return bits;
 }
 
 void DaifugoLogic::CardsOfMask(std::uint64_t handMask, std::vector<int>& out) {
@@ -1461,23 +1525,20 @@ void DaifugoLogic::CardsOfMask(std::uint64_t handMask, std::vector<int>& out) {
   WriteCardsOfMask(handMask, out.data());
 }
 
-void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t handMask,
-                                       MoveList& out, int maxCards) {
+namespace {
+
+// The moves of FindSelectableMoves, or with kDistinct of FindDistinctMoves.
+template <bool kDistinct>
+void FindMoves(const FieldState& field, std::uint64_t handMask, DaifugoLogic::MoveList& out,
+               int maxCards) {
   MoveWriter w(out);
   if (maxCards < 1) {
     w.Finish(out);
     return;
   }
   if (field.handType == HandType::SINGLE) {
-    // The commonest follow, straight from the mask: the suited cards that
-    // may be played, then the jokers in hand order (as MovesSingles).
-    const Validity valid = ValidFor(field);
-    for (std::uint64_t suited = handMask & kSuitedMask & valid.suited; suited; suited &= suited - 1)
-      w.SingleSuited(suited & (~suited + 1));
-    if (valid.jokers) {
-      for (std::uint64_t jokers = handMask & kJokerMask; jokers; jokers &= jokers - 1)
-        w.SingleJoker(jokers & (~jokers + 1));
-    }
+    // The commonest follow, straight from the mask.
+    MovesSingles<kDistinct>(ValidFor(field), handMask, w);
     w.Finish(out);
     return;
   }
@@ -1493,13 +1554,16 @@ void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t ha
         w.Single(kDia3Bit);
         if (maxCards < 2) break;
         const std::uint64_t threes = NumberMask(Const::NUMBER_3) | kJokerMask;
-        for (std::uint64_t rest = hand.Bits() & threes & ~kDia3Bit; rest; rest &= rest - 1)
-          w.Multi((rest & (~rest + 1)) | kDia3Bit, 2);
+        std::uint64_t rest = hand.Bits() & threes & ~kDia3Bit;
+        if constexpr (kDistinct)
+          rest = LowestCard(rest & kSuitedMask) | LowestCard(rest & kJokerMask);
+        for (; rest; rest &= rest - 1)
+          w.Multi(LowestCard(rest) | kDia3Bit, 2);
         if (maxCards >= 3)
           MovesKaidan(free, hand, Const::SUIT_DIA, 3, std::min(15, maxCards), kDia3Bit, w);
         break;
       }
-      MovesSingles(free, hand, w);
+      MovesSingles<kDistinct>(ValidFor(free), handMask, w);
       if (maxCards >= 3) {
         const unsigned suits = StairsSuits(free, hand, 3);
         for (int suit = Const::SUIT_SPADE; suit <= Const::SUIT_DIA; ++suit) {
@@ -1507,18 +1571,15 @@ void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t ha
             MovesKaidan(free, hand, suit, 3, std::min(15, maxCards), 0, w);
         }
       }
-      if (maxCards >= 2) MovesMulti(free, hand, 2, std::min(6, maxCards), w);
+      if (maxCards >= 2) MovesMulti<kDistinct>(free, hand, 2, std::min(6, maxCards), w);
       break;
     }
     case HandType::SPADE3:
       if (hand.suited & kSpade3Bit) w.Single(kSpade3Bit);
       break;
-    case HandType::SINGLE:
-      MovesSingles(field, hand, w);
-      break;
     case HandType::MULTI: {
       const int size = Clamp(field.handCardNum, 2, 6);
-      if (size <= maxCards) MovesMulti(field, hand, size, size, w);
+      if (size <= maxCards) MovesMulti<kDistinct>(field, hand, size, size, w);
       break;
     }
     case HandType::KAIDAN: {
@@ -1531,6 +1592,18 @@ void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t ha
       break;
   }
   w.Finish(out);
+}
+
+}  // namespace
+
+void DaifugoLogic::FindSelectableMoves(const FieldState& field, std::uint64_t handMask,
+                                       MoveList& out, int maxCards) {
+  FindMoves<false>(field, handMask, out, maxCards);
+}
+
+void DaifugoLogic::FindDistinctMoves(const FieldState& field, std::uint64_t handMask, MoveList& out,
+                                     int maxCards) {
+  FindMoves<true>(field, handMask, out, maxCards);
 }
 
 void DaifugoLogic::FindSelectableCards(const FieldState& field, std::span<const int> deck,

@@ -286,6 +286,12 @@ class DaifugoLogic {
   // maxCards cards are left out (not looked for).
   static void FindSelectableMoves(const FieldState& field, std::uint64_t handMask, MoveList& out,
                                   int maxCards = MAX_HAND_CARDS);
+  // The same less every single or multiple of the number, size and number
+  // of jokers of one listed before it (the same play in other suits, or
+  // with the other joker), the rest in the same order: for callers that
+  // weigh plays by their numbers only.
+  static void FindDistinctMoves(const FieldState& field, std::uint64_t handMask, MoveList& out,
+                                int maxCards = MAX_HAND_CARDS);
   static void FindSelectableCards(const FieldState& field, std::uint64_t handMask,
                                   std::vector<int>* selectedCardList, HandInfoList& out);
 

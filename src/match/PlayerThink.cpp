@@ -255,13 +255,15 @@ void Player::Think(std::vector<int>& cards) const {
   // The legal plays as compact moves (reused between calls, so a decision
   // allocates at most its answer), scored as SortThinkHand scores the
   // candidates: the best is the first of the highest priority, the one a
-  // stable sort puts first. Plays of four cards or more count only where
-  // the class gains by them; elsewhere they are not even looked for.
+  // stable sort puts first. A single or a multiple scores by its numbers,
+  // size and jokers alone, so of those only the first of each is looked
+  // at. Plays of four cards or more count only where the class gains by
+  // them; elsewhere they are not even looked for.
   static thread_local DaifugoLogic::MoveList legal;
   const std::uint64_t handMask = DaifugoLogic::HandMask(deck);
   const int maxCards = Helps(currentClass, game.isKakumei) ? DaifugoLogic::MAX_HAND_CARDS : 3;
-  DaifugoLogic::FindSelectableMoves(DaifugoLogic::FieldState::FromGame(game), handMask, legal,
-                                    maxCards);
+  DaifugoLogic::FindDistinctMoves(DaifugoLogic::FieldState::FromGame(game), handMask, legal,
+                                  maxCards);
   if (legal.Count() == 0) return;
   const MoveScorer scorer(deck, handMask, game.isKakumei, game.handType);
   const DaifugoLogic::Move* best = legal.begin();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -117,6 +118,39 @@ TEST(DaifugoConst, HandMaskReadsBackInHandOrder) {
   DaifugoLogic::CardsOfMask(~std::uint64_t{0}, read);
   EXPECT_EQ(read.size(), pack.size());
   EXPECT_EQ(read.back(), Const::JOKER_2);
+}
+
+TEST(DaifugoConst, HandMaskIgnoresIdsThatAreNoCard) {
+  // An id that is no card adds no bit and hides none of the cards beside
+  // it, wherever it stands; ids that differ from a card's by a multiple of
+  // 1024 are not read as that card.
+  const std::vector<int> cards = {Const::SPADE_3, Const::DIA_2, Const::JOKER_2};
+  const std::uint64_t mask = DaifugoLogic::HandMask(cards);
+  EXPECT_EQ(mask, std::uint64_t{1} | std::uint64_t{1} << 51 | std::uint64_t{1} << 53);
+  const int strays[] = {0,
+                        -1,
+                        100,
+                        114,
+                        500,
+                        Const::JOKER_ANY,
+                        1003,
+                        1024 + Const::SPADE_3,
+                        2048 + Const::JOKER_1,
+                        -1024 + Const::DIA_2,
+                        INT_MAX,
+                        INT_MIN};
+  for (int stray : strays) {
+    std::vector<int> before = {stray};
+    before.insert(before.end(), cards.begin(), cards.end());
+    std::vector<int> after = cards;
+    after.push_back(stray);
+    EXPECT_EQ(DaifugoLogic::HandMask(before), mask) << stray;
+    EXPECT_EQ(DaifugoLogic::HandMask(after), mask) << stray;
+    EXPECT_EQ(DaifugoLogic::HandMask(std::vector<int>{stray, stray}), 0u) << stray;
+  }
+  // A card held twice is one bit.
+  EXPECT_EQ(DaifugoLogic::HandMask(std::vector<int>{Const::DIA_2, Const::DIA_2}),
+            std::uint64_t{1} << 51);
 }
 
 TEST(DaifugoConst, SuitLockChecks) {

@@ -4,7 +4,9 @@
 // cards not held) and hands with ids outside the pack.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "match/DaifugoLogic.h"
@@ -211,6 +213,52 @@ TEST(FinderLegacyTest, SameListsAsBeforeOverSeededPositions) {
       ASSERT_EQ(kept, capped.Count()) << Describe(c) << " cap " << maxCards;
     }
   }
+}
+
+// What a single or a multiple is scored by: its number (0 for jokers
+// alone), its size and its jokers.
+std::tuple<int, int, int> NumberSizeJokers(const HandInfo& h) {
+  int number = 0;
+  for (int id : h.cardList) {
+    if (!DaifugoConst::IsJoker(id)) number = DaifugoConst::GetCardNum(id);
+  }
+  return {number, h.handCardNum, h.useJokerCnt};
+}
+
+TEST(FinderLegacyTest, DistinctMovesAreTheFirstOfEachNumberSizeAndJokers) {
+  // The same moves as the full search in the same order, less every single
+  // or multiple that repeats an earlier one of its kind in number, size and
+  // jokers; stairs all kept. Capped alike.
+  MatchRandom rng(0xD157u);
+  std::vector<int> pack = FullPack();
+  DaifugoLogic::MoveList all;
+  DaifugoLogic::MoveList distinct;
+  int dropped = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const Case c = RandomCase(rng, pack);
+    const int maxCards = rng.Range(0, 4) == 0 ? rng.Range(0, 7) : DaifugoLogic::MAX_HAND_CARDS;
+    const std::uint64_t mask = DaifugoLogic::HandMask(c.deck);
+    DaifugoLogic::FindSelectableMoves(c.field, mask, all, maxCards);
+    DaifugoLogic::FindDistinctMoves(c.field, mask, distinct, maxCards);
+    std::set<std::tuple<HandType, int, int, int>> seen;
+    int kept = 0;
+    for (const DaifugoLogic::Move& m : all) {
+      const HandInfo h = m.ToHandInfo();
+      if (h.handType != HandType::KAIDAN) {
+        const auto [number, size, jokers] = NumberSizeJokers(h);
+        if (!seen.insert({h.handType, number, size, jokers}).second) {
+          ++dropped;
+          continue;
+        }
+      }
+      ASSERT_LT(kept, distinct.Count()) << Describe(c) << " cap " << maxCards;
+      ASSERT_TRUE(SameHand(distinct[static_cast<std::size_t>(kept)].ToHandInfo(), h))
+          << Describe(c) << " cap " << maxCards << " move " << kept;
+      ++kept;
+    }
+    ASSERT_EQ(kept, distinct.Count()) << Describe(c) << " cap " << maxCards;
+  }
+  EXPECT_GT(dropped, 100000);  // the positions do hold plays alike
 }
 
 }  // namespace
