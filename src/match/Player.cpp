@@ -27,6 +27,8 @@ Player::USERTYPE Player::UserType() const {
 }
 
 void Player::AddCard(const std::vector<int>& cards) {
+  // A hand of distinct cards that takes new ones is rebuilt from its mask.
+  if (DaifugoLogic::ExchangeCards(deck, {}, cards)) return;
   deck.insert(deck.end(), cards.begin(), cards.end());
   SortDeck();
 }
