@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "match/MatchRandom.h"
@@ -85,6 +87,27 @@ DaifugoLogic::HandInfoList Player::FindSelectableCards(std::vector<int>* selecte
   return DaifugoLogic::FindSelectableCards(*this, selectedCardList);
 }
 
+namespace {
+
+// The number code of each id up to the jokers' (GetCardNum), looked up: the
+// trade reads the whole hand once per number it looks at.
+struct CardNumbers {
+  std::uint8_t number[Const::JOKER_END + 1] = {};
+  constexpr CardNumbers() {
+    for (int id = 0; id <= Const::JOKER_END; ++id)
+      number[id] = static_cast<std::uint8_t>(Const::GetCardNum(id));
+  }
+};
+constexpr CardNumbers kCardNumbers;
+
+int NumberOf(int id) {
+  const unsigned at = static_cast<unsigned>(id);
+  return at <= static_cast<unsigned>(Const::JOKER_END) ? kCardNumbers.number[at]
+                                                       : Const::GetCardNum(id);
+}
+
+}  // namespace
+
 Player::TradeInfo Player::FindTradeCard() const {
   TradeInfo info;
   switch (currentClass) {
@@ -102,19 +125,24 @@ Player::TradeInfo Player::FindTradeCard() const {
       info.cardNum = Const::GetTradeCardNum(currentClass);
       std::array<int, Const::NUMBER_JOKER + 1> groupSize{};
       for (int id : deck) {
-        const int n = Const::GetCardNum(id);
+        const int n = NumberOf(id);
         if (n >= Const::NUMBER_3 && n <= Const::NUMBER_JOKER)
           ++groupSize[static_cast<std::size_t>(n)];
       }
+      // Room for all that is owed, which is what a seat that gives takes.
+      info.mustSelectList.reserve(static_cast<std::size_t>(info.cardNum));
       int owed = info.cardNum;
       for (int n = Const::NUMBER_JOKER; n >= Const::NUMBER_3 && owed > 0; --n) {
-        const int c = groupSize[static_cast<std::size_t>(n)];
+        int c = groupSize[static_cast<std::size_t>(n)];
         if (c == 0) continue;
         std::vector<int>& into = owed < c ? info.enableSelectList : info.mustSelectList;
-        for (int id : deck) {
-          if (Const::GetCardNum(id) == n) into.push_back(id);
-        }
         owed -= c;
+        for (auto it = deck.begin(); c > 0; ++it) {
+          if (NumberOf(*it) == n) {
+            into.push_back(*it);
+            --c;
+          }
+        }
       }
       return info;
     }
