@@ -133,15 +133,18 @@ Player::TradeInfo Player::FindTradeCard() const {
       info.mustSelectList.reserve(static_cast<std::size_t>(info.cardNum));
       int owed = info.cardNum;
       for (int n = Const::NUMBER_JOKER; n >= Const::NUMBER_3 && owed > 0; --n) {
-        int c = groupSize[static_cast<std::size_t>(n)];
+        const int c = groupSize[static_cast<std::size_t>(n)];
         if (c == 0) continue;
         std::vector<int>& into = owed < c ? info.enableSelectList : info.mustSelectList;
         owed -= c;
-        for (auto it = deck.begin(); c > 0; ++it) {
-          if (NumberOf(*it) == n) {
-            into.push_back(*it);
-            --c;
-          }
+        // The group is looked for from the back, where a sorted hand holds
+        // the strongest cards, and written from its last card on.
+        const std::size_t first = into.size();
+        into.resize(first + static_cast<std::size_t>(c));
+        auto out = into.end();
+        for (auto it = deck.end(); out != into.begin() + static_cast<std::ptrdiff_t>(first);) {
+          --it;
+          if (NumberOf(*it) == n) *--out = *it;
         }
       }
       return info;

@@ -65,6 +65,18 @@ TEST(Player, FindTradeCard) {
     EXPECT_EQ(info.mustSelectList, r.must);
     EXPECT_EQ(info.enableSelectList, r.enable);
   }
+  // An unsorted hand keeps its own order inside each group.
+  Player p(1);
+  p.currentClass = Class::Daihinmin;
+  p.deck = {313, 1002, 105, 113, 1001, 213};
+  const Player::TradeInfo info = p.FindTradeCard();
+  EXPECT_EQ(info.mustSelectList, (std::vector<int>{1002, 1001}));
+  EXPECT_TRUE(info.enableSelectList.empty());
+  p.deck = {313, 1002, 112, 105, 113, 212, 213};
+  const Player::TradeInfo split = p.FindTradeCard();
+  EXPECT_EQ(split.mustSelectList, (std::vector<int>{1002}));
+  EXPECT_EQ(split.enableSelectList, (std::vector<int>{313, 113, 213}));
+  EXPECT_EQ(p.ThinkTrade(), (std::vector<int>{1002, 313}));
 }
 
 TEST(Player, HandOperations) {
