@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "match/controller/ControllerEvent.h"
-#include "match/controller/DaifugoSceneService.h"
 #include "match/Game.h"
 #include "match/GameSetup.h"
+#include "match/controller/ControllerEvent.h"
+#include "match/controller/DaifugoSceneService.h"
 
 namespace mallowfen::daifugo::test {
 
@@ -21,6 +21,7 @@ class RecordingScene : public DaifugoSceneService {
     events.push_back(std::move(evt));
   }
   void OnError() override {}
+  using DaifugoSceneService::TakeOnly;
 
   std::vector<ControllerEvent::EVENT_TYPE> Types() const {
     std::vector<ControllerEvent::EVENT_TYPE> types;

@@ -54,35 +54,37 @@ class ControllerEvent {
 
 class EvtStartGame : public ControllerEvent {
  public:
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::START_GAME;
   explicit EvtStartGame(int startPlayerIndex)
-      : ControllerEvent(EVENT_TYPE::START_GAME), startPlayerIndex(startPlayerIndex) {}
+      : ControllerEvent(kType), startPlayerIndex(startPlayerIndex) {}
   int startPlayerIndex;  // -1 when nobody holds the diamond 3
 };
 
 class EvtEndGame : public ControllerEvent {
  public:
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::END_GAME;
   explicit EvtEndGame(std::shared_ptr<GameResult> result)
-      : ControllerEvent(EVENT_TYPE::END_GAME), result(std::move(result)) {}
+      : ControllerEvent(kType), result(std::move(result)) {}
   std::shared_ptr<GameResult> result;  // none offline
 };
 
 class EvtDealCard : public ControllerEvent {
  public:
-  EvtDealCard() : ControllerEvent(EVENT_TYPE::DEAL_CARD) {}
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::DEAL_CARD;
+  EvtDealCard() : ControllerEvent(kType) {}
 };
 
 class EvtStartTrade : public ControllerEvent {
  public:
-  EvtStartTrade() : ControllerEvent(EVENT_TYPE::START_TRADE) {}
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::START_TRADE;
+  EvtStartTrade() : ControllerEvent(kType) {}
 };
 
 class EvtReadyTrade : public ControllerEvent {
  public:
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::READY_TRADE;
   EvtReadyTrade(int from, int to, std::vector<int> tradeCardList)
-      : ControllerEvent(EVENT_TYPE::READY_TRADE),
-        from(from),
-        to(to),
-        tradeCardList(std::move(tradeCardList)) {}
+      : ControllerEvent(kType), from(from), to(to), tradeCardList(std::move(tradeCardList)) {}
   int from;
   int to;
   std::vector<int> tradeCardList;
@@ -90,58 +92,63 @@ class EvtReadyTrade : public ControllerEvent {
 
 class EvtDoTrade : public ControllerEvent {
  public:
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::DO_TRADE;
   EvtDoTrade(int playerIndex0, int playerIndex1)
-      : ControllerEvent(EVENT_TYPE::DO_TRADE),
-        playerIndex0(playerIndex0),
-        playerIndex1(playerIndex1) {}
+      : ControllerEvent(kType), playerIndex0(playerIndex0), playerIndex1(playerIndex1) {}
   int playerIndex0;
   int playerIndex1;
 };
 
 class EvtBeginPeriod : public ControllerEvent {
  public:
-  EvtBeginPeriod() : ControllerEvent(EVENT_TYPE::BEGIN_PERIOD) {}
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::BEGIN_PERIOD;
+  EvtBeginPeriod() : ControllerEvent(kType) {}
 };
 
 class EvtEndPeriod : public ControllerEvent {
  public:
-  EvtEndPeriod() : ControllerEvent(EVENT_TYPE::END_PERIOD) {}
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::END_PERIOD;
+  EvtEndPeriod() : ControllerEvent(kType) {}
 };
 
 class EvtTurnPlayer : public ControllerEvent {
  public:
-  EvtTurnPlayer(int who, bool isPassed)
-      : ControllerEvent(EVENT_TYPE::TURN_PLAYER), who(who), isPassed(isPassed) {}
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::TURN_PLAYER;
+  EvtTurnPlayer(int who, bool isPassed) : ControllerEvent(kType), who(who), isPassed(isPassed) {}
   int who;
   bool isPassed;  // the seat has already passed in this period
 };
 
 class EvtDropCard : public ControllerEvent {
  public:
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::DROP_CARD;
   EvtDropCard(int who, std::vector<int> dropCardList)
-      : ControllerEvent(EVENT_TYPE::DROP_CARD), who(who), dropCardList(std::move(dropCardList)) {}
+      : ControllerEvent(kType), who(who), dropCardList(std::move(dropCardList)) {}
   int who;
   std::vector<int> dropCardList;
 };
 
 class EvtPass : public ControllerEvent {
  public:
-  explicit EvtPass(int who) : ControllerEvent(EVENT_TYPE::PASS), who(who) {}
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::PASS;
+  explicit EvtPass(int who) : ControllerEvent(kType), who(who) {}
   int who;
 };
 
 class EvtUpdateShibari : public ControllerEvent {
  public:
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::UPDATE_SHIBARI;
   EvtUpdateShibari(int who, std::uint8_t flagShibari)
-      : ControllerEvent(EVENT_TYPE::UPDATE_SHIBARI), who(who), flagShibari(flagShibari) {}
+      : ControllerEvent(kType), who(who), flagShibari(flagShibari) {}
   int who;
   std::uint8_t flagShibari;
 };
 
 class EvtUpdateState : public ControllerEvent {
  public:
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::UPDATE_STATE;
   EvtUpdateState(bool isKakumei, bool isKaidan, std::uint8_t flagShibari)
-      : ControllerEvent(EVENT_TYPE::UPDATE_STATE),
+      : ControllerEvent(kType),
         isKakumei(isKakumei),
         isKaidan(isKaidan),
         flagShibari(flagShibari) {}
@@ -153,36 +160,42 @@ class EvtUpdateState : public ControllerEvent {
 // The five one-seat effects of a play.
 class EvtKaidan : public ControllerEvent {
  public:
-  explicit EvtKaidan(int who) : ControllerEvent(EVENT_TYPE::KAIDAN), who(who) {}
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::KAIDAN;
+  explicit EvtKaidan(int who) : ControllerEvent(kType), who(who) {}
   int who;
 };
 
 class EvtHachigiri : public ControllerEvent {
  public:
-  explicit EvtHachigiri(int who) : ControllerEvent(EVENT_TYPE::HACHIGIRI), who(who) {}
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::HACHIGIRI;
+  explicit EvtHachigiri(int who) : ControllerEvent(kType), who(who) {}
   int who;
 };
 
 class EvtKakumei : public ControllerEvent {
  public:
-  explicit EvtKakumei(int who) : ControllerEvent(EVENT_TYPE::KAKUMEI), who(who) {}
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::KAKUMEI;
+  explicit EvtKakumei(int who) : ControllerEvent(kType), who(who) {}
   int who;
 };
 
 class EvtKakumeiKaesi : public ControllerEvent {
  public:
-  explicit EvtKakumeiKaesi(int who) : ControllerEvent(EVENT_TYPE::KAKUMEI_KAESI), who(who) {}
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::KAKUMEI_KAESI;
+  explicit EvtKakumeiKaesi(int who) : ControllerEvent(kType), who(who) {}
   int who;
 };
 
 class EvtSpade3Kaesi : public ControllerEvent {
  public:
-  explicit EvtSpade3Kaesi(int who) : ControllerEvent(EVENT_TYPE::SPADE3_KAESI), who(who) {}
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::SPADE3_KAESI;
+  explicit EvtSpade3Kaesi(int who) : ControllerEvent(kType), who(who) {}
   int who;
 };
 
 class EvtUpdateRanking : public ControllerEvent {
  public:
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::UPDATE_RANKING;
   enum class CAUSE : int {
     AGARI = 0,       // went out
     HANSOKU = 1,     // out by a foul finish
@@ -194,7 +207,7 @@ class EvtUpdateRanking : public ControllerEvent {
     CAUSE cause = CAUSE::AGARI;
   };
 
-  EvtUpdateRanking() : ControllerEvent(EVENT_TYPE::UPDATE_RANKING) {}
+  EvtUpdateRanking() : ControllerEvent(kType) {}
 
   std::vector<UpdateData> updateList;
 
@@ -208,8 +221,8 @@ class EvtUpdateRanking : public ControllerEvent {
 
 class EvtTalk : public ControllerEvent {
  public:
-  EvtTalk(int who, int shutampId)
-      : ControllerEvent(EVENT_TYPE::TALK), who(who), shutampId(shutampId) {}
+  static constexpr EVENT_TYPE kType = EVENT_TYPE::TALK;
+  EvtTalk(int who, int shutampId) : ControllerEvent(kType), who(who), shutampId(shutampId) {}
   int who;
   int shutampId;
 };

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
-namespace mallowfen::daifugo {
+#include "match/controller/ControllerEvent.h"
 
-class ControllerEvent;
+namespace mallowfen::daifugo {
 
 // What the match core needs of the match screen. Implemented by the match
 // scene (DaifugoScene) a floor higher and handed to the controller when the
@@ -22,12 +23,25 @@ class DaifugoSceneService {
   // table and effects and switches off the scene's per-frame step.
   virtual void OnError() = 0;
 
+  // Whether the screen takes events of this type; the controller does not
+  // make the others. Every type unless the screen narrows them.
+  bool Takes(ControllerEvent::EVENT_TYPE type) const {
+    return ((takes_ >> static_cast<unsigned>(type)) & 1u) != 0;
+  }
+
   // The match scene while one is loaded (it lends itself with Register and
   // takes itself back with Withdraw), so that the match-server connection's
   // screens can stop it; nullptr otherwise.
   static DaifugoSceneService* Instance();
   static void Register(DaifugoSceneService* service);
   static void Withdraw(const DaifugoSceneService* service);
+
+ protected:
+  // The types taken from now on, bit 1 << EVENT_TYPE for each.
+  void TakeOnly(std::uint32_t types) { takes_ = types; }
+
+ private:
+  std::uint32_t takes_ = ~std::uint32_t{0};
 };
 
 }  // namespace mallowfen::daifugo

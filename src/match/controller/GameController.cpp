@@ -1,6 +1,7 @@
 #include "match/controller/GameController.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "match/DaifugoLogic.h"
@@ -30,7 +31,7 @@ void Exchange(Player& seat, const std::vector<int>& gave, const std::vector<int>
 
 template <typename E, typename... Args>
 void GameController::Raise(Args&&... args) {
-  if (inOchimodori || scene == nullptr) return;
+  if (inOchimodori || scene == nullptr || !scene->Takes(E::kType)) return;
   scene->EnqueueEvent(std::make_unique<E>(std::forward<Args>(args)...));
 }
 
@@ -195,7 +196,7 @@ void GameController::DropCard(int who, const std::vector<int>& dropCardList, Han
   game->handType = handType;
 
   if (Player* p = game->GetPlayer(who)) p->DropCard(dropCardList);
-  if (!inOchimodori && scene != nullptr) {
+  if (!inOchimodori && scene != nullptr && scene->Takes(EvtDropCard::kType)) {
     std::vector<int> shown = SpareList();
     shown.assign(dropCardList.begin(), dropCardList.end());
     Raise<EvtDropCard>(who, std::move(shown));
@@ -207,9 +208,14 @@ void GameController::DropCard(int who, const std::vector<int>& dropCardList, Han
   // The three-play history of the locks.
   bool anyJoker = false;
   std::uint8_t suits = 0;
+  int lowest = std::numeric_limits<int>::max();
+  int highest = std::numeric_limits<int>::min();
   for (int id : dropCardList) {
     if (Const::IsJoker(id)) anyJoker = true;
     suits = static_cast<std::uint8_t>(suits | (1u << Const::GetCardSuite(id)));
+    const int number = Const::GetCardNum(id);
+    lowest = std::min(lowest, number);
+    highest = std::max(highest, number);
   }
   game->history_number[2] = game->history_number[1];
   game->history_number[1] = game->history_number[0];
@@ -219,7 +225,8 @@ void GameController::DropCard(int who, const std::vector<int>& dropCardList, Han
   game->history_number[0] = anyJoker || noCards ? 0 : Const::GetCardNum(dropCardList.front());
   game->history_suite[0] = anyJoker || noCards ? 0 : suits;
 
-  CardNumbers(dropCardList, handType, game->isKakumei, numbers_);
+  // A joker takes its number from the cards beside it; the others have their own.
+  if (anyJoker) CardNumbers(dropCardList, handType, game->isKakumei, numbers_);
 
   if (dropCardList.size() >= 4) {
     if (game->isKakumei) {
@@ -231,9 +238,11 @@ void GameController::DropCard(int who, const std::vector<int>& dropCardList, Han
     }
     game->isKakumei = !game->isKakumei;
   }
-  if (!numbers_.empty()) {
+  if (anyJoker) {
     game->handMinNumber = game->isKakumei ? *std::max_element(numbers_.begin(), numbers_.end())
                                           : *std::min_element(numbers_.begin(), numbers_.end());
+  } else if (!noCards) {
+    game->handMinNumber = game->isKakumei ? highest : lowest;
   }
 
   if (stairs) {
@@ -323,7 +332,8 @@ void GameController::UpdateRanking(const NoticeRanking& notice) {
       evt->Add(i, CAUSE::UPDATE);
     }
   }
-  if (!evt->updateList.empty() && !inOchimodori && scene != nullptr) {
+  if (!evt->updateList.empty() && !inOchimodori && scene != nullptr &&
+      scene->Takes(EvtUpdateRanking::kType)) {
     evt->Sort();
     scene->EnqueueEvent(std::move(evt));
   }

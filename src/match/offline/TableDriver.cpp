@@ -1,5 +1,6 @@
 #include "match/offline/TableDriver.h"
 
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -24,8 +25,30 @@ TableDriver::TableDriver(Options options) : options_(std::move(options)), random
   }
 }
 
+namespace {
+constexpr std::uint32_t TypeBit(Type type) {
+  return std::uint32_t{1} << static_cast<unsigned>(type);
+}
+
+// What the table answers or counts; a hook sees every type.
+constexpr std::uint32_t kUsedTypes =
+    TypeBit(Type::START_TRADE) | TypeBit(Type::TURN_PLAYER) | TypeBit(Type::END_GAME) |
+    TypeBit(Type::KAKUMEI) | TypeBit(Type::KAKUMEI_KAESI) | TypeBit(Type::HACHIGIRI) |
+    TypeBit(Type::UPDATE_SHIBARI) | TypeBit(Type::SPADE3_KAESI) | TypeBit(Type::UPDATE_RANKING);
+}  // namespace
+
 void TableDriver::EnqueueEvent(std::unique_ptr<ControllerEvent> evt) {
+  // Without a hook that watches the order, an event the table only counts
+  // is done with at once; the others wait until their notice has run.
+  if (!onEvent && !Acts(evt->type)) {
+    Tally(*evt);
+    return;
+  }
   events_.push_back(std::move(evt));
+}
+
+bool TableDriver::Acts(ControllerEvent::EVENT_TYPE type) {
+  return type == Type::START_TRADE || type == Type::TURN_PLAYER || type == Type::END_GAME;
 }
 
 void TableDriver::SetUp(const std::array<Class, 4>& seatClasses) {
@@ -65,10 +88,13 @@ bool TableDriver::Run() {
   int notices = 0;
   while (!ended_) {
     if (nextEvent_ < events_.size()) {
-      std::unique_ptr<ControllerEvent> evt = std::move(events_[nextEvent_++]);
-      HandleEvent(*evt);
-      if (evt->type == Type::DROP_CARD)
-        controller.GiveBack(std::move(static_cast<EvtDropCard&>(*evt).dropCardList));
+      ControllerEvent& evt = *events_[nextEvent_++];
+      if (onEvent) onEvent(evt);
+      if (Acts(evt.type)) {
+        Act(evt);
+      } else {
+        Tally(evt);
+      }
       continue;
     }
     events_.clear();
@@ -80,6 +106,7 @@ bool TableDriver::Run() {
     ++stats.notices;
     if (onNotice) onNotice(*notice);
     if (options_.digest) Fold(*notice);
+    TakeOnly(onEvent ? ~std::uint32_t{0} : kUsedTypes);
     notice->Execute(controller);
     // A play's list, once its notice is done with, takes the next choice.
     // The same type has the same type_info here; should a copy ever differ,
@@ -100,45 +127,63 @@ void TableDriver::Fold(const Command& notice) {
   stats.digest *= 1099511628211ull;
 }
 
-void TableDriver::HandleEvent(const ControllerEvent& evt) {
-  if (onEvent) onEvent(evt);
-  Game& game = *controller.game;
+void TableDriver::Act(const ControllerEvent& evt) {
   switch (evt.type) {
-    case Type::START_TRADE: {
-      for (int i = 0; i < 4; ++i) {
-        if (i == options_.localSeat) continue;
-        if (const Player* p = game.GetPlayer(i)) server.TradingCard(i, p->ThinkTrade());
-      }
-      if (const Player* me = game.GetPlayer(options_.localSeat)) {
-        server.TradingCard(options_.localSeat,
-                           options_.localTrade ? options_.localTrade(*me) : me->ThinkTrade());
-      }
+    case Type::START_TRADE:
+      AnswerTrade();
       break;
-    }
-    case Type::TURN_PLAYER: {
-      const auto& turn = static_cast<const EvtTurnPlayer&>(evt);
-      const Player* p = game.GetPlayer(turn.who);
-      if (p == nullptr) break;
-      if (turn.isPassed) {
-        server.Pass(turn.who);
-        break;
-      }
-      std::vector<int> cards;
-      if (turn.who == options_.localSeat && options_.localPlay) {
-        cards = options_.localPlay(*p);
-      } else {
-        cards = std::move(playList_);
-        p->Think(cards);
-      }
-      if (cards.empty()) {
-        playList_ = std::move(cards);
-        server.Pass(turn.who);
-      } else {
-        ++stats.plays;
-        server.DropCard(turn.who, std::move(cards));
-      }
+    case Type::TURN_PLAYER:
+      AnswerTurn(static_cast<const EvtTurnPlayer&>(evt));
       break;
-    }
+    case Type::END_GAME:
+      ended_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void TableDriver::AnswerTrade() {
+  const Game& game = *controller.game;
+  for (int i = 0; i < 4; ++i) {
+    if (i == options_.localSeat) continue;
+    if (const Player* p = game.GetPlayer(i)) server.TradingCard(i, p->ThinkTrade());
+  }
+  if (const Player* me = game.GetPlayer(options_.localSeat)) {
+    server.TradingCard(options_.localSeat,
+                       options_.localTrade ? options_.localTrade(*me) : me->ThinkTrade());
+  }
+}
+
+void TableDriver::AnswerTurn(const EvtTurnPlayer& turn) {
+  const Player* p = controller.game->GetPlayer(turn.who);
+  if (p == nullptr) return;
+  if (turn.isPassed) {
+    server.Pass(turn.who);
+    return;
+  }
+  std::vector<int> cards;
+  if (turn.who == options_.localSeat && options_.localPlay) {
+    cards = options_.localPlay(*p);
+  } else {
+    cards = std::move(playList_);
+    p->Think(cards);
+  }
+  if (cards.empty()) {
+    playList_ = std::move(cards);
+    server.Pass(turn.who);
+  } else {
+    ++stats.plays;
+    server.DropCard(turn.who, std::move(cards));
+  }
+}
+
+void TableDriver::Tally(ControllerEvent& evt) {
+  switch (evt.type) {
+    case Type::DROP_CARD:
+      // The shown copy of a play goes back to the controller for the next one.
+      controller.GiveBack(std::move(static_cast<EvtDropCard&>(evt).dropCardList));
+      break;
     case Type::KAKUMEI:
     case Type::KAKUMEI_KAESI:
       ++stats.revolutions;
@@ -156,9 +201,6 @@ void TableDriver::HandleEvent(const ControllerEvent& evt) {
       for (const auto& u : static_cast<const EvtUpdateRanking&>(evt).updateList) {
         if (u.cause == EvtUpdateRanking::CAUSE::HANSOKU) ++stats.fouls;
       }
-      break;
-    case Type::END_GAME:
-      ended_ = true;
       break;
     default:
       break;

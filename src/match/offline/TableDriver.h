@@ -76,15 +76,23 @@ class TableDriver : public DaifugoSceneService {
   void OnError() override {}
 
  private:
-  void HandleEvent(const ControllerEvent& evt);
+  // Whether the table answers events of this type (a trade, a move, the
+  // end) rather than only counting them.
+  static bool Acts(ControllerEvent::EVENT_TYPE type);
+  void Act(const ControllerEvent& evt);
+  void AnswerTrade();
+  void AnswerTurn(const EvtTurnPlayer& turn);
+  // Counts the event in the stats; a play's shown list goes back to the controller.
+  void Tally(ControllerEvent& evt);
   void Fold(const Command& notice);
 
   Options options_;
   MatchRandom random_;
   // The seats of every match, made once; each set-up fills in the classes.
   SinglePlaySetup setup_;
-  // The events of the notice being run, handled from nextEvent_ on; a notice
-  // runs only once all are handled, so the list is emptied then.
+  // The events of the notice being run that wait for it (all of them while
+  // onEvent is set), handled from nextEvent_ on; a notice runs only once all
+  // are handled, so the list is emptied then.
   std::vector<std::unique_ptr<ControllerEvent>> events_;
   std::size_t nextEvent_ = 0;
   // The storage CPU plays are chosen into: a pass keeps it, a play's comes

@@ -236,6 +236,32 @@ TEST_F(GameControllerTest, OnePlayRaisesItsEventsInOrderAndCountsForTheLocalPlay
   EXPECT_EQ(game.fieldHistoryList.size(), 2u);
 }
 
+// A screen that takes only some types gets only those, in the same order,
+// and the match state moves on as for a screen that takes everything.
+TEST_F(GameControllerTest, AScreenThatTakesSomeTypesGetsOnlyThoseAndTheSameState) {
+  SetUpMatch(kNoClasses);
+  Deal();
+  game.lastPlayerIndex = 0;
+  controller.BeginPeriod();
+  scene.Clear();
+  scene.TakeOnly(1u << static_cast<unsigned>(T::HACHIGIRI) |
+                 1u << static_cast<unsigned>(T::KAKUMEI));
+  controller.DropCard(0, {106, 206, 306, 406}, HandType::MULTI, 1 | 2);
+  controller.TurnPlayer(1, HandType::MULTI, 4);
+  EXPECT_EQ(scene.Types(), (std::vector<T>{T::KAKUMEI, T::HACHIGIRI}));
+  EXPECT_EQ(game.endSingleGameParam.kakumeiCnt, 1);
+  EXPECT_EQ(game.endSingleGameParam.hachigiriCnt, 1);
+  EXPECT_TRUE(game.isKakumei);
+  EXPECT_EQ(game.flagShibari, 1 | 2);
+  EXPECT_EQ(game.currentPlayerIndex, 1);
+  ASSERT_EQ(game.fieldHistoryList.size(), 1u);
+  EXPECT_EQ(game.fieldHistoryList[0].dropCardList, (std::vector<int>{106, 206, 306, 406}));
+  EXPECT_EQ(game.GetPlayer(0)->deck.size(), 13u);  // seat 0 held only the 106 of them
+  scene.TakeOnly(~0u);
+  controller.DropCard(1, {207}, HandType::SINGLE, 1 | 2);
+  EXPECT_EQ(scene.Types(), (std::vector<T>{T::KAKUMEI, T::HACHIGIRI, T::DROP_CARD}));
+}
+
 TEST_F(GameControllerTest, ANewPeriodsFieldHistoryHoldsOnlyItsOwnPlays) {
   SetUpMatch(kNoClasses);
   Deal();

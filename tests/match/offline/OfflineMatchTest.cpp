@@ -53,6 +53,36 @@ TEST(OfflineMatch, ASeedReproducesTheSession) {
   EXPECT_NE(run(7), run(8));
 }
 
+// An event hook sees every event in order, so the table then keeps them all
+// until their notice has run; without one it counts most of them at once.
+// Both must play the same session with the same counts.
+TEST(OfflineMatch, AWatchedTablePlaysTheSameSessionAsAnUnwatchedOne) {
+  auto run = [](bool watched) {
+    TableDriver::Options options;
+    options.seed = 11;
+    options.digest = true;
+    TableDriver driver(options);
+    int seen = 0;
+    if (watched) driver.onEvent = [&seen](const ControllerEvent&) { ++seen; };
+    for (int m = 0; m < 300; ++m)
+      EXPECT_TRUE(driver.PlayMatch());
+    if (watched) EXPECT_GT(seen, 300 * 100);
+    return driver.stats;
+  };
+  const TableDriver::Stats plain = run(false);
+  const TableDriver::Stats watched = run(true);
+  EXPECT_EQ(plain.digest, watched.digest);
+  EXPECT_EQ(plain.notices, watched.notices);
+  EXPECT_EQ(plain.plays, watched.plays);
+  EXPECT_EQ(plain.revolutions, watched.revolutions);
+  EXPECT_EQ(plain.hachigiri, watched.hachigiri);
+  EXPECT_EQ(plain.locks, watched.locks);
+  EXPECT_EQ(plain.spade3, watched.spade3);
+  EXPECT_EQ(plain.fouls, watched.fouls);
+  EXPECT_GT(plain.hachigiri, 0);
+  EXPECT_GT(plain.locks, 0);
+}
+
 // The classes of the start reply may leave the local player Heimin while
 // others trade: the match goes on, the local seat giving nothing.
 TEST(OfflineMatch, AHeiminLocalPlayerAtATradingTablePlaysOn) {
