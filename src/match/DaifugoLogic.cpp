@@ -1337,6 +1337,22 @@ void DaifugoLogic::SortCards(CardList& cardList) {
   InsertionSortByKey(cardList);
 }
 
+bool DaifugoLogic::ExchangeCards(std::vector<int>& hand, std::span<const int> drop,
+                                 std::span<const int> add) {
+  // An id that is no card's, or a card met twice, leaves a mask short of
+  // its list. Distinct cards in hand order are their mask's bits in order,
+  // so that the rebuilt hand is the one sorting would give.
+  const std::uint64_t held = HandMask(hand);
+  const std::uint64_t added = HandMask(add);
+  if (static_cast<std::size_t>(std::popcount(held)) != hand.size() ||
+      static_cast<std::size_t>(std::popcount(added)) != add.size())
+    return false;
+  const std::uint64_t kept = held & ~HandMask(drop);
+  if ((kept & added) != 0) return false;
+  CardsOfMask(kept | added, hand);
+  return true;
+}
+
 // --- The searches ---
 
 void DaifugoLogic::FindMultiHand(const FieldState& field, std::span<const int> cards,

@@ -320,6 +320,13 @@ class DaifugoLogic {
   // (1001 before 1002). Stable, and a total order for any ids.
   static void SortCards(std::vector<int>& cardList);
   static void SortCards(CardList& cardList);
+  // The hand after each card of drop is taken out once (ids it does not
+  // hold are ignored) and the cards of add are put in, in hand order, worked
+  // out on the hand's mask. Done, and true, only when the hand and add each
+  // hold distinct cards and add none still held; otherwise false with the
+  // hand untouched, for the caller's general path.
+  static bool ExchangeCards(std::vector<int>& hand, std::span<const int> drop,
+                            std::span<const int> add);
   // Negative when a goes before b in hand order.
   static int CompareCards(int a, int b);
 };

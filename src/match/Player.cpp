@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "match/MatchRandom.h"
@@ -27,6 +29,8 @@ Player::USERTYPE Player::UserType() const {
 }
 
 void Player::AddCard(const std::vector<int>& cards) {
+  // A hand of distinct cards that takes new ones is rebuilt from its mask.
+  if (DaifugoLogic::ExchangeCards(deck, {}, cards)) return;
   deck.insert(deck.end(), cards.begin(), cards.end());
   SortDeck();
 }
@@ -83,6 +87,27 @@ DaifugoLogic::HandInfoList Player::FindSelectableCards(std::vector<int>* selecte
   return DaifugoLogic::FindSelectableCards(*this, selectedCardList);
 }
 
+namespace {
+
+// The number code of each id up to the jokers' (GetCardNum), looked up: the
+// trade reads the whole hand once per number it looks at.
+struct CardNumbers {
+  std::uint8_t number[Const::JOKER_END + 1] = {};
+  constexpr CardNumbers() {
+    for (int id = 0; id <= Const::JOKER_END; ++id)
+      number[id] = static_cast<std::uint8_t>(Const::GetCardNum(id));
+  }
+};
+constexpr CardNumbers kCardNumbers;
+
+int NumberOf(int id) {
+  const unsigned at = static_cast<unsigned>(id);
+  return at <= static_cast<unsigned>(Const::JOKER_END) ? kCardNumbers.number[at]
+                                                       : Const::GetCardNum(id);
+}
+
+}  // namespace
+
 Player::TradeInfo Player::FindTradeCard() const {
   TradeInfo info;
   switch (currentClass) {
@@ -100,19 +125,27 @@ Player::TradeInfo Player::FindTradeCard() const {
       info.cardNum = Const::GetTradeCardNum(currentClass);
       std::array<int, Const::NUMBER_JOKER + 1> groupSize{};
       for (int id : deck) {
-        const int n = Const::GetCardNum(id);
+        const int n = NumberOf(id);
         if (n >= Const::NUMBER_3 && n <= Const::NUMBER_JOKER)
           ++groupSize[static_cast<std::size_t>(n)];
       }
+      // Room for all that is owed, which is what a seat that gives takes.
+      info.mustSelectList.reserve(static_cast<std::size_t>(info.cardNum));
       int owed = info.cardNum;
       for (int n = Const::NUMBER_JOKER; n >= Const::NUMBER_3 && owed > 0; --n) {
         const int c = groupSize[static_cast<std::size_t>(n)];
         if (c == 0) continue;
         std::vector<int>& into = owed < c ? info.enableSelectList : info.mustSelectList;
-        for (int id : deck) {
-          if (Const::GetCardNum(id) == n) into.push_back(id);
-        }
         owed -= c;
+        // The group is looked for from the back, where a sorted hand holds
+        // the strongest cards, and written from its last card on.
+        const std::size_t first = into.size();
+        into.resize(first + static_cast<std::size_t>(c));
+        auto out = into.end();
+        for (auto it = deck.end(); out != into.begin() + static_cast<std::ptrdiff_t>(first);) {
+          --it;
+          if (NumberOf(*it) == n) *--out = *it;
+        }
       }
       return info;
     }

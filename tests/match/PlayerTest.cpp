@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "match/Game.h"
 #include "match/MatchRandom.h"
+#include "match/offline/LocalServer.h"
 
 namespace mallowfen::daifugo {
 namespace {
@@ -62,6 +65,18 @@ TEST(Player, FindTradeCard) {
     EXPECT_EQ(info.mustSelectList, r.must);
     EXPECT_EQ(info.enableSelectList, r.enable);
   }
+  // An unsorted hand keeps its own order inside each group.
+  Player p(1);
+  p.currentClass = Class::Daihinmin;
+  p.deck = {313, 1002, 105, 113, 1001, 213};
+  const Player::TradeInfo info = p.FindTradeCard();
+  EXPECT_EQ(info.mustSelectList, (std::vector<int>{1002, 1001}));
+  EXPECT_TRUE(info.enableSelectList.empty());
+  p.deck = {313, 1002, 112, 105, 113, 212, 213};
+  const Player::TradeInfo split = p.FindTradeCard();
+  EXPECT_EQ(split.mustSelectList, (std::vector<int>{1002}));
+  EXPECT_EQ(split.enableSelectList, (std::vector<int>{313, 113, 213}));
+  EXPECT_EQ(p.ThinkTrade(), (std::vector<int>{1002, 313}));
 }
 
 TEST(Player, HandOperations) {
@@ -85,6 +100,99 @@ TEST(Player, HandOperations) {
   EXPECT_EQ(p.GetJoker(1), 1002);
   p.ClearDeck();
   EXPECT_TRUE(p.deck.empty());
+}
+
+// Hands as the trade meets them, and worse: sorted or not, sometimes with a
+// card held twice or an id that is no card's, against lists of cards given
+// and got that may miss the hand, repeat, or hold such ids.
+struct TradeCase {
+  std::vector<int> hand;
+  std::vector<int> drop;
+  std::vector<int> add;
+};
+
+TradeCase RandomTradeCase(MatchRandom& rng) {
+  static const int kOdd[] = {0, -1, 100, 114, 199, 500, 999, 1000, 1003, 100000};
+  std::vector<int> pack;
+  for (int suit = 1; suit <= 4; ++suit) {
+    for (int n = 1; n <= 13; ++n)
+      pack.push_back(suit * 100 + n);
+  }
+  pack.push_back(DaifugoConst::JOKER_1);
+  pack.push_back(DaifugoConst::JOKER_2);
+  for (std::size_t i = pack.size() - 1; i > 0; --i)
+    std::swap(pack[i], pack[static_cast<std::size_t>(rng.Range(0, static_cast<int>(i) + 1))]);
+  const auto odd = [&] { return kOdd[rng.Range(0, 10)]; };
+  TradeCase c;
+  const int held = rng.Range(0, 16);
+  c.hand.assign(pack.begin(), pack.begin() + held);
+  if (held > 0 && rng.Range(0, 4) == 0) c.hand.push_back(c.hand[0]);
+  if (rng.Range(0, 4) == 0) c.hand.push_back(odd());
+  if (rng.Range(0, 2) == 0) DaifugoLogic::SortCards(c.hand);
+  const auto pick = [&](std::vector<int>& list, int heldShare) {
+    const int roll = rng.Range(0, 10);
+    if (roll < heldShare && !c.hand.empty()) {
+      list.push_back(
+          c.hand[static_cast<std::size_t>(rng.Range(0, static_cast<int>(c.hand.size())))]);
+    } else if (roll < 8) {
+      list.push_back(
+          pack[static_cast<std::size_t>(rng.Range(held, static_cast<int>(pack.size())))]);
+    } else if (roll == 8 || list.empty()) {
+      list.push_back(odd());
+    } else {
+      list.push_back(list.back());
+    }
+  };
+  for (int i = rng.Range(0, 4); i > 0; --i)
+    pick(c.drop, 6);
+  for (int i = rng.Range(0, 4); i > 0; --i)
+    pick(c.add, 1);
+  return c;
+}
+
+// The general way: each dropped card found and taken out once, the added
+// ones appended, the hand sorted.
+std::vector<int> DropAddSort(std::vector<int> hand, const std::vector<int>& drop,
+                             const std::vector<int>& add) {
+  for (int id : drop) {
+    const auto it = std::find(hand.begin(), hand.end(), id);
+    if (it != hand.end()) hand.erase(it);
+  }
+  hand.insert(hand.end(), add.begin(), add.end());
+  DaifugoLogic::SortCards(hand);
+  return hand;
+}
+
+TEST(Player, TradedHandsFromTheMaskMatchDroppingAddingAndSorting) {
+  MatchRandom rng(0x7EADE031u);
+  int fast = 0;
+  int general = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const TradeCase c = RandomTradeCase(rng);
+    SCOPED_TRACE(::testing::PrintToString(c.hand) + " - " + ::testing::PrintToString(c.drop) +
+                 " + " + ::testing::PrintToString(c.add));
+    std::vector<int> hand = c.hand;
+    if (DaifugoLogic::ExchangeCards(hand, c.drop, c.add)) {
+      ++fast;
+      ASSERT_EQ(hand, DropAddSort(c.hand, c.drop, c.add));
+    } else {
+      ++general;
+      ASSERT_EQ(hand, c.hand);
+    }
+    // Both hands' AddCard, fast or not, append and sort.
+    const std::vector<int> added = DropAddSort(c.hand, {}, c.add);
+    Player p(0);
+    p.deck = c.hand;
+    p.AddCard(c.add);
+    ASSERT_EQ(p.deck, added);
+    LocalServer::PlayerState s;
+    s.deck = c.hand;
+    s.AddCard(c.add);
+    ASSERT_EQ(s.deck, added);
+  }
+  // Both ways are taken often.
+  EXPECT_GT(fast, 20000);
+  EXPECT_GT(general, 20000);
 }
 
 TEST(Player, InitAndUserType) {

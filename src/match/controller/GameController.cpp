@@ -4,8 +4,10 @@
 #include <limits>
 #include <utility>
 
+#include "match/DaifugoLogic.h"
 #include "match/Game.h"
 #include "match/GameResult.h"
+#include "match/Player.h"
 #include "match/controller/DaifugoSceneService.h"
 #include "match/notice/SequentialCommands/NoticeBeginPeriod.h"
 #include "match/notice/SequentialCommands/NoticeDealCard.h"
@@ -14,6 +16,18 @@
 namespace mallowfen::daifugo {
 
 using Const = DaifugoConst;
+
+namespace {
+
+// One side of a trade: the cards the seat gave leave its hand, those it got
+// come in (neither list is the hand).
+void Exchange(Player& seat, const std::vector<int>& gave, const std::vector<int>& got) {
+  if (DaifugoLogic::ExchangeCards(seat.deck, gave, got)) return;
+  seat.DropCard(gave);
+  seat.AddCard(got);
+}
+
+}  // namespace
 
 template <typename E, typename... Args>
 void GameController::Raise(Args&&... args) {
@@ -81,11 +95,8 @@ void GameController::TradeCard(int who, const std::vector<int>& tradeCardList) {
       continue;
     Raise<EvtReadyTrade>(who, p->index, tradeCardList);
     if (!p->exchange.empty()) {
-      const std::vector<int> mine = giver->exchange;
-      giver->DropCard(mine);
-      giver->AddCard(p->exchange);
-      p->DropCard(p->exchange);
-      p->AddCard(mine);
+      Exchange(*giver, giver->exchange, p->exchange);
+      Exchange(*p, p->exchange, giver->exchange);
       Raise<EvtDoTrade>(who, p->index);
     }
   }

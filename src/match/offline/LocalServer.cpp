@@ -52,6 +52,15 @@ const std::array<std::uint8_t, Const::ALLCARD_NUM>& PackBits() {
   return bits;
 }
 
+// One side of a trade: the cards the seat gave leave its hand, those it
+// got come in.
+void Exchange(LocalServer::PlayerState& seat, const std::vector<int>& gave,
+              const std::vector<int>& got) {
+  if (DaifugoLogic::ExchangeCards(seat.deck, gave, got)) return;
+  seat.DropCard(gave);
+  seat.AddCard(got);
+}
+
 // A notice and its count in one block kept for reuse.
 template <class T, class... Args>
 std::shared_ptr<T> MakeNotice(Args&&... args) {
@@ -67,6 +76,7 @@ void LocalServer::PlayerState::Init() {
 }
 
 void LocalServer::PlayerState::AddCard(const std::vector<int>& list) {
+  if (DaifugoLogic::ExchangeCards(deck, {}, list)) return;
   deck.insert(deck.end(), list.begin(), list.end());
   DaifugoLogic::SortCards(deck);
 }
@@ -100,6 +110,8 @@ void LocalServer::Init() {
   ended_ = false;
   for (int i = 0; i < kSeats; ++i) {
     PlayerState& s = playerState[static_cast<std::size_t>(i)];
+    std::vector<int>& store = exchangeStore_[static_cast<std::size_t>(i)];
+    if (s.exchange && s.exchange->capacity() > store.capacity()) store = std::move(*s.exchange);
     s.Init();
     const Player* p = game->GetPlayer(i);
     s.currentClass = p != nullptr ? p->currentClass : Const::Class::Unknown;
@@ -154,19 +166,26 @@ void LocalServer::StartGame() {
 
 void LocalServer::TradingCard(int who, const std::vector<int>& tradeCardList) {
   if (!isWaitingTradeCard || who < 0 || who >= kSeats) return;
+  TradingCard(who, std::vector<int>(tradeCardList));
+}
+
+void LocalServer::TradingCard(int who, std::vector<int>&& tradeCardList) {
+  if (!isWaitingTradeCard || who < 0 || who >= kSeats) return;
   PlayerState& giver = playerState[static_cast<std::size_t>(who)];
   if (giver.exchange) return;
-  game->noticeCommands.push_back(MakeNotice<NoticeTradeCard>(NextIndex(), who, tradeCardList));
-  giver.exchange = tradeCardList;
+  // The referee's copy goes into the storage of the seat's last trade.
+  std::vector<int>& kept = exchangeStore_[static_cast<std::size_t>(who)];
+  kept.assign(tradeCardList.begin(), tradeCardList.end());
+  giver.exchange = std::move(kept);
+  game->noticeCommands.push_back(
+      MakeNotice<NoticeTradeCard>(NextIndex(), who, std::move(tradeCardList)));
   const Const::Class partner = Const::GetTradePartner(giver.currentClass);
   if (partner != Const::Class::Unknown) {
     for (int i = 0; i < kSeats; ++i) {
       PlayerState& p = playerState[static_cast<std::size_t>(i)];
       if (i == who || p.currentClass != partner || !p.exchange) continue;
-      giver.DropCard(*giver.exchange);
-      giver.AddCard(*p.exchange);
-      p.DropCard(*p.exchange);
-      p.AddCard(*giver.exchange);
+      Exchange(giver, *giver.exchange, *p.exchange);
+      Exchange(p, *p.exchange, *giver.exchange);
     }
   }
   if (std::all_of(playerState.begin(), playerState.end(),

@@ -65,6 +65,8 @@ class LocalServer {
   // One seat's trade. Ignored when no trade is awaited or the seat has
   // already given.
   void TradingCard(int who, const std::vector<int>& tradeCardList);
+  // The same, the list moved into the notice.
+  void TradingCard(int who, std::vector<int>&& tradeCardList);
   // One seat plays, the cards in play order; an empty list is a pass.
   void DropCard(int who, const std::vector<int>& dropCardList);
   // The same, the list moved into the notice.
@@ -91,6 +93,8 @@ class LocalServer {
   int commandIndex_ = 0;
   bool ended_ = false;
   std::vector<int> scratch_;
+  // The storage of each seat's last trade list, kept from match to match.
+  std::array<std::vector<int>, 4> exchangeStore_;
 };
 
 }  // namespace mallowfen::daifugo
