@@ -66,7 +66,9 @@ TEST(OfflineMatch, AWatchedTablePlaysTheSameSessionAsAnUnwatchedOne) {
     if (watched) driver.onEvent = [&seen](const ControllerEvent&) { ++seen; };
     for (int m = 0; m < 300; ++m)
       EXPECT_TRUE(driver.PlayMatch());
-    if (watched) EXPECT_GT(seen, 300 * 100);
+    if (watched) {
+      EXPECT_GT(seen, 300 * 100);
+    }
     return driver.stats;
   };
   const TableDriver::Stats plain = run(false);
