@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <utility>
 
 #include "match/MatchRandom.h"
@@ -87,27 +86,6 @@ DaifugoLogic::HandInfoList Player::FindSelectableCards(std::vector<int>* selecte
   return DaifugoLogic::FindSelectableCards(*this, selectedCardList);
 }
 
-namespace {
-
-// The number code of each id up to the jokers' (GetCardNum), looked up: the
-// trade reads the whole hand once per number it looks at.
-struct CardNumbers {
-  std::uint8_t number[Const::JOKER_END + 1] = {};
-  constexpr CardNumbers() {
-    for (int id = 0; id <= Const::JOKER_END; ++id)
-      number[id] = static_cast<std::uint8_t>(Const::GetCardNum(id));
-  }
-};
-constexpr CardNumbers kCardNumbers;
-
-int NumberOf(int id) {
-  const unsigned at = static_cast<unsigned>(id);
-  return at <= static_cast<unsigned>(Const::JOKER_END) ? kCardNumbers.number[at]
-                                                       : Const::GetCardNum(id);
-}
-
-}  // namespace
-
 Player::TradeInfo Player::FindTradeCard() const {
   TradeInfo info;
   switch (currentClass) {
@@ -125,7 +103,7 @@ Player::TradeInfo Player::FindTradeCard() const {
       info.cardNum = Const::GetTradeCardNum(currentClass);
       std::array<int, Const::NUMBER_JOKER + 1> groupSize{};
       for (int id : deck) {
-        const int n = NumberOf(id);
+        const int n = Const::GetCardNum(id);
         if (n >= Const::NUMBER_3 && n <= Const::NUMBER_JOKER)
           ++groupSize[static_cast<std::size_t>(n)];
       }
@@ -144,7 +122,7 @@ Player::TradeInfo Player::FindTradeCard() const {
         auto out = into.end();
         for (auto it = deck.end(); out != into.begin() + static_cast<std::ptrdiff_t>(first);) {
           --it;
-          if (NumberOf(*it) == n) *--out = *it;
+          if (Const::GetCardNum(*it) == n) *--out = *it;
         }
       }
       return info;
