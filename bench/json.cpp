@@ -2,9 +2,9 @@
 // the same run (RapidJSON printing with non-ASCII escaped as \uXXXX, as
 // JSONObject prints). Rows: parse of a 1 MB master-data-like document, parse
 // of the reference server's whole master-data reply (about 72 KB, every
-// table), print of the 1 MB tree. Each benchmark runs three times, the
-// repetitions of all of them interleaved; after the usual listing a table
-// gives each row's medians and their ratio.
+// table), print of the 1 MB tree. Each benchmark runs nine times for at least
+// 0.2 s each, the repetitions of all of them interleaved; after the usual
+// listing a table gives each row's medians and their ratio.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <map>
 #include <string>
 #include <string_view>
@@ -115,8 +118,12 @@ void BM_Print1MB_RapidJSON(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
-#define JSON_BENCH(fn) \
-  BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->Repetitions(3)->DisplayAggregatesOnly(true)
+#define JSON_BENCH(fn)                \
+  BENCHMARK(fn)                       \
+      ->Unit(benchmark::kMicrosecond) \
+      ->Repetitions(9)                \
+      ->MinTime(0.2)                  \
+      ->DisplayAggregatesOnly(true)
 JSON_BENCH(BM_Parse1MB_JSONObject);
 JSON_BENCH(BM_Parse1MB_RapidJSON);
 JSON_BENCH(BM_ParseReply_JSONObject);
@@ -187,6 +194,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Both sides free all they took at the end of each iteration. With glibc's
+  // default thresholds, whether that memory goes back to the system (and is
+  // faulted in again by the next iteration) depends on where it sat in the
+  // heap, which moved either side's time by up to half from run to run.
+  // Fixed thresholds keep the freed memory for the next iteration on both.
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+#endif
   // Repetitions of the two sides interleaved, so that a change of the
   // machine's load during the run falls on both.
   std::vector<char*> args(argv, argv + argc);

@@ -188,8 +188,13 @@ class JSONNodeArena::BlockAllocator {
   Block* block_;
 };
 
+// Text that fills at least a largest block starts with one from the pool;
+// smaller text starts with a block of its own size, so that a value kept
+// alone from a small reply holds little.
 JSONNodeArena::JSONNodeArena(size_t expectedValues)
-    : nextSlots_(std::clamp(expectedValues, kMinSlots, kFirstMaxSlots)) {}
+    : nextSlots_(expectedValues >= kMaxSlots
+                     ? kMaxSlots
+                     : std::clamp(expectedValues, kMinSlots, kFirstMaxSlots)) {}
 
 JSONNodeArena::~JSONNodeArena() {
   Seal();

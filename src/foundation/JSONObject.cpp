@@ -163,19 +163,20 @@ int HexValue(char c) {
 }
 
 // Reads the four hex digits after "\u" at s[i] (i at the backslash).
-bool ReadU16Escape(std::string_view s, size_t i, uint32_t& unit) {
+inline bool ReadU16Escape(std::string_view s, size_t i, uint32_t& unit) {
   if (i + 6 > s.size() || s[i] != '\\' || s[i + 1] != 'u') return false;
-  unit = 0;
-  for (size_t k = i + 2; k < i + 6; ++k) {
-    int h = HexValue(s[k]);
-    if (h < 0) return false;
-    unit = unit * 16 + static_cast<uint32_t>(h);
-  }
+  // The four digits at once: a non-digit reads as -1, which makes the OR negative.
+  const int a = HexValue(s[i + 2]);
+  const int b = HexValue(s[i + 3]);
+  const int c = HexValue(s[i + 4]);
+  const int d = HexValue(s[i + 5]);
+  if ((a | b | c | d) < 0) return false;
+  unit = static_cast<uint32_t>((a << 12) | (b << 8) | (c << 4) | d);
   return true;
 }
 
 // Writes code point cp as UTF-8 at p; returns the end.
-char* PutUtf8(char* p, char32_t cp) {
+inline char* PutUtf8(char* p, char32_t cp) {
   if (cp < 0x80) {
     *p++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -214,13 +215,14 @@ std::string Unescape(std::string_view s) {
       continue;
     }
     if (i + 1 >= s.size()) throw JSONObject::ParseError("backslash at end of string");
-    char e = s[i + 1];
-    if (std::optional<char> plain = engine::JsonSimpleEscape(e)) {
+    const char e = s[i + 1];
+    if (e != 'u') {
+      const std::optional<char> plain = engine::JsonSimpleEscape(e);
+      if (!plain) throw JSONObject::ParseError("unknown escape");
       *o++ = *plain;
       i += 2;
       continue;
     }
-    if (e != 'u') throw JSONObject::ParseError("unknown escape");
     uint32_t unit = 0;
     if (!ReadU16Escape(s, i, unit)) throw JSONObject::ParseError("incomplete \\u escape");
     i += 6;

@@ -127,8 +127,12 @@ TEST(JSONObject, AbortingErrorsReachTheCaller) {
       "{\"a\":1,\"b\":[1,99999999999999999999]}",  // anywhere in the tree
       R"("\q")",                                   // unknown escape
       R"("\u12")",                                 // incomplete \u
-      R"("\u12G4")",                               // not hex
-      "\"",                                        // a lone double quote
+      R"("\u12G4")",                               // not hex, in each place
+      R"("\uG234")",
+      R"("ab\u1G34")",
+      R"("\u123G")",
+      R"("\u123 ")",
+      "\"",  // a lone double quote
   };
   for (const char* text : cases) {
     EXPECT_THROW(JSONObject::Create(text), JSONObject::ParseError) << text;
