@@ -8,7 +8,7 @@
 // Legacy/ (the finder before move records) and Reference/ (a mask-based
 // move generator of the kind computer players use, bench/reference). After
 // the benchmarks a table times the four side by side in one run (median of
-// three) and prints their ratios.
+// seven rounds that take the sides in turn) and prints their ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -220,29 +220,23 @@ const bool registered = [] {
   return true;
 }();
 
-// Nanoseconds per position of one side over all positions, the median of
-// three timings of at least 20 ms each; also the plays per position.
+// Nanoseconds per position of one side over all positions, one timing of at
+// least 20 ms; also the plays per position.
 double NsPerPosition(Runner& runner, Side side, const std::vector<Position>& positions,
                      double& playsPerPosition) {
-  double times[3];
+  long runs = 0;
   long plays = 0;
-  for (double& t : times) {
-    long runs = 0;
-    plays = 0;
-    const auto start = std::chrono::steady_clock::now();
-    double elapsed = 0;
-    do {
-      for (const Position& p : positions)
-        plays += runner.Run(side, p);
-      runs += static_cast<long>(positions.size());
-      elapsed = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                    .count();
-    } while (elapsed < 20e6);
-    t = elapsed / static_cast<double>(runs);
-    playsPerPosition = static_cast<double>(plays) / static_cast<double>(runs);
-  }
-  std::sort(times, times + 3);
-  return times[1];
+  const auto start = std::chrono::steady_clock::now();
+  double elapsed = 0;
+  do {
+    for (const Position& p : positions)
+      plays += runner.Run(side, p);
+    runs += static_cast<long>(positions.size());
+    elapsed =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  } while (elapsed < 20e6);
+  playsPerPosition = static_cast<double>(plays) / static_cast<double>(runs);
+  return elapsed / static_cast<double>(runs);
 }
 
 void PrintTable() {
@@ -262,10 +256,20 @@ void PrintTable() {
   Runner runner;
   for (const Row& row : rows) {
     const std::vector<Position> positions = MakePositions(row.kind, 14, 4096);
+    // Rounds of the four sides in turn, so that a change of the machine's
+    // load falls on all of them; each side's median round.
+    constexpr int kRounds = 7;
     double plays[4];
+    double times[4][kRounds];
+    for (int round = 0; round < kRounds; ++round) {
+      for (Side side : {kLegacy, kNew, kMoves, kReference})
+        times[side][round] = NsPerPosition(runner, side, positions, plays[side]);
+    }
     double ns[4];
-    for (Side side : {kLegacy, kNew, kMoves, kReference})
-      ns[side] = NsPerPosition(runner, side, positions, plays[side]);
+    for (Side side : {kLegacy, kNew, kMoves, kReference}) {
+      std::sort(times[side], times[side] + kRounds);
+      ns[side] = times[side][kRounds / 2];
+    }
     std::printf(
         "| %s | %.1f ns (%.1f) | %.1f ns (%.1f) | %.1f ns (%.1f) | %.1f ns (%.1f) | %.2fx | "
         "%.2fx | %.2fx |\n",

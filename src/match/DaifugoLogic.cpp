@@ -783,14 +783,29 @@ std::uint64_t StairsFirsts(const FieldState& field, const Hand& hand, int len,
   std::uint64_t two = 0;
   std::uint64_t any = 0;
   std::uint64_t twoReal = 0;
-  for (int i = 0; i < len; ++i) {
-    const std::uint64_t here = kakumei ? (c << (4 * i)) & kSuitedMask : c >> (4 * i);
+  auto step = [&](std::uint64_t here) {
     const std::uint64_t gap = ~here & kSuitedMask;
     two = (two & ~gap) | (one & gap);
     one = (one & ~gap) | (zero & gap);
     zero &= ~gap;
     twoReal |= any & here;
     any |= here;
+  };
+  // The numbers of the run one by one; the commonest length spelt out.
+  auto scan = [&](auto numberAt) {
+    if (len == 3) {
+      step(numberAt(0));
+      step(numberAt(1));
+      step(numberAt(2));
+    } else {
+      for (int i = 0; i < len; ++i)
+        step(numberAt(i));
+    }
+  };
+  if (kakumei) {
+    scan([c](int i) { return (c << (4 * i)) & kSuitedMask; });
+  } else {
+    scan([c](int i) { return c >> (4 * i); });
   }
   std::uint64_t fits = zero;
   if (hand.jokerCnt >= 1) fits |= one;
