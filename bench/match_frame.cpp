@@ -5,6 +5,11 @@
 // less the update and layout passes measured alone. The reference, in the
 // same run, is the frame with every shape drawn by SDL's software renderer
 // (the same pixels).
+//
+// The screen moves on with every frame (the deal's cards fly in over the
+// first 200 or so, then settle), so each benchmark draws a fixed number of
+// frames from the table's set-up, the same ones on every run and machine:
+// the deal's frames, the dearest of the screen's first seconds.
 
 #include <benchmark/benchmark.h>
 
@@ -111,12 +116,17 @@ void MatchFrame(benchmark::State& state, bool own) {
 void BM_MatchFrame(benchmark::State& state) {
   MatchFrame(state, true);
 }
-BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond);
+constexpr int kFrames = 200;
+
+BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond)->Iterations(kFrames)->Repetitions(5);
 
 void BM_MatchFrameSdlDrawing(benchmark::State& state) {
   MatchFrame(state, false);
 }
-BENCHMARK(BM_MatchFrameSdlDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchFrameSdlDrawing)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames)
+    ->Repetitions(3);
 
 // The update pass alone: every component's Update, the routines, LateUpdate.
 void BM_MatchUpdate(benchmark::State& state) {
@@ -169,6 +179,6 @@ void BM_MatchFrameWindow(benchmark::State& state) {
   Budget(state);
   Game::Instance().EndGame();
 }
-BENCHMARK(BM_MatchFrameWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchFrameWindow)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
 }  // namespace
