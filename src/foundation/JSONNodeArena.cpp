@@ -205,13 +205,14 @@ void JSONNodeArena::Seal() {
   open_ = nullptr;
 }
 
-JSONObjectPtr JSONNodeArena::NewValue() {
+JSONObject& JSONNodeArena::NewValue(JSONObjectPtr& out) {
   if (!open_ || !open_->HasRoom()) {
     Seal();
     open_ = Block::New(nextSlots_);
     nextSlots_ = std::min(nextSlots_ * 2, kMaxSlots);
   }
-  return std::allocate_shared<JSONObject>(BlockAllocator<JSONObject>(open_));
+  out = std::allocate_shared<JSONObject>(BlockAllocator<JSONObject>(open_));
+  return *out;
 }
 
 }  // namespace mallowfen

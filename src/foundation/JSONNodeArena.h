@@ -27,8 +27,9 @@ class JSONNodeArena {
   JSONNodeArena(const JSONNodeArena&) = delete;
   JSONNodeArena& operator=(const JSONNodeArena&) = delete;
 
-  // A new NULL_ value placed in the open block.
-  JSONObjectPtr NewValue();
+  // A new NULL_ value placed in the open block, held by `out` (which held
+  // nothing); the value itself returned.
+  JSONObject& NewValue(JSONObjectPtr& out);
   // Closes the open block: the next value opens a new one. The closed block
   // goes as soon as nothing in it is held.
   void Seal();

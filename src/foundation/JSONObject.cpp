@@ -526,8 +526,18 @@ class ArenaScope {
   JSONNodeArena* previous_;
 };
 
+// A new NULL_ value held by `out` (which held nothing); the value returned,
+// so that it is filled in without reading the handle back.
+JSONObject& NewValue(JSONObjectPtr& out) {
+  if (tArena) return tArena->NewValue(out);
+  out = std::make_shared<JSONObject>();
+  return *out;
+}
+
 JSONObjectPtr NewValue() {
-  return tArena ? tArena->NewValue() : std::make_shared<JSONObject>();
+  JSONObjectPtr out;
+  NewValue(out);
+  return out;
 }
 
 // About how many values text of this size holds: the first arena block's size.
@@ -768,26 +778,25 @@ struct JSONObject::FastScan {
     char c = s[pos];
     if (c == '[' || c == '{') {
       if (nesting + 1 >= kMaxParseNesting) return false;
-      out = NewValue();
-      return Container(*out, nesting + 1);
+      return Container(NewValue(out), nesting + 1);
     }
     size_t start = pos;
     if (c == '"') {
       bool escaped = false;
       if (!SkipString(escaped)) return false;
       const size_t size = pos - start;
-      out = NewValue();
+      JSONObject& v = NewValue(out);
       // Only the quoted number words are no string (ParseScalar reads them).
       if (size != INFINITY_.size() && size != NEGINFINITY.size() && size != NaN.size()) {
         const std::string_view inner(s + start + 1, size - 2);
         if (escaped) {
-          out->str = Unescape(inner);
+          v.str = Unescape(inner);
         } else {
-          out->str.assign(inner);
+          v.str.assign(inner);
         }
-        out->type = Type::STRING;
+        v.type = Type::STRING;
       } else {
-        out->ParseScalar(std::string_view(s + start, size));
+        v.ParseScalar(std::string_view(s + start, size));
       }
       return true;
     }
@@ -798,9 +807,9 @@ struct JSONObject::FastScan {
       char e = s[pos];
       if (e == '[' || e == '{' || e == '"' || e == ':' || e == '\\') return false;
     }
-    out = NewValue();
+    JSONObject& v = NewValue(out);
     const std::string_view token(s + start, pos - start);
-    if (!ReadShortInteger(token, *out)) out->ParseScalar(token);
+    if (!ReadShortInteger(token, v)) v.ParseScalar(token);
     return true;
   }
 
