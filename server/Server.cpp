@@ -314,6 +314,13 @@ void Server::Start() {
   X509_free(x509);
   EVP_PKEY_free(key);
   if (!http_->is_valid()) throw std::runtime_error("TLS set-up failed");
+  // The key exchange of every handshake on the curves with fast code (a
+  // system default may put P-384 first, whose generic arithmetic costs the
+  // server a few milliseconds of processor time per connection, and every
+  // request of the game comes on a connection of its own); a client that
+  // offered another curve first is asked again for one of these.
+  if (SSL_CTX_set1_groups_list(http_->ssl_context(), "X25519:P-256") != 1)
+    throw std::runtime_error("TLS key exchange groups refused");
   watch_ = std::make_unique<RequestWatch>(
       std::chrono::milliseconds(std::max(1, options_.requestLimitMs)));
   watch_->Attach(http_->ssl_context());
