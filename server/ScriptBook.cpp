@@ -49,7 +49,8 @@ std::optional<ScriptedReply> ScriptedReply::FromJson(const json& j, std::string*
   std::string fault = j.value("fault", std::string("none"));
   static const std::map<std::string, Fault> faults = {
       {"none", Fault::None},   {"http500", Fault::Http500},        {"delay", Fault::Delay},
-      {"reset", Fault::Reset}, {"badBase64", Fault::BrokenBase64}, {"wrongKey", Fault::WrongKey}};
+      {"reset", Fault::Reset}, {"badBase64", Fault::BrokenBase64}, {"wrongKey", Fault::WrongKey},
+      {"raw", Fault::Raw}};
   auto it = faults.find(fault);
   if (it == faults.end()) {
     *error = "unknown fault " + fault;
@@ -62,6 +63,13 @@ std::optional<ScriptedReply> ScriptedReply::FromJson(const json& j, std::string*
       return std::nullopt;
     }
     r.reply = j["reply"];
+  }
+  if (r.fault == Fault::Raw) {
+    if (!j.contains("body") || !j.at("body").is_string()) {
+      *error = "a raw reply needs a body text";
+      return std::nullopt;
+    }
+    r.body = j.at("body").get<std::string>();
   }
   r.replace = j.value("replace", false);
   r.delayMs = j.value("delayMs", 11000);

@@ -576,6 +576,9 @@ void Server::HandleApi(const httplib::Request& req, httplib::Response& res) {
     case Fault::BrokenBase64:
       res.set_content("%%% this is not base64 %%%", "application-daifugo/json");
       return;
+    case Fault::Raw:
+      res.set_content(cipher.Encrypt(scripted->body), "application-daifugo/json");
+      return;
     case Fault::Delay:
       if (!SleepUnlessStopped(scripted->delayMs)) {
         res.status = 503;
