@@ -234,4 +234,11 @@ std::string FormatArgs(std::string_view pattern, std::span<const FormatArg> args
   return out;
 }
 
+std::string Countdown(std::int64_t seconds, CountdownUnit unit) {
+  if (seconds < 0) seconds = 0;
+  if (unit == CountdownUnit::Hours)
+    return Format("{0}:{1:D2}:{2:D2}", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+  return Format("{0:D2}:{1:D2}", seconds / 60, seconds % 60);
+}
+
 }  // namespace mallowfen

@@ -71,4 +71,14 @@ std::string Format(std::string_view pattern, const Args&... args) {
   return FormatArgs(pattern, list);
 }
 
+// How much of a time still to run a countdown shows.
+enum class CountdownUnit {
+  Minutes,  // "MM:SS", minutes uncapped: 307 s is "05:07", 4500 s is "75:00"
+  Hours,    // "H:MM:SS": 4507 s is "1:15:07"
+};
+
+// The one countdown text of the screens: whole `seconds` still to run (none
+// below zero) through Format, in `unit`.
+std::string Countdown(std::int64_t seconds, CountdownUnit unit = CountdownUnit::Minutes);
+
 }  // namespace mallowfen

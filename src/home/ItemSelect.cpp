@@ -13,6 +13,7 @@
 #include "data/model/userData.h"
 #include "data/model/userIcon.h"
 #include "data/model/userInfo.h"
+#include "foundation/TextFormat.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Layout.h"
 #include "ui/MenuPopup.h"
@@ -56,7 +57,7 @@ void ItemSelectItem::SetData(int /*type*/, const std::string& /*itemName*/, int 
   isOn = false;
   for (auto& b : bonus)
     ::Show(b, false);
-  if (txtNum) txtNum->text = std::to_string(num);
+  if (txtNum) txtNum->text = mallowfen::Format("{0}", num);
   ::Show(imgIconActive, num > 0);
   ::Show(imgIconInactive, num <= 0);
   ::Show(object_selected, isOn);
@@ -80,7 +81,7 @@ void ItemSelectItem::OnClick() {
 // --- ItemSelectBase
 
 void ItemSelectBase::Narisumasi::SetData(int num, bool disabled) {
-  if (txtNum) txtNum->text = std::to_string(num);
+  if (txtNum) txtNum->text = mallowfen::Format("{0}", num);
   const bool active = !disabled && num > 0;
   ::Show(iconActive, active);
   ::Show(iconInactive, !active);
@@ -242,8 +243,8 @@ void ItemSelect::TakeHeart() {
 
 void ItemSelect::ShowCounts() {
   if (!heartData) return;
-  if (txtHeartCnt) txtHeartCnt->text = std::to_string(heartData->heartCnt);
-  if (txtHeartItemCnt) txtHeartItemCnt->text = std::to_string(heartData->itemCnt);
+  if (txtHeartCnt) txtHeartCnt->text = mallowfen::Format("{0}", heartData->heartCnt);
+  if (txtHeartItemCnt) txtHeartItemCnt->text = mallowfen::Format("{0}", heartData->itemCnt);
 }
 
 void ItemSelect::ShowBetHeart(int k) {
@@ -344,9 +345,10 @@ void ItemSelectGBT::ShowHearts() {
     if (auto& img = rozazaZizEvev.imgHearts[i])
       img->node().SetActive(static_cast<int>(i) < heart.count);
   if (rozazaZizEvev.txtHeartCount)
-    rozazaZizEvev.txtHeartCount->text = heart.count >= 6 ? std::to_string(heart.count - 5) : "0";
+    rozazaZizEvev.txtHeartCount->text =
+        mallowfen::Format("{0}", heart.count >= 6 ? heart.count - 5 : 0);
   if (rozazaZizEvev.txtHeartItemCount)
-    rozazaZizEvev.txtHeartItemCount->text = std::to_string(heart.itemCount);
+    rozazaZizEvev.txtHeartItemCount->text = mallowfen::Format("{0}", heart.itemCount);
 }
 
 void ItemSelectGBT::SetBetInteractable() {
@@ -426,8 +428,8 @@ void ItemSelectGBT::OnGBTInfo() {
 
 void ItemSelectConfirm::Show(int itemCnt, OnUse use) {
   onUse = std::move(use);
-  if (txtBefore) txtBefore->text = std::to_string(itemCnt);
-  if (txtAfter) txtAfter->text = std::to_string(itemCnt - 1);
+  if (txtBefore) txtBefore->text = mallowfen::Format("{0}", itemCnt);
+  if (txtAfter) txtAfter->text = mallowfen::Format("{0}", itemCnt - 1);
 }
 
 void ItemSelectConfirm::OnUserHeartItem() {

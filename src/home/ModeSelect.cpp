@@ -1,7 +1,6 @@
 #include "home/ModeSelect.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -13,6 +12,7 @@
 #include "data/master/MasterData.h"
 #include "data/master/MstUrl.h"
 #include "data/model/userData.h"
+#include "foundation/TextFormat.h"
 #include "foundation/Utility.h"
 #include "home/AdArea.h"
 #include "match/client/SocketClientListner.h"
@@ -171,11 +171,7 @@ void ModeSelect::Update() {
       gameEvent.panel->SetActive(true);
   }
   if (remaining < 0) remaining = 0;
-  if (text_multi_gbt) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld", remaining / 60, remaining % 60);
-    text_multi_gbt->text = buf;
-  }
+  if (text_multi_gbt) text_multi_gbt->text = mallowfen::Countdown(remaining);
 }
 
 void ModeSelect::OnPlay_Single() {

@@ -1,8 +1,7 @@
 #include "home/btn_adv.h"
 
-#include <cstdio>
-
 #include "engine/canvas/Image.h"
+#include "foundation/TextFormat.h"
 #include "ui/Layout.h"
 #include "ui/header/HeaderArt.h"
 
@@ -12,10 +11,7 @@ void btn_adv::SetMode(MODE m) {
 }
 
 std::string btn_adv::WaitText(int seconds) {
-  if (seconds < 0) seconds = 0;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d:%02d", seconds / 60, seconds % 60);
-  return buf;
+  return mallowfen::Countdown(seconds);
 }
 
 void btn_adv::SetWaitTime(int seconds) {

@@ -42,11 +42,7 @@ const engine::Color kClockTrade = engine::Color::FromRGBA8(0xF0, 0xA0, 0x30);
 
 engine::Button& MakeButton(engine::Node& parent, const char* name, const ui::Rect& rect,
                            engine::Color color, const char* caption) {
-  engine::Image& bg = ui::Image(parent, name, rect, nullptr, color);
-  ui::Label(bg.node(), "txt", ui::Fill(), 26, caption);
-  auto& b = bg.node().AddComponent<engine::Button>();
-  b.targetGraphic = bg;
-  return b;
+  return ui::CaptionButton(parent, name, rect, caption, color, {.textName = "txt"});
 }
 
 // The arrow over a card the player must give: a small marker on the card's

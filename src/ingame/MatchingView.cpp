@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "foundation/Utility.h"
 #include "services/BuiltinResources.h"
 #include "services/Option.h"
@@ -80,8 +81,8 @@ void MatchingView::OnBtnCancel() {
 
 std::string MatchingView::EntryText() const {
   if (entry_max <= 0) return "";
-  return "<color=#" + color_bunsi + ">" + std::to_string(entry_cur) + "</color><color=#" +
-         color_bunbo + "> / " + std::to_string(entry_max) + "</color>";
+  return mallowfen::Format("<color=#{0}>{1}</color><color=#{2}> / {3}</color>", color_bunsi,
+                           entry_cur, color_bunbo, entry_max);
 }
 
 void MatchingView::Redraw() {
@@ -103,9 +104,9 @@ engine::Template<MatchingView> MatchingViewTemplate() {
                     .node();
             self.text_entry_num =
                 ui::Label(root, "text_entry_num", {.pos = {0, -60}, .size = {400, 80}}, 48);
-            engine::Button& cancel =
-                ui::Button(root, "btn_cancel", {.pos = {0, -260}, .size = {280, 90}}, nullptr);
-            ui::Label(cancel.node(), "txt", ui::Fill(), 30, "キャンセル");
+            engine::Button& cancel = ui::CaptionButton(
+                root, "btn_cancel", {.pos = {0, -260}, .size = {280, 90}}, "キャンセル",
+                engine::Color::white(), {.fontSize = 30, .textName = "txt"});
             cancel.onClick.AddListener([&self] { self.OnBtnCancel(); });
             self.btn_cancel = cancel.node();
             return self;

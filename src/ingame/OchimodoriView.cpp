@@ -43,8 +43,8 @@ engine::Template<OchimodoriView> OchimodoriViewTemplate() {
             self.text_desc = ui::Label(root, "text_desc", {.pos = {0, 60}, .size = {560, 160}}, 30,
                                        OchimodoriView::kRejoining);
             engine::Button& ok =
-                ui::Button(root, "btn_ok", {.pos = {0, -200}, .size = {240, 90}}, nullptr);
-            ui::Label(ok.node(), "txt", ui::Fill(), 30, "OK");
+                ui::CaptionButton(root, "btn_ok", {.pos = {0, -200}, .size = {240, 90}}, "OK",
+                                  engine::Color::white(), {.fontSize = 30, .textName = "txt"});
             ok.onClick.AddListener([&self] { self.OnOK(); });
             self.btn_ok = ok.node();
             self.btn_ok->SetActive(false);

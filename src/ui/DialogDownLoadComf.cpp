@@ -2,13 +2,14 @@
 
 #include <utility>
 
+#include "foundation/TextFormat.h"
 #include "ui/PopupWidgets.h"
 
 std::string DialogDownLoadComf::CapacityText(long long size) {
   constexpr std::int64_t kTenth = 100000;  // bytes in a tenth of a megabyte
   std::int64_t bytes = size < 0 ? 0 : static_cast<std::int64_t>(size);
   std::int64_t tenths = bytes / kTenth + (bytes % kTenth != 0 ? 1 : 0);
-  return "(" + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "MB)";
+  return mallowfen::Format("({0}.{1}MB)", tenths / 10, tenths % 10);
 }
 
 void DialogDownLoadComf::Show(long long size, PopupOkCancelDelegate onOkCancel) {

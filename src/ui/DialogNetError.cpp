@@ -6,6 +6,7 @@
 #include "api/Protocol.h"
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"
+#include "foundation/TextFormat.h"
 #include "foundation/Utility.h"
 #include "ui/PopupSounds.h"
 #include "ui/PopupWidgets.h"
@@ -34,7 +35,7 @@ std::string DialogNetError::MessageOf(ClientBase::RESULTTYPE result,
   if (result == ClientBase::API_FIALED && protocol) {
     if (!protocol->dialogMsg.empty()) text = CutServerText(protocol->dialogMsg);
     if (protocol->resultType == 2)
-      text += "\n\n\nresultCode=" + std::to_string(protocol->resultCode);
+      text += mallowfen::Format("\n\n\nresultCode={0}", protocol->resultCode);
   } else if (result == ClientBase::WWW_TIMEOUT) {
     text = ConstLanguage::netTimtOutError;
   }

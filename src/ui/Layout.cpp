@@ -58,6 +58,15 @@ engine::Button& Button(engine::Node& parent, std::string name, const Rect& rect,
   return img.node().AddComponent<engine::Button>();
 }
 
+engine::Button& CaptionButton(engine::Node& parent, std::string name, const Rect& rect,
+                              std::string_view caption, engine::Color color,
+                              const CaptionStyle& style) {
+  engine::Button& b = Button(parent, std::move(name), rect, style.sprite);
+  if (auto* image = b.node().GetComponent<engine::Image>()) image->SetColor(color);
+  Label(b.node(), style.textName, Fill(), style.fontSize, caption);
+  return b;
+}
+
 std::string ItemName(int index) {
   return "item" + std::to_string(index);
 }

@@ -55,6 +55,22 @@ engine::Image& Image(engine::Node& parent, std::string name, const Rect& rect,
 engine::Button& Button(engine::Node& parent, std::string name, const Rect& rect,
                        engine::SpritePtr sprite);
 
+// How a captioned button draws: its caption's size and node name ("Text" on
+// most screens, "txt" on the match's, whose walks read that path), and the
+// sprite under it (nullptr: a plain rectangle of the button's colour).
+struct CaptionStyle {
+  float fontSize = 26;
+  const char* textName = "Text";
+  engine::SpritePtr sprite = nullptr;
+};
+// A Button of `color` with `caption` as a Label child over it all, the one
+// captioned button of the screens:
+//   ui::CaptionButton(root, "btnOK", {.pos = {0, -230}, .size = {220, 72}}, "OK", kPink)
+//   ui::CaptionButton(root, "btn_ok", rect, "OK", kBlue, {.fontSize = 30, .textName = "txt"})
+engine::Button& CaptionButton(engine::Node& parent, std::string name, const Rect& rect,
+                              std::string_view caption, engine::Color color,
+                              const CaptionStyle& style = {});
+
 // "item{index}": the name of a list's index-th row, so that rows made from
 // the same template have paths of their own ("List/Content/item3").
 std::string ItemName(int index);

@@ -20,10 +20,7 @@ engine::Text& Text(engine::Node& parent, std::string name, const ui::Rect& rect,
 
 engine::Button& CaptionButton(engine::Node& parent, std::string name, const ui::Rect& rect,
                               std::string_view caption, engine::Color color) {
-  engine::Button& b = ui::Button(parent, std::move(name), rect, nullptr);
-  if (auto* image = b.node().GetComponent<engine::Image>()) image->SetColor(color);
-  ui::Label(b.node(), "Text", ui::Fill(), 26, caption);
-  return b;
+  return ui::CaptionButton(parent, std::move(name), rect, caption, color);
 }
 
 }  // namespace popupui

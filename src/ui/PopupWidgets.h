@@ -24,7 +24,7 @@ void Panel(engine::Node& root, engine::Vector2 size, engine::Color color = kPane
 // A text of ours (rich text) in the ink colour.
 engine::Text& Text(engine::Node& parent, std::string name, const ui::Rect& rect, float fontSize,
                    std::string_view text = {});
-// A plain button of `color` with its caption in a child "Text".
+// ui::CaptionButton in the popups' colour, its caption in a child "Text".
 engine::Button& CaptionButton(engine::Node& parent, std::string name, const ui::Rect& rect,
                               std::string_view caption, engine::Color color = kButton);
 

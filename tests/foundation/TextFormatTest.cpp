@@ -102,5 +102,29 @@ TEST(TextFormat, FaultyPlacesAreLeftAsTheyStand) {
   });
 }
 
+// Every countdown on the screens: minutes uncapped for the waits, hours for
+// the subscription timer; a time already run out shows as none left.
+TEST(TextFormat, CountdownShowsTheTimeStillToRun) {
+  using enum CountdownUnit;
+  ExpectAll({
+      {Countdown(0), "00:00"},
+      {Countdown(7), "00:07"},
+      {Countdown(59), "00:59"},
+      {Countdown(60), "01:00"},
+      {Countdown(307), "05:07"},
+      {Countdown(3599), "59:59"},
+      {Countdown(4500), "75:00"},
+      {Countdown(6000 * 60), "6000:00"},
+      {Countdown(-5), "00:00"},
+      {Countdown(std::numeric_limits<std::int64_t>::min()), "00:00"},
+      {Countdown(0, Hours), "0:00:00"},
+      {Countdown(59, Hours), "0:00:59"},
+      {Countdown(3600, Hours), "1:00:00"},
+      {Countdown(4507, Hours), "1:15:07"},
+      {Countdown(100 * 3600 + 61, Hours), "100:01:01"},
+      {Countdown(-1, Hours), "0:00:00"},
+  });
+}
+
 }  // namespace
 }  // namespace mallowfen

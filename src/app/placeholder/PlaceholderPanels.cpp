@@ -35,10 +35,8 @@ const engine::Color kInk = engine::Color::FromRGBA8(0x30, 0x20, 0x30);
 
 engine::Button& CaptionButton(engine::Node& parent, const char* name, const ui::Rect& rect,
                               const char* caption) {
-  engine::Button& button = ui::Button(parent, name, rect, nullptr);
-  if (auto* image = button.node().GetComponent<engine::Image>()) image->SetColor(kButton);
-  ui::Label(button.node(), "txt", ui::Fill(), 28, caption);
-  return button;
+  return ui::CaptionButton(parent, name, rect, caption, kButton,
+                           {.fontSize = 28, .textName = "txt"});
 }
 
 engine::Text& InkLabel(engine::Node& parent, const char* name, const ui::Rect& rect, float size,

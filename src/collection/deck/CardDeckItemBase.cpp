@@ -79,7 +79,7 @@ void CardDeckItemBase::ChangeLevelUpText(int level, float suicidePctg) {
   SetActive(goMax, atMax);
   if (txtLevel) {
     txtLevel->node().SetActive(!atMax);
-    if (!atMax) txtLevel->text = std::to_string(level);
+    if (!atMax) txtLevel->text = mallowfen::Format("{0}", level);
   }
   if (txtPctg) txtPctg->text = PercentText(suicidePctg);
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "match/Game.h"
 #include "match/GameSetup.h"
 #include "services/BuiltinResources.h"
@@ -66,7 +67,7 @@ void CyalumeSelectItem::UpdateCount(int count) {
   else if (free)
     t->text = "Free";
   else
-    t->text = "x" + std::to_string(cyalumeCnt);
+    t->text = mallowfen::Format("x{0}", cyalumeCnt);
 }
 
 void CyalumeSelectItem::SetActive(bool on) {

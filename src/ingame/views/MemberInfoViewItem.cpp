@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ingame/IngameAssets.h"
 #include "ingame/IngameSound.h"
 #include "ingame/views/FxCyalume.h"
@@ -92,7 +93,8 @@ void MemberInfoViewItem::Init(Player* p) {
 void MemberInfoViewItem::UpdateRemainingDeck() {
   const Player* player = this->player();
   if (!player) return;
-  if (engine::Text* t = text_remaining.get()) t->text = std::to_string(player->deck.size());
+  if (engine::Text* t = text_remaining.get())
+    t->text = mallowfen::Format("{0}", player->deck.size());
 }
 
 void MemberInfoViewItem::UpdateClassIcon() {

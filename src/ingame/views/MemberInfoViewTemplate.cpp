@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ingame/views/FxBadge.h"
 #include "ingame/views/FxCyalume.h"
 #include "ingame/views/MemberInfoView.h"
@@ -64,7 +65,7 @@ engine::Template<engine::Node> JunniTemplate(int place) {
   return {"fx_junni" + std::to_string(place), [place](engine::Node& root) -> engine::Node& {
             ui::Rect{.size = {64, 64}}.ApplyTo(root.rect());
             const std::string art = "ingame/junni_" + std::to_string(place);
-            const std::string caption = std::to_string(place);
+            const std::string caption = mallowfen::Format("{0}", place);
             ArtBox(root, "badge", ui::Fill(), art.c_str(), Color::FromRGBA8(0xD4, 0xAF, 0x37),
                    caption.c_str());
             return root;
@@ -141,7 +142,7 @@ MemberInfoViewItem& Panel(engine::Node& parent, int seat) {
   for (int r = 1; r <= 4; ++r) {
     const std::string name = "fx_agari_" + std::to_string(r);
     const std::string art = "ingame/" + name;
-    const std::string caption = std::to_string(r) + "位";
+    const std::string caption = mallowfen::Format("{0}位", r);
     self.instance_fx_agari[static_cast<std::size_t>(r - 1)] =
         FxBadge(root, name.c_str(), mark, art.c_str(), red, caption.c_str());
   }

@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ingame/views/NavigationView.h"
 #include "match/Game.h"
 
@@ -73,8 +74,7 @@ std::string TimerView::Format(float seconds) {
   if (!(seconds > 0)) seconds = 0;
   int whole = static_cast<int>(seconds);
   int tenths = static_cast<int>(seconds * 10) % 10;
-  return "<size=21>" + std::to_string(whole) + ".</size><size=15>" + std::to_string(tenths) +
-         "</size>";
+  return mallowfen::Format("<size=21>{0}.</size><size=15>{1}</size>", whole, tenths);
 }
 
 void TimerView::Update() {

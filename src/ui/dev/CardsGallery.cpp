@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ui/Layout.h"
 #include "ui/card/Common_Card.h"
 #include "ui/card/Sprite_Card.h"
@@ -51,10 +52,10 @@ void Build() {
   auto& said = ui::Label(page, "txtTapped", At(20, 76, 600, 40), 24, "カードをタップ / 長押し");
   said.alignment = engine::TextAnchor::MiddleLeft;
   auto tap = [&said](std::shared_ptr<MstIdolCard> c) {
-    said.text = "タップ: " + std::to_string(c ? c->cardId : 0);
+    said.text = mallowfen::Format("タップ: {0}", c ? c->cardId : 0);
   };
   auto longTap = [&said](std::shared_ptr<MstIdolCard> c) {
-    said.text = "長押し: " + std::to_string(c ? c->cardId : 0);
+    said.text = mallowfen::Format("長押し: {0}", c ? c->cardId : 0);
   };
 
   struct Place {
@@ -84,16 +85,14 @@ void Build() {
   // the bound card.
   auto* middle = page.Find("card1/Common_Card")->GetComponent<Common_Card>();
   bool evolved = false;
-  engine::Button& change = ui::Button(page, "btnChange", At(20, 372, 290, 64), nullptr);
-  change.node().GetComponent<engine::Image>()->SetColor(kMauve);
-  ui::Label(change.node(), "Text", ui::Fill(), 22, "絵だけ切り替え");
+  engine::Button& change = ui::CaptionButton(page, "btnChange", At(20, 372, 290, 64),
+                                             "絵だけ切り替え", kMauve, {.fontSize = 22});
   change.onClick.AddListener([middle, evolved]() mutable {
     evolved = !evolved;
     middle->ChangeCardImage(evolved ? 10122 : 10112, nullptr, false);
   });
-  engine::Button& placeholder = ui::Button(page, "btnDefault", At(330, 372, 290, 64), nullptr);
-  placeholder.node().GetComponent<engine::Image>()->SetColor(kMauve);
-  ui::Label(placeholder.node(), "Text", ui::Fill(), 22, "仮の絵");
+  engine::Button& placeholder = ui::CaptionButton(page, "btnDefault", At(330, 372, 290, 64),
+                                                  "仮の絵", kMauve, {.fontSize = 22});
   placeholder.onClick.AddListener([middle] { middle->LoadDefaultImage(); });
 
   // A card in the world, inside its sorting group.

@@ -21,6 +21,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ui/Layout.h"
 
 namespace ui::dev {
@@ -91,9 +92,8 @@ ui::Rect At(float x, float y, float w, float h) {
 
 Button& MakeButton(Node& parent, const char* name, const char* text, float x, float y,
                    const SpritePtr& frame) {
-  auto& b = ui::Button(parent, name, At(x, y, 180, 64), frame);
-  ui::Label(b.node(), "Text", ui::Fill(), 26, text);
-  return b;
+  return ui::CaptionButton(parent, name, At(x, y, 180, 64), text, engine::Color::white(),
+                           {.sprite = frame});
 }
 
 // Keeps its node on the screen's safe area.
@@ -123,7 +123,7 @@ class GalleryMotion : public Component {
   void Update() override {
     ++frames_;
     if (bar) bar->SetFillAmount(0.35f + 0.3f * std::fmod(frames_ / 120.0f, 1.0f));
-    if (counter) counter->text = "フレーム <color=#FBFF8E>" + std::to_string(frames_) + "</color>";
+    if (counter) counter->text = mallowfen::Format("フレーム <color=#FBFF8E>{0}</color>", frames_);
   }
 
  private:
@@ -199,7 +199,7 @@ void BuildGallery() {
         ui::Image(tabs, "Tab" + std::to_string(i), At(i * 74.0f, 0, 70, 64), nullptr, mauve);
     auto& toggle = tab.node().AddComponent<Toggle>();
     toggle.graphic = &ui::Image(tab.node(), "Checkmark", ui::Fill(6), nullptr, pink);
-    ui::Label(tab.node(), "Label", ui::Fill(), 24, std::to_string(i + 1));
+    ui::Label(tab.node(), "Label", ui::Fill(), 24, mallowfen::Format("{0}", i + 1));
     toggle.SetGroup(&group);
     if (i == 1) toggle.SetIsOnWithoutNotify(true);
   }
@@ -224,9 +224,9 @@ void BuildGallery() {
     row.AddComponent<Image>().SetColor(i % 2 ? shade : mauve);
     row.AddComponent<Button>();
     row.AddComponent<LayoutElement>().preferredHeightValue = 48;
-    ui::Label(row, "Text", ui::Fill(6), 22,
-              "行 " + std::to_string(i + 1) + "：<color=#6AE09A>スコア</color> " +
-                  std::to_string((i * 7919) % 10000))
+    ui::Label(
+        row, "Text", ui::Fill(6), 22,
+        mallowfen::Format("行 {0}：<color=#6AE09A>スコア</color> {1}", i + 1, (i * 7919) % 10000))
         .alignment = TextAnchor::MiddleLeft;
   }
 
@@ -247,7 +247,7 @@ void BuildGallery() {
   for (int i = 0; i < 12; ++i) {
     Node& cell = ui::ListItem(grid, i);
     cell.AddComponent<Image>().SetColor(Color::Lerp(green, pink, i / 11.0f));
-    ui::Label(cell, "n", ui::Fill(), 20, std::to_string(i + 1))
+    ui::Label(cell, "n", ui::Fill(), 20, mallowfen::Format("{0}", i + 1))
         .SetColor(Color::FromRGBA8(0x1A, 0x15, 0x26));
   }
 

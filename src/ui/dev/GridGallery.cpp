@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ui/Layout.h"
 #include "ui/dev/Galleries.h"
 #include "ui/dev/GalleryKit.h"
@@ -36,9 +37,8 @@ class GridStatus : public engine::Component {
  protected:
   void LateUpdate() override {
     if (!grid || !text) return;
-    text->text = "表示 " + std::to_string(grid->showObjectDic().size()) + " / プール " +
-                 std::to_string(grid->pooledCount()) + " / 作成 " +
-                 std::to_string(grid->createdCount());
+    text->text = mallowfen::Format("表示 {0} / プール {1} / 作成 {2}", grid->showObjectDic().size(),
+                                   grid->pooledCount(), grid->createdCount());
   }
 };
 
@@ -61,7 +61,7 @@ void Build() {
   grid.SetLineCount(4);
   grid.SetOnVisibleListItem([](ListItemContent& cell, std::function<void()> done) {
     if (engine::Node* no = cell.node().Find("txtNo"))
-      no->GetComponent<engine::Text>()->text = "No." + std::to_string(cell.index + 1);
+      no->GetComponent<engine::Text>()->text = mallowfen::Format("No.{0}", cell.index + 1);
     if (auto* img = cell.node().GetComponent<engine::Image>())
       img->SetColor(engine::Color::Lerp(kMauve, kPink, (cell.index % 12) / 22.0f));
     done();

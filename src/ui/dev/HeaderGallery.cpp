@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ui/Layout.h"
 #include "ui/PopupLayer.h"
 #include "ui/TitleSceneService.h"
@@ -157,13 +158,12 @@ void Build() {
   member.SetMemberInfoData(
       Member(), intimacy,
       [tappedRef, tapped] {
-        if (tappedRef) tappedRef->text = "ボイス " + std::to_string(++*tapped);
+        if (tappedRef) tappedRef->text = mallowfen::Format("ボイス {0}", ++*tapped);
       },
       nullptr, nullptr);
   engine::Ref<Common_MemberInfo> memberRef(member);
-  auto& withPhoto = ui::Button(page, "btnWithSprite", At(20, 620, 290, 56), nullptr);
-  withPhoto.node().GetComponent<engine::Image>()->SetColor(kMauve);
-  ui::Label(withPhoto.node(), "Text", ui::Fill(), 20, "写真を渡して表示");
+  auto& withPhoto = ui::CaptionButton(page, "btnWithSprite", At(20, 620, 290, 56),
+                                      "写真を渡して表示", kMauve, {.fontSize = 20});
   withPhoto.onClick.AddListener([memberRef] {
     if (!memberRef) return;
     auto m = Member();
@@ -173,9 +173,8 @@ void Build() {
                                              return (x / 10 + y / 10) % 2 ? kPink : kMauve;
                                            }));
   });
-  auto& outside = ui::Button(page, "btnOtherTeam", At(330, 620, 290, 56), nullptr);
-  outside.node().GetComponent<engine::Image>()->SetColor(kMauve);
-  ui::Label(outside.node(), "Text", ui::Fill(), 20, "チーム外・経験値なし");
+  auto& outside = ui::CaptionButton(page, "btnOtherTeam", At(330, 620, 290, 56),
+                                    "チーム外・経験値なし", kMauve, {.fontSize = 20});
   outside.onClick.AddListener([memberRef] {
     if (!memberRef) return;
     auto m = Member();

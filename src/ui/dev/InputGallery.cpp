@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ui/Layout.h"
 #include "ui/dev/Galleries.h"
 #include "ui/dev/GalleryKit.h"
@@ -23,7 +24,7 @@ namespace {
 using namespace kit;
 
 std::string Point(engine::Vector2 p) {
-  return std::to_string(static_cast<int>(p.x)) + ", " + std::to_string(static_cast<int>(p.y));
+  return mallowfen::Format("{0}, {1}", static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
 engine::Text& Caption(engine::Node& parent, const std::string& text) {
@@ -65,7 +66,7 @@ void Build() {
   auto count = std::make_shared<int>(0);
   auto bump = [count, &repText] {
     ++*count;
-    repText.text = "押し続けると増える: " + std::to_string(*count);
+    repText.text = mallowfen::Format("押し続けると増える: {0}", *count);
   };
   repeat.onClick.AddListener(bump);
   repeat.onLongtap.AddListener(bump);

@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ui/Layout.h"
 #include "ui/dev/Galleries.h"
 #include "ui/dev/GalleryKit.h"
@@ -77,13 +78,12 @@ void Build() {
   fit.top = fit.bottom = fit.left = fit.right = true;
   const engine::Rect in = mallowfen::SafeArea::GetSafeRect(&canvas);
   const engine::Rect safe = engine::Screen::safeArea();
-  std::string info = "画面 " + std::to_string(engine::Screen::width()) + "×" +
-                     std::to_string(engine::Screen::height()) + " px\n" + "安全領域 " +
-                     std::to_string(static_cast<int>(safe.width)) + "×" +
-                     std::to_string(static_cast<int>(safe.height)) + " px\n" + "余白（単位）\n" +
-                     "上 " + Units(in.yMax()) + "　下 " + Units(in.yMin()) + "\n左 " +
-                     Units(in.xMin()) + "　右 " + Units(in.xMax()) + "\n\n" +
-                     "緑の枠は 9:16 のデザイン領域";
+  std::string info =
+      mallowfen::Format("画面 {0}×{1} px\n安全領域 {2}×{3} px\n余白（単位）\n",
+                        engine::Screen::width(), engine::Screen::height(),
+                        static_cast<int>(safe.width), static_cast<int>(safe.height)) +
+      "上 " + Units(in.yMax()) + "　下 " + Units(in.yMin()) + "\n左 " + Units(in.xMin()) + "　右 " +
+      Units(in.xMax()) + "\n\n" + "緑の枠は 9:16 のデザイン領域";
   ui::Label(panel.node(), "Info", ui::Fill(24), 28, info).alignment = engine::TextAnchor::UpperLeft;
 }
 

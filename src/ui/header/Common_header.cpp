@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -100,14 +101,14 @@ void Common_header::SetTitle() {
 
 void Common_header::SetData(const std::shared_ptr<userData>& user) {
   if (!user) return;
-  if (txtRank) txtRank->text = std::to_string(user->playerRank);
+  if (txtRank) txtRank->text = mallowfen::Format("{0}", user->playerRank);
   shownHeart_ = std::max(0, user->heart);
   ShowHearts(user->heart);
   if (txtHeart)
-    txtHeart->text = std::to_string(
-        user->heart > userData::MAX_HEART_CNT ? user->heart - userData::MAX_HEART_CNT : 0);
-  if (txtHeartItem) txtHeartItem->text = std::to_string(user->heartItemCnt);
-  if (txtCoin) txtCoin->text = std::to_string(user->coin);
+    txtHeart->text = mallowfen::Format(
+        "{0}", user->heart > userData::MAX_HEART_CNT ? user->heart - userData::MAX_HEART_CNT : 0);
+  if (txtHeartItem) txtHeartItem->text = mallowfen::Format("{0}", user->heartItemCnt);
+  if (txtCoin) txtCoin->text = mallowfen::Format("{0}", user->coin);
 }
 
 void Common_header::ShowHearts(int hearts) {
@@ -128,10 +129,11 @@ void Common_header::UpdateSubscription(DateTime now, DateTime lastDate) {
       hearts = std::max(userData::MAX_HEART_CNT, shownHeart_);
     }
   } else {
-    if (subscription.txtTime)
-      subscription.txtTime->text = mallowfen::Format("{0}:{1:D2}:", rest / 3600, rest % 3600 / 60);
-    if (subscription.txtTimeSec)
-      subscription.txtTimeSec->text = mallowfen::Format("{0:D2}", rest % 60);
+    // "H:MM:" and "SS" are two texts: the seconds have a text of their own.
+    const std::string countdown = mallowfen::Countdown(rest, mallowfen::CountdownUnit::Hours);
+    const std::size_t seconds = countdown.size() - 2;
+    if (subscription.txtTime) subscription.txtTime->text = countdown.substr(0, seconds);
+    if (subscription.txtTimeSec) subscription.txtTimeSec->text = countdown.substr(seconds);
     // One heart comes back per 30 minutes still to run. A timer longer than
     // five hearts' worth must not count below none, and the hearts the
     // server last reported (more than five included) are never taken away.

@@ -5,6 +5,7 @@
 
 #include "data/GameData.h"
 #include "data/model/userData.h"
+#include "foundation/TextFormat.h"
 #include "ui/PopupSounds.h"
 #include "ui/PopupWidgets.h"
 
@@ -15,8 +16,8 @@ void UseHeartItemConfirm::ShowConfirm(HEART_RECOVER recover, OnFinish onFinish) 
     if (page) page->SetActive(false);
   int items = 0;
   if (const auto& user = GameData::Instance()._userData) items = user->heartItemCnt;
-  if (text_num_before) text_num_before->text = std::to_string(items);
-  if (text_num_after) text_num_after->text = std::to_string(items - 1);
+  if (text_num_before) text_num_before->text = mallowfen::Format("{0}", items);
+  if (text_num_after) text_num_after->text = mallowfen::Format("{0}", items - 1);
   const int page = static_cast<int>(recover);
   if (page >= 0 && page < MAX_PAGE && goPages[page]) goPages[page]->SetActive(true);
   isFinish = false;

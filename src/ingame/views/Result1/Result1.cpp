@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ingame/IngameSound.h"
 #include "ingame/views/NavigationView.h"
 #include "ingame/views/Result1/Result1_item.h"
@@ -153,8 +154,8 @@ void Result1::Update() {
 void Result1::Draw() {
   if (ImageNumber* n = number_rank.get()) n->SetValue(rank);
   if (engine::Text* t = text_exp_bar.get())
-    t->text = std::to_string(static_cast<long long>(exp_cur)) + " / " +
-              std::to_string(static_cast<long long>(exp_max));
+    t->text = mallowfen::Format("{0} / {1}", static_cast<long long>(exp_cur),
+                                static_cast<long long>(exp_max));
   // No maximum (an empty rank list among them) draws an empty bar, not 0/0.
   if (engine::Image* bar = image_exp_bar.get())
     bar->SetFillAmount(exp_max > 0 ? std::clamp(exp_cur / exp_max, 0.0f, 1.0f) : 0.0f);

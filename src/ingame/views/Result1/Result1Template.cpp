@@ -48,10 +48,8 @@ engine::Node& Mark(engine::Node& parent, const char* name, const ui::Rect& rect,
 
 engine::Button& ColorButton(engine::Node& parent, const char* name, const ui::Rect& rect,
                             Color color, const char* caption, float fontSize) {
-  engine::Button& b = ui::Button(parent, name, rect, nullptr);
-  if (auto* img = b.node().GetComponent<engine::Image>()) img->SetColor(color);
-  ui::Label(b.node(), "txt", ui::Fill(), fontSize, caption);
-  return b;
+  return ui::CaptionButton(parent, name, rect, caption, color,
+                           {.fontSize = fontSize, .textName = "txt"});
 }
 
 // A sound slot holding the built-in effect of that name (empty without it).

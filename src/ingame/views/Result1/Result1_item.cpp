@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "services/icons/RewardManager.h"
 #include "ui/Layout.h"
 
@@ -28,7 +29,7 @@ void Result1_item::Set(int rewardType, int rewardId, int rewardCnt, engine::Spri
   }
   if (engine::Text* t = text_count.get()) {
     t->node().SetActive(rewardCnt >= 2);
-    t->text = rewardCnt >= 2 ? "x" + std::to_string(rewardCnt) : std::string();
+    t->text = rewardCnt >= 2 ? mallowfen::Format("x{0}", rewardCnt) : std::string();
   }
 }
 

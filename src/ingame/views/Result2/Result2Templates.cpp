@@ -80,9 +80,9 @@ ImageNumber& Number(engine::Node& parent, const char* name, const ui::Rect& rect
 engine::Button& CaptionButton(engine::Node& parent, const char* name, const ui::Rect& rect,
                               const char* art, const char* caption) {
   engine::SpritePtr sprite = Art(art);
-  engine::Button& b = ui::Button(parent, name, rect, sprite);
-  if (!sprite) ui::Label(b.node(), "txt", ui::Fill(), 26, caption);
-  return b;
+  // The art has its caption drawn in.
+  if (sprite) return ui::Button(parent, name, rect, sprite);
+  return ui::CaptionButton(parent, name, rect, caption, Color::white(), {.textName = "txt"});
 }
 
 // A block's panel, sized for the scroll column.

@@ -2,14 +2,15 @@
 
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 
 namespace mallowfen::daifugo {
 
 void Result2_Element_Battle::Init(const std::string& title, int getPt, int evePt, int eveRankBef,
                                   int eveRankAft) {
   if (engine::Text* t = text_event_title.get()) t->text = title;
-  if (engine::Text* t = text_getpt_value.get()) t->text = std::to_string(getPt);
-  if (engine::Text* t = text_totalpt_value.get()) t->text = std::to_string(evePt);
+  if (engine::Text* t = text_getpt_value.get()) t->text = mallowfen::Format("{0}", getPt);
+  if (engine::Text* t = text_totalpt_value.get()) t->text = mallowfen::Format("{0}", evePt);
   InitRank(eveRankBef, eveRankAft);
   Hide();
 }

@@ -3,6 +3,7 @@
 #include "data/ConstLanguage.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ingame/IngameSound.h"
 #include "ui/number/ImageNumber.h"
 
@@ -12,10 +13,9 @@ void Result2_Element_Hayauchi::Init(const std::string& title, int cnt, int max, 
                                     int coins) {
   getCoins = coins;
   if (engine::Text* t = text_event_title.get()) t->text = title;
-  if (engine::Text* t = text_coin_get.get())
-    t->text = std::to_string(cnt) + "/" + std::to_string(max);
+  if (engine::Text* t = text_coin_get.get()) t->text = mallowfen::Format("{0}/{1}", cnt, max);
   if (engine::Text* t = text_coin_rate.get())
-    t->text = "×" + std::to_string(rate) + ConstLanguage::Result2_Unit_Coin;
+    t->text = mallowfen::Format("×{0}{1}", rate, ConstLanguage::Result2_Unit_Coin);
   if (engine::Node* n = obj_no_get.get()) n->SetActive(false);
   if (engine::Node* n = obj_get.get()) n->SetActive(false);
   if (ImageNumber* n = number_get0.get()) n->SetValue(coins);

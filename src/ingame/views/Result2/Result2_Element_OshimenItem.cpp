@@ -4,6 +4,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ui/number/ImageNumber.h"
 
 namespace mallowfen::daifugo {
@@ -23,9 +24,10 @@ void Result2_Element_OshimenItem::Init(const GameResult::OshimenEvent* e, int fa
   }
   evt = *e;
   if (engine::Text* t = text_event_title.get()) t->text = e->oshimenEventName.value_or("");
-  if (engine::Text* t = text_getpt_value.get()) t->text = std::to_string(e->oshimenGetEventPoint);
+  if (engine::Text* t = text_getpt_value.get())
+    t->text = mallowfen::Format("{0}", e->oshimenGetEventPoint);
   if (engine::Text* t = text_totalpt_value.get())
-    t->text = std::to_string(e->oshimenTotalEventPoint);
+    t->text = mallowfen::Format("{0}", e->oshimenTotalEventPoint);
   InitRank(e->oshimenBeforeRanking, e->oshimenAfterRanking);
   const bool gbt = e->isDispGBTIcon;
   Shown(gbt_red, gbt && factor >= 1 && factor <= 9);

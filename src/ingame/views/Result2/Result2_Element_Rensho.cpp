@@ -5,6 +5,7 @@
 #include "data/ConstLanguage.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ingame/IngameSound.h"
 #include "ingame/views/Result2/ResultItemGet.h"
 
@@ -18,13 +19,14 @@ void Result2_Element_Rensho::Init(const std::string& title, int ranking, int ren
   rewardList = rewards;
   if (engine::Text* t = text_event_title.get()) t->text = title;
   if (engine::Text* t = text_getpt_value.get())
-    t->text = std::to_string(ranking) + ConstLanguage::Result2_Unit_Ranking;
+    t->text = mallowfen::Format("{0}{1}", ranking, ConstLanguage::Result2_Unit_Ranking);
   if (engine::Text* t = text_totalpt_value.get())
-    t->text = std::to_string(rensho) +
-              (rensho < 2 ? ConstLanguage::Result2_Unit_Win : ConstLanguage::Result2_Unit_Streak);
+    t->text = mallowfen::Format(
+        "{0}{1}", rensho,
+        rensho < 2 ? ConstLanguage::Result2_Unit_Win : ConstLanguage::Result2_Unit_Streak);
   if (engine::Text* t = text_remain_value.get())
     t->text = !isCompleteReward || canReward
-                  ? std::to_string(remain) + ConstLanguage::Result2_Unit_Win
+                  ? mallowfen::Format("{0}{1}", remain, ConstLanguage::Result2_Unit_Win)
                   : std::string(ConstLanguage::Result2_Element_Rensho_CompleteReward);
   if (engine::Node* fx = complete_efx.get()) fx->SetActive(false);
   Hide();

@@ -3,6 +3,7 @@
 #include "data/ConstLanguage.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 
 namespace mallowfen::daifugo {
 
@@ -10,9 +11,9 @@ void Result2_Element_Top::Init(const std::string& title, int getPt, int evePt, i
                                int eveRankAft) {
   if (engine::Text* t = text_event_title.get()) t->text = title;
   if (engine::Text* t = text_getpt_value.get())
-    t->text = std::to_string(getPt) + ConstLanguage::Result2_Unit_Ranking;
+    t->text = mallowfen::Format("{0}{1}", getPt, ConstLanguage::Result2_Unit_Ranking);
   if (engine::Text* t = text_totalpt_value.get())
-    t->text = std::to_string(evePt) + ConstLanguage::Result2_Unit_Count;
+    t->text = mallowfen::Format("{0}{1}", evePt, ConstLanguage::Result2_Unit_Count);
   InitRank(eveRankBef, eveRankAft);
   Hide();
 }

@@ -7,6 +7,7 @@
 #include "data/ConstLanguage.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ingame/IngameSound.h"
 #include "ui/number/ImageNumber.h"
 
@@ -28,8 +29,8 @@ void Result2_RankCount::InitRank(int before, int after) {
 
 void Result2_RankCount::DrawRank() {
   if (engine::Text* t = text_ranking_value.get())
-    t->text = std::to_string(static_cast<long long>(std::trunc(rank_cur))) +
-              ConstLanguage::Result2_Unit_Ranking;
+    t->text = mallowfen::Format("{0}{1}", static_cast<long long>(std::trunc(rank_cur)),
+                                ConstLanguage::Result2_Unit_Ranking);
 }
 
 engine::Routine Result2_RankCount::CountRank() {

@@ -10,6 +10,7 @@
 #include "engine/canvas/Selectable.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ingame/IngameSound.h"
 #include "ingame/views/ResultGP/Result_gp_classup.h"
 #include "ingame/views/ResultGP/Result_gp_reward.h"
@@ -75,16 +76,16 @@ void Result_gp::Show(std::shared_ptr<GameResult> r, OnFinish finish) {
   rankingAfter = gp->basicAfterRanking;
   rankingBefore = gp->basicBeforeRanking > 0 ? gp->basicBeforeRanking : rankingAfter;
   rankingCurrent = rankingBefore;
-  SetText(text_ranking, std::to_string(rankingAfter) + " 位");
+  SetText(text_ranking, mallowfen::Format("{0} 位", rankingAfter));
 
-  SetText(text_shojisu, std::to_string(res.gpItemCnt));
+  SetText(text_shojisu, mallowfen::Format("{0}", res.gpItemCnt));
   SetText(text_remaining, res.gpItemRemainMinutes <= 0
                               ? std::string("---")
-                              : "残り " + std::to_string(res.gpItemRemainMinutes) + "分");
-  SetText(text_get_gp_point, std::to_string(gp->basicGetEventPoint));
-  SetText(text_rensho_bonus, std::to_string(res.gpRensyoBonus));
+                              : mallowfen::Format("残り {0}分", res.gpItemRemainMinutes));
+  SetText(text_get_gp_point, mallowfen::Format("{0}", gp->basicGetEventPoint));
+  SetText(text_rensho_bonus, mallowfen::Format("{0}", res.gpRensyoBonus));
   SetNumbers(number_fx_rensho, number_fx_rensho_shadow, 0);
-  SetText(text_total_gp_point, std::to_string(gp->basicTotalEventPoint));
+  SetText(text_total_gp_point, mallowfen::Format("{0}", gp->basicTotalEventPoint));
   InitReward(first);
 
   node().SetActive(true);
@@ -120,8 +121,8 @@ void Result_gp::DrawExpGauge() {
   }
   if (engine::Image* bar = bar_class_exp.get())
     bar->SetFillAmount(expMaxVal > 0 ? std::clamp(expCurVal / expMaxVal, 0.0f, 1.0f) : 0.0f);
-  SetText(text_class_exp, std::to_string(static_cast<long long>(expCurVal)) + " / " +
-                              std::to_string(static_cast<long long>(expMaxVal)));
+  SetText(text_class_exp, mallowfen::Format("{0} / {1}", static_cast<long long>(expCurVal),
+                                            static_cast<long long>(expMaxVal)));
 }
 
 void Result_gp::InitReward(const GpClassUp& entry) {

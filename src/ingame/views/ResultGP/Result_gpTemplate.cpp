@@ -42,10 +42,7 @@ ImageNumber& Digits(engine::Node& parent, const std::string& name, const ui::Rec
 
 engine::Button& ColorButton(engine::Node& parent, const char* name, const ui::Rect& rect,
                             Color color, const char* caption) {
-  engine::Button& b = ui::Button(parent, name, rect, nullptr);
-  if (auto* img = b.node().GetComponent<engine::Image>()) img->SetColor(color);
-  ui::Label(b.node(), "txt", ui::Fill(), 22, caption);
-  return b;
+  return ui::CaptionButton(parent, name, rect, caption, color, {.fontSize = 22, .textName = "txt"});
 }
 
 // A caption and the value text beside it.

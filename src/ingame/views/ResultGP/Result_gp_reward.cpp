@@ -6,6 +6,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "ingame/views/FxBadge.h"
 #include "services/icons/RewardManager.h"
 #include "ui/Layout.h"
@@ -22,7 +23,7 @@ void Result_gp_reward::Init(const GameResult::GpClassUp::GpReward& reward) {
       RewardManager::SetReward(reward.rewardType, 1, reward.rewardId, img, nullptr, nullptr);
     img->node().SetActive(drawn);
   }
-  if (engine::Text* t = text_ammount.get()) t->text = "x" + std::to_string(reward.rewardCnt);
+  if (engine::Text* t = text_ammount.get()) t->text = mallowfen::Format("x{0}", reward.rewardCnt);
   if (engine::Node* fx = fx_complete.get()) fx->SetActive(false);
   node().SetActive(true);
 }
