@@ -187,8 +187,6 @@ void AdAreaBase::BuildItems(const std::vector<const MstBannerBase*>& records) {
     for (std::size_t i = 0; i < adItems.size(); ++i) {
       engine::Image& dot = engine::Instantiate(prefabDot, *grid_dot);
       dot.node().SetName("dot" + std::to_string(i));
-      dot.node().rect().anchoredPosition = {
-          24.0f * static_cast<float>(i) - 12.0f * static_cast<float>(adItems.size() - 1), 0};
       dots.emplace_back(dot);
     }
   }
@@ -301,8 +299,11 @@ engine::Template<Area> AreaTemplate(const char* name, float width, float height)
                   item.content->SetColor(engine::Color{0, 0, 0, 0});
                   return item;
                 }};
-            self.grid_dot =
+            // A dot per banner, 24 apart, centred under the banners.
+            engine::Node& dots =
                 ui::Box(root, "grid_dot", {.pos = {0, -height / 2 - 16}, .size = {width, 20}});
+            ui::Row(dots, 10);
+            self.grid_dot = dots;
             self.prefabDot = {"dot", [](engine::Node& r) -> engine::Image& {
                                 ui::Rect{.size = {14, 14}}.ApplyTo(r.rect());
                                 auto& dot = r.AddComponent<engine::Image>();

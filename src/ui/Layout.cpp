@@ -67,6 +67,15 @@ engine::Button& CaptionButton(engine::Node& parent, std::string name, const Rect
   return b;
 }
 
+engine::HorizontalLayoutGroup& Row(engine::Node& node, float spacing) {
+  auto& row = node.AddComponent<engine::HorizontalLayoutGroup>();
+  row.spacing = spacing;
+  row.childAlignment = engine::TextAnchor::MiddleCenter;
+  row.childControlWidth = row.childControlHeight = false;
+  row.childForceExpandWidth = row.childForceExpandHeight = false;
+  return row;
+}
+
 std::string ItemName(int index) {
   return "item" + std::to_string(index);
 }

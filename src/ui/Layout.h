@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/canvas/Image.h"
+#include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
@@ -70,6 +71,10 @@ struct CaptionStyle {
 engine::Button& CaptionButton(engine::Node& parent, std::string name, const Rect& rect,
                               std::string_view caption, engine::Color color,
                               const CaptionStyle& style = {});
+
+// Lays out `node`'s active children side by side, `spacing` apart, each at
+// its own size, the row centred in `node`: dots under a carousel, stars.
+engine::HorizontalLayoutGroup& Row(engine::Node& node, float spacing);
 
 // "item{index}": the name of a list's index-th row, so that rows made from
 // the same template have paths of their own ("List/Content/item3").

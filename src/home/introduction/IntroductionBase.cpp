@@ -58,12 +58,6 @@ void IntroductionBase::Show(bool active, OnClick click) {
                                  .node();
         dots.emplace_back(copy.GetComponent<engine::Image>());
       }
-      // A row of dots centred under the pages.
-      const float step = first.rect().sizeDelta.x + 12;
-      const float from = -step * static_cast<float>(dots.size() - 1) / 2;
-      for (std::size_t i = 0; i < dots.size(); ++i)
-        if (engine::Image* dot = dots[i].get())
-          dot->node().rect().anchoredPosition = {from + step * static_cast<float>(i), 0};
     }
     Interactable(btn_start, false);
     Interactable(btn_left, false);
@@ -178,7 +172,9 @@ void BuildIntroductionLayout(engine::Node& root, IntroductionBase& self, const c
   ui::Image(view, "bg", ui::Fill(), nullptr, engine::Color(1, 1, 1, 0.01f));
   self.goParent = &ui::Box(view, "goParent", ui::Fill());
   self.prefabIntroductionItemBase = IntroductionItemBaseTemplate(self.AD_WIDTH, 760);
+  // A dot per page, 12 apart, centred under the pages.
   engine::Node& dotsRow = ui::Box(root, "grid_dot", {.pos = {0, -370}, .size = {400, 24}});
+  ui::Row(dotsRow, 12);
   ui::Image(dotsRow, "dot", {.pos = {0, 0}, .size = {20, 20}}, nullptr, self.color_dot_off);
   self.grid_dot = &dotsRow;
   engine::Button& left =

@@ -120,10 +120,10 @@ engine::Template<SyougouUI> SyougouUITemplate() {
             self.goStars = &ui::Box(
                 root, "goStars",
                 {.pos = {0, 4}, .size = {130, 24}, .anchor = ui::kBottom, .pivot = ui::kTop});
+            ui::Row(*self.goStars, 2);
             for (int i = 0; i < 5; ++i)
-              self.paradiseStars[static_cast<std::size_t>(i)] =
-                  &ui::Image(*self.goStars, "star" + std::to_string(i),
-                             {.pos = {-52.0f + 26.0f * i, 0}, .size = {24, 24}}, nullptr);
+              self.paradiseStars[static_cast<std::size_t>(i)] = &ui::Image(
+                  *self.goStars, "star" + std::to_string(i), {.size = {24, 24}}, nullptr);
             self.goStars->SetActive(false);
             return self;
           }};

@@ -9,6 +9,7 @@
 #include "data/master/MstSyogo.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/UiRectMath.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/Text.h"
@@ -139,6 +140,16 @@ TEST_F(SyougouPlatesTest, AnEventTitleUsesTheEventPanelAndAStarredTitleItsStars)
   EXPECT_FALSE(starred.eventNumber.goPanel->activeSelf());
   EXPECT_EQ(starred.paradiseStars[0]->sprite(), manager.spStars[2]);
   EXPECT_EQ(starred.paradiseStars[1]->sprite(), manager.spStars[1]);
+  // The five stars in a row centred under the plate, each 24 wide, 26 apart.
+  const engine::Rect row = engine::GetScreenRect(*starred.goStars);
+  const float unit = row.width / 130;
+  for (std::size_t i = 0; i < starred.paradiseStars.size(); ++i) {
+    const engine::Rect star = engine::GetScreenRect(starred.paradiseStars[i]->node());
+    EXPECT_NEAR(star.width, 24 * unit, 0.01f) << i;
+    EXPECT_NEAR(star.center().x - row.center().x, (static_cast<float>(i) - 2) * 26 * unit, 0.01f)
+        << i;
+    EXPECT_NEAR(star.center().y, row.center().y, 0.01f) << i;
+  }
 
   // Bound again to a plain title: stars and numbers go.
   starred.SetData(1, 0);
