@@ -93,6 +93,9 @@ class MatchServer {
     Clock::time_point turnStart;
     int turnSeat = -1;
     bool turnTrading = false;
+    // Names the match wherever its result is credited: the server's run and
+    // the table's number in it.
+    std::string key;
   };
   struct Conn {
     int fd = -1;
@@ -163,6 +166,9 @@ class MatchServer {
   std::map<std::int64_t, int> classes_;  // class of each user's last online match
   std::vector<std::string> received_;
   int finished_ = 0;
+  // Tells this run's tables from those of earlier runs over the same state.
+  std::string runId_;
+  std::uint64_t tablesMade_ = 0;
 };
 
 }  // namespace refserver::match
