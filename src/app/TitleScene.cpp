@@ -10,6 +10,8 @@
 #include "foundation/Utility.h"
 #include "services/audio/AudioManager.h"
 #include "ui/MenuPopup.h"
+#include "ui/header/Common_footer.h"
+#include "ui/header/Common_header.h"
 
 namespace {
 
@@ -166,7 +168,7 @@ void TitleScene::OnApplicationPause(bool paused) {
 }
 
 void TitleScene::UpdateFooterClick(bool isClicked) {
-  if (footer) footer->isClicked = isClicked;
+  if (footer) footer->UpdateClick(isClicked);
 }
 
 void TitleScene::OpenAdBunner(const AdItemBase::AdItemData& banner) {
