@@ -345,7 +345,7 @@ engine::Template<Common_header> Common_headerTemplate() {
         // The current tab's title picture, below the bar's middle.
         self.imgTitle = ui::Image(
             root, "imgTitle",
-            {.pos = {10, -102}, .size = {180, 40}, .anchor = ui::kTop, .pivot = ui::kTop}, nullptr);
+            {.pos = {10, -102}, .size = {220, 44}, .anchor = ui::kTop, .pivot = ui::kTop}, nullptr);
         for (int tab = 0; tab < 5; ++tab)
           self.spTitles.push_back(
               headerart::Load("ui/header/title_" + std::string(headerart::TabName(tab))));
