@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "api/ClientBase.h"
 #include "app/AdItemBase.h"
 #include "app/MenuPanels.h"
 #include "data/GameData.h"
@@ -8,6 +11,9 @@
 
 class Common_footer;
 class Common_header;
+namespace mallowfen::protocol {
+class timeProc;
+}
 
 // The root of the menu scene (`TitleScene::Instance()` while it is loaded):
 // switches between the title and the tabs Home, Gacha, Collection, Shop and
@@ -73,6 +79,9 @@ class TitleScene : public engine::SceneSingleton<TitleScene>,
   // Sets the tab, opens the curtain at once and shows `shown` of the six
   // panels (SCENE value), hiding the others.
   void SwitchTo(SCENE tab, int exchangeType);
+  // The keep-alive sent on coming back from the background.
+  void OnTimeProc(ClientBase::RESULTTYPE result,
+                  std::shared_ptr<mallowfen::protocol::timeProc> message);
 
   SCENE scene_ = TITLE;
 };
