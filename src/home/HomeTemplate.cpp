@@ -24,12 +24,8 @@ const engine::Color kBadge = engine::Color::FromRGBA8(0xE0, 0x20, 0x30);
 engine::Button& HomeButton(engine::Node& parent, const std::string& name, const ui::Rect& rect,
                            const std::string& art, const char* caption, engine::Color color) {
   engine::SpritePtr sprite = headerart::Load("home/" + art);
-  engine::Button& button = ui::Button(parent, name, rect, sprite);
-  if (!sprite) {
-    if (auto* image = button.node().GetComponent<engine::Image>()) image->SetColor(color);
-    ui::Label(button.node(), "txt", ui::Fill(), 20, caption);
-  }
-  return button;
+  if (sprite) return ui::Button(parent, name, rect, sprite);
+  return ui::CaptionButton(parent, name, rect, caption, color, {.fontSize = 20, .textName = "txt"});
 }
 
 // The red "NEW" mark at a button's top-right corner, hidden at first.

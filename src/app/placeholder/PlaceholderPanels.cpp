@@ -8,6 +8,7 @@
 #include "data/model/GachaRecords.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/text/Text.h"
+#include "foundation/TextFormat.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Layout.h"
 #include "ui/MenuPopup.h"
@@ -60,7 +61,7 @@ void PlaceholderPage::Show(bool active) {
 void PlaceholderPage::Show(bool active, int exchangeType) {
   node().SetActive(active);
   if (active) OutGameTune();
-  if (active && txtCall) txtCall->text = label + " " + std::to_string(exchangeType);
+  if (active && txtCall) txtCall->text = mallowfen::Format("{0} {1}", label, exchangeType);
 }
 
 // --- PlaceholderBannerPopups
@@ -147,7 +148,7 @@ void BuildPlaceholderGacha(engine::Node& canvas) {
     const auto& prize = (*prizes)[static_cast<std::size_t>(i)];
     engine::Node& row = ui::ListItem(root, i, {.pos = {0, 300.0f - 60.0f * i}, .size = {560, 50}});
     InkLabel(row, "txtPrize", ui::Fill(), 26,
-             prize ? "prize " + std::to_string(prize->prizeId) + (prize->isNew ? " NEW" : "")
+             prize ? mallowfen::Format("prize {0}{1}", prize->prizeId, prize->isNew ? " NEW" : "")
                    : std::string("-"));
   }
   root.AddComponent<OpenCurtainOnStart>();

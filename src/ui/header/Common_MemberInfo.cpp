@@ -221,11 +221,10 @@ engine::Template<Common_MemberInfo> Common_MemberInfoTemplate() {
             bar.SetFillMethod(engine::Image::FillMethod::Horizontal);
             self.intimacy.imgExpBar = bar;
             self.intimacy.txtExp = LeftText(block, "txtExp", Row(390, 12, 110, 36), 20);
-            auto& incentive = ui::Button(block, "btnIncentive", Row(504, 8, 64, 44),
-                                         headerart::Load("ui/member/incentive"));
-            if (!incentive.node().GetComponent<engine::Image>()->sprite())
-              incentive.node().GetComponent<engine::Image>()->SetColor(kBarFill);
-            ui::Label(incentive.node(), "Text", ui::Fill(), 18, "報酬");
+            engine::SpritePtr incentiveArt = headerart::Load("ui/member/incentive");
+            auto& incentive = ui::CaptionButton(block, "btnIncentive", Row(504, 8, 64, 44), "報酬",
+                                                incentiveArt ? engine::Color::white() : kBarFill,
+                                                {.fontSize = 18, .sprite = incentiveArt});
             incentive.onClick.AddListener([&self] { self.OnIncentive(); });
 
             for (int team : {1, 2, 3, 99})

@@ -361,15 +361,13 @@ engine::Template<Common_header> Common_headerTemplate() {
                                       .pivot = ui::kTopRight});
         self.messageInfoSlot = slot;
         self.messageInfo = MessageInfoService::Build(slot);
-        auto& tweet = ui::Button(root, "btnTweet",
-                                 {.pos = {-12, -100},
-                                  .size = {120, 40},
-                                  .anchor = ui::kTopRight,
-                                  .pivot = ui::kTopRight},
-                                 nullptr);
-        tweet.node().GetComponent<engine::Image>()->SetColor(
-            engine::Color::FromRGBA8(0xF2, 0x9E, 0xC4));
-        ui::Label(tweet.node(), "Text", ui::Fill(), 20, "投稿");
+        auto& tweet =
+            ui::CaptionButton(root, "btnTweet",
+                              {.pos = {-12, -100},
+                               .size = {120, 40},
+                               .anchor = ui::kTopRight,
+                               .pivot = ui::kTopRight},
+                              "投稿", engine::Color::FromRGBA8(0xF2, 0x9E, 0xC4), {.fontSize = 20});
         tweet.onClick.AddListener([&self] { self.OnTweetMessage(); });
         self.btnTweet = tweet;
         tweet.node().SetActive(false);
