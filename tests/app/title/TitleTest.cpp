@@ -1,4 +1,7 @@
+#include "app/AppScreens.h"
 #include "app/title/Title.h"
+#include "home/HomeScreens.h"
+#include "social/SocialScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,6 @@
 #include "app/Main.h"
 #include "app/TitleScene.h"
 #include "app/placeholder/PlaceholderPanels.h"
-#include "app/terms/TermsPopups.h"
 #include "app/title/TitlePopups.h"
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"
@@ -26,12 +28,10 @@
 #include "engine/scene/Time.h"
 #include "engine/video/ScriptedVideoPlayer.h"
 #include "foundation/TextFormat.h"
-#include "home/HomeTitlePopups.h"
 #include "platform/Http.h"
 #include "platform/OperatorConfig.h"
 #include "platform/Paths.h"
 #include "services/audio/AudioManager.h"
-#include "social/SocialTitlePopups.h"
 #include "support/ScreenTest.h"
 #include "ui/AbstractPopup.h"
 #include "ui/DialogNetError.h"
@@ -67,9 +67,9 @@ class TitleTest : public support::ScreenTest {
     AudioManager::SetOutput(AudioManager::Output::Frames);
     engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
     engine::SceneManager::CreateRoot("Main").AddComponent<Main>();
-    RegisterTermsPopups();
-    RegisterSocialTitlePopups();
-    RegisterHomeTitlePopups();
+    RegisterAppScreens();
+    RegisterSocialScreens();
+    RegisterHomeScreens();
     scene = &canvas.AddChild("Menu").AddComponent<TitleScene>();
     BuildPlaceholderMenu(canvas, *scene);
     PopupLayer::Build(canvas);
@@ -304,7 +304,7 @@ TEST_F(TitleTest, ServerFailuresShowTheirDialogs) {
 // A network-error dialog that cannot be made must not leave the title
 // blocked: the same text in an OK dialog, then the waiting title.
 TEST_F(TitleTest, WithoutTheNetErrorDialogAnOkDialogSaysTheSame) {
-  manager()->templates.DialogNetError = {};
+  manager()->templates.Remove<popup::DialogNetError>();
   api.Reply("createDeviceKey", R"({"resultCode":9,"resultType":2,"dialogMsg":"だめです"})");
   ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/title_btn_group/btnTouch"));
   ASSERT_TRUE(WaitFor(P("DialogOK/text_body")));
