@@ -173,11 +173,13 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   // manager, K is not registered on it, or its template throws (both logged
   // with K's name).
   template <class K, class... A>
+  requires OpensWith<K, A...>
   static typename K::Popup* Open(PopupPlace place, A&&... args);
   // The same from an entry the caller holds (a screen's own template field,
   // e.g. the title's `prefabPlayerNameInput`): an empty entry is logged and
   // opens nothing.
   template <class K, class... A>
+  requires OpensWith<K, A...>
   typename K::Popup* OpenEntry(const PopupEntry<K>& entry, PopupPlace place, A&&... args);
   // K's entry on this manager; nullptr, logged, when K is not registered.
   template <class K>
@@ -269,9 +271,8 @@ const PopupEntry<K>* MenuPopup::EntryOf() const {
 }
 
 template <class K, class... A>
+requires OpensWith<K, A...>
 typename K::Popup* MenuPopup::OpenEntry(const PopupEntry<K>& entry, PopupPlace place, A&&... args) {
-  static_assert(std::is_invocable_v<const typename K::Setup&, typename K::Popup&, A...>,
-                "the opener's arguments must match the kind's");
   // Copied first: the setup stays whole even if a test swaps the entry
   // while the popup is being made.
   auto setup = entry.setup;
@@ -281,6 +282,7 @@ typename K::Popup* MenuPopup::OpenEntry(const PopupEntry<K>& entry, PopupPlace p
 }
 
 template <class K, class... A>
+requires OpensWith<K, A...>
 typename K::Popup* MenuPopup::Open(PopupPlace place, A&&... args) {
   MenuPopup* manager = Instance();
   if (!manager) return nullptr;

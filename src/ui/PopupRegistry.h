@@ -59,6 +59,10 @@ struct PopupKind {
   static constexpr std::string_view name{Name.text, sizeof(Name.text) - 1};
 };
 
+// Values an opener of kind K may pass: what K's setup takes.
+template <class K, class... A>
+concept OpensWith = std::is_invocable_v<const typename K::Setup&, typename K::Popup&, A...>;
+
 // One registered popup: its template and its setup (none when the popup
 // takes no call after it is made).
 template <class K>
@@ -78,10 +82,9 @@ class PopupRegistry {
   // Registers (or replaces) the popup of kind K: a template of the
   // feature's class U and its setup.
   template <class K, class U>
+  requires std::is_base_of_v<typename K::Popup, U>
   void Register(engine::Template<U> tmpl,
                 std::type_identity_t<typename K::template SetupOf<U>> setup = nullptr) {
-    static_assert(std::is_base_of_v<typename K::Popup, U>,
-                  "the template must make a class derived from the kind's");
     auto held = std::make_shared<Held<K>>();
     held->entry.tmpl.name = std::move(tmpl.name);
     held->entry.tmpl.build = [b = std::move(tmpl.build)](engine::Node& root) ->

@@ -476,6 +476,29 @@ TEST_F(PopupOpenersTest, TheCardEvolutionPopupIsNotStackedAndGoesAfterItsFinish)
 
 namespace {
 
+// The kinds' argument lists are checked when the opener and the
+// registration are compiled: an opener passing other values, a template of a
+// class that is not the kind's, or a setup taking other arguments does not
+// compile.
+template <class K, class... A>
+concept Opens = requires(A&&... a) {
+  MenuPopup::Open<K>(PopupPlace::stacked, std::forward<A>(a)...);
+};
+template <class K, class U, class Setup>
+concept Registers = requires(PopupRegistry r, engine::Template<U> t, Setup s) {
+  r.Register<K>(t, s);
+};
+using IntimacySetup = void (*)(FakePopup&, std::shared_ptr<Intimacy>, int);
+static_assert(Opens<popup::IntimacyIncentive, std::shared_ptr<Intimacy>, int>);
+static_assert(!Opens<popup::IntimacyIncentive, int>);
+static_assert(!Opens<popup::IntimacyIncentive, int, std::shared_ptr<Intimacy>>);
+static_assert(Opens<popup::CardEvolution, int, int, PopupDoneDelegate>);
+static_assert(!Opens<popup::CardEvolution, int, PopupDoneDelegate>);
+static_assert(!Opens<popup::Profile, int>);
+static_assert(Registers<popup::IntimacyIncentive, FakePopup, IntimacySetup>);
+static_assert(!Registers<popup::IntimacyIncentive, FakePopup, void (*)(FakePopup&, int)>);
+static_assert(!Registers<popup::DialogOK, FakePopup, std::nullptr_t>);
+
 // A template whose builder fails half-way.
 engine::Template<FakePopup> Throwing(std::string name) {
   return {std::move(name), [](engine::Node& root) -> FakePopup& {
