@@ -436,7 +436,7 @@ void Home::OnMenu() {
 
 void Home::OnNotice() {
   ButtonSound();
-  MenuPopup::Open<popup::Notice>(PopupPlace::stacked);
+  MenuPopup::ShowNotice();
 }
 
 void Home::OnEvent() {
