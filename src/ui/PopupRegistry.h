@@ -36,6 +36,19 @@
 // class derived from the kind's, the setup must take that class and the
 // kind's arguments, and the opener (MenuPopup::Open<K>) must pass values
 // that convert to them.
+//
+// Adding a popup with its opener:
+//   1. the kind, one line: in ui/PopupKinds.h when MenuPopup opens it, else
+//      beside the feature's own opener;
+//   2. the opener on MenuPopup (declared in MenuPopup.h, one line in
+//      MenuPopup.cpp): `Open<popup::X>(PopupPlace::stacked, args...);`
+//   3. the registration, in the feature folder's Register<Folder>Screens
+//      (src/<folder>/<Folder>Screens.cpp);
+//   4. only for a folder that has none yet: that function, and one line
+//      calling it in RegisterGameScenes (src/boot/Scenes.cpp).
+// A test registers its own template on one manager
+// (`manager->templates.Register<popup::X>(...)`) or removes a kind
+// (`Remove<popup::X>()`).
 
 // A kind's name, written as a string literal in the kind's type.
 template <std::size_t N>
@@ -118,13 +131,13 @@ class PopupRegistry {
   static PopupRegistry UiDialogs();
 
  private:
-  struct Slot {
-    virtual ~Slot() = default;
+  struct Stored {
+    virtual ~Stored() = default;
   };
   template <class K>
-  struct Held : Slot {
+  struct Held : Stored {
     PopupEntry<K> entry;
   };
 
-  std::unordered_map<std::type_index, std::shared_ptr<const Slot>> entries_;
+  std::unordered_map<std::type_index, std::shared_ptr<const Stored>> entries_;
 };
