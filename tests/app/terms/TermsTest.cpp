@@ -1,4 +1,3 @@
-#include "app/AppScreens.h"
 #include "app/terms/Terms.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AppScreens.h"
 #include "app/terms/PrivacyPolicy.h"
 #include "app/terms/Riyoukiyaku.h"
 #include "data/GameData.h"

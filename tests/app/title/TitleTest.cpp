@@ -1,7 +1,4 @@
-#include "app/AppScreens.h"
 #include "app/title/Title.h"
-#include "home/HomeScreens.h"
-#include "social/SocialScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +10,7 @@
 #include <string_view>
 
 #include "api/Client.h"
+#include "app/AppScreens.h"
 #include "app/Main.h"
 #include "app/TitleScene.h"
 #include "app/placeholder/PlaceholderPanels.h"
@@ -28,10 +26,12 @@
 #include "engine/scene/Time.h"
 #include "engine/video/ScriptedVideoPlayer.h"
 #include "foundation/TextFormat.h"
+#include "home/HomeScreens.h"
 #include "platform/Http.h"
 #include "platform/OperatorConfig.h"
 #include "platform/Paths.h"
 #include "services/audio/AudioManager.h"
+#include "social/SocialScreens.h"
 #include "support/ScreenTest.h"
 #include "ui/AbstractPopup.h"
 #include "ui/DialogNetError.h"
