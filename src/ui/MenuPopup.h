@@ -19,6 +19,9 @@
 #include "ui/PopupKinds.h"
 #include "ui/PopupRegistry.h"
 
+namespace mallowfen::protocol {
+class registerReview;
+}
 class DialogNetError;
 class MatchingViewBase;
 class OchimodoriViewBase;
@@ -217,6 +220,10 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   template <class T>
   static T* Make(const engine::Template<T>& tmpl, engine::Node& parent, std::string_view what);
   void ActivateTop(bool b);
+  // The review answer's reply: the start-up dialog flag goes, then the
+  // error dialog or, for a yes, the platform's review request.
+  void OnRegisterReview(ClientBase::RESULTTYPE result,
+                        std::shared_ptr<mallowfen::protocol::registerReview> message, bool b);
 
   engine::Ref<AbstractPopup> dispDialog_;
   bool dispDialogMarked_ = false;
