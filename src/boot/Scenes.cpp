@@ -3,6 +3,7 @@
 #include "api/Client.h"
 #include "app/AppScreens.h"
 #include "app/Main.h"
+#include "app/MenuSceneBuilder.h"
 #include "app/SceneChanger.h"
 #include "app/Splash.h"
 #include "app/TitleScene.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
-#include "home/Home.h"
 #include "home/HomeScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
@@ -26,7 +26,6 @@
 #include "services/scheme/SchemeManager.h"
 #include "social/SocialScreens.h"
 #include "ui/PopupLayer.h"
-#include "ui/Rect.h"
 
 namespace {
 
@@ -61,13 +60,7 @@ void BuildSplash() {
 
 void BuildMenu() {
   engine::Node& canvas = MakeCanvas();
-  auto& scene = canvas.AddComponent<TitleScene>();
-  BuildPlaceholderMenu(canvas, scene, [](engine::Node& panels) -> HomePanel* {
-    Home& home = engine::Instantiate(HomeTemplate(), panels);
-    ui::Fill().ApplyTo(home.node().rect());
-    home.node().SetActive(false);
-    return &home;
-  });
+  BuildMenuScene(canvas, canvas.AddComponent<TitleScene>());
   PopupLayer::Build(canvas);
   engine::Instantiate(SceneChangerTemplate(), canvas);
 }
@@ -86,8 +79,8 @@ void BuildGacha() {
 }  // namespace
 
 void RegisterGameScenes() {
-  // Each folder's screens (its popups), in the registry every popup manager
-  // copies; src/ui registers its own dialogs.
+  // Each folder's screens: its popups (the registry every popup manager
+  // copies; src/ui registers its own dialogs) and its tab panels.
   RegisterAppScreens();
   RegisterCollectionScreens();
   RegisterSocialScreens();

@@ -1,6 +1,6 @@
 #pragma once
 
-// Registers the home hub's popups in the popup registry
-// (PopupRegistry::Shared()): today the title's prologue. Called once at
-// start-up, from boot's list of screen registrations.
+// The home hub's screens, registered at start-up from boot's list of screen
+// registrations: the Home tab's panel (MenuPanelRegistry::Shared()) and the
+// home hub's popups (PopupRegistry::Shared()), today the title's prologue.
 void RegisterHomeScreens();

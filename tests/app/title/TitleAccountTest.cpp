@@ -10,8 +10,9 @@
 #include "api/Client.h"
 #include "app/AppScreens.h"
 #include "app/Main.h"
+#include "app/MenuPanelRegistry.h"
+#include "app/MenuSceneBuilder.h"
 #include "app/TitleScene.h"
-#include "app/placeholder/PlaceholderPanels.h"
 #include "app/title/Title.h"
 #include "data/GameData.h"
 #include "engine/scene/SceneManager.h"
@@ -45,12 +46,15 @@ class TitleAccountTest : public support::ScreenTest {
     engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
     engine::SceneManager::CreateRoot("Main").AddComponent<Main>();
     saved_ = PopupRegistry::Shared();
+    // The popups of the title's chain; the tab panels stay as they were
+    // (the title needs no Home tab).
+    const MenuPanelRegistry panels = MenuPanelRegistry::Shared();
     RegisterAppScreens();
     RegisterSocialScreens();
     RegisterHomeScreens();
-    RegisterAppScreens();
+    MenuPanelRegistry::Shared() = panels;
     scene = &canvas.AddChild("Menu").AddComponent<TitleScene>();
-    BuildPlaceholderMenu(canvas, *scene);
+    BuildMenuScene(canvas, *scene);
     PopupLayer::Build(canvas);
     Main::canLogin = true;
     scene->ShowTitle(false);

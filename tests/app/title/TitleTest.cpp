@@ -12,8 +12,9 @@
 #include "api/Client.h"
 #include "app/AppScreens.h"
 #include "app/Main.h"
+#include "app/MenuPanelRegistry.h"
+#include "app/MenuSceneBuilder.h"
 #include "app/TitleScene.h"
-#include "app/placeholder/PlaceholderPanels.h"
 #include "app/title/TitlePopups.h"
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"
@@ -67,11 +68,15 @@ class TitleTest : public support::ScreenTest {
     AudioManager::SetOutput(AudioManager::Output::Frames);
     engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
     engine::SceneManager::CreateRoot("Main").AddComponent<Main>();
+    // The popups of the title's chain; the tab panels stay as they were
+    // (the title needs no Home tab).
+    const MenuPanelRegistry panels = MenuPanelRegistry::Shared();
     RegisterAppScreens();
     RegisterSocialScreens();
     RegisterHomeScreens();
+    MenuPanelRegistry::Shared() = panels;
     scene = &canvas.AddChild("Menu").AddComponent<TitleScene>();
-    BuildPlaceholderMenu(canvas, *scene);
+    BuildMenuScene(canvas, *scene);
     PopupLayer::Build(canvas);
     title = dynamic_cast<Title*>(scene->title);
     ASSERT_NE(title, nullptr);
