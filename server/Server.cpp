@@ -740,6 +740,11 @@ void Server::AdminRoute(const httplib::Request& req, httplib::Response& res, con
         req.has_param("userId") ? std::atoll(req.get_param_value("userId").c_str()) : 0;
     res.set_content(game_->PurchaseRows(userId).dump(), "application/json");
     return;
+  } else if (what == "player" && req.method == "GET") {
+    int64_t userId =
+        req.has_param("userId") ? std::atoll(req.get_param_value("userId").c_str()) : 0;
+    res.set_content(game_->PlayerSummary(userId).dump(), "application/json");
+    return;
   } else if (what == "clear" && req.method == "POST") {
     script_.Clear();
   } else if (what == "terms" && req.method == "POST") {

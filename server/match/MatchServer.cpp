@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <optional>
+#include <random>
 
 #include "Cipher.h"
 
@@ -53,6 +56,10 @@ MatchServer::Table::Table(std::array<int, 4> classes, std::uint64_t seed, MatchS
 MatchServer::MatchServer(int listenFd, Game& game, Db& db, const OperatorSettings& op,
                          MatchOptions options)
     : listenFd_(listenFd), game_(game), db_(db), op_(op), options_(options), rng_(options.seed) {
+  // Not from the seeded generator: a restarted server with the same seed
+  // must not take its new tables for the old ones.
+  runId_ = std::to_string(std::random_device{}()) + std::to_string(std::random_device{}()) + "-" +
+           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
   if (options_.level < 0 || options_.level > 2) options_.level = 2;
   if (options_.hashKind != 1 && options_.hashKind != 11 && options_.hashKind != 12)
     options_.hashKind = 11;
@@ -531,6 +538,7 @@ void MatchServer::FormTable(std::vector<std::shared_ptr<Conn>> humans) {
     if (it != classes_.end()) classes[i] = it->second;
   }
   auto table = std::make_shared<Table>(classes, rng_(), this);
+  table->key = runId_ + "-" + std::to_string(++tablesMade_);
   for (int i = 0; i < 4; ++i) {
     auto& s = table->slots[static_cast<std::size_t>(i)];
     s.reserveMs = options_.reserveMs;
@@ -695,17 +703,32 @@ void MatchServer::Finish(const std::shared_ptr<Table>& table) {
   auto order = table->referee->Order();
   int index = table->referee->TakeIndex();
   Cipher cipher(op_.apiPassPhrase, op_.iv);
+  std::array<int, 4> places{4, 4, 4, 4};
+  for (int p = 0; p < 4; ++p) {
+    const int seat = order[static_cast<std::size_t>(p)];
+    if (seat >= 0 && seat < 4) places[static_cast<std::size_t>(seat)] = p + 1;
+  }
   for (int i = 0; i < 4; ++i) {
     auto& s = table->slots[static_cast<std::size_t>(i)];
-    int place = 4;
-    for (int p = 0; p < 4; ++p)
-      if (order[static_cast<std::size_t>(p)] == i) place = p + 1;
+    const int place = places[static_cast<std::size_t>(i)];
     if (s.human) classes_[s.userId] = place == 1 ? 1 : place == 2 ? 2 : place == 3 ? 4 : 5;
-    nlohmann::json result = {
-        {"ranking1stIndex", order[0]},       {"ranking2ndIndex", order[1]},
-        {"ranking3rdIndex", order[2]},       {"ranking4thIndex", order[3]},
-        {"getCoin", 100 - 20 * (place - 1)}, {"getPlayerRankExp", 10 * (5 - place)},
-        {"getCardExp", 5 * (5 - place)}};
+    // A player's result is credited into the player's record, once per
+    // match, and sent whole, as an offline match's end gives it.
+    nlohmann::json result;
+    if (s.human) {
+      try {
+        result = game_.CreditOnlineResult(s.userId, table->key, places, {}, i);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "match: the result of user %lld was not credited: %s\n",
+                     static_cast<long long>(s.userId), e.what());
+      }
+    }
+    if (!result.is_object() || result.empty())
+      result = {{"getCoin", 0}, {"getPlayerRankExp", 0}, {"getCardExp", 0}};
+    result["ranking1stIndex"] = order[0];
+    result["ranking2ndIndex"] = order[1];
+    result["ranking3rdIndex"] = order[2];
+    result["ranking4thIndex"] = order[3];
     Out f;
     f.I16(index).Str32(cipher.Encrypt(result.dump()));
     if (s.human) table->history.emplace_back("noticeGameResult", f.b);

@@ -105,6 +105,9 @@ class MatchServer {
     Clock::time_point turnStart;
     int turnSeat = -1;
     bool turnTrading = false;
+    // Names the match wherever its result is credited: the server's run and
+    // the table's number in it.
+    std::string key;
   };
   struct Conn {
     int fd = -1;
@@ -178,6 +181,9 @@ class MatchServer {
   int finished_ = 0;
   std::atomic<int> failedAccepts_{0};
   std::atomic<int> refused_{0};
+  // Tells this run's tables from those of earlier runs over the same state.
+  std::string runId_;
+  std::uint64_t tablesMade_ = 0;
 };
 
 }  // namespace refserver::match

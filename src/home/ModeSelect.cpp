@@ -253,7 +253,9 @@ ModeSelect::MultiMode Multi(engine::Node& root, ModeSelect& self, const char* na
     button.SetInteractable(false);
   }
   m.button = button;
-  m.image = ui::Image(box, "image", {.pos = {-190, 0}, .size = {80, 80}}, nullptr,
+  // The class picture belongs to its button: the mode not offered hides
+  // both, so its empty picture never lies over the other's.
+  m.image = ui::Image(button.node(), "image", {.pos = {-190, 0}, .size = {80, 80}}, nullptr,
                       engine::Color::white());
   engine::Node& panel = ui::Image(box, "panel", {.pos = {0, -100}, .size = {480, 50}}, nullptr,
                                   engine::Color::FromRGBA8(0xFF, 0xFF, 0xFF, 0xE0))

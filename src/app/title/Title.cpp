@@ -673,8 +673,12 @@ engine::Template<Title> TitleTemplate() {
         // The asset update's panel: a gauge and its line.
         engine::Node& loading =
             ui::Box(root, "panel_loadtime", {.pos = {0, -300}, .size = {560, 120}});
+        // A light rim round a dark track, so the bar reads as a bar on the
+        // dark backdrop before it fills.
+        ui::Image(loading, "frameGauge", {.pos = {0, 20}, .size = {528, 36}}, nullptr,
+                  engine::Color::FromRGBA8(0xF6, 0xE7, 0xEE));
         ui::Image(loading, "bgGauge", {.pos = {0, 20}, .size = {520, 28}}, nullptr,
-                  engine::Color::FromRGBA8(0x6A, 0x2C, 0x5A));
+                  engine::Color::FromRGBA8(0x3A, 0x20, 0x34));
         engine::Image& gauge =
             ui::Image(loading, "guageDownloadProgress", {.pos = {0, 20}, .size = {520, 28}},
                       nullptr, popupui::kButton);

@@ -291,6 +291,38 @@ TEST(MatchServer, APlayerWhoNeverMovesIsPlayedForByTheTimers) {
   std::sort(order.begin(), order.end());
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(t.server.Match().FinishedMatches(), 1);
+  // The whole result, as an offline match's end gives it, credited into
+  // the player's record once, with the player's data after the credit.
+  ASSERT_TRUE(json.contains("playerRankList"));
+  EXPECT_FALSE(json["playerRankList"].empty());
+  ASSERT_TRUE(json.contains("userData"));
+  const auto coins = json.value("getCoin", 0);
+  EXPECT_GT(coins, 0);
+  refserver::Game& game = t.server.GameLogic();
+  const auto after = game.PlayerSummary(s.userId);
+  EXPECT_EQ(json["userData"].value("coin", int64_t{-1}), after.value("coin", int64_t{-2}));
+  EXPECT_EQ(after.value("onlineResults", 0), 1);
+  EXPECT_GT(after.value("multiFugoType", 0), 0);
+}
+
+// An online match's result is credited once per player, whoever asks again.
+TEST(MatchServer, AnOnlineResultIsCreditedOncePerMatch) {
+  TestServer t;
+  Session s = t.NewPlayer();
+  refserver::Game& game = t.server.GameLogic();
+  const auto before = game.PlayerSummary(s.userId).value("coin", int64_t{0});
+  const std::array<int, 4> places{1, 3, 2, 4};
+  auto first = game.CreditOnlineResult(s.userId, "run-7", places, {}, 0);
+  auto again = game.CreditOnlineResult(s.userId, "run-7", places, {}, 0);
+  const auto gained = first.value("getCoin", 0);
+  EXPECT_GT(gained, 0);
+  EXPECT_EQ(again.value("getCoin", -1), gained);
+  EXPECT_EQ(game.PlayerSummary(s.userId).value("coin", int64_t{0}), before + gained);
+  EXPECT_EQ(game.PlayerSummary(s.userId).value("onlineResults", 0), 1);
+  // Another match credits again; a player nobody knows gets nothing.
+  game.CreditOnlineResult(s.userId, "run-8", places, {}, 0);
+  EXPECT_EQ(game.PlayerSummary(s.userId).value("onlineResults", 0), 2);
+  EXPECT_TRUE(game.CreditOnlineResult(999999, "run-8", places, {}, 0).empty());
 }
 
 int OpenDescriptors() {
