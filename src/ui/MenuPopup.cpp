@@ -116,8 +116,9 @@ std::string UrlOf(int type) {
 }  // namespace
 
 void MenuPopup::ShowDialogOK(const std::string& title, const std::string& text, OnOkDelegate onOK,
-                             bool topmost) {
-  if (::DialogOK* d = Open<popup::DialogOK>(Place(topmost))) d->Show(title, text, std::move(onOK));
+                             bool topmost, bool plainText) {
+  if (::DialogOK* d = Open<popup::DialogOK>(Place(topmost)))
+    d->Show(title, text, std::move(onOK), plainText);
 }
 
 void MenuPopup::ShowDialogOKCancel(const std::string& title, const std::string& text,
