@@ -4,9 +4,9 @@
 
 #include "app/SceneChanger.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/canvas/Toggle.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "ingame/BgControl.h"
 #include "ingame/CardTableTemplate.h"
 #include "ingame/DaifugoScene.h"

@@ -14,7 +14,7 @@
 #include "data/GameData.h"
 #include "data/model/userData.h"
 #include "data/model/userIdolCard.h"
-#include "engine/scene/App.h"
+#include "engine/app/App.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
 #include "platform/Http.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/ConstLanguage.h"
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 #include "ingame/IngameAssets.h"
 #include "ingame/MatchSceneFixture.h"
 #include "ingame/views/DeckView.h"

@@ -8,7 +8,7 @@
 #include "data/master/MasterData.h"
 #include "data/master/MstIdolMember.h"
 #include "engine/canvas/Image.h"
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 #include "ingame/GuideData.h"
 #include "ingame/ViewFixture.h"
 

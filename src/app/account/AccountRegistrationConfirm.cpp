@@ -7,7 +7,7 @@
 #include "app/account/AccountReply.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstSecretQuestion.h"
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 #include "ui/Indicator.h"
 #include "ui/Layout.h"
 #include "ui/MenuPopup.h"

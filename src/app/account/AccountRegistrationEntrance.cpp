@@ -9,7 +9,7 @@
 #include "app/account/AccountReply.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 #include "platform/LineLogin.h"
 #include "ui/Indicator.h"
 #include "ui/Layout.h"

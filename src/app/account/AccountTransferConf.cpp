@@ -7,7 +7,7 @@
 #include "api/protocol/transferGameData.h"
 #include "app/account/AccountReply.h"
 #include "data/GameData.h"
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 #include "platform/Device.h"
 #include "ui/Indicator.h"
 #include "ui/Layout.h"

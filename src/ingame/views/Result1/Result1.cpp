@@ -6,9 +6,9 @@
 
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
-#include "engine/text/Text.h"
 #include "ingame/IngameSound.h"
 #include "ingame/views/NavigationView.h"
 #include "ingame/views/Result1/Result1_item.h"

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "data/ConstLanguage.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "ingame/IngameSound.h"
 #include "ingame/views/Result2/ResultItemGet.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "data/ConstLanguage.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "ingame/IngameSound.h"
 #include "ui/number/ImageNumber.h"
 

@@ -8,8 +8,8 @@
 
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "ingame/IngameSound.h"
 #include "ingame/views/ResultGP/Result_gp_classup.h"
 #include "ingame/views/ResultGP/Result_gp_reward.h"
