@@ -8,12 +8,12 @@
 #include "api/ApiErrorDialogService.h"
 #include "api/Protocol.h"
 #include "api/protocol/timeProc.h"
-#include "data/ConstDefine.h"
 #include "data/GameData.h"
 #include "data/HttpPoller.h"
 #include "engine/scene/MainThread.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WorkerPool.h"
+#include "foundation/ConstDefine.h"
 #include "foundation/RijndaelCrypt.h"
 #include "platform/Http.h"
 

@@ -1,4 +1,4 @@
-#include "data/master/DownLoadJsonManager.h"
+#include "data/DownLoadJsonManager.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
