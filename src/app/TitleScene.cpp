@@ -1,7 +1,7 @@
 #include "app/TitleScene.h"
 
 #include "api/Client.h"
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "app/SceneChanger.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "api/Client.h"
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "app/Main.h"
 #include "data/GameData.h"
 #include "data/model/userIdolCard.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "api/Client.h"
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "api/protocol/beginSingleGame.h"
 #include "api/protocol/createDeviceKey.h"
 #include "api/protocol/login.h"

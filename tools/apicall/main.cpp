@@ -31,7 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/Client.h"
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "api/protocol/login.h"
 #include "data/CoreServices.h"
 #include "data/GameData.h"

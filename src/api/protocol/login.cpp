@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "api/PurchaseService.h"
+#include "api/protocol/PurchaseService.h"
 #include "data/GameData.h"
 #include "data/model/androidPurchase.h"
 #include "data/model/androidSavePurchase.h"

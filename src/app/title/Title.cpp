@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "api/Client.h"
-#include "api/Protocol.h"
-#include "api/PurchaseService.h"
+#include "api/protocol/Protocol.h"
+#include "api/protocol/PurchaseService.h"
 #include "api/protocol/login.h"
 #include "app/DownLoadBundleManager.h"
 #include "app/Main.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "engine/app/App.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
