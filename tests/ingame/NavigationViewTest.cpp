@@ -9,8 +9,8 @@
 #include "data/master/MstIdolMember.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
-#include "ingame/GuideData.h"
 #include "ingame/ViewFixture.h"
+#include "ingame/views/GuideData.h"
 
 namespace {
 

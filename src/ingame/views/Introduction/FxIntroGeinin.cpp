@@ -7,7 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Node.h"
 #include "foundation/Debug.h"
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 #include "ingame/views/FxBadge.h"
 #include "ingame/views/Introduction/GeininData.h"
 #include "ui/Layout.h"

@@ -10,7 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 #include "ingame/views/FxBadge.h"
 #include "ingame/views/Introduction/FxIntroGeinin.h"
 #include "ingame/views/Introduction/FxIntroHonnin.h"

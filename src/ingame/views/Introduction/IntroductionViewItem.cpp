@@ -9,7 +9,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "ingame/IngameAssets.h"
+#include "ingame/media/IngameAssets.h"
 #include "match/Game.h"
 #include "match/Player.h"
 #include "ui/card/Common_Card.h"

@@ -9,7 +9,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 #include "ingame/views/NavigationView.h"
 #include "ingame/views/Result1/Result1_item.h"
 #include "ingame/views/Result1/Result1_member.h"

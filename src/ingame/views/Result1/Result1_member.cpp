@@ -10,7 +10,7 @@
 #include "engine/canvas/Selectable.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "ingame/IngameAssets.h"
+#include "ingame/media/IngameAssets.h"
 #include "ingame/views/NameColour.h"
 #include "match/Player.h"
 #include "services/audio/AudioManager.h"

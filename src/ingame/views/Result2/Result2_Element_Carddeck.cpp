@@ -11,7 +11,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
 #include "foundation/TextFormat.h"
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 #include "ingame/views/Result2/Result2_Detail.h"
 #include "ingame/views/Result2/ResultItemGet.h"
 #include "match/GameResult.h"

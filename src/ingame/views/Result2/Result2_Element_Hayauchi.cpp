@@ -3,7 +3,7 @@
 #include "data/ConstLanguage.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 #include "ui/number/ImageNumber.h"
 
 namespace mallowfen::daifugo {

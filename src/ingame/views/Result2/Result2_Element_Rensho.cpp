@@ -5,7 +5,7 @@
 #include "data/ConstLanguage.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 #include "ingame/views/Result2/ResultItemGet.h"
 
 namespace mallowfen::daifugo {

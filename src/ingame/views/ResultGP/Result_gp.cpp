@@ -10,7 +10,7 @@
 #include "engine/canvas/Selectable.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 #include "ingame/views/ResultGP/Result_gp_classup.h"
 #include "ingame/views/ResultGP/Result_gp_reward.h"
 #include "services/audio/AudioManager.h"
