@@ -671,7 +671,7 @@ void Home::DispDialog() {
             GameData::Instance().graduateMsg.clear();
             clearFlag();
           },
-          false);
+          false, true);
     });
   }
   if (data.needDispBirthdayLoginBonus)
@@ -704,7 +704,7 @@ void Home::DispDialog() {
             if (auto& u2 = GameData::Instance()._userData) u2->inviteFriendMsg.clear();
             clearFlag();
           },
-          false);
+          false, true);
     });
   }
   OpenQueued(*manager,

@@ -115,9 +115,9 @@ std::string UrlOf(int type) {
 }  // namespace
 
 void MenuPopup::ShowDialogOK(const std::string& title, const std::string& text, OnOkDelegate onOK,
-                             bool topmost) {
+                             bool topmost, bool plainText) {
   if (::DialogOK* d = Open(&PopupTemplates::DialogOK, topmost))
-    d->Show(title, text, std::move(onOK));
+    d->Show(title, text, std::move(onOK), plainText);
 }
 
 void MenuPopup::ShowDialogOKCancel(const std::string& title, const std::string& text,

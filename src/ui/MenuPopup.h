@@ -69,8 +69,10 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   void Hide();
 
   // --- Openers of the common dialogs
+  // `plainText`: the text is shown as it stands (it carries a player's name
+  // or another text from outside), never read as rich text.
   static void ShowDialogOK(const std::string& title, const std::string& text, OnOkDelegate onOK,
-                           bool topmost);
+                           bool topmost, bool plainText = false);
   static void ShowDialogOKCancel(const std::string& title, const std::string& text,
                                  OnOkCancelDelegate onOkCancel, bool topmost);
   static void ShowAPIErrorDialog(ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr protocol,
