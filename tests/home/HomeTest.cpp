@@ -236,11 +236,12 @@ class HomeQueueTest : public HomeTest {
  protected:
   void SetUp() override {
     HomeTest::SetUp();
-    PopupTemplates& t = manager->templates;
-    t.LoginBonus.Fill(Fake("LoginBonus"));
-    t.Notice.Fill(Fake("Notice"));
-    t.GetSyougou.Fill(Fake("GetSyougou"),
-                      [this](QueuePopup&, PopupOkDelegate ok) { syougouDone = std::move(ok); });
+    PopupRegistry& t = manager->templates;
+    t.Register<popup::LoginBonus>(Fake("LoginBonus"));
+    t.Register<popup::Notice>(Fake("Notice"));
+    t.Register<popup::GetSyougou>(Fake("GetSyougou"), [this](QueuePopup&, PopupOkDelegate ok) {
+      syougouDone = std::move(ok);
+    });
     home->node().SetActive(true);
   }
   // The popup on top, closed as its own close button would.
@@ -290,7 +291,7 @@ TEST_F(HomeQueueTest, FlagIsReleasedWhenTheQueuesPopupLeavesByAnyRoad) {
 
 TEST_F(HomeQueueTest, EmptySlotsReleaseTheFlagAtOnce) {
   GameData& data = GameData::Instance();
-  manager->templates.LoginBonus = {};
+  manager->templates.Remove<popup::LoginBonus>();
   data.needDispBirthdayLoginBonus = true;
   data.needDispLoginBonus = true;
   user->needDispNotice = true;
@@ -336,7 +337,7 @@ TEST_F(HomeQueueTest, GraduationTextStaysUntilConfirmedAndSurvivesASceneChange) 
 
 TEST_F(HomeQueueTest, InvitationMessageFirstThenTheInvitation) {
   std::vector<std::shared_ptr<InviteFriend>> given;
-  manager->templates.DialogFriendInvitation.Fill(
+  manager->templates.Register<popup::DialogFriendInvitation>(
       Fake("DialogFriendInvitation"),
       [&given](QueuePopup&, std::shared_ptr<InviteFriend> f, PopupDoneDelegate) {
         given.push_back(std::move(f));

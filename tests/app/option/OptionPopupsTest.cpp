@@ -7,9 +7,8 @@
 #include <utility>
 
 #include "app/SupportMail.h"
-#include "app/option/OptionPopups.h"
+#include "app/menu/AppScreens.h"
 #include "app/option/Support.h"
-#include "app/terms/TermsPopups.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstUrl.h"
@@ -23,7 +22,7 @@
 #include "platform/Settings.h"
 #include "services/Option.h"
 #include "ui/PopupFixture.h"
-#include "ui/PopupTemplates.h"
+#include "ui/PopupRegistry.h"
 
 namespace {
 
@@ -48,10 +47,10 @@ class OptionPopupsTest : public PopupFixture {
  protected:
   void SetUp() override {
     PopupFixture::SetUp();
-    PopupTemplates saved = PopupTemplates::Shared();
-    RegisterOptionPopups();
-    manager->templates = PopupTemplates::Shared();
-    PopupTemplates::Shared() = saved;
+    PopupRegistry saved = PopupRegistry::Shared();
+    RegisterAppScreens();
+    manager->templates = PopupRegistry::Shared();
+    PopupRegistry::Shared() = saved;
     savedConst_ = ConstDefine::Current();
     Option::ResetInstance();
     mallowfen::Utility::SetVibrator([this] { ++vibrations; });
@@ -288,11 +287,10 @@ TEST_F(OptionPopupsTest, TheMemberRowShowsForAccountsOtherThanType1) {
 }
 
 TEST_F(OptionPopupsTest, TheTermsFromTheMenuAreOnlyReadAndChangeNoVersion) {
-  PopupTemplates saved = PopupTemplates::Shared();
-  RegisterTermsPopups();
-  RegisterOptionPopups();
-  manager->templates = PopupTemplates::Shared();
-  PopupTemplates::Shared() = saved;
+  PopupRegistry saved = PopupRegistry::Shared();
+  RegisterAppScreens();
+  manager->templates = PopupRegistry::Shared();
+  PopupRegistry::Shared() = saved;
   Urls(R"([{"urlType":3001,"url":""}])");  // no text to fetch
   GameData& g = GameData::Instance();
   g.contractVerId = 1;
