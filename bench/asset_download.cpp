@@ -17,8 +17,8 @@
 
 #include "data/master/MasterData.h"
 #include "data/master/MstUrl.h"
-#include "engine/scene/App.h"
-#include "engine/scene/FrameDriver.h"
+#include "engine/app/App.h"
+#include "engine/app/FrameDriver.h"
 #include "foundation/JSONObject.h"
 #include "foundation/Utility.h"
 #include "platform/Http.h"

@@ -16,11 +16,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/App.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/UiSystem.h"
 #include "engine/render/DrawList.h"
-#include "engine/scene/App.h"
-#include "engine/scene/FrameDriver.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"

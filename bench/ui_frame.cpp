@@ -6,10 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/app/App.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/canvas/UiSystem.h"
 #include "engine/render/DrawList.h"
-#include "engine/scene/App.h"
-#include "engine/scene/FrameDriver.h"
 #include "engine/scene/SceneManager.h"
 #include "ui/dev/Gallery.h"
 

@@ -13,13 +13,13 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/app/App.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/ScrollView.h"
-#include "engine/scene/App.h"
-#include "engine/scene/FrameDriver.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/text/Text.h"
 #include "ui/Layout.h"
 #include "ui/grid/ListItemContent.h"
 #include "ui/grid/UICustomGridLayoutGroup.h"

@@ -10,9 +10,12 @@ Three rules:
 - an include never points to a higher floor;
 - two different folders of one floor do not include each other, unless the
   list between `leave:begin` and `leave:end` has a line "`src/a` uses `src/b`";
-- inside the folders named on the `no-circles:` marker line (and their
-  subfolders) no circle of includes joins modules, a module being a header
-  with its sources (Foo.h, Foo.cpp).
+- no circle of includes joins folders, each folder of src/ as deep as the
+  `no-circles:` marker line says (`src/*/*`: src/api and src/api/protocol
+  are two folders, a file deeper down counts to its folder two levels deep);
+- inside the folders named on the `no-module-circles:` marker line (and
+  their subfolders) no circle of includes joins modules, a module being a
+  header with its sources (Foo.h, Foo.cpp).
 
 usage: check_layers.py ROOT              check ROOT/src against ROOT/docs/ARCHITECTURE.md
        check_layers.py --self-test ROOT  prove the check catches each broken rule
@@ -24,7 +27,8 @@ import tempfile
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 ROW = re.compile(r'^\|\s*(base|\d+(?:\.\d+)?)\s*\|\s*(.+?)\s*\|')
-NO_CIRCLES = re.compile(r"no-circles:(.*?)-->")
+NO_CIRCLES = re.compile(r"no-circles:\s*src((?:/\*)+)\s*-->")
+NO_MODULE_CIRCLES = re.compile(r"no-module-circles:(.*?)-->")
 LEAVE = re.compile(r"`(src/[^`]+)`\s+uses\s+`(src/[^`]+)`")
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".inl")
 
@@ -33,10 +37,14 @@ def read_table(arch_path):
     floors = {}
     leave = set()
     acyclic = []
+    depth = 0
     section = None
     with open(arch_path, encoding="utf-8") as f:
         for line in f:
             m = NO_CIRCLES.search(line)
+            if m:
+                depth = m.group(1).count("*")
+            m = NO_MODULE_CIRCLES.search(line)
             if m:
                 acyclic += [a.rstrip("/") for a in re.findall(r"(src/[\w/]+)", m.group(1))]
             for name in ("layers", "leave"):
@@ -55,7 +63,9 @@ def read_table(arch_path):
                     leave.add((a.rstrip("/"), b.rstrip("/")))
     if not floors:
         raise SystemExit(f"no layer table found in {arch_path}")
-    return floors, leave, acyclic
+    if not depth:
+        raise SystemExit(f"no `no-circles: src/*/*` marker found in {arch_path}")
+    return floors, leave, acyclic, depth
 
 
 def inside(rel_path, folders):
@@ -78,6 +88,12 @@ def floor_name(value):
 
 def module_of(rel_path):
     return os.path.splitext(rel_path)[0]
+
+
+def folder_at_depth(rel_path, depth):
+    """src/a/b/c/File.h at depth 2 is src/a/b; src/a/File.h is src/a."""
+    parts = rel_path.split("/")[:-1]
+    return "/".join(parts[:depth + 1])
 
 
 def find_cycles(edges):
@@ -126,9 +142,11 @@ def find_cycles(edges):
 
 
 def check(root):
-    floors, leave, acyclic = read_table(os.path.join(root, "docs", "ARCHITECTURE.md"))
+    floors, leave, acyclic, depth = read_table(os.path.join(root, "docs", "ARCHITECTURE.md"))
     problems = []
     module_edges = {}
+    folder_edges = {}
+    folder_witness = {}
     src = os.path.join(root, "src")
     for dirpath, _, files in os.walk(src):
         for name in sorted(files):
@@ -163,6 +181,14 @@ def check(root):
                     a, b = module_of(rel), module_of(target_path)
                     if a != b:
                         module_edges.setdefault(a, set()).add(b)
+                a, b = folder_at_depth(rel, depth), folder_at_depth(target_path, depth)
+                if a != b:
+                    folder_edges.setdefault(a, set()).add(b)
+                    folder_witness.setdefault((a, b), f"{rel} includes \"{inc}\"")
+    for group in find_cycles(folder_edges):
+        links = [folder_witness[(a, b)] for a in group for b in group if (a, b) in folder_witness]
+        problems.append("include circle between folders: " + " <-> ".join(group) +
+                        "".join(f"\n    {w}" for w in links))
     for group in find_cycles(module_edges):
         problems.append("include circle between modules: " + " <-> ".join(group))
     return problems
@@ -179,13 +205,16 @@ def self_test():
              "| 2 | `src/ui` |\n| 1 | `src/home`, `src/shop`, `src/social` |\n"
              "| 0.2 | `src/match` |\n| 0.1 | `src/data` |\n"
              "| base | `src/engine` |\n<!-- layers:end -->\n"
-             "<!-- no-circles: src/match -->\n<!-- leave:begin -->\n- `src/shop` uses `src/social`\n<!-- leave:end -->\n")
+             "<!-- no-circles: src/*/* -->\n<!-- no-module-circles: src/match -->\n"
+             "<!-- leave:begin -->\n- `src/shop` uses `src/social`\n<!-- leave:end -->\n")
     failures = []
 
-    def case(what, files, expect_problem):
+    def case(what, files, expect_problem, expect_text=""):
         with tempfile.TemporaryDirectory() as tmp:
             write(tmp, "docs/ARCHITECTURE.md", table)
             base = {"src/ui/Button.h": '#include "engine/Node.h"\n',
+                    "src/ui/grid/Grid.h": '#include "ui/Button.h"\n',
+                    "src/ui/header/Header.h": '#include "ui/grid/Grid.h"\n',
                     "src/engine/Node.h": "#pragma once\n",
                     "src/home/Home.h": "#pragma once\n",
                     "src/social/Friend.h": "#pragma once\n",
@@ -198,6 +227,8 @@ def self_test():
             got = check(tmp)
             if bool(got) != expect_problem:
                 failures.append(f"{what}: {'nothing reported' if expect_problem else got}")
+            elif expect_text and not any(expect_text in g for g in got):
+                failures.append(f"{what}: no \"{expect_text}\" in {got}")
 
     case("a tree that keeps the rules", {}, False)
     case("an upward include", {"src/engine/Node.h": '#include "ui/Button.h"\n'}, True)
@@ -209,6 +240,17 @@ def self_test():
          {"src/match/Player.h": '#include "match/Finder.h"\n',
           "src/match/Finder.h": "#pragma once\n",
           "src/match/Finder.cpp": '#include "match/Finder.h"\n#include "match/Player.h"\n'}, True)
+    case("a circle between a folder and its subfolder",
+         {"src/ui/Button.h": '#include "engine/Node.h"\n#include "ui/grid/Cell.h"\n',
+          "src/ui/grid/Cell.h": "#pragma once\n"}, True,
+         "include circle between folders: src/ui <-> src/ui/grid")
+    case("a circle between two folders two levels deep, through a file deeper down",
+         {"src/ui/grid/Cell.h": '#include "ui/header/bar/Bar.h"\n',
+          "src/ui/header/bar/Bar.h": "#pragma once\n"}, True,
+         "include circle between folders: src/ui/grid <-> src/ui/header")
+    case("a circle of modules inside one folder two levels deep",
+         {"src/ui/grid/Row.h": '#include "ui/grid/Column.h"\n',
+          "src/ui/grid/Column.h": '#include "ui/grid/Row.h"\n'}, False)
     for f in failures:
         print("self-test:", f)
     if failures:

@@ -1,5 +1,5 @@
 #include "api/ApiErrorDialogService.h"
-#include "api/PurchaseService.h"
+#include "api/protocol/PurchaseService.h"
 #include "platform/SharedInstance.h"
 
 ApiErrorDialogService* ApiErrorDialogService::Instance() {

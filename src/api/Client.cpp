@@ -92,6 +92,7 @@ std::string Client::PassKey() {
 
 bool Client::Login(int& error, OnResultDelegate OnResult) {
   auto message = std::make_shared<mallowfen::protocol::login>();
+  message->appVer = version;
   if (!message->Create()) {
     error = message->errorCode();
     return false;

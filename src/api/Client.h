@@ -157,6 +157,7 @@ class Client : public engine::Singleton<Client, ClientBase> {
   bool Send(bool gated, OnResultDelegate onResult, A&&... args) {
     if (gated && !IsLogin()) return false;
     auto message = std::make_shared<M>();
+    message->appVer = version;
     if (!message->Create(std::forward<A>(args)...)) return false;
     return RequestAPI(std::move(message), std::move(onResult));
   }

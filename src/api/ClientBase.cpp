@@ -6,14 +6,15 @@
 #include <utility>
 
 #include "api/ApiErrorDialogService.h"
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "api/protocol/timeProc.h"
-#include "data/ConstDefine.h"
 #include "data/GameData.h"
 #include "data/HttpPoller.h"
 #include "engine/scene/MainThread.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WorkerPool.h"
+#include "foundation/ConstDefine.h"
 #include "foundation/RijndaelCrypt.h"
 #include "platform/Http.h"
 
@@ -33,8 +34,9 @@ ClientBase::RequestResult::RESULT_TYPE ResultOf(platform::HttpOutcome outcome) {
 }
 
 // On the main thread, once the worker has parsed (or failed to parse) the
-// reply: the message reads it and the caller learns the result.
-void OnParseFinish(const std::shared_ptr<ClientBase::API>& api) {
+// reply: the message reads it, a redirect moves the pipeline (while it lives)
+// to the reply's server, and the caller learns the result.
+void OnParseFinish(const std::shared_ptr<ClientBase::API>& api, ClientBase* client) {
   ClientBase::RESULTTYPE result = ClientBase::API_FIALED;
   if (!api->json) {
     // The text itself is not logged: a reply may carry the player's token.
@@ -52,6 +54,10 @@ void OnParseFinish(const std::shared_ptr<ClientBase::API>& api) {
       result = ClientBase::SUCCESS;
     else if (api->protocol->resultCode == 4)
       result = ClientBase::REDIRECT;
+    // A redirect without an address would leave every later request with no
+    // server; the old address is kept then.
+    if (result == ClientBase::REDIRECT && client && !api->protocol->serverIp.empty())
+      client->serverURL = api->protocol->serverIp;
   }
   api->Callback(result);
   api->Finish();
@@ -130,6 +136,7 @@ bool ClientBase::IsLogin() const {
 bool ClientBase::TimeProc(OnResultDelegate onResult) {
   if (!IsLogin()) return false;
   auto message = std::make_shared<mallowfen::protocol::timeProc>();
+  message->appVer = version;
   if (!message->Create()) return false;
   return RequestAPI(std::move(message), std::move(onResult));
 }
@@ -183,7 +190,8 @@ void ClientBase::PollRequest() {
 
 void ClientBase::StartReplyWorker(std::shared_ptr<API> api, std::string text) {
   std::string pass = PassKey();
-  auto job = [api, pass = std::move(pass), text = std::move(text)]() {
+  auto job = [api, self = engine::Ref<ClientBase>(this), pass = std::move(pass),
+              text = std::move(text)]() {
     try {
       mallowfen::RijndaelCrypt crypt(pass);
       std::optional<std::string> plain = crypt.Decrypt(text);
@@ -196,7 +204,7 @@ void ClientBase::StartReplyWorker(std::shared_ptr<API> api, std::string text) {
     } catch (...) {
       api->json = nullptr;
     }
-    engine::MainThread::Post([api] { OnParseFinish(api); });
+    engine::MainThread::Post([api, self] { OnParseFinish(api, self.get()); });
   };
   bool started = false;
   try {

@@ -3,8 +3,8 @@
 #include "engine/canvas/Dropdown.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/InputField.h"
+#include "engine/canvas/Text.h"
 #include "engine/canvas/Toggle.h"
-#include "engine/text/Text.h"
 #include "ui/Layout.h"
 #include "ui/PopupWidgets.h"
 

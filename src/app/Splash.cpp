@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
-#include "engine/text/Text.h"
 #include "services/BuiltinResources.h"
 #include "ui/Layout.h"
 

@@ -1,8 +1,8 @@
 #include "app/SupportMail.h"
 
-#include "data/ConstDefine.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstUrl.h"
+#include "foundation/ConstDefine.h"
 #include "platform/UrlCheck.h"
 #include "platform/UrlOpener.h"
 #include "ui/MenuPopup.h"

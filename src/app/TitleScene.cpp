@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "api/Client.h"
-#include "api/Protocol.h"
 #include "api/Reply.h"
+#include "api/protocol/Protocol.h"
 #include "api/protocol/timeProc.h"
 #include "app/SceneChanger.h"
 #include "data/GameData.h"

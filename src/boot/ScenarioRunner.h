@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "boot/ScenarioScript.h"
+#include "engine/app/App.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/dev/UiDriver.h"
-#include "engine/scene/App.h"
-#include "engine/scene/FrameDriver.h"
 
 namespace platform {
 class ScriptedStore;

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "data/ConstDefine.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
+#include "foundation/ConstDefine.h"
 #include "foundation/Utility.h"
 #include "platform/Credentials.h"
 #include "platform/Http.h"

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data/master/MasterData.h"
+#include "data/model/top100.h"
 #include "data/model/userData.h"
 #include "data/model/userIdolCard.h"
 #include "data/model/userInfo.h"
@@ -78,6 +79,10 @@ GameData::GameData()
       enableLotteryEffect(true),
       enableBgmIntro(true) {
   Load();
+}
+
+int LoggedInUserId() {
+  return GameData::Instance().userId;
 }
 
 std::string GameData::appVer() const {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/model/RecordJson.h"
+#include "foundation/RecordJson.h"
 
 // Named here only; a unit that reads them includes their record headers.
 class GachaReward;

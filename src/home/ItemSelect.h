@@ -8,12 +8,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
+#include "engine/canvas/Text.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
-#include "engine/text/Text.h"
 #include "ui/AbstractPopup.h"
 
 class ImageNumber;

@@ -8,11 +8,11 @@
 #include "api/ClientBase.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
+#include "engine/canvas/Text.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
-#include "engine/text/Text.h"
 #include "ui/AbstractPopup.h"
 
 class ModeSelectAdArea;

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "engine/canvas/Text.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
-#include "engine/text/Text.h"
 
 // The rewarded-ad heart button of Home: a lit frame with its glow while a
 // video may be watched, a dark frame while it may not, and the dark frame

@@ -5,6 +5,7 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Selectable.h"
+#include "engine/canvas/Text.h"
 #include "engine/card3d/CardCollider.h"
 #include "engine/card3d/CardRenderer.h"
 #include "engine/render/Camera.h"
@@ -13,7 +14,6 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/text/Text.h"
 #include "ingame/DaifugoScene.h"
 #include "ingame/Trump/TrumpCard.h"
 #include "ingame/views/DeckLayout.h"

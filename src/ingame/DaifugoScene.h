@@ -10,6 +10,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Template.h"
+#include "ingame/views/DaifugoSceneCallbacks.h"
 #include "match/DaifugoLogic.h"
 #include "match/Game.h"
 #include "match/controller/ControllerEvent.h"
@@ -49,7 +50,9 @@ struct EndSingleGameParam;
 // one before has been played, takes the player's moves and toggles to the
 // referee or the match server, and leads from the introduction through play
 // to the results and back to the menu.
-class DaifugoScene : public engine::Component, public DaifugoSceneService {
+class DaifugoScene : public engine::Component,
+                     public DaifugoSceneService,
+                     public DaifugoSceneCallbacks {
  public:
   enum class PHASE : int {
     HALT = -1,
@@ -123,15 +126,15 @@ class DaifugoScene : public engine::Component, public DaifugoSceneService {
   void EnqueueEvent(std::unique_ptr<ControllerEvent> ev) override;
   void OnError() override;
 
-  // --- from the views
-  void OnDealEnd();
-  void OnSelectHand(const std::vector<int>* dropCardList);
+  // --- DaifugoSceneCallbacks (from the views)
+  void OnDealEnd() override;
+  void OnSelectHand(const std::vector<int>* dropCardList) override;
   void OnSelectHand(const std::vector<int>& dropCardList) { OnSelectHand(&dropCardList); }
-  void OnSelectPass();
-  void OnSelectTrade(const std::vector<int>& tradeCardList);
-  void OnSelectShutamp(int shutampId);
-  void OnShakeCyalume();
-  void OnSwitchCyalume(int index, bool on);
+  void OnSelectPass() override;
+  void OnSelectTrade(const std::vector<int>& tradeCardList) override;
+  void OnSelectShutamp(int shutampId) override;
+  void OnShakeCyalume() override;
+  void OnSwitchCyalume(int index, bool on) override;
   void OnToggleNavi(bool b);
   void OnToggleShutamp(bool b);
   void OnToggleAuto(bool b);

@@ -10,7 +10,7 @@
 #include "foundation/Utility.h"
 #include "ingame/BgControl.h"
 #include "ingame/DaifugoScene.h"
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 #include "ingame/views/DeckView.h"
 #include "ingame/views/FxView.h"
 #include "ingame/views/MemberInfoView.h"

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "data/GameData.h"
+#include "engine/canvas/Text.h"
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
 #include "foundation/Utility.h"
 #include "services/BuiltinResources.h"

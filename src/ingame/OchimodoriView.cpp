@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
-#include "engine/text/Text.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Layout.h"
 

@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "data/GameData.h"
-#include "data/model/RecordJson.h"
 #include "data/model/userData.h"
 #include "data/model/userIdolCard.h"
 #include "data/model/userInfo.h"
+#include "foundation/RecordJson.h"
 
 namespace mallowfen::daifugo {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/canvas/Text.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
-#include "engine/text/Text.h"
 #include "ui/OkCancelPopup.h"
 #include "ui/PopupArgs.h"
 

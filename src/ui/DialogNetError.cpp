@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"
 #include "foundation/TextFormat.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/ClientBase.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
-#include "engine/text/Text.h"
 #include "ui/AbstractPopup.h"
 #include "ui/PopupArgs.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/canvas/Text.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
-#include "engine/text/Text.h"
 #include "ui/OkCancelPopup.h"
 #include "ui/PopupArgs.h"
 

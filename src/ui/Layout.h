@@ -6,10 +6,10 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/Selectable.h"
+#include "engine/canvas/Text.h"
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "ui/Rect.h"
 
 // The words a screen's template is written in: each makes one child node at

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "api/Client.h"
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "api/protocol/registerReview.h"
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"

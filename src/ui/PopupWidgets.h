@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "engine/canvas/Selectable.h"
+#include "engine/canvas/Text.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "ui/Layout.h"
 
 // The popups' plain drawing until their art loads, in the layout words: a

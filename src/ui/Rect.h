@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "engine/canvas/UiRect.h"
 #include "engine/math/Vector2.h"
+#include "engine/scene/UiRect.h"
 
 namespace ui {
 

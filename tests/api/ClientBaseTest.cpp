@@ -7,7 +7,7 @@
 
 #include "api/ApiClientFixture.h"
 #include "api/ApiErrorDialogService.h"
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "api/protocol/getMstNotice.h"
 #include "api/protocol/getPresentBoxInfo.h"
 #include "api/protocol/timeProc.h"

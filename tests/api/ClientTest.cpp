@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "api/ApiClientFixture.h"
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "data/model/userStampDeck.h"
 #include "platform/OperatorConfig.h"
 

@@ -1,4 +1,4 @@
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/JSONObject.h"
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "data/GameData.h"
 #include "data/GameDataFixture.h"
 #include "data/master/MasterData.h"
+#include "foundation/JSONObject.h"
 
 namespace apitest {
 

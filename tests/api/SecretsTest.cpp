@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/master/DownLoadJsonManager.h"
+#include "data/DownLoadJsonManager.h"
 #include "foundation/RijndaelCrypt.h"
 #include "foundation/Utility.h"
 #include "platform/OperatorConfig.h"

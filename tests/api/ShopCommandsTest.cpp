@@ -13,7 +13,7 @@
 #include "api/protocol/purchase.h"
 #include "api/protocol/registerAge.h"
 #include "api/protocol/useHeartItem.h"
-#include "data/model/GachaRecords.h"
+#include "data/master/GachaRecords.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "api/ProtocolTestSupport.h"
-#include "api/PurchaseService.h"
+#include "api/protocol/PurchaseService.h"
 #include "api/protocol/createDeviceKey.h"
 #include "api/protocol/createUser.h"
 #include "api/protocol/distEventReward.h"

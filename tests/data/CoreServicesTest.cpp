@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/ConstDefine.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
+#include "foundation/ConstDefine.h"
 #include "foundation/Utility.h"
 #include "platform/Credentials.h"
 #include "platform/OperatorConfig.h"

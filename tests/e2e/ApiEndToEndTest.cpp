@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "api/Client.h"
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "api/protocol/beginSingleGame.h"
 #include "api/protocol/createDeviceKey.h"
 #include "api/protocol/login.h"
@@ -23,8 +23,8 @@
 #include "data/master/MstIdolMember.h"
 #include "e2e/GameAgainstRefServer.h"
 #include "e2e/RefServerProcess.h"
-#include "engine/scene/App.h"
-#include "engine/scene/FrameDriver.h"
+#include "engine/app/App.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/scene/MainThread.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/RijndaelCrypt.h"

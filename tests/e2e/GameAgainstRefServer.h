@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "data/ConstDefine.h"
 #include "data/master/MasterData.h"
 #include "e2e/RefServerProcess.h"
+#include "foundation/ConstDefine.h"
 #include "platform/Http.h"
 #include "platform/OperatorConfig.h"
 

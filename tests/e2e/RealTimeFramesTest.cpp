@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/scene/App.h"
-#include "engine/scene/FrameDriver.h"
+#include "engine/app/App.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/scene/Time.h"
 
 namespace {

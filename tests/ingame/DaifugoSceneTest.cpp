@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "data/ConstLanguage.h"
-#include "engine/text/Text.h"
-#include "ingame/IngameAssets.h"
+#include "engine/canvas/Text.h"
 #include "ingame/MatchSceneFixture.h"
+#include "ingame/media/IngameAssets.h"
 #include "ingame/views/DeckView.h"
 #include "ingame/views/FxView.h"
 #include "ingame/views/MemberInfoView.h"

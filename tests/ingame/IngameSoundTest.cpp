@@ -1,10 +1,10 @@
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "ingame/IngameAssets.h"
+#include "ingame/media/IngameAssets.h"
 #include "match/Game.h"
 #include "match/GameSetup.h"
 #include "services/audio/AudioManager.h"

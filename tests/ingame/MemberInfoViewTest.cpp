@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/math/Quaternion.h"
-#include "engine/text/Text.h"
 #include "ingame/ViewFixture.h"
 #include "ingame/views/FxCyalume.h"
 #include "ingame/views/MemberInfoViewItem.h"

@@ -8,9 +8,9 @@
 #include "data/master/MasterData.h"
 #include "data/master/MstIdolMember.h"
 #include "engine/canvas/Image.h"
-#include "engine/text/Text.h"
-#include "ingame/GuideData.h"
+#include "engine/canvas/Text.h"
 #include "ingame/ViewFixture.h"
+#include "ingame/views/GuideData.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ingame/DaifugoScene.h"
-#include "ingame/IngameSound.h"
 #include "ingame/MatchSceneFixture.h"
+#include "ingame/media/IngameSound.h"
 #include "ingame/views/DeckView.h"
 #include "ingame/views/MemberInfoView.h"
 #include "match/notice/SequentialCommands/NoticeBeginPeriod.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/canvas/Image.h"
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 #include "ingame/ViewFixture.h"
 #include "ingame/views/Result1/Result1_item.h"
 #include "ingame/views/Result1/Result1_member.h"

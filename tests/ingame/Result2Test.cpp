@@ -9,8 +9,8 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/ScrollView.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "ingame/Result2Fixture.h"
 #include "ingame/views/Result2/Result2_Element_Oshimen.h"
 #include "ingame/views/Result2/Result2_Element_OshimenItem.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/canvas/Image.h"
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 #include "ingame/ViewFixture.h"
 #include "ingame/views/ResultGP/Result_gp.h"
 #include "ingame/views/ResultGP/Result_gp_classup.h"

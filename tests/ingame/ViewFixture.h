@@ -6,13 +6,13 @@
 #include <string>
 
 #include "data/GameDataFixture.h"
+#include "engine/app/App.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/canvas/Canvas.h"
-#include "engine/scene/App.h"
-#include "engine/scene/FrameDriver.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "ingame/IngameAssets.h"
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameAssets.h"
+#include "ingame/media/IngameSound.h"
 #include "match/Game.h"
 #include "match/GameSetup.h"
 #include "services/audio/AudioManager.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/App.h"
-#include "engine/scene/FrameDriver.h"
+#include "engine/app/App.h"
+#include "engine/app/FrameDriver.h"
 
 namespace support {
 

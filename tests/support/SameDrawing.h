@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/App.h"
 #include "engine/canvas/UiSystem.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/App.h"
 
 namespace support {
 

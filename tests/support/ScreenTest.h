@@ -6,8 +6,8 @@
 
 #include "data/GameDataFixture.h"
 #include "e2e/RefServerProcess.h"
-#include "engine/scene/App.h"
-#include "engine/scene/FrameDriver.h"
+#include "engine/app/App.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/scene/Node.h"
 #include "support/UiDriver.h"
 

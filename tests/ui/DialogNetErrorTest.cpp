@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "ui/DialogNetError.h"
 #include "ui/PopupFixture.h"
 

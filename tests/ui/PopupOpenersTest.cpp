@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "data/ConstDefine.h"
 #include "data/model/Intimacy.h"
 #include "data/model/userData.h"
 #include "data/model/userFriend.h"
 #include "data/model/userMission.h"
+#include "foundation/ConstDefine.h"
 #include "platform/OperatorConfig.h"
 #include "ui/PopupFixture.h"
 #include "ui/PopupWidgets.h"

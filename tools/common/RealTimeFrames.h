@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "engine/scene/FrameDriver.h"
+#include "engine/app/FrameDriver.h"
 
 namespace tools {
 

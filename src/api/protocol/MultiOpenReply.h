@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "foundation/JSONObject.h"
 #include "api/protocol/ProtocolRead.h"
 #include "data/master/MstBannerModeSelect.h"
-#include "data/model/RecordJson.h"
+#include "foundation/JSONObject.h"
+#include "foundation/RecordJson.h"
 
 namespace mallowfen::protocol {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/GameData.h"
-#include "data/model/RecordJson.h"
 #include "data/model/userData.h"
 #include "foundation/JSONObject.h"
+#include "foundation/RecordJson.h"
 
 // The account keys that createUser and the three transfers hand back, kept
 // in GameData.

@@ -2,8 +2,8 @@
 
 #include "api/protocol/ProtocolRead.h"
 #include "data/GameData.h"
-#include "data/model/RecordJson.h"
 #include "data/model/userInfo.h"
+#include "foundation/RecordJson.h"
 
 namespace mallowfen::protocol {
 

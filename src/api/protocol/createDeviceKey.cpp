@@ -3,7 +3,7 @@
 #include "api/protocol/ProtocolRead.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
-#include "data/model/RecordJson.h"
+#include "foundation/RecordJson.h"
 
 namespace mallowfen::protocol {
 

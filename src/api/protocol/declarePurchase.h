@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 
 namespace mallowfen::protocol {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "match/EndSingleGameParam.h"
 
 namespace mallowfen::daifugo {

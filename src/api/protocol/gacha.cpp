@@ -2,9 +2,9 @@
 
 #include "api/protocol/ProtocolRead.h"
 #include "data/GameData.h"
-#include "data/model/GachaRecords.h"
-#include "data/model/RecordJson.h"
+#include "data/master/GachaRecords.h"
 #include "data/model/userIdolCard.h"
+#include "foundation/RecordJson.h"
 
 namespace mallowfen::protocol {
 

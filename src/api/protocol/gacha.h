@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "data/ProtocolCodes.h"
 
 namespace mallowfen::protocol {

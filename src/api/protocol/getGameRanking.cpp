@@ -1,8 +1,8 @@
 #include "api/protocol/getGameRanking.h"
 
 #include "api/protocol/ProtocolRead.h"
-#include "data/model/RecordJson.h"
 #include "data/model/top100.h"
+#include "foundation/RecordJson.h"
 
 namespace mallowfen::protocol {
 

@@ -2,7 +2,7 @@
 
 #include "api/protocol/ProtocolRead.h"
 #include "data/master/MasterData.h"
-#include "data/model/RecordJson.h"
+#include "foundation/RecordJson.h"
 
 namespace mallowfen::protocol {
 

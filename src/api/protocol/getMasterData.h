@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 
 namespace mallowfen::protocol {
 

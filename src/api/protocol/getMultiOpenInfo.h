@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/Protocol.h"
 #include "api/protocol/MultiOpenReply.h"
+#include "api/protocol/Protocol.h"
 
 namespace mallowfen::protocol {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "data/model/EventRecords.h"
 
 namespace mallowfen::protocol {

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "api/PurchaseService.h"
+#include "api/protocol/PurchaseService.h"
 #include "data/GameData.h"
-#include "data/model/RecordJson.h"
 #include "data/model/androidPurchase.h"
 #include "data/model/androidSavePurchase.h"
 #include "data/model/userData.h"
 #include "data/model/userInfo.h"
+#include "foundation/RecordJson.h"
 #include "foundation/Utility.h"
 
 namespace mallowfen::protocol {

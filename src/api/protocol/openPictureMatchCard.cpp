@@ -1,7 +1,7 @@
 #include "api/protocol/openPictureMatchCard.h"
 
 #include "api/protocol/ProtocolRead.h"
-#include "data/model/RecordJson.h"
+#include "foundation/RecordJson.h"
 
 namespace mallowfen::protocol {
 

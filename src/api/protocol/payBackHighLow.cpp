@@ -1,7 +1,7 @@
 #include "api/protocol/payBackHighLow.h"
 
 #include "api/protocol/ProtocolRead.h"
-#include "data/model/RecordJson.h"
+#include "foundation/RecordJson.h"
 
 namespace mallowfen::protocol {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "api/protocol/ShopListsReply.h"
 #include "data/model/androidPurchase.h"
 

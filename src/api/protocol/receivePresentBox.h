@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "data/model/userIdolCard.h"
 #include "data/model/userMission.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "api/protocol/ProtocolRead.h"
-#include "data/model/RecordJson.h"
+#include "foundation/RecordJson.h"
 
 namespace mallowfen::protocol {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 #include "data/model/userStampDeck.h"
 
 namespace mallowfen::protocol {

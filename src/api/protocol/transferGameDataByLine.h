@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 
 namespace mallowfen::protocol {
 

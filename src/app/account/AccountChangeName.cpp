@@ -10,7 +10,7 @@
 #include "data/model/userData.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/Selectable.h"
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 #include "ui/Indicator.h"
 #include "ui/IndicatorReply.h"
 #include "ui/Layout.h"

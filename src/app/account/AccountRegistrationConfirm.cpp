@@ -6,7 +6,7 @@
 #include "api/protocol/registerAccount.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstSecretQuestion.h"
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 #include "ui/Indicator.h"
 #include "ui/IndicatorReply.h"
 #include "ui/Layout.h"

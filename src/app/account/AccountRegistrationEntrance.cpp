@@ -8,7 +8,7 @@
 #include "api/protocol/registerLineAccount.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 #include "platform/LineLogin.h"
 #include "ui/Indicator.h"
 #include "ui/IndicatorReply.h"

@@ -6,7 +6,7 @@
 #include "api/protocol/createDeviceKey.h"
 #include "api/protocol/transferGameData.h"
 #include "data/GameData.h"
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 #include "platform/Device.h"
 #include "ui/Indicator.h"
 #include "ui/IndicatorReply.h"

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Template.h"
-#include "engine/text/Text.h"
 #include "ui/AbstractPopup.h"
 #include "ui/PopupArgs.h"
 

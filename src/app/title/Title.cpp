@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "api/Client.h"
-#include "api/Protocol.h"
-#include "api/PurchaseService.h"
 #include "api/Reply.h"
+#include "api/protocol/Protocol.h"
+#include "api/protocol/PurchaseService.h"
 #include "api/protocol/clearAccount.h"
 #include "api/protocol/createDeviceKey.h"
 #include "api/protocol/createUser.h"
@@ -25,9 +25,9 @@
 #include "data/model/userData.h"
 #include "data/model/userIdolCard.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
-#include "engine/text/Text.h"
 #include "engine/video/VideoPlayer.h"
 #include "foundation/TextFormat.h"
 #include "match/MatchRandom.h"

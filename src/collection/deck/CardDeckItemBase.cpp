@@ -2,8 +2,8 @@
 
 #include "data/master/MstIdolCard.h"
 #include "data/model/userIdolCard.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
 #include "ui/card/Common_Card.h"
 

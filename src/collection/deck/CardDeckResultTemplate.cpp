@@ -5,9 +5,9 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "ui/Layout.h"
 #include "ui/card/Common_Card.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "data/master/GachaRecords.h"
 #include "data/master/MstJson.h"
-#include "data/model/GachaRecords.h"
 #include "foundation/JSonBasedList.h"
 
 // One exchange-shop event.

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "data/master/GachaRecords.h"
 #include "data/master/MstGacha.h"
 #include "data/master/MstJson.h"
-#include "data/model/GachaRecords.h"
 #include "foundation/JSonBasedList.h"
 
 // One gacha as the gacha tab shows it.

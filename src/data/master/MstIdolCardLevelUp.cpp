@@ -1,7 +1,19 @@
 #include "data/master/MstIdolCardLevelUp.h"
 #include "foundation/JSonBasedListImpl.h"
 
+template class mallowfen::JSonBasedList<CardLevel>;
 template class mallowfen::JSonBasedList<MstIdolCardLevelUp>;
+
+bool CardLevel::ParseJSON(const recordjson::Json& json) {
+  if (!json) return false;
+  level = mstjson::Int(json, "level");
+  maxExp = mstjson::Int(json, "maxExp");
+  return true;
+}
+
+std::shared_ptr<CardLevel> CardLevelList::FindByLevel(int level) const {
+  return mstjson::FindFirst(*this, [&](const CardLevel& r) { return r.level == level; });
+}
 
 bool MstIdolCardLevelUp::ParseJSON(const mallowfen::JSONObjectPtr& json) {
   if (!json || json->IsNull()) return false;

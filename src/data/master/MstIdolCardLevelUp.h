@@ -4,8 +4,22 @@
 #include <optional>
 
 #include "data/master/MstJson.h"
-#include "data/model/userIdolCard.h"
 #include "foundation/JSonBasedList.h"
+
+// One level of a card level curve.
+class CardLevel : public mallowfen::IJsonBasedObject {
+ public:
+  int level = 0;
+  int maxExp = 0;
+  bool ParseJSON(const recordjson::Json& json) override;
+};
+
+extern template class mallowfen::JSonBasedList<CardLevel>;
+class CardLevelList : public mallowfen::JSonBasedList<CardLevel> {
+ public:
+  CardLevelList() : JSonBasedList("CardLevelList") {}
+  std::shared_ptr<CardLevel> FindByLevel(int level) const;
+};
 
 // One level-up curve of cards.
 class MstIdolCardLevelUp : public mallowfen::IJsonBasedObject {

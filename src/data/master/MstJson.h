@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/model/RecordJson.h"
+#include "foundation/RecordJson.h"
 
 // Readers shared by the master records: every key is read with a typed getter
 // and its type's default, so a key missing from a record resets its field. A

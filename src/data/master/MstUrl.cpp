@@ -1,6 +1,6 @@
 #include "data/master/MstUrl.h"
 
-#include "data/ConstDefine.h"
+#include "foundation/ConstDefine.h"
 #include "foundation/JSonBasedListImpl.h"
 
 template class mallowfen::JSonBasedList<MstUrl>;

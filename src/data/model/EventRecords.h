@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "data/model/RecordJson.h"
 #include "data/model/top100.h"
 #include "foundation/JSonBasedList.h"
+#include "foundation/RecordJson.h"
 
 // State of the timed events and minigames as the event commands report it.
 

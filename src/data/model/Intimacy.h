@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/JSonBasedList.h"
-#include "data/model/RecordJson.h"
+#include "foundation/RecordJson.h"
 
 // Intimacy with a member: level and the experience within it.
 class Intimacy : public mallowfen::IJsonBasedObject {

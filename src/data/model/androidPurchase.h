@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "data/model/RecordJson.h"
 #include "foundation/JSonBasedList.h"
+#include "foundation/RecordJson.h"
 
 // Store purchases forwarded to the server and the server's crediting results.
 // Receipts and signatures are never written to any log: the debugging texts

@@ -3,10 +3,10 @@
 #include <exception>
 #include <filesystem>
 
-#include "foundation/JSONObject.h"
-#include "foundation/Utility.h"
-#include "data/model/RecordJson.h"
 #include "data/model/RecordStorage.h"
+#include "foundation/JSONObject.h"
+#include "foundation/RecordJson.h"
+#include "foundation/Utility.h"
 
 using mallowfen::JSONObject;
 using namespace recordjson;

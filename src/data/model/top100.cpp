@@ -1,6 +1,5 @@
 #include "data/model/top100.h"
 
-#include "data/GameData.h"
 #include "foundation/JSonBasedListImpl.h"
 
 template class mallowfen::JSonBasedList<top100>;
@@ -23,7 +22,7 @@ bool RankingLine::ParseJSON(const Json& json) {
   syogoCnt = Int(json, "syogoCnt");
   memberId = Int(json, "memberId");
   point = Long(json, "point");
-  isSelf = userId == GameData::Instance().userId;
+  isSelf = userId == LoggedInUserId();
   return true;
 }
 

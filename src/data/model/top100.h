@@ -4,10 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "data/model/RecordJson.h"
 #include "foundation/JSonBasedList.h"
+#include "foundation/RecordJson.h"
 
 // Lines of the rankings and the rankings the player may open.
+
+// The logged-in player's user id (GameData::userId), for isSelf. Defined with
+// the login state, in data/GameData.cpp, which holds the records.
+int LoggedInUserId();
 
 // A ranking line with a player. isSelf is not sent: it is whether the line's
 // user id is the logged-in player's.

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "data/model/RecordJson.h"
 #include "foundation/JSonBasedList.h"
+#include "foundation/RecordJson.h"
 
 class MstIdolMember;
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "data/model/RecordJson.h"
+#include "foundation/RecordJson.h"
 
 // Named here only; a unit that reads them includes their record headers.
 class Intimacy;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "data/model/RecordJson.h"
 #include "foundation/JSonBasedList.h"
+#include "foundation/RecordJson.h"
 
 // The fields every record of another player starts with. User ids of these
 // records are texts and compare as exact texts.

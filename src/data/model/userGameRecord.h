@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/model/RecordJson.h"
 #include "foundation/JSonBasedList.h"
+#include "foundation/RecordJson.h"
 
 // Play statistics of one record type (record pages 1 to 3).
 class userGameRecord : public mallowfen::IJsonBasedObject {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "data/model/RecordJson.h"
 #include "foundation/JSonBasedList.h"
+#include "foundation/RecordJson.h"
 
 // The player's items as "userInfo" reports them: icons, titles, stamps,
 // glowsticks and the two kinds of match ticket.

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "data/model/RecordJson.h"
 #include "foundation/JSonBasedList.h"
+#include "foundation/RecordJson.h"
 
 // Badge counter of one menu button.
 class userIconBudge : public mallowfen::IJsonBasedObject {

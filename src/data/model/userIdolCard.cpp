@@ -8,7 +8,6 @@ template class mallowfen::JSonBasedList<userIdolCard>;
 template class mallowfen::JSonBasedList<userIdolCardDeck>;
 template class mallowfen::JSonBasedList<autoIdolCardDeck>;
 template class mallowfen::JSonBasedList<cardLevelUpInfo>;
-template class mallowfen::JSonBasedList<CardLevel>;
 template class mallowfen::JSonBasedList<userHoldCard>;
 
 using namespace recordjson;
@@ -152,17 +151,6 @@ std::shared_ptr<cardLevelUpInfo> cardLevelUpInfoList::FindByEvolveId(int id) con
   return FindFirst(*this, [&](const cardLevelUpInfo& r) {
     return r.evolveCardInfo && r.evolveCardInfo->cardId == id;
   });
-}
-
-bool CardLevel::ParseJSON(const Json& json) {
-  if (!json) return false;
-  level = Int(json, "level");
-  maxExp = Int(json, "maxExp");
-  return true;
-}
-
-std::shared_ptr<CardLevel> CardLevelList::FindByLevel(int level) const {
-  return FindFirst(*this, [&](const CardLevel& r) { return r.level == level; });
 }
 
 bool userHoldCard::ParseJSON(const Json& json) {

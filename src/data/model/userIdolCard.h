@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "data/model/RecordJson.h"
 #include "foundation/JSonBasedList.h"
+#include "foundation/RecordJson.h"
 
 // The player's idol cards as the server reports them.
 
@@ -121,21 +121,6 @@ class cardLevelUpInfoList : public mallowfen::JSonBasedList<cardLevelUpInfo> {
   std::shared_ptr<cardLevelUpInfo> FindById(int cardId) const;
   // Among the reports with an evolution, the first whose evolved card is cardId.
   std::shared_ptr<cardLevelUpInfo> FindByEvolveId(int cardId) const;
-};
-
-// One level of a card level curve.
-class CardLevel : public mallowfen::IJsonBasedObject {
- public:
-  int level = 0;
-  int maxExp = 0;
-  bool ParseJSON(const recordjson::Json& json) override;
-};
-
-extern template class mallowfen::JSonBasedList<CardLevel>;
-class CardLevelList : public mallowfen::JSonBasedList<CardLevel> {
- public:
-  CardLevelList() : JSonBasedList("CardLevelList") {}
-  std::shared_ptr<CardLevel> FindByLevel(int level) const;
 };
 
 // A card type the player holds.

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "data/model/RecordJson.h"
+#include "foundation/RecordJson.h"
 
 // The player's collections as the server last reported them. A reply's
 // "userInfo" replaces only the lists whose keys it carries, each by a new

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "data/model/RecordJson.h"
 #include "foundation/JSonBasedList.h"
+#include "foundation/RecordJson.h"
 
 // One day of a login-bonus calendar. loginType: 0 not received yet, any other
 // value received, 2 received today.

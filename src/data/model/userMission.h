@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "data/model/RecordJson.h"
 #include "foundation/JSonBasedList.h"
+#include "foundation/RecordJson.h"
 
 // Missions. status: 0 in progress, 1 achieved (reward ready), 2 received.
 

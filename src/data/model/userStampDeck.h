@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 
-#include "data/model/RecordJson.h"
 #include "foundation/JSonBasedList.h"
+#include "foundation/RecordJson.h"
 
 // The five chat stamps offered during a match.
 class userStampDeck : public mallowfen::IJsonBasedObject {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/scene/App.h"
+#include "engine/app/App.h"
 
 namespace engine {
 namespace {

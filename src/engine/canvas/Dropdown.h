@@ -5,7 +5,7 @@
 
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 
 namespace engine {
 

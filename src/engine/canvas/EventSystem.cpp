@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/app/App.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/UiRectMath.h"
 #include "engine/canvas/UiSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/App.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/canvas/LayoutElement.h"
+#include "engine/canvas/Text.h"
 #include "engine/canvas/UiRectMath.h"
 #include "engine/scene/Component.h"
-#include "engine/text/Text.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "engine/canvas/UiRect.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/scene/UiRect.h"
 
 namespace engine {
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/app/App.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/LayoutGroup.h"
+#include "engine/canvas/Text.h"
 #include "engine/canvas/UiFrame.h"
 #include "engine/canvas/UiRectMath.h"
 #include "engine/render/Camera.h"
@@ -14,9 +16,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/App.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 
 namespace engine::detail {
 namespace {

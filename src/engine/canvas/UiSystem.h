@@ -8,7 +8,6 @@
 #include "engine/math/Vector2.h"
 
 namespace engine {
-class App;
 class Renderer;
 class Node;
 class Graphic;
@@ -16,9 +15,7 @@ class Graphic;
 
 namespace engine::detail {
 
-// App side: made with the App's renderer, undone before it goes.
-void UiAttach(App& app);
-void UiDetach();
+// UiAttach and UiDetach, the App's side, are declared in app/App.h.
 
 // Lays out every root canvas (layout groups and size fitters).
 void LayoutCanvases();

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/text/Font.h"
+#include "engine/canvas/Font.h"
 
 namespace engine::dev {
 namespace {

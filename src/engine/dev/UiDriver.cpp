@@ -12,6 +12,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/Selectable.h"
+#include "engine/canvas/Text.h"
 #include "engine/canvas/UiRectMath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -19,7 +20,6 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
-#include "engine/text/Text.h"
 
 namespace engine::dev {
 namespace {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/app/App.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/math/Vector2.h"
-#include "engine/scene/App.h"
-#include "engine/scene/FrameDriver.h"
 #include "engine/scene/Node.h"
 
 namespace engine::dev {

@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "engine/scene/App.h"
+#include "engine/app/App.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/scene/App.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -13,16 +13,6 @@ struct Insets {
 Insets gInsets;
 
 }  // namespace
-
-int Screen::width() {
-  App* app = App::Current();
-  return app && app->ok() ? app->renderer().width() : Renderer::kDesignWidth;
-}
-
-int Screen::height() {
-  App* app = App::Current();
-  return app && app->ok() ? app->renderer().height() : Renderer::kDesignHeight;
-}
 
 Rect Screen::safeArea() {
   float w = static_cast<float>(width());

@@ -10,6 +10,8 @@ namespace engine {
 // with cut-outs can be simulated; without one it is the whole screen.
 class Screen {
  public:
+  // The live App's renderer's size (defined with the App, in app/App.cpp);
+  // the design size without one.
   static int width();
   static int height();
   static Rect safeArea();

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/canvas/UiRect.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/UiRect.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/app/App.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/App.h"
 #include "engine/scene/Time.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include "engine/card3d/NodePose.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
-#include "ingame/views/CardLayout.h"
+#include "ingame/Trump/CardLayout.h"
 
 namespace mallowfen::daifugo {
 

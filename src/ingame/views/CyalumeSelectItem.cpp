@@ -5,9 +5,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
 #include "match/Game.h"
 #include "match/GameSetup.h"

@@ -6,7 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "ingame/views/CardLayout.h"
+#include "ingame/Trump/CardLayout.h"
 #include "match/DaifugoLogic.h"
 
 namespace engine {

@@ -4,9 +4,9 @@
 
 #include "engine/card3d/NodePose.h"
 #include "engine/scene/Node.h"
-#include "ingame/DaifugoScene.h"
-#include "ingame/IngameSound.h"
 #include "ingame/Trump/TrumpCard.h"
+#include "ingame/media/IngameSound.h"
+#include "ingame/views/DaifugoSceneCallbacks.h"
 #include "ingame/views/DeckLayout.h"
 #include "ingame/views/FieldDeck.h"
 #include "match/Game.h"
@@ -26,7 +26,7 @@ void PlayDeal() {
 
 }  // namespace
 
-void DeckView::Init(DaifugoScene* scene) {
+void DeckView::Init(DaifugoSceneCallbacks* scene) {
   scene_ = scene;
   busy_ = false;
   if (cards.empty() && prefabTrumpCard) {

@@ -12,7 +12,7 @@
 
 namespace mallowfen::daifugo {
 
-class DaifugoScene;
+class DaifugoSceneCallbacks;
 class DeckLayout;
 class FieldDeck;
 class TrumpCard;
@@ -31,7 +31,7 @@ class DeckView : public engine::Component, public ViewLog {
   // The card objects of the match, one per id (101 .. 413, 1001, 1002).
   std::vector<TrumpCard*> cards;
 
-  void Init(DaifugoScene* scene);
+  void Init(DaifugoSceneCallbacks* scene);
   bool isBusy() const { return busy_; }
 
   TrumpCard* CreateCard(int cardId);
@@ -68,7 +68,7 @@ class DeckView : public engine::Component, public ViewLog {
   engine::Routine DoTrade(DeckLayout* a, DeckLayout* b);
   engine::Routine WaitField(bool skipFirst);
 
-  DaifugoScene* scene_ = nullptr;
+  DaifugoSceneCallbacks* scene_ = nullptr;
   bool dealPending_ = false;
   bool busy_ = false;
 };

@@ -4,7 +4,7 @@
 
 #include "engine/scene/Node.h"
 #include "foundation/Debug.h"
-#include "ingame/IngameAssets.h"
+#include "ingame/media/IngameAssets.h"
 #include "ingame/views/MemberInfoViewItem.h"
 #include "ingame/views/MovableFxTurn.h"
 #include "match/Game.h"

@@ -5,7 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
-#include "ingame/GuideData.h"
+#include "ingame/views/GuideData.h"
 #include "ingame/views/ViewLog.h"
 
 namespace engine {

@@ -8,11 +8,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
-#include "engine/text/Text.h"
-#include "ingame/DaifugoScene.h"
 #include "ingame/views/CyalumeSelectItem.h"
+#include "ingame/views/DaifugoSceneCallbacks.h"
 #include "ingame/views/FxBadge.h"
 #include "ingame/views/ShutampSelectItem.h"
 #include "match/Game.h"
@@ -35,7 +35,8 @@ void Show(engine::Ref<engine::Node>& n, bool on) {
 
 }  // namespace
 
-void ShutampSelect::Init(DaifugoScene* s, const std::optional<std::array<int, 5>>& shutampDeck,
+void ShutampSelect::Init(DaifugoSceneCallbacks* s,
+                         const std::optional<std::array<int, 5>>& shutampDeck,
                          const std::vector<CyalumeInfo>& cyalumeDeck) {
   scene = s;
   disableTimer = 0;

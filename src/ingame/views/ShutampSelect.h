@@ -18,7 +18,7 @@ class Node;
 namespace mallowfen::daifugo {
 
 class CyalumeSelectItem;
-class DaifugoScene;
+class DaifugoSceneCallbacks;
 class ShutampSelectItem;
 
 // The local player's selector bar: the five stamps of the stamp deck or,
@@ -34,11 +34,11 @@ class ShutampSelect : public engine::Component, public ViewLog {
   engine::Ref<engine::Node> helpSyalume1;
   engine::Ref<engine::Node> helpSyalume2;
   float disableTimer = 0;
-  DaifugoScene* scene = nullptr;
+  DaifugoSceneCallbacks* scene = nullptr;
   Mode mode = Mode::SHUTAMP;
   bool isBusy = false;
 
-  void Init(DaifugoScene* scene, const std::optional<std::array<int, 5>>& shutampDeck,
+  void Init(DaifugoSceneCallbacks* scene, const std::optional<std::array<int, 5>>& shutampDeck,
             const std::vector<CyalumeInfo>& cyalumeDeck);
   void OnTapShutamp(int shutampId);
   void OnButtonMode();

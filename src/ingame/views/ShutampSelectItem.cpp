@@ -4,7 +4,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/scene/Node.h"
-#include "ingame/IngameAssets.h"
+#include "ingame/media/IngameAssets.h"
 
 namespace mallowfen::daifugo {
 

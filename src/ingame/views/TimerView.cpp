@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
 #include "ingame/views/NavigationView.h"
 #include "match/Game.h"

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "data/ConstDefine.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Time.h"
+#include "foundation/ConstDefine.h"
 #include "platform/Reachability.h"
 #include "services/IndicatorService.h"
 #include "services/audio/AudioManager.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "api/ClientBase.h"
-#include "api/PurchaseService.h"
+#include "api/protocol/PurchaseService.h"
 #include "engine/scene/Singleton.h"
 #include "platform/Store.h"
 

@@ -4,7 +4,7 @@
 
 #include "data/master/MstIdolMember.h"
 #include "engine/canvas/Image.h"
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 #include "foundation/TextFormat.h"
 #include "services/image/ImageLoder.h"
 #include "ui/Layout.h"

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "data/ConstDefine.h"
 #include "data/master/MstIdolCard.h"
 #include "engine/scene/Ref.h"
+#include "foundation/ConstDefine.h"
 #include "services/image/ImageLoder.h"
 
 namespace {

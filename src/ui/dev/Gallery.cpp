@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/app/App.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Dropdown.h"
 #include "engine/canvas/Image.h"
@@ -13,14 +14,13 @@
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/ScrollView.h"
 #include "engine/canvas/Selectable.h"
+#include "engine/canvas/Text.h"
 #include "engine/canvas/Toggle.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/App.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
 #include "ui/Layout.h"
 

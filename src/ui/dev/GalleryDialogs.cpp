@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
+#include "engine/app/App.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
-#include "engine/scene/App.h"
 #include "engine/scene/SceneManager.h"
 #include "ui/DialogHeartNothing.h"
 #include "ui/DialogTrackingInfo.h"

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/App.h"
 #include "engine/canvas/Canvas.h"
-#include "engine/scene/App.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/text/Text.h"
 #include "ui/Layout.h"
 #include "ui/layout/RectOffseter.h"
 

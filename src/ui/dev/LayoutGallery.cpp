@@ -1,15 +1,15 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/app/App.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/App.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
 #include "ui/Layout.h"
 #include "ui/dev/Galleries.h"

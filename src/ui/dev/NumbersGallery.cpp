@@ -5,11 +5,11 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
-#include "engine/text/Text.h"
 #include "ui/Layout.h"
 #include "ui/dev/Galleries.h"
 #include "ui/dev/GalleryKit.h"

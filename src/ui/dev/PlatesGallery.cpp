@@ -2,10 +2,10 @@
 
 #include "data/master/MasterData.h"
 #include "data/master/MstSyogo.h"
+#include "engine/canvas/Text.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/text/Text.h"
 #include "foundation/JSONObject.h"
 #include "ui/Layout.h"
 #include "ui/dev/Galleries.h"

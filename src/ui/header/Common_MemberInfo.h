@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
-#include "engine/text/Text.h"
 
 class ImageNumber;
 class Intimacy;

@@ -3,10 +3,10 @@
 #include <array>
 #include <functional>
 
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
-#include "engine/text/Text.h"
 #include "ui/AbstractPopup.h"
 
 // The heart confirmation: one page per case, shown over the stack. The game

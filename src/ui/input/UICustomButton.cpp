@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/canvas/Image.h"
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 
 UICustomButton::UICustomButton()
     : normal(engine::Animator::StringToHash("Normal")),

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "data/master/MstSyogo.h"
+#include "engine/canvas/Text.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "services/BuiltinResources.h"
 #include "ui/number/SpriteNumber.h"
 #include "ui/syougou/SyougouManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "api/Client.h"
-#include "app/AppScreens.h"
+#include "app/menu/AppScreens.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstSecretQuestion.h"

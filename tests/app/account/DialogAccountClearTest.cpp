@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppScreens.h"
+#include "app/menu/AppScreens.h"
 #include "ui/PopupFixture.h"
 #include "ui/PopupRegistry.h"
 

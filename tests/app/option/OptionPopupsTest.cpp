@@ -6,10 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "app/AppScreens.h"
 #include "app/SupportMail.h"
+#include "app/menu/AppScreens.h"
 #include "app/option/Support.h"
-#include "data/ConstDefine.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstUrl.h"
@@ -17,6 +16,7 @@
 #include "engine/canvas/Dropdown.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Toggle.h"
+#include "foundation/ConstDefine.h"
 #include "foundation/JSONObject.h"
 #include "platform/Device.h"
 #include "platform/Settings.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/AppScreens.h"
+#include "app/menu/AppScreens.h"
 #include "app/terms/PrivacyPolicy.h"
 #include "app/terms/Riyoukiyaku.h"
 #include "data/GameData.h"

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "api/Client.h"
-#include "app/AppScreens.h"
 #include "app/Main.h"
 #include "app/MenuPanelRegistry.h"
-#include "app/MenuSceneBuilder.h"
 #include "app/TitleScene.h"
+#include "app/menu/AppScreens.h"
+#include "app/menu/MenuSceneBuilder.h"
 #include "app/title/Title.h"
 #include "data/GameData.h"
 #include "engine/scene/SceneManager.h"

@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "api/Client.h"
-#include "app/AppScreens.h"
 #include "app/Main.h"
 #include "app/MenuPanelRegistry.h"
-#include "app/MenuSceneBuilder.h"
 #include "app/TitleScene.h"
+#include "app/menu/AppScreens.h"
+#include "app/menu/MenuSceneBuilder.h"
 #include "app/title/TitlePopups.h"
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"

@@ -1,4 +1,4 @@
-#include "data/master/DownLoadJsonManager.h"
+#include "data/DownLoadJsonManager.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -15,7 +15,7 @@
 #include "data/master/MasterData.h"
 #include "data/master/MstIdolCard.h"
 #include "data/master/MstStamp.h"
-#include "engine/scene/FrameDriver.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "foundation/RijndaelCrypt.h"

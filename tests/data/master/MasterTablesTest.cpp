@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "data/ConstDefine.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstCardExpUpTicket.h"
 #include "data/master/MstIconRarityType.h"
@@ -12,6 +11,7 @@
 #include "data/master/MstIdolMember.h"
 #include "data/master/MstMission.h"
 #include "data/master/MstUrl.h"
+#include "foundation/ConstDefine.h"
 
 namespace {
 

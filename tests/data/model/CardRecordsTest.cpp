@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "foundation/JSONObject.h"
+#include "data/master/MstIdolCardLevelUp.h"
 #include "data/model/userIdolCard.h"
 #include "data/model/userStampDeck.h"
+#include "foundation/JSONObject.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "foundation/JSONObject.h"
 #include "data/GameData.h"
 #include "data/GameDataFixture.h"
+#include "data/master/GachaRecords.h"
 #include "data/model/EventRecords.h"
-#include "data/model/GachaRecords.h"
 #include "data/model/top100.h"
 #include "data/model/userFriend.h"
 #include "data/model/userGameRecord.h"
 #include "data/model/userLoginBonus.h"
 #include "data/model/userMission.h"
+#include "foundation/JSONObject.h"
 
 namespace {
 

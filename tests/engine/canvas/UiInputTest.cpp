@@ -9,11 +9,11 @@
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/ScrollView.h"
 #include "engine/canvas/Selectable.h"
+#include "engine/canvas/Text.h"
 #include "engine/canvas/Toggle.h"
 #include "engine/canvas/UiRectMath.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/text/Text.h"
 #include "support/HeadlessApp.h"
 #include "support/UiDriver.h"
 

@@ -6,12 +6,12 @@
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/ScrollView.h"
+#include "engine/canvas/Text.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
-#include "engine/text/Text.h"
 #include "support/HeadlessApp.h"
 #include "support/UiDriver.h"
 

@@ -11,7 +11,7 @@
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"
 #include "data/GameDataFixture.h"
-#include "engine/scene/App.h"
+#include "engine/app/App.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "match/Game.h"

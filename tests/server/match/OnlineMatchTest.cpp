@@ -8,7 +8,7 @@
 
 #include "data/GameData.h"
 #include "data/GameDataFixture.h"
-#include "engine/scene/App.h"
+#include "engine/app/App.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/RijndaelCrypt.h"

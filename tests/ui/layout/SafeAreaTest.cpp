@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/App.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/UiRectMath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/App.h"
-#include "engine/scene/FrameDriver.h"
 #include "engine/scene/SceneManager.h"
 #include "ui/Layout.h"
 #include "ui/layout/CameraSetting.h"

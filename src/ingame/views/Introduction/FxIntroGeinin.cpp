@@ -3,11 +3,11 @@
 #include <exception>
 
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "foundation/Debug.h"
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 #include "ingame/views/FxBadge.h"
 #include "ingame/views/Introduction/GeininData.h"
 #include "ui/Layout.h"

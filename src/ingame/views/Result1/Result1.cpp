@@ -6,11 +6,11 @@
 
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 #include "ingame/views/NavigationView.h"
 #include "ingame/views/Result1/Result1_item.h"
 #include "ingame/views/Result1/Result1_member.h"

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
 #include "services/icons/RewardManager.h"
 #include "ui/Layout.h"

@@ -1,8 +1,8 @@
 #include "ingame/views/Result2/Result2_Detail.h"
 
 #include "data/ConstLanguage.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
 #include "services/audio/AudioManager.h"
 

@@ -1,7 +1,7 @@
 #include "ingame/views/Result2/Result2_Element_Battle.h"
 
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
 
 namespace mallowfen::daifugo {

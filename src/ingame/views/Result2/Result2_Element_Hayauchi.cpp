@@ -1,10 +1,10 @@
 #include "ingame/views/Result2/Result2_Element_Hayauchi.h"
 
 #include "data/ConstLanguage.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 #include "ui/number/ImageNumber.h"
 
 namespace mallowfen::daifugo {

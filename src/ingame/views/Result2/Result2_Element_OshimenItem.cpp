@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
 #include "ui/number/ImageNumber.h"
 

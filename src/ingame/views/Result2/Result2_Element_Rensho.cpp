@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "data/ConstLanguage.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 #include "ingame/views/Result2/ResultItemGet.h"
 
 namespace mallowfen::daifugo {

@@ -1,8 +1,8 @@
 #include "ingame/views/Result2/Result2_Element_Top.h"
 
 #include "data/ConstLanguage.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
 
 namespace mallowfen::daifugo {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "data/ConstLanguage.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 #include "ui/number/ImageNumber.h"
 
 namespace mallowfen::daifugo {

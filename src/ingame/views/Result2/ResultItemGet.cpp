@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "services/audio/AudioManager.h"
 #include "services/icons/IconManager.h"
 #include "services/icons/RewardManager.h"

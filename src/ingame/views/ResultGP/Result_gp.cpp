@@ -8,10 +8,10 @@
 
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
+#include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 #include "ingame/views/ResultGP/Result_gp_classup.h"
 #include "ingame/views/ResultGP/Result_gp_reward.h"
 #include "services/audio/AudioManager.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Node.h"
-#include "engine/text/Text.h"
 #include "foundation/TextFormat.h"
 #include "ingame/views/FxBadge.h"
 #include "services/icons/RewardManager.h"

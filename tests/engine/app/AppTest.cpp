@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "engine/scene/App.h"
-#include "engine/scene/FrameDriver.h"
+#include "engine/app/App.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"

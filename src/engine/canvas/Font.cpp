@@ -1,4 +1,4 @@
-#include "engine/text/Font.h"
+#include "engine/canvas/Font.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -10,7 +10,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 
 namespace engine {
 namespace {

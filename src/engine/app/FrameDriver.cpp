@@ -1,8 +1,8 @@
-#include "engine/scene/FrameDriver.h"
+#include "engine/app/FrameDriver.h"
 
 #include <cmath>
 
-#include "engine/scene/App.h"
+#include "engine/app/App.h"
 
 namespace engine {
 

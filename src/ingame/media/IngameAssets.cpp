@@ -1,9 +1,9 @@
-#include "ingame/IngameAssets.h"
+#include "ingame/media/IngameAssets.h"
 
 #include "data/GameData.h"
 #include "engine/scene/Ref.h"
 #include "foundation/TextFormat.h"
-#include "ingame/CardImageCache.h"
+#include "ingame/media/CardImageCache.h"
 #include "match/Game.h"
 #include "services/assets/BundleManager.h"
 #include "services/icons/IconManager.h"

@@ -1,4 +1,4 @@
-#include "ingame/CardImageCache.h"
+#include "ingame/media/CardImageCache.h"
 
 #include <utility>
 

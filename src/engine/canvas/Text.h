@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/Font.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/render/Camera.h"
-#include "engine/text/Font.h"
 
 namespace engine {
 

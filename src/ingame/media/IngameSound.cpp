@@ -1,4 +1,4 @@
-#include "ingame/IngameSound.h"
+#include "ingame/media/IngameSound.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "data/ConstDefine.h"
+#include "foundation/ConstDefine.h"
 
 #include <cstdio>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "engine/text/Text.h"
+#include "engine/canvas/Text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

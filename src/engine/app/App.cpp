@@ -1,4 +1,4 @@
-#include "engine/scene/App.h"
+#include "engine/app/App.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/canvas/UiSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/MainThread.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
@@ -75,6 +75,17 @@ App::~App() {
     SDL_Quit();
   }
   if (gCurrent == this) gCurrent = nullptr;
+}
+
+// The screen is the live App's renderer's output (render/ cannot see the App).
+int Screen::width() {
+  App* app = App::Current();
+  return app && app->ok() ? app->renderer().width() : Renderer::kDesignWidth;
+}
+
+int Screen::height() {
+  App* app = App::Current();
+  return app && app->ok() ? app->renderer().height() : Renderer::kDesignHeight;
 }
 
 std::string App::videoDriver() const {

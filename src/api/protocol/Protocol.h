@@ -36,6 +36,9 @@ class Protocol {
   int newContractVerId = 0;
   int newPrivacyPolicyVerId = 0;
   std::string netErrorMsg;
+  // Sent as "appVer": the sending client's version, set by the client before
+  // Create.
+  std::string appVer = "1.0.0";
 
   const std::string& name() const { return name_; }
 

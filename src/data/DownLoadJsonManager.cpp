@@ -1,4 +1,4 @@
-#include "data/master/DownLoadJsonManager.h"
+#include "data/DownLoadJsonManager.h"
 
 #include <algorithm>
 #include <exception>

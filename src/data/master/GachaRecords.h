@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/model/RecordJson.h"
 #include "foundation/JSonBasedList.h"
+#include "foundation/RecordJson.h"
 
 // Results of a gacha draw, the descriptive page of a gacha and the goods of
 // an exchange-shop event.

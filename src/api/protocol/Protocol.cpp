@@ -1,6 +1,5 @@
-#include "api/Protocol.h"
+#include "api/protocol/Protocol.h"
 
-#include "api/Client.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "data/model/userInfo.h"
@@ -17,12 +16,11 @@ bool Protocol::Create() {
   joRequest = JSONObject::Create(JSONObject::Type::OBJECT);
   try {
     const GameData& gd = GameData::Instance();
-    const Client* client = Client::Instance();
     joRequest->AddField("userId", gd.userId);
     joRequest->AddField("encryptUserId", gd.encryptUserId);
     joRequest->AddField("deviceKey", gd.deviceKey);
     joRequest->AddField("token", gd.token);
-    joRequest->AddField("appVer", client ? client->version : std::string("1.0.0"));
+    joRequest->AddField("appVer", appVer);
     joRequest->AddField("osType", gd.osType);
     joRequest->AddField("osVer", gd.osVer);
     MasterDataBase* master = MasterData::Instance();
@@ -60,13 +58,8 @@ bool Protocol::Parse(const JSONObjectPtr& jsonobj) {
         gd.Save();
       }
     }
-    if (resultCode == 4) {
-      // A redirect without an address would leave every later request with
-      // no server; the old address is kept then.
-      Client* client = Client::Instance();
-      if (client && !serverIp.empty()) client->serverURL = serverIp;
-      return false;
-    }
+    // A redirect: the pipeline that sent the request takes serverIp.
+    if (resultCode == 4) return false;
     if (resultCode == 302) {
       gd.Clear();
       return false;

@@ -1,4 +1,4 @@
-#include "app/AppScreens.h"
+#include "app/menu/AppScreens.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/MenuSceneBuilder.h"
+#include "app/menu/MenuSceneBuilder.h"
 
 #include "app/MenuPanelRegistry.h"
 #include "app/TitleScene.h"

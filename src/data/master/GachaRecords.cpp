@@ -1,4 +1,4 @@
-#include "data/model/GachaRecords.h"
+#include "data/master/GachaRecords.h"
 
 #include <exception>
 

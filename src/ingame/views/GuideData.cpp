@@ -1,4 +1,4 @@
-#include "ingame/GuideData.h"
+#include "ingame/views/GuideData.h"
 
 #include <algorithm>
 

@@ -85,4 +85,11 @@ class App {
   bool sdlUp_ = false;
 };
 
+namespace detail {
+// The canvas passes' side of the App, defined with them (canvas/UiSystem.cpp):
+// made with the App's renderer, undone before it goes.
+void UiAttach(App& app);
+void UiDetach();
+}  // namespace detail
+
 }  // namespace engine

@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Text.h"
 #include "engine/canvas/UiRectMath.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/text/Text.h"
 #include "support/HeadlessApp.h"
 
 namespace {
