@@ -1,7 +1,6 @@
 #include "api/ClientBase.h"
 
 #include <chrono>
-#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "data/ConstDefine.h"
 #include "data/GameData.h"
 #include "data/HttpPoller.h"
+#include "engine/scene/Log.h"
 #include "engine/scene/MainThread.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WorkerPool.h"
@@ -36,11 +36,16 @@ ClientBase::RequestResult::RESULT_TYPE ResultOf(platform::HttpOutcome outcome) {
 // reply: the message reads it and the caller learns the result.
 void OnParseFinish(const std::shared_ptr<ClientBase::API>& api) {
   ClientBase::RESULTTYPE result = ClientBase::API_FIALED;
+  if (!api->json && api->protocol)
+    engine::Log::Warning("api: the reply of " + api->protocol->name() +
+                         " does not decrypt or is not JSON and counts as failed");
   if (api->json && api->protocol) {
     bool parsed = false;
     try {
       parsed = api->protocol->Parse(api->json);
     } catch (...) {
+      Debug::LogCurrentException("api: the reply of " + api->protocol->name() +
+                                 " cannot be read and counts as failed");
       parsed = false;
     }
     if (parsed)
@@ -68,10 +73,9 @@ void ClientBase::API::Callback(RESULTTYPE result) {
   try {
     onResult(result, protocol);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "api: exception in the reply callback of %s: %s\n", command.c_str(),
-                 e.what());
+    engine::Log::Error("api: exception in the reply callback of " + command + ": " + e.what());
   } catch (...) {
-    std::fprintf(stderr, "api: unknown exception in the reply callback of %s\n", command.c_str());
+    engine::Log::Error("api: unknown exception in the reply callback of " + command);
   }
 }
 
@@ -146,6 +150,7 @@ bool ClientBase::RequestWWW(const std::string& api, const std::string& req) {
     BeginRequest(url, std::move(*body));
     return true;
   } catch (...) {
+    Debug::LogCurrentException("api: the request " + api + " cannot be sent and fails");
     inFlight_.reset();
     if (currentAPI) currentAPI->OnRequestFail();
     currentAPI.reset();
@@ -197,6 +202,9 @@ void ClientBase::StartReplyWorker(std::shared_ptr<API> api, std::string text) {
       started = true;
     }
   } catch (...) {
+    Debug::LogCurrentException("api: no worker reads the reply of " +
+                               (api->protocol ? api->protocol->name() : std::string("?")) +
+                               "; it counts as failed");
     started = false;
   }
   if (!started) {
@@ -218,6 +226,8 @@ void ClientBase::Update() {
         built = true;
       }
     } catch (...) {
+      Debug::LogCurrentException("api: the request " + currentAPI->protocol->name() +
+                                 " cannot be written and fails");
       built = false;
     }
     if (built) {

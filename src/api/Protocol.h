@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "foundation/Debug.h"
 #include "foundation/JSONObject.h"
 
 namespace mallowfen::protocol {
@@ -52,6 +53,7 @@ class Protocol {
       fn(*joRequest);
       return true;
     } catch (...) {
+      Debug::LogCurrentException("api: the request " + name_ + " cannot be built and is not sent");
       return false;
     }
   }
@@ -68,6 +70,8 @@ class Protocol {
     try {
       return ReturnsTrue(std::forward<Fn>(fn), jsonobj);
     } catch (...) {
+      Debug::LogCurrentException("api: the reply of " + name_ +
+                                 " cannot be read and counts as failed");
       return false;
     }
   }

@@ -114,9 +114,11 @@ void DaifugoScene::ExecuteEvent(const ControllerEvent& evt) {
     if (!EventSeatsOk(evt)) return;
     DispatchEvent(evt);
   } catch (const std::exception& e) {
-    Debug::LogException(e);
+    Debug::LogException(e, "daifugo: the rest of match event " +
+                               std::to_string(static_cast<int>(evt.type)) + " is dropped");
   } catch (...) {
-    Debug::LogWarning("daifugo: an event failed");
+    Debug::LogError("daifugo: the rest of match event ", static_cast<int>(evt.type),
+                    " is dropped: unknown exception");
   }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Singleton.h"
 #include "engine/scene/Template.h"
+#include "foundation/Debug.h"
 #include "ui/AbstractPopup.h"
 #include "ui/PopupArgs.h"
 #include "ui/PopupTemplates.h"
@@ -121,8 +122,7 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   // stacked) and shown; once it has called onFinish it is destroyed.
   // nullptr when the slot is empty or there is no manager: nothing opens and
   // onFinish is not called, so the caller goes on by itself.
-  static AbstractPopup* ShowCardEvolution(int befCardId, int aftCradId,
-                                          PopupDoneDelegate onFinish);
+  static AbstractPopup* ShowCardEvolution(int befCardId, int aftCradId, PopupDoneDelegate onFinish);
 
   // --- Online match views, opened by the match-server connection's screens.
   // The matching view is made under the manager's own object without
@@ -179,7 +179,8 @@ T* MenuPopup::Make(const engine::Template<T>& tmpl, engine::Node& parent) {
   if (!tmpl.build) return nullptr;
   try {
     return &engine::Instantiate(tmpl, parent);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogException(e, "ui: the popup " + tmpl.name + " cannot be made and does not open");
     return nullptr;
   }
 }

@@ -1,6 +1,6 @@
 #include "engine/scene/WorkerPool.h"
+#include "engine/scene/Log.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace engine {
@@ -56,9 +56,9 @@ void WorkerPool::Loop() {
     try {
       job();
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "engine: exception in a worker job: %s\n", e.what());
+      Log::Error(std::string("engine: exception in a worker job: ") + e.what());
     } catch (...) {
-      std::fprintf(stderr, "engine: unknown exception in a worker job\n");
+      Log::Error("engine: unknown exception in a worker job");
     }
     {
       std::lock_guard lock(mutex_);

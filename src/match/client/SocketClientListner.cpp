@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "data/model/userData.h"
 #include "engine/scene/Time.h"
+#include "foundation/Debug.h"
 #include "match/Game.h"
 #include "match/client/NoticeDecoder.h"
 
@@ -66,7 +67,8 @@ bool SocketClientListner::CheckOchimodori() {
       phase = PHASE::OCHIMODORI_CONNECT;
       result = true;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogException(e, "match: the stored rejoin data cannot be read; no rejoin is tried");
     result = false;
   }
   screens_.SetCanLogin(!result);
@@ -324,7 +326,8 @@ void SocketClientListner::OnReciveMessage(ByteBuffer buffer) {
     } else if (auto command = NoticeDecoder::ParseNoticeCommand(*name, buffer)) {
       game.noticeCommands.push_back(std::move(command));
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogException(e, "match: a server message cannot be read; the match ends in an error");
     game.Disconnect();
     game.EndGame();
     errorText = ConstLanguage::SocketError_Exception;
