@@ -27,12 +27,8 @@ template <class F, class A>
 void Call(const F& f, A&& arg) {
   try {
     f(std::forward<A>(arg));
-  } catch (const std::exception& e) {
-    Debug::LogException(e, "services: a package callback failed; the package is released");
   } catch (...) {
-    Debug::LogError(
-        "services: a package callback failed (unknown exception); the package is "
-        "released");
+    Debug::LogCurrentException("services: a package callback failed; the package is released");
   }
 }
 

@@ -514,12 +514,9 @@ void AudioManager::LoadMemberVoiceOnce(int memberId, int voiceId, MemberVoiceSet
       [onClipLoaded = std::move(onClipLoaded)](MemberVoiceSet::Clip clip, const std::string& name) {
         try {
           onClipLoaded(std::move(clip), name);
-        } catch (const std::exception& e) {
-          Debug::LogException(
-              e, "services: the receiver of the voice " + name + " failed; the voice is unloaded");
         } catch (...) {
-          Debug::LogError("services: the receiver of the voice ", name,
-                          " failed (unknown exception); the voice is unloaded");
+          Debug::LogCurrentException("services: the receiver of the voice " + name +
+                                     " failed; the voice is unloaded");
         }
         MemberVoiceSet::Unload(name);
       });

@@ -208,11 +208,8 @@ void MemberVoiceSet::LoadMemberVoiceClip(int memberId, int voiceId, VoiceType ty
       // A receiver's fault must not end the frame; it holds the reference.
       try {
         onClipLoaded(lines.empty() ? nullptr : lines.front().second, name);
-      } catch (const std::exception& e) {
-        Debug::LogException(e, "services: the receiver of the voice " + name + " failed");
       } catch (...) {
-        Debug::LogError("services: the receiver of the voice ", name,
-                        " failed (unknown exception)");
+        Debug::LogCurrentException("services: the receiver of the voice " + name + " failed");
       }
     });
   });

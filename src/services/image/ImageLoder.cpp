@@ -35,12 +35,9 @@ void ImageLoder::Cache::OnLoadSprite(engine::SpritePtr sp) {
   for (const auto& onLoad : waiting) {
     try {
       onLoad(sprite);
-    } catch (const std::exception& e) {
-      Debug::LogException(e, "services: a receiver of the picture " + assetName +
-                                 " failed; the other receivers still get it");
     } catch (...) {
-      Debug::LogError("services: a receiver of the picture ", assetName,
-                      " failed (unknown exception); the other receivers still get it");
+      Debug::LogCurrentException("services: a receiver of the picture " + assetName +
+                                 " failed; the other receivers still get it");
     }
   }
 }
