@@ -1,10 +1,11 @@
 #include "engine/render/Renderer.h"
-#include "engine/scene/Log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+
+#include "engine/scene/Log.h"
 
 namespace engine {
 

@@ -2,8 +2,10 @@
 
 #include <exception>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
+
 #include "engine/scene/Log.h"
 
 namespace engine {

@@ -1,6 +1,5 @@
 #include "engine/scene/Log.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 

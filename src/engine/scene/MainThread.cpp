@@ -1,9 +1,10 @@
 #include "engine/scene/MainThread.h"
-#include "engine/scene/Log.h"
 
 #include <exception>
 #include <mutex>
 #include <vector>
+
+#include "engine/scene/Log.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,8 @@
 #include "engine/scene/WorkerPool.h"
-#include "engine/scene/Log.h"
 
 #include <exception>
+
+#include "engine/scene/Log.h"
 
 namespace engine {
 
