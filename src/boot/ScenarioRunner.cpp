@@ -491,9 +491,8 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
     links->GetSchemeData(userId, transactionId);
     if (userId.empty() || transactionId.empty()) return "";
     Client* client = Client::Instance();
-    if (!client ||
-        !client->GetSnsFriendInviteInfo(userId, transactionId,
-                                        [](ClientBase::RESULTTYPE, ClientBase::ProtocolPtr) {}))
+    // Nothing here reads the reply: the walk looks at what the server did.
+    if (!client || !client->GetSnsFriendInviteInfo(userId, transactionId, nullptr))
       return "links take: getSnsFriendInviteInfo was not sent";
     return "";
   }

@@ -15,6 +15,9 @@
 #include "ui/PopupArgs.h"
 #include "ui/PopupTemplates.h"
 
+namespace mallowfen::protocol {
+class registerReview;
+}
 class DialogNetError;
 class MatchingViewBase;
 class OchimodoriViewBase;
@@ -169,6 +172,10 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   template <class T>
   static T* Make(const engine::Template<T>& tmpl, engine::Node& parent);
   void ActivateTop(bool b);
+  // The review answer's reply: the start-up dialog flag goes, then the
+  // error dialog or, for a yes, the platform's review request.
+  void OnRegisterReview(ClientBase::RESULTTYPE result,
+                        std::shared_ptr<mallowfen::protocol::registerReview> message, bool b);
 
   engine::Ref<AbstractPopup> dispDialog_;
   bool dispDialogMarked_ = false;

@@ -23,6 +23,7 @@ run() {
 run holds || fail "the clean page failed: $(cat "$work/holds.err")"
 grep -Eq '^PASS looks/holds [0-9.]+s$' "$work/holds.out" || fail "no PASS line: $(cat "$work/holds.out")"
 [ -s "$work/artifacts/holds/contact_sheet.png" ] || fail "no contact sheet"
+run indicator || fail "the indicator's mark: $(cat "$work/indicator.err")"
 
 expect_failure() {
   local name=$1 words=$2

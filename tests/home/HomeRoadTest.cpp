@@ -135,7 +135,7 @@ TEST_F(HomeRoadTest, AnUnreadableOpenInfoReplyIsLoggedAndShowsTheErrorDialog) {
     ASSERT_TRUE(ui.StepUntil([&] { return manager->goStack.size() >= 2; }, 3000));
     EXPECT_FALSE(Mode()->node().activeSelf());
     EXPECT_TRUE(log.Has(engine::LogLevel::Warning,
-                        "api: the reply of getMultiOpenInfo does not decrypt or is not JSON"))
+                        "api: the reply of getMultiOpenInfo is not one whole JSON object"))
         << log.Text();
     manager->CloseAll();
     ui.Step(2);

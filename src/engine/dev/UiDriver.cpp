@@ -312,7 +312,23 @@ std::string UiDriver::ClipOf(std::string_view path, std::string_view parent) con
   const bool inside = r.x >= bounds.x - kSlack && r.y >= bounds.y - kSlack &&
                       r.x + r.width <= bounds.x + bounds.width + kSlack &&
                       r.y + r.height <= bounds.y + bounds.height + kSlack;
-  if (inside) return "";
+  if (inside) {
+    // A text that wraps into more lines than its rectangle holds loses
+    // its last ones.
+    for (engine::Text* t : n->GetComponentsInChildren<engine::Text>()) {
+      if (t->text.empty() || t->horizontalOverflow != engine::HorizontalWrapMode::Wrap ||
+          t->verticalOverflow != engine::VerticalWrapMode::Truncate)
+        continue;
+      const engine::Vector2 size = engine::GetSize(t->node());
+      const float needed = t->GetPreferredHeight(size.x);
+      if (needed > size.y + 1.0f) {
+        char text[96];
+        std::snprintf(text, sizeof text, " needs %.0f of height, has %.0f", needed, size.y);
+        return "the text of " + PathOf(&t->node()) + text;
+      }
+    }
+    return "";
+  }
   char text[160];
   std::snprintf(text, sizeof text, "%.0f,%.0f %.0fx%.0f reaches outside %.0f,%.0f %.0fx%.0f", r.x,
                 r.y, r.width, r.height, bounds.x, bounds.y, bounds.width, bounds.height);

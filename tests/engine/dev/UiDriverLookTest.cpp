@@ -94,6 +94,19 @@ TEST_F(UiDriverLookTest, ARectangleReachingPastTheScreenOrItsParentIsClipped) {
   EXPECT_NE(off.find("the screen"), std::string::npos) << off;
 }
 
+TEST_F(UiDriverLookTest, AWrappedTextThatLosesItsLastLineIsClipped) {
+  Node& box = Place(canvas, "ticket", {20, 20, 300, 80});
+  auto& caption = Place(box, "txt", {0, 0, 150, 40}).AddComponent<engine::Text>();
+  caption.fontSize = 22;
+  caption.text = "大富豪チケット";  // seven characters of 22 in 150: one wraps
+  frames.Step();
+  const std::string cut = ui.ClipOf("Canvas/ticket");
+  EXPECT_NE(cut.find("the text of Canvas/ticket/txt needs"), std::string::npos) << cut;
+  caption.fontSize = 20;
+  frames.Step();
+  EXPECT_EQ(ui.ClipOf("Canvas/ticket"), "");
+}
+
 TEST_F(UiDriverLookTest, OnlyALoadedPictureCounts) {
   Place(canvas, "blank", {0, 0, 50, 50}).AddComponent<engine::Image>();
   Place(canvas, "loaded", {0, 60, 50, 50})
