@@ -2,6 +2,7 @@
 
 #include "api/Client.h"
 #include "app/Main.h"
+#include "app/MenuSceneBuilder.h"
 #include "app/SceneChanger.h"
 #include "app/Splash.h"
 #include "app/TitleScene.h"
@@ -14,7 +15,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
-#include "home/Home.h"
+#include "home/HomeScreens.h"
 #include "home/HomeTitlePopups.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "services/ads/AdsManager.h"
@@ -26,7 +27,6 @@
 #include "services/scheme/SchemeManager.h"
 #include "social/SocialTitlePopups.h"
 #include "ui/PopupLayer.h"
-#include "ui/Rect.h"
 
 namespace {
 
@@ -61,13 +61,7 @@ void BuildSplash() {
 
 void BuildMenu() {
   engine::Node& canvas = MakeCanvas();
-  auto& scene = canvas.AddComponent<TitleScene>();
-  BuildPlaceholderMenu(canvas, scene, [](engine::Node& panels) -> HomePanel* {
-    Home& home = engine::Instantiate(HomeTemplate(), panels);
-    ui::Fill().ApplyTo(home.node().rect());
-    home.node().SetActive(false);
-    return &home;
-  });
+  BuildMenuScene(canvas, canvas.AddComponent<TitleScene>());
   PopupLayer::Build(canvas);
   engine::Instantiate(SceneChangerTemplate(), canvas);
 }
@@ -92,6 +86,7 @@ void RegisterGameScenes() {
   RegisterHomeTitlePopups();
   RegisterAccountPopups();
   RegisterOptionPopups();
+  RegisterHomeScreens();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);
   engine::SceneManager::Register("daifugo", BuildDaifugo);

@@ -270,6 +270,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (HandLinkToRunningGame(options.openUrl)) return 0;
+  // Holding the data folder's link socket, this is the one game on that
+  // folder: what a save cut short by a kill left can go.
+  if (platform::LaunchLinks::Shared().listening()) CoreServices::RemoveLeftoverSaveFiles();
   // The master tables are written on a worker; the process must not end
   // under it (the cipher's library is torn down at exit).
   struct WaitForMasterSave {

@@ -6,6 +6,7 @@
 #include "data/ConstDefine.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
+#include "engine/scene/Log.h"
 #include "foundation/Utility.h"
 #include "platform/Credentials.h"
 #include "platform/Http.h"
@@ -64,4 +65,15 @@ CoreServices::Result CoreServices::Install(std::span<const std::string_view> arg
   platform::Http::Install(std::move(http));
   result.ok = true;
   return result;
+}
+
+void CoreServices::RemoveLeftoverSaveFiles() {
+  const platform::Paths paths = platform::Paths::Current();
+  int removed = mallowfen::Utility::RemoveLeftoverSaveFiles(paths.DataDir().string()) +
+                mallowfen::Utility::RemoveLeftoverSaveFiles(paths.CacheDir().string());
+  if (auto* vault = dynamic_cast<platform::FileCredentials*>(&platform::Credentials::Shared()))
+    removed += vault->RemoveLeftovers();
+  if (removed > 0)
+    engine::Log::Info("data: removed " + std::to_string(removed) +
+                      " temporary files left by an interrupted save");
 }

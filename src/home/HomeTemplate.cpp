@@ -189,9 +189,9 @@ engine::Template<Home> HomeTemplate() {
               .SetColor(engine::Color::FromRGBA8(0x30, 0x20, 0x30));
         self.homeGamePlay.firstNavi->SetActive(false);
 
-        // The banner carousel under the header.
+        // The banner carousel just under the header's 150 pixels.
         AdArea& ads = engine::Instantiate(AdAreaTemplate(300, 90), root);
-        ads.node().rect().anchoredPosition = {0, 410};
+        ads.node().rect().anchoredPosition = {0, 365};
         self.adArea = ads;
 
         self.debug = ui::Box(root, "debug", {.pos = {0, 0}, .size = {10, 10}});

@@ -9,9 +9,9 @@
 
 #include "api/Client.h"
 #include "app/Main.h"
+#include "app/MenuSceneBuilder.h"
 #include "app/TitleScene.h"
 #include "app/account/AccountPopups.h"
-#include "app/placeholder/PlaceholderPanels.h"
 #include "app/terms/TermsPopups.h"
 #include "app/title/Title.h"
 #include "data/GameData.h"
@@ -51,7 +51,7 @@ class TitleAccountTest : public support::ScreenTest {
     RegisterHomeTitlePopups();
     RegisterAccountPopups();
     scene = &canvas.AddChild("Menu").AddComponent<TitleScene>();
-    BuildPlaceholderMenu(canvas, *scene);
+    BuildMenuScene(canvas, *scene);
     PopupLayer::Build(canvas);
     Main::canLogin = true;
     scene->ShowTitle(false);

@@ -11,8 +11,8 @@
 
 #include "api/Client.h"
 #include "app/Main.h"
+#include "app/MenuSceneBuilder.h"
 #include "app/TitleScene.h"
-#include "app/placeholder/PlaceholderPanels.h"
 #include "app/terms/TermsPopups.h"
 #include "app/title/TitlePopups.h"
 #include "data/ConstLanguage.h"
@@ -71,7 +71,7 @@ class TitleTest : public support::ScreenTest {
     RegisterSocialTitlePopups();
     RegisterHomeTitlePopups();
     scene = &canvas.AddChild("Menu").AddComponent<TitleScene>();
-    BuildPlaceholderMenu(canvas, *scene);
+    BuildMenuScene(canvas, *scene);
     PopupLayer::Build(canvas);
     title = dynamic_cast<Title*>(scene->title);
     ASSERT_NE(title, nullptr);
