@@ -1,23 +1,22 @@
 #include "boot/Scenes.h"
 
 #include "api/Client.h"
+#include "app/AppScreens.h"
 #include "app/Main.h"
 #include "app/MenuSceneBuilder.h"
 #include "app/SceneChanger.h"
 #include "app/Splash.h"
 #include "app/TitleScene.h"
-#include "app/account/AccountPopups.h"
-#include "app/option/OptionPopups.h"
 #include "app/placeholder/PlaceholderPanels.h"
-#include "app/terms/TermsPopups.h"
+#include "collection/CollectionScreens.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/App.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "home/HomeScreens.h"
-#include "home/HomeTitlePopups.h"
 #include "ingame/DaifugoSceneTemplate.h"
+#include "ingame/IngameScreens.h"
 #include "services/ads/AdsManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/desktop/DesktopOverlays.h"
@@ -25,7 +24,7 @@
 #include "services/purchase/PurchaseManager.h"
 #include "services/review/ReviewManager.h"
 #include "services/scheme/SchemeManager.h"
-#include "social/SocialTitlePopups.h"
+#include "social/SocialScreens.h"
 #include "ui/PopupLayer.h"
 
 namespace {
@@ -80,13 +79,13 @@ void BuildGacha() {
 }  // namespace
 
 void RegisterGameScenes() {
-  // The features' popups, in the registry every popup manager copies.
-  RegisterTermsPopups();
-  RegisterSocialTitlePopups();
-  RegisterHomeTitlePopups();
-  RegisterAccountPopups();
-  RegisterOptionPopups();
+  // Each folder's screens: its popups (the registry every popup manager
+  // copies; src/ui registers its own dialogs) and its tab panels.
+  RegisterAppScreens();
+  RegisterCollectionScreens();
+  RegisterSocialScreens();
   RegisterHomeScreens();
+  mallowfen::daifugo::RegisterIngameScreens();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);
   engine::SceneManager::Register("daifugo", BuildDaifugo);

@@ -43,7 +43,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
-#include "ingame/IngamePopups.h"
 #include "match/MatchRandom.h"
 #include "platform/AppleSignIn.h"
 #include "platform/LaunchLinks.h"
@@ -215,7 +214,6 @@ void RegisterServices() {
   platform::AppleSignIn::Install(std::make_unique<platform::DesktopAppleSignIn>());
   mallowfen::Utility::SetVibrator([] { VibrationManager::Vibrate(VibrationManager::Normal); });
   Splash::onStart = [] { LocalNotification::Initialize(); };
-  mallowfen::daifugo::RegisterIngamePopups();
 }
 
 // The link the game was opened with. A game already running on this data

@@ -172,7 +172,7 @@ TEST_F(MenuPopupStackTest, AnEmptyOrThrowingTemplateMakesNothingAndTheThrowIsLog
   EXPECT_TRUE(manager->goStack.empty());
   EXPECT_EQ(canvas->Find("MenuPopup/Bad"), nullptr);
   EXPECT_TRUE(log.Has(engine::LogLevel::Error,
-                      "ui: the popup Bad cannot be made and does not open: broken template"))
+                      "MenuPopup: the template of popup Bad threw (broken template): nothing opened"))
       << log.Text();
 }
 
