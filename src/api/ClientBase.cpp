@@ -1,7 +1,6 @@
 #include "api/ClientBase.h"
 
 #include <chrono>
-#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "api/protocol/timeProc.h"
 #include "data/GameData.h"
 #include "data/HttpPoller.h"
+#include "engine/scene/Log.h"
 #include "engine/scene/MainThread.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Time.h"
@@ -40,14 +40,17 @@ void OnParseFinish(const std::shared_ptr<ClientBase::API>& api, ClientBase* clie
   ClientBase::RESULTTYPE result = ClientBase::API_FIALED;
   if (!api->json) {
     // The text itself is not logged: a reply may carry the player's token.
-    std::fprintf(stderr, "api: the reply of %s is not one whole JSON object under the cipher\n",
-                 api->protocol ? api->protocol->name().c_str() : "?");
+    engine::Log::Warning("api: the reply of " +
+                         (api->protocol ? api->protocol->name() : std::string("?")) +
+                         " is not one whole JSON object under the cipher");
   }
   if (api->json && api->protocol) {
     bool parsed = false;
     try {
       parsed = api->protocol->Parse(api->json);
     } catch (...) {
+      Debug::LogCurrentException("api: the reply of " + api->protocol->name() +
+                                 " cannot be read and counts as failed");
       parsed = false;
     }
     if (parsed)
@@ -79,10 +82,9 @@ void ClientBase::API::Callback(RESULTTYPE result) {
   try {
     onResult(result, protocol);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "api: exception in the reply callback of %s: %s\n", command.c_str(),
-                 e.what());
+    engine::Log::Error("api: exception in the reply callback of " + command + ": " + e.what());
   } catch (...) {
-    std::fprintf(stderr, "api: unknown exception in the reply callback of %s\n", command.c_str());
+    engine::Log::Error("api: unknown exception in the reply callback of " + command);
   }
 }
 
@@ -158,6 +160,7 @@ bool ClientBase::RequestWWW(const std::string& api, const std::string& req) {
     BeginRequest(url, std::move(*body));
     return true;
   } catch (...) {
+    Debug::LogCurrentException("api: the request " + api + " cannot be sent and fails");
     inFlight_.reset();
     if (currentAPI) currentAPI->OnRequestFail();
     currentAPI.reset();
@@ -215,6 +218,9 @@ void ClientBase::StartReplyWorker(std::shared_ptr<API> api, std::string text) {
       started = true;
     }
   } catch (...) {
+    Debug::LogCurrentException("api: no worker reads the reply of " +
+                               (api->protocol ? api->protocol->name() : std::string("?")) +
+                               "; it counts as failed");
     started = false;
   }
   if (!started) {
@@ -236,6 +242,8 @@ void ClientBase::Update() {
         built = true;
       }
     } catch (...) {
+      Debug::LogCurrentException("api: the request " + currentAPI->protocol->name() +
+                                 " cannot be written and fails");
       built = false;
     }
     if (built) {

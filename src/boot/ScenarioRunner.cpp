@@ -30,6 +30,7 @@
 #include "platform/OperatorConfig.h"
 #include "platform/Paths.h"
 #include "platform/Reachability.h"
+#include "platform/RecordingUrlOpener.h"
 #include "platform/SignInPage.h"
 #include "platform/Store.h"
 #include "platform/UrlOpener.h"

@@ -1,12 +1,12 @@
 #include "data/CoreServices.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "foundation/ConstDefine.h"
+#include "engine/scene/Log.h"
 #include "foundation/Utility.h"
 #include "platform/Credentials.h"
 #include "platform/Http.h"
@@ -74,5 +74,6 @@ void CoreServices::RemoveLeftoverSaveFiles() {
   if (auto* vault = dynamic_cast<platform::FileCredentials*>(&platform::Credentials::Shared()))
     removed += vault->RemoveLeftovers();
   if (removed > 0)
-    std::fprintf(stderr, "removed %d temporary files left by an interrupted save\n", removed);
+    engine::Log::Info("data: removed " + std::to_string(removed) +
+                      " temporary files left by an interrupted save");
 }

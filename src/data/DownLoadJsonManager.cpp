@@ -9,6 +9,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WorkerPool.h"
+#include "foundation/Debug.h"
 #include "foundation/Utility.h"
 #include "platform/OperatorConfig.h"
 #include "platform/Reachability.h"
@@ -56,7 +57,8 @@ bool DownLoadJsonManager::SetMasterList(const JSONObjectPtr& json) {
       if (!url.empty()) mstLists->push_back(std::move(url));
     }
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogWarning("data: DownLoadJsonManager::SetMasterList cannot read its text: ", e.what());
     return false;
   }
 }
@@ -184,7 +186,8 @@ void DownLoadJsonManager::SetMaster(const std::string& mstName, std::string data
       auto text = mallowfen::Utility::Decrypt(data, pass.Reveal());
       if (!text) return nullptr;
       return JSONObject::Create(*text, -2, false, false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      Debug::LogWarning("data: DownLoadJsonManager::SetMaster cannot read its text: ", e.what());
       return nullptr;
     }
   };

@@ -67,7 +67,7 @@ void GameData::Install() {
   platform::SharedInstance<GameData>::Install(std::unique_ptr<GameData>(new GameData()));
 }
 
-void GameData::ResetInstance() {
+void GameData::TestSeam::ResetInstance() {
   platform::SharedInstance<GameData>::Install(nullptr);
 }
 

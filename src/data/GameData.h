@@ -55,9 +55,12 @@ class GameData {
   // Start-up: a new instance, loaded now from the installed settings and
   // credential stores.
   static void Install();
-  // Forgets the instance so that the next access constructs and loads anew,
-  // as a restart of the app does (tests).
-  static void ResetInstance();
+  // What tests do to the shared instance beyond the game's own calls.
+  struct TestSeam {
+    // Forgets the instance so that the next access constructs and loads
+    // anew, as a restart of the app does.
+    static void ResetInstance();
+  };
 
   int userId = 0;
   std::string encryptUserId;

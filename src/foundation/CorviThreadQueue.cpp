@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "foundation/Debug.h"
 #include "platform/SharedInstance.h"
 
 void CorviThreadQueue::Event::Set() {
@@ -73,6 +74,8 @@ void CorviThreadQueue::WorkerLoop() {
     try {
       task();
     } catch (...) {
+      Debug::LogCurrentException(
+          "foundation: a queued task failed; the queue stops and its waiting tasks are dropped");
       std::lock_guard guard(lock);
       running = false;
       taskQueue.clear();

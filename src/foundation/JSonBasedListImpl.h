@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "foundation/Debug.h"
 #include "foundation/JSONObject.h"
 #include "foundation/JSonBasedList.h"
 #include "foundation/Utility.h"
@@ -23,7 +24,8 @@ bool JSonBasedList<T>::Load() {
   JSONObjectPtr json;
   try {
     json = JSONObject::Create(*text, -2, false, false);
-  } catch (const JSONObject::ParseError&) {
+  } catch (const JSONObject::ParseError& e) {
+    Debug::LogWarning("data: JSonBasedList::Load cannot read its text: ", e.what());
     return false;
   }
   joList = json;
@@ -53,7 +55,8 @@ bool JSonBasedList<T>::ParseJSON(const JSONObjectPtr& json) {
       this->push_back(std::move(record));
     }
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogWarning("data: JSonBasedList::ParseJSON cannot read its text: ", e.what());
     return false;
   }
 }

@@ -130,6 +130,7 @@ void DaifugoScene::InitScene() {
     phase = PHASE::INIT;
     phase_wait = 0;
   } catch (...) {
+    Debug::LogCurrentException("daifugo: the match scene cannot be set up and halts");
     phase = PHASE::HALT;
     phase_wait = 0;
     if (SceneChanger* changer = SceneChanger::Instance()) changer->Open(true);
@@ -259,6 +260,7 @@ void DaifugoScene::Update() {
       UpdateNetworkCommands();
     }
   } catch (...) {
+    Debug::LogCurrentException("daifugo: the match halts in its frame step");
     StopAllRoutines();
     isReady = false;
     phase = PHASE::HALT;

@@ -10,8 +10,8 @@
 #include "data/GameData.h"
 #include "data/model/userIdolCard.h"
 #include "engine/scene/Node.h"
+#include "foundation/Debug.h"
 #include "ingame/DaifugoScene.h"
-#include "ingame/media/CardImageCache.h"
 #include "ingame/views/DeckView.h"
 #include "ingame/views/FxView.h"
 #include "ingame/views/MemberInfoView.h"
@@ -24,6 +24,7 @@
 #include "ui/Indicator.h"
 #include "ui/IndicatorReply.h"
 #include "ui/MenuPopup.h"
+#include "ui/card/Common_Card_Base.h"
 
 namespace mallowfen::daifugo {
 
@@ -153,15 +154,15 @@ void DaifugoScene::ShowResult1(std::shared_ptr<GameResult> result) {
     if (FxView* v = fxView.get()) v->Clear();
     if (MemberInfoView* v = memberInfoView.get()) v->ClearFx();
     if (result && result->cardLevelUpInfoList) {
-      using Size = CardImageCache::Size;
+      using Card = Common_Card_Base;
       for (const auto& info : *result->cardLevelUpInfoList) {
         if (!info) continue;
-        if (info->cardId != 0) CardImageCache::CacheCardImage(info->cardId, Size::card_small);
+        if (info->cardId != 0) Card::CacheCardImage(info->cardId, Card::card_small);
         if (info->evolveCardInfo && info->evolveCardInfo->cardId != 0) {
           const int evolved = info->evolveCardInfo->cardId;
-          CardImageCache::CacheCardImage(info->cardId, Size::card_middle);
-          CardImageCache::CacheCardImage(evolved, Size::card_middle);
-          CardImageCache::CacheCardImage(evolved, Size::card_small);
+          Card::CacheCardImage(info->cardId, Card::card_middle);
+          Card::CacheCardImage(evolved, Card::card_middle);
+          Card::CacheCardImage(evolved, Card::card_small);
         }
       }
     }
@@ -173,6 +174,7 @@ void DaifugoScene::ShowResult1(std::shared_ptr<GameResult> result) {
       if (DaifugoScene* s = self.get()) s->ShowResult2(result);
     });
   } catch (...) {
+    Debug::LogCurrentException("daifugo: the first result screen cannot be shown; the match ends");
     Exit();
   }
 }
@@ -197,6 +199,7 @@ void DaifugoScene::ShowResult2(std::shared_ptr<GameResult> result) {
       s->ShowResultGp(result);
     });
   } catch (...) {
+    Debug::LogCurrentException("daifugo: the second result screen cannot be shown; the match ends");
     Exit();
   }
 }
@@ -209,6 +212,8 @@ void DaifugoScene::ShowResultGp(std::shared_ptr<GameResult> result) {
       if (DaifugoScene* s = self.get()) s->Exit();
     });
   } catch (...) {
+    Debug::LogCurrentException(
+        "daifugo: the grand-prix result screen cannot be shown; the match ends");
     Exit();
   }
 }

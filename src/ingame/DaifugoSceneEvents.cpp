@@ -113,10 +113,9 @@ void DaifugoScene::ExecuteEvent(const ControllerEvent& evt) {
     // A seat outside the table reaches no view; the queue goes on.
     if (!EventSeatsOk(evt)) return;
     DispatchEvent(evt);
-  } catch (const std::exception& e) {
-    Debug::LogException(e);
   } catch (...) {
-    Debug::LogWarning("daifugo: an event failed");
+    Debug::LogCurrentException("daifugo: the rest of match event " +
+                               std::to_string(static_cast<int>(evt.type)) + " is dropped");
   }
 }
 

@@ -7,6 +7,7 @@
 #include "data/model/userIdolCard.h"
 #include "data/model/userInfo.h"
 #include "foundation/RecordJson.h"
+#include "foundation/Debug.h"
 
 namespace mallowfen::daifugo {
 
@@ -48,7 +49,8 @@ bool GameResult::GpClassUp::ParseJSON(const JSONObjectPtr& json) {
       if (!e) continue;
       rewardList.push_back({Int(e, "rewardType"), Int(e, "rewardId"), Int(e, "rewardCnt")});
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogWarning("match: a grand-prix class change is read only in part: ", e.what());
   }
   return false;
 }
@@ -148,7 +150,8 @@ bool GameResult::ParseJson(const JSONObjectPtr& json) {
         change.ParseJSON(e);
         gpClassUpList.push_back(std::move(change));
       }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      Debug::LogWarning("match: the result's grand-prix block is read only in part: ", e.what());
     }
 
     beforeIntimacyLv = Int(json, "beforeIntimacyLv");
@@ -174,7 +177,8 @@ bool GameResult::ParseJson(const JSONObjectPtr& json) {
       if (!data._userInfo) data._userInfo = std::make_shared<::userInfo>();
       data._userInfo->ParseJSON(json);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogWarning("match: the result is read only in part: ", e.what());
     // What was read stays.
   }
   return true;

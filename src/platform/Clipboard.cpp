@@ -23,9 +23,4 @@ bool SdlClipboard::SetText(std::string_view text) {
   return ok;
 }
 
-bool RecordingClipboard::SetText(std::string_view text) {
-  texts_.emplace_back(text);
-  return true;
-}
-
 }  // namespace platform

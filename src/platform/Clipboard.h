@@ -1,9 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -27,16 +25,6 @@ class Clipboard {
 class SdlClipboard final : public Clipboard {
  public:
   bool SetText(std::string_view text) override;
-};
-
-// Keeps every text put on it, in order (tests).
-class RecordingClipboard final : public Clipboard {
- public:
-  bool SetText(std::string_view text) override;
-  const std::vector<std::string>& texts() const { return texts_; }
-
- private:
-  std::vector<std::string> texts_;
 };
 
 }  // namespace platform

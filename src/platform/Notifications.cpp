@@ -242,38 +242,4 @@ void DesktopNotifications::Step(Clock::time_point now) {
   if (changed) Save();
 }
 
-// --- recording
-
-void RecordingNotifications::RegisterNotificationChannel(const Channel& channel) {
-  channels.push_back(channel);
-}
-
-void RecordingNotifications::RequestPermission(const std::string& permission) {
-  permissionRequests.push_back(permission);
-}
-
-int64_t RecordingNotifications::SendNotification(Notification n) {
-  n.id = nextId_++;
-  scheduled_.push_back(std::move(n));
-  Bound(scheduled_);
-  return nextId_ - 1;
-}
-
-void RecordingNotifications::CancelAllNotifications() {
-  ++cancels;
-  scheduled_.clear();
-  posted.clear();
-}
-
-void RecordingNotifications::Step(Clock::time_point now) {
-  for (auto it = scheduled_.begin(); it != scheduled_.end();) {
-    if (it->fireTime > now) {
-      ++it;
-      continue;
-    }
-    posted.push_back(*it);
-    it = scheduled_.erase(it);
-  }
-}
-
 }  // namespace platform

@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <ctime>
 #include <optional>
 
+#include "engine/scene/Log.h"
 #include "platform/Paths.h"
 #include "platform/SharedInstance.h"
 
@@ -98,8 +98,8 @@ std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& file, std:
     if (error) *error = why + "; it cannot be set aside";
     return nullptr;
   }
-  std::fprintf(stderr, "%s; kept as %s, starting with the default settings\n", why.c_str(),
-               aside->c_str());
+  engine::Log::Warning("settings: " + why + "; kept as " + aside->string() +
+                       ", starting with the default settings");
   return OpenFile(file, error, &code);
 }
 

@@ -131,7 +131,7 @@ void TcpStream::Run(std::shared_ptr<Shared> shared, std::string host, int port) 
   sendTimeout.tv_sec = static_cast<time_t>(shared->options.sendTimeout.count());
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
 
-  if (shared->options.afterConnectForTest) shared->options.afterConnectForTest();
+  if (shared->options.testSeam.afterConnect) shared->options.testSeam.afterConnect();
 
   {
     std::lock_guard lock(shared->mutex);

@@ -29,9 +29,14 @@ struct TcpOptions {
   std::size_t readSize = 1024;            // bytes asked for by one read
   std::size_t bufferCapacity = 1u << 20;  // reassembly buffer
   std::chrono::seconds sendTimeout{5};    // a send blocked this long fails
-  // Tests: runs on the connect worker after the TCP connection stands and
-  // before it is handed over, so that a test can cancel in between.
-  std::function<void()> afterConnectForTest;
+
+  // What tests hook into a stream; empty in the game.
+  struct TestSeam {
+    // Runs on the connect worker after the TCP connection stands and before
+    // it is handed over, so that a test can cancel in between.
+    std::function<void()> afterConnect;
+  };
+  TestSeam testSeam;
 };
 
 // A client stream to the match server. `Connect` opens the connection on a

@@ -3,10 +3,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <mutex>
 #include <thread>
 
+#include "engine/scene/Log.h"
+#include "platform/RecordingUrlOpener.h"
 #include "platform/SharedInstance.h"
 #include "platform/UrlCheck.h"
 
@@ -124,17 +125,8 @@ bool DesktopUrlOpener::Launch(const std::string& url) {
 
 void DesktopUrlOpener::OnRefused(std::string_view) {
   // The address itself is not repeated: it may carry anything.
-  std::fputs("daifugo: refused to open an address that is not a plain web or mail address\n",
-             stderr);
-}
-
-bool RecordingUrlOpener::Launch(const std::string& url) {
-  opened_.push_back(url);
-  return true;
-}
-
-void RecordingUrlOpener::OnRefused(std::string_view url) {
-  refused_.emplace_back(url);
+  engine::Log::Warning(
+      "daifugo: refused to open an address that is not a plain web or mail address");
 }
 
 }  // namespace platform

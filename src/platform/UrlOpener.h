@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -48,25 +47,6 @@ class DesktopUrlOpener final : public UrlOpener {
 
  private:
   std::string program_;
-};
-
-// Records what would have been opened and what was refused (tests).
-class RecordingUrlOpener final : public UrlOpener {
- public:
-  const std::vector<std::string>& opened() const { return opened_; }
-  const std::vector<std::string>& refused() const { return refused_; }
-  void Clear() {
-    opened_.clear();
-    refused_.clear();
-  }
-
- protected:
-  bool Launch(const std::string& url) override;
-  void OnRefused(std::string_view url) override;
-
- private:
-  std::vector<std::string> opened_;
-  std::vector<std::string> refused_;
 };
 
 }  // namespace platform

@@ -13,7 +13,7 @@ Option& Option::Instance() {
   });
 }
 
-void Option::ResetInstance() {
+void Option::TestSeam::ResetInstance() {
   platform::SharedInstance<Option>::Install(nullptr);
 }
 

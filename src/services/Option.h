@@ -25,9 +25,12 @@ class Option {
   bool autopass_acitve = false;
 
   static Option& Instance();
-  // Forgets the instance; the next Instance() loads again (tests, account
-  // clearing).
-  static void ResetInstance();
+
+  // What tests do to the shared instance beyond the game's own calls.
+  struct TestSeam {
+    // Forgets the instance; the next Instance() loads again.
+    static void ResetInstance();
+  };
 
   // Reads each key with its default; a stored toggle other than 0 is true.
   void Load();

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 // What the UI framework needs of the menu scene's tab switcher (TitleScene):
 // the current tab and the five tab switches. Implemented by the app frame and
 // registered at start-up; with none registered nothing happens.
@@ -21,19 +18,4 @@ class TitleSceneService {
   // The registered service, or nullptr. Registering nullptr removes it.
   static TitleSceneService* Instance();
   static void Register(TitleSceneService* service);
-};
-
-// Records the switches as lines ("ShowShop", "ShowExchange:2") and keeps the
-// current tab (tests, the dialog gallery).
-class RecordingTitleSceneService : public TitleSceneService {
- public:
-  std::vector<std::string> calls;
-  int current = -1;
-
-  int scene() const override { return current; }
-  void ShowHome() override;
-  void ShowGacha() override;
-  void ShowCollection() override;
-  void ShowShop() override;
-  void ShowExchange(int exchangeType) override;
 };

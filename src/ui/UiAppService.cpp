@@ -19,7 +19,3 @@ void UiAppService::LoadTitle() {
   GameData::Instance().selectScene = TitleSceneIds::TITLE;
   if (UiAppService* app = Instance()) app->LoadMenu();
 }
-
-void RecordingUiAppService::LoadMenu() {
-  loadMenuScenes.push_back(static_cast<int>(GameData::Instance().selectScene));
-}

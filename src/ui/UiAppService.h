@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 // What the UI framework needs of the application object: reloading the menu
 // scene (Main::LoadMenu), which destroys every popup. Implemented by the app
 // frame, which lends itself with Register at start-up; with none registered
@@ -19,14 +17,4 @@ class UiAppService {
   // The return to the title that the dialogs share: the menu scene is told
   // to open the title tab, then reloaded.
   static void LoadTitle();
-};
-
-// Records each LoadMenu with the tab GameData::selectScene named at that
-// moment (tests, the dialog gallery).
-class RecordingUiAppService : public UiAppService {
- public:
-  std::vector<int> loadMenuScenes;
-
-  void LoadMenu() override;
-  int loadMenuCount() const { return static_cast<int>(loadMenuScenes.size()); }
 };

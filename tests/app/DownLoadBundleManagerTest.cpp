@@ -38,7 +38,7 @@ class DownLoadBundleManagerTest : public services_test::AssetStoreTest {
   void SetUp() override {
     AssetStoreTest::SetUp();
     platform::Settings::Install(platform::Settings::OpenInMemory());
-    GameData::ResetInstance();
+    GameData::TestSeam::ResetInstance();
     canvas = &engine::SceneManager::CreateRoot("Canvas");
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasScaler>();
@@ -64,7 +64,7 @@ class DownLoadBundleManagerTest : public services_test::AssetStoreTest {
   }
   void TearDown() override {
     AssetStoreTest::TearDown();
-    GameData::ResetInstance();
+    GameData::TestSeam::ResetInstance();
     platform::Settings::Install(platform::Settings::OpenInMemory());
   }
 

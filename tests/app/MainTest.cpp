@@ -153,7 +153,7 @@ TEST_F(MainTest, LoadMenuAppliesTheStoredMusicVolume) {
   Main::LoadMenu();
   EXPECT_FLOAT_EQ(audio.BGMVolume, 0.3f);
   ASSERT_TRUE(ui.StepUntil([] { return engine::SceneManager::activeSceneName() == "menu"; }));
-  Option::ResetInstance();
+  Option::TestSeam::ResetInstance();
 }
 
 TEST_F(MainTest, TheMatchLinkMakesItsSoundsThroughTheSoundService) {

@@ -12,13 +12,13 @@ namespace {
 class OptionTest : public GameDataFixture {
  protected:
   void TearDown() override {
-    Option::ResetInstance();
+    Option::TestSeam::ResetInstance();
     GameDataFixture::TearDown();
   }
 };
 
 TEST_F(OptionTest, AFreshInstallReadsTheDefaults) {
-  Option::ResetInstance();
+  Option::TestSeam::ResetInstance();
   const Option& o = Option::Instance();
   EXPECT_FLOAT_EQ(o.bgmVolume, 0.8f);
   EXPECT_FLOAT_EQ(o.seVolume, 0.8f);
@@ -34,7 +34,7 @@ TEST_F(OptionTest, StoredTogglesOtherThanZeroReadAsTrue) {
   store.SetInt("guideactive", 7);
   store.SetInt("autopassactive", -1);
   store.SetFloat("bgmvolume", 0.25f);
-  Option::ResetInstance();
+  Option::TestSeam::ResetInstance();
   const Option& o = Option::Instance();
   EXPECT_FALSE(o.vibe_active);
   EXPECT_TRUE(o.guide_active);
@@ -47,7 +47,7 @@ TEST_F(OptionTest, StoredTogglesOtherThanZeroReadAsTrue) {
 TEST_F(OptionTest, SaveReachesTheStoresFile) {
   const std::filesystem::path file = root() / "opt" / "settings.sqlite";
   platform::Settings::Install(platform::Settings::Open(file));
-  Option::ResetInstance();
+  Option::TestSeam::ResetInstance();
   Option& o = Option::Instance();
   o.bgmVolume = 0.3f;
   o.vibe_active = false;

@@ -19,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
 #include "platform/Http.h"
+#include "platform/RecordingUrlOpener.h"
 #include "platform/UrlOpener.h"
 #include "services/audio/AudioManager.h"
 #include "support/ScreenTest.h"

@@ -18,16 +18,16 @@ class GameDataFixture : public ::testing::Test {
   void SetUp() override {
     device_.Make("gamedata", "PlayerDataTestPassPhrase0123456789");
     device_.OpenStores();
-    GameData::ResetInstance();
+    GameData::TestSeam::ResetInstance();
   }
 
   void TearDown() override {
-    GameData::ResetInstance();
+    GameData::TestSeam::ResetInstance();
     device_.Remove();
   }
 
   void Restart() {
-    GameData::ResetInstance();
+    GameData::TestSeam::ResetInstance();
     device_.CloseStores();
     device_.OpenStores();
   }

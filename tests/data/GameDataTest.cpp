@@ -117,7 +117,7 @@ TEST_F(GameDataLogin, StoredFlagsReadByTheirOwnRules) {
     settings().SetInt("bundleDownLoad", c.stored);
     settings().SetInt("dispCyalumeHelp1", c.stored);
     settings().SetInt("dispCyalumeHelp2", c.stored);
-    GameData::ResetInstance();
+    GameData::TestSeam::ResetInstance();
     GameData& gd = GameData::Instance();
     gd.LoadIngamePref();
     EXPECT_EQ(gd.instructTutorial, c.tutorial) << c.stored;

@@ -70,7 +70,7 @@ class StartUpUpdateEndToEnd : public ::testing::Test {
     support::UseFilePassPhrase("start-up-update-pass");
     support::UseIv("0123456789abcdef");
     platform::Settings::Install(platform::Settings::OpenInMemory());
-    GameData::ResetInstance();
+    GameData::TestSeam::ResetInstance();
     app = std::make_unique<engine::App>(engine::AppOptions{});
     frames = std::make_unique<engine::FrameDriver>(*app);
     ui = std::make_unique<support::UiDriver>(*app, *frames);
@@ -91,7 +91,7 @@ class StartUpUpdateEndToEnd : public ::testing::Test {
     frames.reset();
     app.reset();
     platform::Http::Install(std::make_unique<platform::Http>());
-    GameData::ResetInstance();
+    GameData::TestSeam::ResetInstance();
     platform::Settings::Install(platform::Settings::OpenInMemory());
     server.Stop();
   }

@@ -18,6 +18,7 @@
 #include "home/ItemSelect.h"
 #include "home/ModeSelect.h"
 #include "home/introduction/Tutorial.h"
+#include "support/LogCapture.h"
 #include "support/ScreenTest.h"
 #include "ui/MenuPopup.h"
 #include "ui/PopupLayer.h"
@@ -122,6 +123,24 @@ TEST_F(HomeRoadTest, AFailedOpenInfoShowsTheErrorDialog) {
   home->SelectGameMode();
   ASSERT_TRUE(ui.StepUntil([&] { return manager->goStack.size() >= 2; }, 3000));
   EXPECT_FALSE(Mode()->node().activeSelf());
+}
+
+// A reply the client cannot read is not dropped in silence: the log says
+// which command's reply failed, and the player gets the error dialog.
+TEST_F(HomeRoadTest, AnUnreadableOpenInfoReplyIsLoggedAndShowsTheErrorDialog) {
+  for (const char* fault : {"wrongKey", "badBase64"}) {
+    SCOPED_TRACE(fault);
+    support::LogCapture log;
+    api.Fault("getMultiOpenInfo", fault);
+    home->SelectGameMode();
+    ASSERT_TRUE(ui.StepUntil([&] { return manager->goStack.size() >= 2; }, 3000));
+    EXPECT_FALSE(Mode()->node().activeSelf());
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning,
+                        "api: the reply of getMultiOpenInfo is not one whole JSON object"))
+        << log.Text();
+    manager->CloseAll();
+    ui.Step(2);
+  }
 }
 
 TEST_F(HomeRoadTest, EveryVideoOutcomeEndsAsTheServerExpects) {

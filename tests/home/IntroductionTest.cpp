@@ -100,18 +100,21 @@ TEST_F(IntroductionTest, OnePageIsUsableAtOnce) {
 
 TEST_F(IntroductionTest, TheTutorialOpensTheRulesPageOnlyWhenThereIsOne) {
   root = "Tutorial";
+  // The address table is this test's own: tests run before it in the same
+  // process may have left the server's table in the shared master data.
+  MasterData* master = MasterData::Instance();
+  const std::shared_ptr<MstUrlList> before = master->mstUrlList;
+  master->mstUrlList = std::make_shared<MstUrlList>();
   Tutorial& t = Open(TutorialTemplate());
   EXPECT_EQ(t.introductionItems.size(), 5u);
   t.OnWeb();
   EXPECT_TRUE(urls->opened().empty());
-  auto list = std::make_shared<MstUrlList>();
   auto rule = std::make_shared<MstUrl>();
   rule->urlType = MstUrl::RULE;
   rule->url = "https://example.test/rule.html";
-  list->push_back(rule);
-  MasterData::Instance()->mstUrlList = list;
+  master->mstUrlList->push_back(rule);
   t.OnWeb();
-  MasterData::Instance()->mstUrlList.reset();
+  master->mstUrlList = before;
   ASSERT_EQ(urls->opened().size(), 1u);
   EXPECT_EQ(urls->opened()[0], "https://example.test/rule.html");
 }

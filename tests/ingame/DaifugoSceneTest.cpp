@@ -22,6 +22,7 @@
 #include "match/notice/nonSequentialCommands/NoticePlayerList.h"
 #include "match/notice/nonSequentialCommands/NoticeTalk.h"
 #include "match/offline/LocalServer.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -174,9 +175,13 @@ TEST_F(DaifugoSceneTest, AnExceptionInTheFrameStepShowsTheDialogAndOkGoesToTheTi
   scene->waitingEventList.clear();
   scene->pauseEvent = false;
   scene->StopAllRoutines();
+  support::LogCapture log;
   Game::Instance().noticeCommands.push_front(std::make_shared<ThrowingNotice>());
   frames.Step();
   EXPECT_EQ(scene->phase, PHASE::HALT);
+  EXPECT_TRUE(
+      log.Has(engine::LogLevel::Error, "daifugo: the match halts in its frame step: broken notice"))
+      << log.Text();
   EXPECT_FALSE(scene->isReady);
   EXPECT_EQ(ui.TextOf("Canvas/MenuPopup/DialogOK/text_body"),
             ConstLanguage::DaifugoScene_Exception);

@@ -6,6 +6,7 @@
 
 #include "TempDir.h"
 #include "platform/Reachability.h"
+#include "support/RecordingReachability.h"
 
 namespace {
 

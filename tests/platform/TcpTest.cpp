@@ -254,7 +254,7 @@ TEST(TcpStream, CancelDuringConnectClosesAndReportsNothing) {
   bool connectedOnWorker = false;
   bool release = false;
   TcpOptions options;
-  options.afterConnectForTest = [&] {
+  options.testSeam.afterConnect = [&] {
     std::unique_lock lock(m);
     connectedOnWorker = true;
     cv.notify_all();

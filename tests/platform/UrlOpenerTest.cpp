@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "TempDir.h"
+#include "platform/RecordingUrlOpener.h"
 #include "platform/UrlCheck.h"
 
 namespace {

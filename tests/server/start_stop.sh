@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # refserver --memory --port 0 --write-operator F starts, prints its one ready
-# line, and stops cleanly on SIGTERM.
+# line, writes its operator, CA and admin files (the admin token in its 0600
+# file only) and stops cleanly on SIGTERM; options whose numbers do not parse
+# are refused before it listens.
 set -euo pipefail
 refserver=${1:?usage: start_stop.sh path/to/refserver}
 work=$(mktemp -d)

@@ -45,7 +45,7 @@ struct RecordingIndicator : IndicatorService {
 class AdsManagerTest : public support::HeadlessApp {
  protected:
   void SetUp() override {
-    Option::ResetInstance();
+    Option::TestSeam::ResetInstance();
     AudioManager::SetOutput(AudioManager::Output::Offline);
     audio = &engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
     auto first = std::make_unique<platform::DesktopAdMob>();

@@ -30,6 +30,7 @@
 #include "services/assets/AssetBundleUtility.h"
 #include "services/assets/BundleManager.h"
 #include "support/HeadlessApp.h"
+#include "support/RecordingReachability.h"
 #include "support/TestSecrets.h"
 
 namespace services_test {

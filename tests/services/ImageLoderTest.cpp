@@ -5,6 +5,7 @@
 #include "services/AssetStoreFixture.h"
 #include "services/BuiltinResources.h"
 #include "services/image/ImageLoder.h"
+#include "support/LogCapture.h"
 
 namespace services_test {
 namespace {
@@ -90,7 +91,9 @@ TEST_F(ImageLoderTest, EmptyingTheCacheStillAnswersPendingLoads) {
   EXPECT_EQ(images->cacheList.size(), 0u);
 }
 
+// The throwing one is logged with the picture's name.
 TEST_F(ImageLoderTest, OneThrowingCallbackDoesNotStopTheOthers) {
+  support::LogCapture log;
   ImageLoder::Cache entry("x");
   int calls = 0;
   entry.AddHandler([&](engine::SpritePtr) { ++calls; });
@@ -99,6 +102,10 @@ TEST_F(ImageLoderTest, OneThrowingCallbackDoesNotStopTheOthers) {
   entry.AddHandler([&](engine::SpritePtr) { ++calls; });
   entry.OnLoadSprite(nullptr);
   EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error,
+                      "services: a receiver of the picture x failed; the other receivers still "
+                      "get it: widget gone"))
+      << log.Text();
   EXPECT_TRUE(entry.loaded);
   EXPECT_TRUE(entry.onLoadList.empty());
   entry.AddHandler([&](engine::SpritePtr sp) { calls += sp ? 0 : 10; });  // loaded: at once

@@ -16,6 +16,7 @@
 #include "foundation/Utility.h"
 #include "platform/Notifications.h"
 #include "support/HeadlessApp.h"
+#include "support/RecordingNotifications.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
 #include "platform/LaunchLinks.h"
+#include "platform/RecordingUrlOpener.h"
 #include "platform/StorePage.h"
 #include "platform/UrlOpener.h"
 #include "platform/Vibrator.h"

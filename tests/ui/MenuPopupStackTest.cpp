@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "ui/PopupFixture.h"
 #include "ui/PopupWidgets.h"
 
@@ -160,13 +161,19 @@ TEST_F(MenuPopupStackTest, HideAndShowTakeTheWholeStackAlong) {
   EXPECT_TRUE(ui.IsActive("Canvas/MenuPopup/A"));
 }
 
-TEST_F(MenuPopupStackTest, AnEmptyOrThrowingTemplateMakesNothing) {
+// A template that throws opens nothing, and the log names the popup and
+// the fault.
+TEST_F(MenuPopupStackTest, AnEmptyOrThrowingTemplateMakesNothingAndTheThrowIsLogged) {
+  support::LogCapture log;
   EXPECT_EQ(manager->AddChild(nullptr, engine::Template<TestPopup>{"Empty", nullptr}), nullptr);
   engine::Template<TestPopup> throwing{
       "Bad", [](engine::Node&) -> TestPopup& { throw std::runtime_error("broken template"); }};
   EXPECT_EQ(manager->AddChild(nullptr, throwing), nullptr);
   EXPECT_TRUE(manager->goStack.empty());
   EXPECT_EQ(canvas->Find("MenuPopup/Bad"), nullptr);
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error,
+                      "MenuPopup: the template of popup Bad threw (broken template): nothing opened"))
+      << log.Text();
 }
 
 TEST_F(MenuPopupStackTest, ThePopupLayerKeepsItsSiblingOrder) {

@@ -10,10 +10,13 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
+#include "platform/RecordingUrlOpener.h"
 #include "platform/UrlOpener.h"
 #include "services/audio/AudioManager.h"
 #include "support/FreshDevice.h"
 #include "support/HeadlessApp.h"
+#include "support/RecordingTitleSceneService.h"
+#include "support/RecordingUiAppService.h"
 #include "support/UiDriver.h"
 #include "ui/Indicator.h"
 #include "ui/MenuPopup.h"
@@ -29,7 +32,7 @@ class PopupFixture : public support::HeadlessApp {
   void SetUp() override {
     device_.Make("popups", "PopupTestPassPhrase0123456789");
     device_.OpenStores();
-    GameData::ResetInstance();
+    GameData::TestSeam::ResetInstance();
 
     auto opener = std::make_unique<platform::RecordingUrlOpener>();
     urls = opener.get();
@@ -55,7 +58,7 @@ class PopupFixture : public support::HeadlessApp {
     TitleSceneService::Register(nullptr);
     mallowfen::Utility::SetUrlOpener(nullptr);
     platform::UrlOpener::Install(std::make_unique<platform::RecordingUrlOpener>());
-    GameData::ResetInstance();
+    GameData::TestSeam::ResetInstance();
     device_.Remove();
   }
 

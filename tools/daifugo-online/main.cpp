@@ -56,6 +56,7 @@
 #include "match/Game.h"
 #include "match/client/HeadlessMatchAppService.h"
 #include "match/client/OnlineTableDriver.h"
+#include "match/client/RecordingMatchLinkScreens.h"
 #include "match/client/SocketClientListner.h"
 #include "platform/Credentials.h"
 #include "platform/Http.h"

@@ -28,6 +28,7 @@ bool Protocol::Create() {
     master->SetVersionList(joRequest);
     return true;
   } catch (...) {
+    Debug::LogCurrentException("api: the request " + name_ + " cannot be built and is not sent");
     return false;
   }
 }
@@ -69,6 +70,8 @@ bool Protocol::Parse(const JSONObjectPtr& jsonobj) {
     if (j.HasField("userInfo")) gd._userInfo->ParseJSON(jsonobj);
     return true;
   } catch (...) {
+    Debug::LogCurrentException("api: the reply of " + name_ +
+                               " cannot be read and counts as failed");
     return false;
   }
 }

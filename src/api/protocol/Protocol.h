@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "foundation/Debug.h"
 #include "foundation/JSONObject.h"
 
 namespace mallowfen::protocol {
@@ -55,6 +56,7 @@ class Protocol {
       fn(*joRequest);
       return true;
     } catch (...) {
+      Debug::LogCurrentException("api: the request " + name_ + " cannot be built and is not sent");
       return false;
     }
   }
@@ -71,6 +73,8 @@ class Protocol {
     try {
       return ReturnsTrue(std::forward<Fn>(fn), jsonobj);
     } catch (...) {
+      Debug::LogCurrentException("api: the reply of " + name_ +
+                                 " cannot be read and counts as failed");
       return false;
     }
   }

@@ -4,6 +4,7 @@
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "foundation/RecordJson.h"
+#include "foundation/Debug.h"
 
 namespace mallowfen::protocol {
 
@@ -26,11 +27,14 @@ bool createDeviceKey::Parse(const JSONObjectPtr& jsonobj) {
     gd.deviceKey = deviceKey;
     gd.Save();
   } catch (...) {
+    Debug::LogCurrentException(
+        "api: the reply of createDeviceKey cannot be read and counts as failed");
     return false;
   }
   try {
     if (MasterDataBase* master = MasterData::Instance()) master->ParseJSON(jsonobj);
   } catch (...) {
+    Debug::LogCurrentException("api: the master data in the createDeviceKey reply are not stored");
   }
   return true;
 }

@@ -16,6 +16,8 @@ bool endSingleGame::Parse(const JSONObjectPtr& jsonobj) {
     if (parsed->ParseJson(jsonobj)) gameResult = std::move(parsed);
   } catch (...) {
     // Left null: a result that cannot be read is not shown.
+    Debug::LogCurrentException(
+        "api: the match result of endSingleGame cannot be read and is not shown");
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include "api/protocol/ProtocolRead.h"
 #include "data/master/MasterData.h"
 #include "foundation/RecordJson.h"
+#include "foundation/Debug.h"
 
 namespace mallowfen::protocol {
 
@@ -29,6 +30,7 @@ bool getMasterData::Parse(const JSONObjectPtr& jsonobj) {
   try {
     if (MasterDataBase* master = MasterData::Instance()) master->ParseJSON(jsonobj);
   } catch (...) {
+    Debug::LogCurrentException("api: the master data in the getMasterData reply are not stored");
   }
   return true;
 }

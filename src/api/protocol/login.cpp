@@ -11,6 +11,7 @@
 #include "data/model/userData.h"
 #include "data/model/userInfo.h"
 #include "foundation/RecordJson.h"
+#include "foundation/Debug.h"
 #include "foundation/Utility.h"
 
 namespace mallowfen::protocol {
@@ -36,6 +37,7 @@ bool login::Create() {
     SetPurchase();
     return true;
   } catch (...) {
+    Debug::LogCurrentException("api: the request login cannot be built and is not sent");
     errorCode_ = -2;
     return false;
   }
@@ -64,6 +66,8 @@ bool login::SetPurchase() {
     joRequest->AddField("androidPurchaseList", array);
     return true;
   } catch (...) {
+    Debug::LogCurrentException(
+        "api: the saved purchases cannot be read; their file is removed and none is sent");
     if (auto path =
             Utility::PathCombine(Utility::PersistentDataPath(), androidSavePurchaseList::name)) {
       std::error_code ec;
@@ -130,6 +134,7 @@ bool login::Parse(const JSONObjectPtr& jsonobj) {
     if ((!masterGroupIdList || masterGroupIdList->empty()) && purchases) purchases->Initialize();
     return true;
   } catch (...) {
+    Debug::LogCurrentException("api: the reply of login cannot be read and counts as failed");
     return false;
   }
 }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/scene/MainThread.h"
+#include "foundation/Debug.h"
 #include "foundation/Utility.h"
 
 using mallowfen::JSONObject;
@@ -38,7 +39,8 @@ bool MasterDataBase::LoadTable(mallowfen::IJsonBasedObjectList& table) {
   try {
     JSONObjectPtr json = JSONObject::Create(*text, -2, false, false);
     table.ParseJSON(json);  // a file without an array keeps the records as they were
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogWarning("data: MasterDataBase::LoadTable cannot read its text: ", e.what());
     return false;  // text the JSON model cannot read counts as unreadable
   }
   return true;
@@ -50,7 +52,10 @@ void MasterDataBase::Load() {
     if (auto text = Utility::LoadCFile(PathOf(kVersionFileName), true)) {
       if (JSONObjectPtr value = JSONObject::Create(*text, -2, false, false)) GetVersionList(value);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogWarning(
+        "data: the stored master version list cannot be read, every table counts as outdated: ",
+        e.what());
     masterVerList.clear();
   }
 
@@ -167,34 +172,35 @@ void MasterDataBase::SaveMst() {
   const std::string folder = localPath;
   std::weak_ptr<int> alive = alive_;
 
-  saving_ = std::async(
-      std::launch::async, [this, alive, pending = std::move(pending), names = std::move(names),
-                           versions = std::move(versions), generation, folder] {
-        bool written = true;
-        try {
-          for (const auto& table : pending) {
-            if (!table.json) continue;  // never received an array: nothing to write
-            Utility::SaveCFile((std::filesystem::path(folder) / table.name).string(),
-                               table.json->ToString(), true);
-          }
-        } catch (const std::exception&) {
-          written = false;
-        }
-        engine::MainThread::Post([this, alive, written, generation, names, versions] {
-          if (alive.expired() || generation != generation_) return;  // gone or cleared meanwhile
-          if (!written) {
-            // The version list keeps its old content; the tables stay marked.
-            std::vector<std::string> again = names;
-            for (const auto& name : saveMstName)
-              if (std::find(again.begin(), again.end(), name) == again.end()) again.push_back(name);
-            saveMstName = std::move(again);
-            return;
-          }
-          auto jo = JSONObject::Create(JSONObject::Type::OBJECT);
-          jo->AddField("masterVerList", VersionArray(versions));
-          Utility::SaveCFile(PathOf(kVersionFileName), jo->ToString(), true);
-        });
-      });
+  saving_ = std::async(std::launch::async, [this, alive, pending = std::move(pending),
+                                            names = std::move(names),
+                                            versions = std::move(versions), generation, folder] {
+    bool written = true;
+    try {
+      for (const auto& table : pending) {
+        if (!table.json) continue;  // never received an array: nothing to write
+        Utility::SaveCFile((std::filesystem::path(folder) / table.name).string(),
+                           table.json->ToString(), true);
+      }
+    } catch (const std::exception& e) {
+      Debug::LogException(e, "data: the downloaded master tables are not saved; they stay marked");
+      written = false;
+    }
+    engine::MainThread::Post([this, alive, written, generation, names, versions] {
+      if (alive.expired() || generation != generation_) return;  // gone or cleared meanwhile
+      if (!written) {
+        // The version list keeps its old content; the tables stay marked.
+        std::vector<std::string> again = names;
+        for (const auto& name : saveMstName)
+          if (std::find(again.begin(), again.end(), name) == again.end()) again.push_back(name);
+        saveMstName = std::move(again);
+        return;
+      }
+      auto jo = JSONObject::Create(JSONObject::Type::OBJECT);
+      jo->AddField("masterVerList", VersionArray(versions));
+      Utility::SaveCFile(PathOf(kVersionFileName), jo->ToString(), true);
+    });
+  });
 }
 
 bool MasterDataBase::WaitForSave() {

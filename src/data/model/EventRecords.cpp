@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "data/model/top100.h"
+#include "foundation/Debug.h"
 #include "foundation/JSonBasedListImpl.h"
 
 template class mallowfen::JSonBasedList<lockBoxKey>;
@@ -96,7 +97,8 @@ bool lockBoxInfo::ParseJSON(const Json& json) {
       tryUseKeyCntList = std::make_shared<class tryUseKeyCntList>();
       tryUseKeyCntList->ParseJSON(Field(json, "tryUseKeyCntList"));
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogWarning("data: lockBoxInfo::ParseJSON cannot read its text: ", e.what());
     return false;
   }
   return true;
@@ -136,7 +138,8 @@ bool lotteryInfo::ParseJSON(const Json& json) {
       lotteryList = std::make_shared<class lotteryList>();
       lotteryList->ParseJSON(Field(json, "lotteryList"));
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogWarning("data: lotteryInfo::ParseJSON cannot read its text: ", e.what());
     return false;
   }
   return true;
@@ -160,7 +163,8 @@ bool minChalleInfo::ParseJSON(const Json& json) {
       // The list takes the array under its own name "top100List".
       ranking->top100List->ParseJSON(o);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogWarning("data: minChalleInfo::ParseJSON cannot read its text: ", e.what());
     return false;
   }
   return true;
@@ -215,7 +219,8 @@ bool idol13thGen::ParseJSON(const Json& json) {
       ranking->idol13ThList = std::make_shared<Idol13thList>();
       if (Has(o, "idol17thList")) ranking->idol13ThList->ParseJSON(Field(o, "idol17thList"));
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogWarning("data: idol13thGen::ParseJSON cannot read its text: ", e.what());
     return false;
   }
   return true;

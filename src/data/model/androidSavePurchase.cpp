@@ -6,6 +6,7 @@
 #include "data/model/RecordStorage.h"
 #include "foundation/JSONObject.h"
 #include "foundation/RecordJson.h"
+#include "foundation/Debug.h"
 #include "foundation/Utility.h"
 
 using mallowfen::JSONObject;
@@ -32,7 +33,8 @@ std::shared_ptr<androidSavePurchaseList> androidSavePurchaseList::FromJson(
   Json root;
   try {
     root = JSONObject::Create(text);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogWarning("data: androidSavePurchaseList::FromJson cannot read its text: ", e.what());
     return nullptr;
   }
   if (!root || !root->IsObject()) return nullptr;

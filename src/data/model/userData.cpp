@@ -5,6 +5,7 @@
 #include "data/master/MstBanner.h"
 #include "data/model/Intimacy.h"
 #include "data/model/userIdolCard.h"
+#include "foundation/Debug.h"
 
 using namespace recordjson;
 
@@ -108,7 +109,8 @@ bool userData::ParseJSON(const Json& json) {
       banners->ParseJSON(Field(o, "mstBannerList"));
       mstBannerList = banners;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogWarning("data: userData::ParseJSON cannot read its text: ", e.what());
     return false;
   }
 

@@ -1,4 +1,5 @@
 #include "data/model/userIconBudge.h"
+#include "foundation/Debug.h"
 #include "foundation/JSonBasedListImpl.h"
 
 template class mallowfen::JSonBasedList<userIconBudge>;
@@ -24,7 +25,8 @@ bool userIconBudgeList::ParseJSON(const Json& joList) {
       }
       entry->ParseJSON(element);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogWarning("data: userIconBudgeList::ParseJSON cannot read its text: ", e.what());
     return false;
   }
   return true;

@@ -8,6 +8,7 @@
 #include "data/model/userLoginBonus.h"
 #include "data/model/userMission.h"
 #include "data/model/userStampDeck.h"
+#include "foundation/Debug.h"
 
 #include <exception>
 
@@ -84,7 +85,8 @@ bool userInfo::ParseJSON(const Json& jo) {
     Replace(v, "userCyalumeList", userCyalumeList);
     Replace(v, "userCyalumeDeckList", userCyalumeDeckList);
     Replace(v, "userSsLoginBonusList", userSsLoginBonusList);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogWarning("data: userInfo::ParseJSON cannot read its text: ", e.what());
     return false;
   }
   return true;

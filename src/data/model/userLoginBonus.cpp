@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "foundation/Debug.h"
 #include "foundation/JSonBasedListImpl.h"
 
 template class mallowfen::JSonBasedList<userLoginBonus>;
@@ -33,7 +34,8 @@ bool userSpecialLoginBonus::ParseJSON(const Json& json) {
       if (!day->ParseJSON(element)) return false;
       bonusList->push_back(day);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogWarning("data: userSpecialLoginBonus::ParseJSON cannot read its text: ", e.what());
     return false;
   }
   return true;

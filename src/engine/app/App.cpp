@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 #include <vector>
 
 #include "engine/render/Screen.h"
+#include "engine/scene/Log.h"
 #include "engine/scene/MainThread.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
@@ -37,7 +37,7 @@ struct App::Callbacks {
 };
 
 App::App(AppOptions options) : options_(std::move(options)), callbacks_(new Callbacks) {
-  if (gCurrent) std::fprintf(stderr, "engine: a second App was made\n");
+  if (gCurrent) Log::Warning("engine: a second App was made");
   gCurrent = this;
   if (options_.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -45,14 +45,14 @@ App::App(AppOptions options) : options_(std::move(options)), callbacks_(new Call
   }
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "engine: SDL_Init failed: %s\n", SDL_GetError());
+    Log::Error(std::string("engine: SDL_Init failed: ") + SDL_GetError());
   } else {
     sdlUp_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      std::fprintf(stderr, "engine: no audio: %s\n", SDL_GetError());
+      Log::Warning(std::string("engine: no audio: ") + SDL_GetError());
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    if (TTF_Init() != 0) std::fprintf(stderr, "engine: TTF_Init failed: %s\n", TTF_GetError());
+    if (TTF_Init() != 0) Log::Error(std::string("engine: TTF_Init failed: ") + TTF_GetError());
     renderer_ = options_.headless
                     ? Renderer::CreateHeadless(options_.width, options_.height)
                     : Renderer::CreateWindowed(options_.title, options_.width, options_.height);
@@ -141,7 +141,7 @@ void App::PumpEvents() {
       try {
         l.fn(e);
       } catch (const std::exception& ex) {
-        std::fprintf(stderr, "engine: exception in an event listener: %s\n", ex.what());
+        Log::Error(std::string("engine: exception in an event listener: ") + ex.what());
       }
     }
   }
@@ -155,7 +155,7 @@ void App::Draw() {
     try {
       d.fn(*renderer_);
     } catch (const std::exception& ex) {
-      std::fprintf(stderr, "engine: exception while drawing: %s\n", ex.what());
+      Log::Error(std::string("engine: exception while drawing: ") + ex.what());
     }
   }
   renderer_->Present();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/scene/Log.h"
 
 namespace engine {
 
@@ -12,8 +12,7 @@ void AudioChannel::SetClip(std::shared_ptr<AudioClip> clip) {
   std::shared_ptr<const AudioClip> data;
   if (clip) {
     data = clip->ConvertedTo(mixer_.format());
-    if (!data)
-      std::fprintf(stderr, "engine: audio clip %s cannot be converted\n", clip->name().c_str());
+    if (!data) Log::Error("engine: audio clip " + clip->name() + " cannot be converted");
   }
   auto lock = mixer_.Hold();
   clip_ = std::move(clip);
@@ -32,7 +31,7 @@ std::shared_ptr<AudioClip> AudioChannel::clip() const {
 
 void AudioChannel::SetStream(std::shared_ptr<AudioStreamBuffer> stream) {
   if (stream && !(stream->format() == mixer_.format())) {
-    std::fprintf(stderr, "engine: audio stream in another format than the mixer's\n");
+    Log::Error("engine: audio stream in another format than the mixer's");
     stream.reset();
   }
   auto lock = mixer_.Hold();

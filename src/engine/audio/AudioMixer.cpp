@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/app/App.h"
+#include "engine/scene/Log.h"
 
 namespace engine {
 namespace {
@@ -91,7 +91,7 @@ void AudioMixer::HandleEvent(const SDL_Event& event) {
   std::string error;
   if (!OpenSdlDevice(&error)) {
     // Waits for a device to arrive.
-    std::fprintf(stderr, "engine: audio output lost, no device to reopen: %s\n", error.c_str());
+    Log::Error("engine: audio output lost, no device to reopen: " + error);
     return;
   }
   configurationChanged.Emit();

@@ -4,13 +4,13 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <tuple>
 #include <unordered_map>
 
 #include "engine/canvas/Text.h"
+#include "engine/scene/Log.h"
 
 namespace engine {
 namespace {
@@ -77,7 +77,7 @@ std::shared_ptr<Font> Font::Default() {
   if (c.defaultRegular.empty() || c.defaultBold.empty()) FcFini();
   std::error_code ec;
   if (!std::filesystem::exists(regular, ec)) {
-    std::fprintf(stderr, "engine: no font file at %s\n", regular.c_str());
+    engine::Log::Error("engine: no font file at " + regular);
     return nullptr;
   }
   if (!std::filesystem::exists(bold, ec)) bold.clear();
@@ -103,7 +103,7 @@ TTF_Font* Font::At(int pixelSize, bool bold) const {
   if (auto it = c.faces.find(key); it != c.faces.end()) return it->second;
   TTF_Font* f = TTF_OpenFontIndex(file.c_str(), pixelSize, face_);
   if (!f) {
-    std::fprintf(stderr, "engine: cannot open font %s: %s\n", file.c_str(), TTF_GetError());
+    engine::Log::Error("engine: cannot open font " + file + ": " + TTF_GetError());
   } else {
     if (bold && !boldFile) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);

@@ -4,7 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdio>
+
+#include "engine/scene/Log.h"
 
 namespace engine {
 
@@ -12,12 +13,12 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
   std::unique_ptr<Renderer> r(new Renderer());
   r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!r->surface_) {
-    std::fprintf(stderr, "engine: no surface: %s\n", SDL_GetError());
+    Log::Error(std::string("engine: no surface: ") + SDL_GetError());
     return nullptr;
   }
   r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
   if (!r->renderer_) {
-    std::fprintf(stderr, "engine: no software renderer: %s\n", SDL_GetError());
+    Log::Error(std::string("engine: no software renderer: ") + SDL_GetError());
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
@@ -42,7 +43,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
   r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!r->window_) {
-    std::fprintf(stderr, "engine: no window: %s\n", SDL_GetError());
+    Log::Error(std::string("engine: no window: ") + SDL_GetError());
     return nullptr;
   }
   SDL_SetWindowMinimumSize(r->window_, kDesignWidth / 4, kDesignHeight / 4);
@@ -52,7 +53,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
     r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!r->renderer_) {
-    std::fprintf(stderr, "engine: no renderer: %s\n", SDL_GetError());
+    Log::Error(std::string("engine: no renderer: ") + SDL_GetError());
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
@@ -118,7 +119,7 @@ bool Renderer::Screenshot(const std::string& path) const {
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                  shot->pitch) == 0 &&
             IMG_SavePNG(shot, path.c_str()) == 0;
-  if (!ok) std::fprintf(stderr, "engine: screenshot %s failed: %s\n", path.c_str(), SDL_GetError());
+  if (!ok) Log::Error("engine: screenshot " + path + " failed: " + SDL_GetError());
   SDL_FreeSurface(shot);
   return ok;
 }

@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -15,6 +14,7 @@
 #endif
 
 #include "engine/render/SoftwareRaster.h"
+#include "engine/scene/Log.h"
 
 namespace engine {
 namespace {
@@ -105,13 +105,13 @@ struct TextureAccess {
     if (!reg.renderer || !surface || surface->w <= 0 || surface->h <= 0) return nullptr;
     SDL_Surface* padded = reg.software ? WithMargin(surface) : nullptr;
     if (reg.software && !padded) {
-      std::fprintf(stderr, "engine: texture %s: %s\n", name.c_str(), SDL_GetError());
+      Log::Error("engine: texture " + name + ": " + SDL_GetError());
       return nullptr;
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(reg.renderer, padded ? padded : surface);
     if (!t) {
       if (padded) FreePadded(padded);
-      std::fprintf(stderr, "engine: texture %s: %s\n", name.c_str(), SDL_GetError());
+      Log::Error("engine: texture " + name + ": " + SDL_GetError());
       return nullptr;
     }
     // The software renderer keeps the texels as they are given; the copy
@@ -150,7 +150,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
   }
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s) {
-    std::fprintf(stderr, "engine: cannot read picture %s: %s\n", path.c_str(), IMG_GetError());
+    Log::Error("engine: cannot read picture " + path + ": " + IMG_GetError());
     return nullptr;
   }
   auto t = TextureAccess::Make(s, path);

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <cstdio>
 #include <exception>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/scene/Log.h"
 
 namespace engine {
 
@@ -33,7 +35,7 @@ class Event {
       try {
         fn(args...);
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "engine: exception in an event listener: %s\n", e.what());
+        Log::Error(std::string("engine: exception in an event listener: ") + e.what());
       }
     }
   }

@@ -1,9 +1,10 @@
 #include "engine/scene/MainThread.h"
 
-#include <cstdio>
 #include <exception>
 #include <mutex>
 #include <vector>
+
+#include "engine/scene/Log.h"
 
 namespace engine {
 namespace {
@@ -39,9 +40,9 @@ void MainThread::RunPending() {
     try {
       fn();
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "engine: exception in posted work: %s\n", e.what());
+      Log::Error(std::string("engine: exception in posted work: ") + e.what());
     } catch (...) {
-      std::fprintf(stderr, "engine: unknown exception in posted work\n");
+      Log::Error("engine: unknown exception in posted work");
     }
   }
 }

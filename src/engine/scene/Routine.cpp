@@ -1,10 +1,10 @@
 #include "engine/scene/Routine.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Log.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
@@ -82,9 +82,10 @@ bool RoutineAccess::Ready(RoutineState& s, int frame) {
       try {
         return !s.predicate || s.predicate();
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "engine: exception in a WaitUntil predicate: %s\n", e.what());
+        Log::Error(std::string("engine: exception in a WaitUntil predicate: ") + e.what());
         return true;
       } catch (...) {
+        Log::Error("engine: unknown exception in a WaitUntil predicate");
         return true;
       }
     case W::Routine:
@@ -129,9 +130,9 @@ void Routine::promise_type::unhandled_exception() {
   try {
     throw;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "engine: exception in a routine: %s\n", e.what());
+    Log::Error(std::string("engine: exception in a routine: ") + e.what());
   } catch (...) {
-    std::fprintf(stderr, "engine: unknown exception in a routine\n");
+    Log::Error("engine: unknown exception in a routine");
   }
 }
 

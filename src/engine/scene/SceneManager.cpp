@@ -1,9 +1,9 @@
 #include "engine/scene/SceneManager.h"
 
-#include <cstdio>
 #include <map>
 
 #include "engine/scene/BuildScope.h"
+#include "engine/scene/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 
@@ -46,7 +46,7 @@ void DoLoad(const std::string& name) {
     try {
       if (fn) fn();
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "engine: exception in a scene unload listener: %s\n", e.what());
+      Log::Error(std::string("engine: exception in a scene unload listener: ") + e.what());
     }
   }
   detail::ReleaseDead();
@@ -57,7 +57,7 @@ void DoLoad(const std::string& name) {
     try {
       builder();
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "engine: exception building scene %s: %s\n", name.c_str(), e.what());
+      Log::Error("engine: exception building scene " + name + ": " + e.what());
     }
   }
 }
@@ -83,8 +83,7 @@ void SceneManager::ClearRegistry() {
 
 bool SceneManager::LoadScene(std::string_view name) {
   if (!IsRegistered(name)) {
-    std::fprintf(stderr, "engine: no scene named %.*s\n", static_cast<int>(name.size()),
-                 name.data());
+    Log::Error("engine: no scene named " + std::string(name));
     return false;
   }
   Scenes& s = TheScenes();

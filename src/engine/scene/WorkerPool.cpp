@@ -1,7 +1,8 @@
 #include "engine/scene/WorkerPool.h"
 
-#include <cstdio>
 #include <exception>
+
+#include "engine/scene/Log.h"
 
 namespace engine {
 
@@ -56,9 +57,9 @@ void WorkerPool::Loop() {
     try {
       job();
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "engine: exception in a worker job: %s\n", e.what());
+      Log::Error(std::string("engine: exception in a worker job: ") + e.what());
     } catch (...) {
-      std::fprintf(stderr, "engine: unknown exception in a worker job\n");
+      Log::Error("engine: unknown exception in a worker job");
     }
     {
       std::lock_guard lock(mutex_);

@@ -1,10 +1,10 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 #include "engine/scene/BuildScope.h"
+#include "engine/scene/Log.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Time.h"
 
@@ -14,7 +14,7 @@ namespace {
 constexpr int kMaxPasses = 64;
 
 void Report(const char* hook, const Component& c, const char* what) {
-  std::fprintf(stderr, "engine: exception in %s of %s: %s\n", hook, c.node().Path().c_str(), what);
+  Log::Error(std::string("engine: exception in ") + hook + " of " + c.node().Path() + ": " + what);
 }
 
 // Components to call in a walk: live (OnEnable delivered), started, in tree

@@ -8,6 +8,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/scene/Time.h"
+#include "foundation/Debug.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Layout.h"
 #include "ui/MenuPopup.h"
@@ -42,6 +43,7 @@ void IntroductionBase::Show(bool active, OnClick click) {
       try {
         item = &engine::Instantiate(prefabIntroductionItemBase, cell);
       } catch (...) {
+        Debug::LogCurrentException("home: an introduction page cannot be made and is left out");
         item = nullptr;
       }
       if (!item) continue;

@@ -3,10 +3,10 @@
 #include "data/GameData.h"
 #include "engine/scene/Ref.h"
 #include "foundation/TextFormat.h"
-#include "ingame/media/CardImageCache.h"
 #include "match/Game.h"
 #include "services/assets/BundleManager.h"
 #include "services/icons/IconManager.h"
+#include "ui/card/Common_Card_Base.h"
 
 namespace mallowfen::daifugo {
 
@@ -25,7 +25,7 @@ void IngameAssets::Init() {
     if (!p || p->iconId == 0 || spriteIconFaces.contains(p->iconId)) continue;
     spriteIconFaces.emplace(p->iconId, nullptr);
     LoadIconFace(p->iconId);
-    CardImageCache::CacheCardImage(p->oshiCardId, CardImageCache::Size::card_small);
+    Common_Card_Base::CacheCardImage(p->oshiCardId, Common_Card_Base::card_small);
   }
   if (!game.shutampList.empty()) LoadShutamp();
   LoadMemberAsset(game.guideMemberId);

@@ -4,8 +4,9 @@
 
 #include "engine/card3d/NodePose.h"
 #include "engine/scene/Node.h"
-#include "ingame/Trump/TrumpCard.h"
+#include "foundation/Debug.h"
 #include "ingame/media/IngameSound.h"
+#include "ingame/Trump/TrumpCard.h"
 #include "ingame/views/DaifugoSceneCallbacks.h"
 #include "ingame/views/DeckLayout.h"
 #include "ingame/views/FieldDeck.h"
@@ -77,7 +78,8 @@ void DeckView::Refreash() {
       if (views[v] && p) views[v]->Refresh(*p);
     }
     if (field) field->Refresh(G());
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogException(e, "daifugo: the table is not rebuilt and stays as it is");
     // A table that cannot be rebuilt stays as it is.
   }
 }

@@ -118,7 +118,7 @@ void MemberInfoView::UpdateRemainingDeck() {
     for (engine::Ref<MemberInfoViewItem>& m : members)
       if (MemberInfoViewItem* item = m.get()) item->UpdateRemainingDeck();
   } catch (const std::exception& e) {
-    Debug::LogException(e);
+    Debug::LogException(e, "daifugo: the remaining-card counts not yet updated keep their numbers");
   }
 }
 
@@ -150,7 +150,7 @@ void MemberInfoView::Refresh() {
       }
     }
   } catch (const std::exception& e) {
-    Debug::LogException(e);
+    Debug::LogException(e, "daifugo: the seats' refresh and the turn marker are dropped");
     return;
   }
   if (game.currentPlayerIndex != -1) {

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <string>
-#include <vector>
 
 namespace mallowfen::daifugo {
 
 // What a match view has been asked to show, one line a call ("ShowPass 2"),
-// beside what it draws; tests and the headless runs read it.
+// beside what it draws; the headless tests read it to tell what a player
+// was shown. It keeps the last kCapacity lines, so a long run holds no more.
 class ViewLog {
  public:
-  std::vector<std::string> calls;
+  static constexpr std::size_t kCapacity = 512;
 
-  void Note(std::string line) { calls.push_back(std::move(line)); }
+  std::deque<std::string> calls;
+
+  void Note(std::string line) {
+    if (calls.size() >= kCapacity) calls.pop_front();
+    calls.push_back(std::move(line));
+  }
   bool Saw(const std::string& line) const {
     for (const std::string& c : calls)
       if (c == line) return true;

@@ -2,7 +2,7 @@
 
 #include "data/GameData.h"
 #include "match/Game.h"
-#include "match/client/MatchLinkScreens.h"
+#include "match/client/RecordingMatchLinkScreens.h"
 #include "match/client/SocketClientListner.h"
 
 namespace mallowfen::daifugo {

@@ -1,5 +1,6 @@
 #include "match/client/NoticeDecoder.h"
 
+#include "foundation/Debug.h"
 #include "foundation/JSONObject.h"
 #include "foundation/RijndaelCrypt.h"
 #include "match/DaifugoConst.h"
@@ -127,8 +128,10 @@ std::shared_ptr<Command> NoticeDecoder::ParseNoticeCommand(const std::string& na
     try {
       auto plain = RijndaelCrypt(ResultPassPhrase().Reveal()).Decrypt(text);
       if (plain) json = JSONObject::Create(*plain, -2, false, false);
-    } catch (const std::exception&) {
-      json = nullptr;  // a result that does not decrypt: the match ends without one
+    } catch (const std::exception& e) {
+      // A result that does not decrypt: the match ends without one.
+      Debug::LogException(e, "match: the match result cannot be read and is dropped");
+      json = nullptr;
     }
     NoticeCommand::StartCheck();
     return std::make_shared<NoticeGameResult>(index, std::move(json));
@@ -187,7 +190,9 @@ std::shared_ptr<NoticeMatchingComplete> NoticeDecoder::DecodeNoticeMatchingCompl
   notice->isBonusTime = buffer.ReadByte() == 1;
   notice->basicEventType = buffer.ReadByte();
   notice->guideMemberId = buffer.ReadInt();
-  // The tail: what was read stands when it ends early or is malformed.
+  // The tail: what was read stands when it ends early or is malformed (a
+  // message without one drops nothing).
+  const bool hasTail = buffer.Remaining() > 0;
   try {
     int m = buffer.ReadCount8(4);
     for (int i = 0; i < m; ++i)
@@ -199,7 +204,9 @@ std::shared_ptr<NoticeMatchingComplete> NoticeDecoder::DecodeNoticeMatchingCompl
       info.cyalumeCnt = buffer.ReadInt();
       notice->cyalumeDeck.push_back(info);
     }
-  } catch (const ByteBufferError&) {
+  } catch (const ByteBufferError& e) {
+    if (hasTail)
+      Debug::LogWarning("match: the rest of noticeMatchingComplete's tail is dropped: ", e.what());
   }
   return notice;
 }
@@ -221,6 +228,7 @@ std::shared_ptr<SuccessOchimodori> NoticeDecoder::DecodeSuccessOchimodori(ByteBu
         notice->commandList.push_back(std::move(seq));
     }
   }
+  const bool hasTail = buffer.Remaining() > 0;
   try {
     notice->remainChoukoTime = static_cast<float>(buffer.ReadShort()) / 1000.0f;
     notice->remainBasicTime = static_cast<float>(buffer.ReadShort()) / 1000.0f;
@@ -246,7 +254,9 @@ std::shared_ptr<SuccessOchimodori> NoticeDecoder::DecodeSuccessOchimodori(ByteBu
       for (int i = 0; i < f; ++i)
         notice->cyalumeState.push_back(buffer.ReadByte());
     }
-  } catch (const ByteBufferError&) {
+  } catch (const ByteBufferError& e) {
+    if (hasTail)
+      Debug::LogWarning("match: the rest of successOchimodori's tail is dropped: ", e.what());
   }
   if (parsed) *parsed = notice->noticeMatchingComplete != nullptr;
   return notice;

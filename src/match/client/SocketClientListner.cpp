@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "data/model/userData.h"
 #include "engine/scene/Time.h"
+#include "foundation/Debug.h"
 #include "match/Game.h"
 #include "match/client/NoticeDecoder.h"
 
@@ -66,7 +67,8 @@ bool SocketClientListner::CheckOchimodori() {
       phase = PHASE::OCHIMODORI_CONNECT;
       result = true;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogException(e, "match: the stored rejoin data cannot be read; no rejoin is tried");
     result = false;
   }
   screens_.SetCanLogin(!result);
@@ -332,7 +334,8 @@ void SocketClientListner::OnReciveMessage(ByteBuffer buffer) {
     // The match moved on: its next notice has a new limit.
     if (waitPhase_ == PHASE::WAIT_MULTI_START || waitPhase_ == PHASE::WAIT_OCHIMODORI_SUCCESS)
       timeWaitServer = 0;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogException(e, "match: a server message cannot be read; the match ends in an error");
     game.Disconnect();
     game.EndGame();
     errorText = ConstLanguage::SocketError_Exception;

@@ -125,10 +125,14 @@ class SocketClientListner : public engine::Component, public MatchConnectionServ
   // The local time as the keep-alive answer writes it: "yyMMddHHmmss"
   // followed by the pattern's last letter "S".
   static std::string KeepAliveTime();
-  // Tests: extra options for every new transport (connect hook).
-  void SetTransportOptionsForTest(platform::TcpOptions options) {
-    testOptions_ = std::move(options);
-  }
+
+  // What tests do to a link beyond the game's own calls.
+  struct TestSeam {
+    // Extra options for every new transport of `link` (the connect hook).
+    static void SetTransportOptions(SocketClientListner& link, platform::TcpOptions options) {
+      link.testOptions_ = std::move(options);
+    }
+  };
 
  protected:
   void Update() override;

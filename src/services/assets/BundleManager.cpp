@@ -6,6 +6,7 @@
 #include "engine/assets/AssetPackageDecoder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "foundation/Debug.h"
 #include "services/assets/AssetBundleManager.h"
 #include "services/assets/AssetBundleUtility.h"
 
@@ -26,8 +27,8 @@ template <class F, class A>
 void Call(const F& f, A&& arg) {
   try {
     f(std::forward<A>(arg));
-  } catch (const std::exception&) {
   } catch (...) {
+    Debug::LogCurrentException("services: a package callback failed; the package is released");
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/assets/AssetPackage.h"
 #include "engine/scene/Time.h"
+#include "foundation/Debug.h"
 #include "foundation/JSONObject.h"
 #include "services/BuiltinResources.h"
 #include "services/Option.h"
@@ -514,6 +515,8 @@ void AudioManager::LoadMemberVoiceOnce(int memberId, int voiceId, MemberVoiceSet
         try {
           onClipLoaded(std::move(clip), name);
         } catch (...) {
+          Debug::LogCurrentException("services: the receiver of the voice " + name +
+                                     " failed; the voice is unloaded");
         }
         MemberVoiceSet::Unload(name);
       });

@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/WorkerPool.h"
+#include "foundation/Debug.h"
 #include "foundation/TextFormat.h"
 #include "services/BuiltinResources.h"
 #include "services/assets/BundleManager.h"
@@ -204,10 +205,11 @@ void MemberVoiceSet::LoadMemberVoiceClip(int memberId, int voiceId, VoiceType ty
         Release(name);
         return;
       }
+      // A receiver's fault must not end the frame; it holds the reference.
       try {
         onClipLoaded(lines.empty() ? nullptr : lines.front().second, name);
       } catch (...) {
-        // A receiver's fault must not end the frame; it holds the reference.
+        Debug::LogCurrentException("services: the receiver of the voice " + name + " failed");
       }
     });
   });

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "foundation/Debug.h"
 #include "services/BuiltinResources.h"
 #include "services/assets/BundleManager.h"
 
@@ -34,8 +35,9 @@ void ImageLoder::Cache::OnLoadSprite(engine::SpritePtr sp) {
   for (const auto& onLoad : waiting) {
     try {
       onLoad(sprite);
-    } catch (const std::exception&) {
     } catch (...) {
+      Debug::LogCurrentException("services: a receiver of the picture " + assetName +
+                                 " failed; the other receivers still get it");
     }
   }
 }

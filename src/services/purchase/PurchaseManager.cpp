@@ -18,6 +18,7 @@
 #include "data/model/androidSavePurchase.h"
 #include "data/model/userInfo.h"
 #include "engine/scene/Ref.h"
+#include "foundation/Debug.h"
 #include "platform/Reachability.h"
 #include "services/IndicatorService.h"
 
@@ -231,7 +232,8 @@ PurchaseManager::BuyFailureReason PurchaseManager::BuyProductID(const std::strin
     if (!HasNetworkConnection()) return BuyFailureReason::NetworkUnavailable;
     controller_->InitiatePurchase(id, std::to_string(purchaseTransactionId));
     return BuyFailureReason::None;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogException(e, "services: the purchase cannot be started");
     return BuyFailureReason::Unknown;
   }
 }
@@ -271,7 +273,9 @@ platform::StoreAnswer PurchaseManager::ProcessPurchase(const platform::StoreItem
                                            Reply(this, &PurchaseManager::OnPurchase));
     if (!sent) FinishPurchase(PurchaseResult::FAILED, ClientBase::SUCCESS, nullptr);
     return platform::StoreAnswer::Pending;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogException(
+        e, "services: the store's purchase cannot be handled now; the store keeps it pending");
     if (isBusy) Withdraw(PurchaseResult::FAILED);
     return platform::StoreAnswer::Pending;
   }

@@ -7,6 +7,7 @@
 
 #include "engine/canvas/UiRectMath.h"
 #include "engine/scene/Node.h"
+#include "foundation/Debug.h"
 
 void ImageNumber::SetValue(std::int64_t v) {
   if (v == _value) return;
@@ -97,7 +98,8 @@ void ImageNumber::OnPopulateMesh(engine::VertexHelper& vh, const engine::Rect& r
     }
     for (const NumberGlyph& g : glyphs)
       Glyph(vh, g);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogException(e, "ui: the number's glyphs after the failing one are not drawn");
     // What was drawn before the fault stays.
   }
 }

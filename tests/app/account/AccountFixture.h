@@ -16,6 +16,7 @@
 #include "foundation/JSONObject.h"
 #include "foundation/Utility.h"
 #include "platform/LineLogin.h"
+#include "platform/RecordingUrlOpener.h"
 #include "platform/UrlCheck.h"
 #include "platform/UrlOpener.h"
 #include "services/audio/AudioManager.h"

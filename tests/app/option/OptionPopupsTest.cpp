@@ -52,7 +52,7 @@ class OptionPopupsTest : public PopupFixture {
     manager->templates = PopupRegistry::Shared();
     PopupRegistry::Shared() = saved;
     savedConst_ = ConstDefine::Current();
-    Option::ResetInstance();
+    Option::TestSeam::ResetInstance();
     mallowfen::Utility::SetVibrator([this] { ++vibrations; });
     GameData::Instance()._userData = std::make_shared<userData>();
     GameData::Instance().encryptUserId = "U1234";
@@ -61,7 +61,7 @@ class OptionPopupsTest : public PopupFixture {
   void TearDown() override {
     mallowfen::Utility::SetVibrator(nullptr);
     ConstDefine::Configure(savedConst_);
-    Option::ResetInstance();
+    Option::TestSeam::ResetInstance();
     PopupFixture::TearDown();
   }
 
@@ -121,7 +121,7 @@ TEST_F(OptionPopupsTest, TheMusicSliderActsAtOnceAndOnlyTheCloseButtonStoresIt) 
   const std::filesystem::path file =
       std::filesystem::path(mallowfen::Utility::PersistentDataPath()) / "opt" / "settings.sqlite";
   platform::Settings::Install(platform::Settings::Open(file));
-  Option::ResetInstance();
+  Option::TestSeam::ResetInstance();
   MenuPopup::ShowOption();
   ui.Step();
   Slide(std::string(kOption) + "/slider_bgm_volume", 0.25f);

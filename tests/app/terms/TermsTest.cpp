@@ -203,7 +203,7 @@ TEST_F(TermsTest, AgreeingRecordsTheDemandedVersionDisagreeingNothing) {
     EXPECT_EQ(data.privacyPolicyVerId, 4);
     EXPECT_TRUE(data.needDispPrivacyPolicy);
     // Saved: a restart reads the version back.
-    GameData::ResetInstance();
+    GameData::TestSeam::ResetInstance();
     EXPECT_EQ(GameData::Instance().contractVerId, c.expectVersion);
   }
 }

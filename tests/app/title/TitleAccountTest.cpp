@@ -108,7 +108,7 @@ TEST_F(TitleAccountTest, AClearedAccountLeavesAFirstStart) {
   EXPECT_FALSE(platform::Settings::Shared().HasKey("bgmvolume"));
   EXPECT_FALSE(platform::Settings::Shared().HasKey("viveactive"));
   // After a restart the options are the first start's.
-  Option::ResetInstance();
+  Option::TestSeam::ResetInstance();
   EXPECT_FLOAT_EQ(Option::Instance().bgmVolume, 0.8f);
   EXPECT_TRUE(Option::Instance().vibe_active);
   EXPECT_FALSE(Option::Instance().autopass_acitve);

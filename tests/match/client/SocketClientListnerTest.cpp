@@ -17,6 +17,7 @@
 #include "match/Game.h"
 #include "match/client/HeadlessMatchAppService.h"
 #include "match/client/LoopbackPeer.h"
+#include "match/client/RecordingMatchLinkScreens.h"
 #include "match/notice/SequentialCommands/NoticeDealCard.h"
 #include "match/notice/SequentialCommands/NoticeTurnPlayer.h"
 #include "support/TestSecrets.h"
@@ -309,11 +310,11 @@ TEST_F(SocketClientListnerTest, MatchingRoadFromAuthenticateToTheMatchScene) {
 TEST_F(SocketClientListnerTest, CancelDuringConnectSendsNoAuthenticate) {
   std::atomic<bool> release{false};
   platform::TcpOptions options;
-  options.afterConnectForTest = [&] {
+  options.testSeam.afterConnect = [&] {
     while (!release)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   };
-  link_->SetTransportOptionsForTest(options);
+  SocketClientListner::TestSeam::SetTransportOptions(*link_, options);
   bool cancelled = false;
   link_->StartMatching([&] { cancelled = true; });
   ASSERT_TRUE(peer_.Accept());  // the TCP link stands; the worker is held

@@ -10,6 +10,7 @@
 
 #include "match/client/LoopbackPeer.h"
 #include "platform/Reachability.h"
+#include "support/RecordingReachability.h"
 #include "support/TestSecrets.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "match/client/HeadlessMatchAppService.h"
 #include "match/client/NoticeDecoder.h"
 #include "match/client/OnlineTableDriver.h"
+#include "match/client/RecordingMatchLinkScreens.h"
 #include "match/client/SocketClientListner.h"
 #include "match/notice/nonSequentialCommands/NoticePlayerList.h"
 #include "match/notice/nonSequentialCommands/NoticeShakeCyalume.h"

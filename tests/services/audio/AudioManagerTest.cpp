@@ -20,7 +20,7 @@ using Clip = AudioManager::Clip;
 class AudioManagerTest : public support::HeadlessApp {
  protected:
   void SetUp() override {
-    Option::ResetInstance();
+    Option::TestSeam::ResetInstance();
     AudioManager::SetOutput(AudioManager::Output::Offline);
     audio = &engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
     ASSERT_TRUE(audio->FindBGM("BGM_01"));

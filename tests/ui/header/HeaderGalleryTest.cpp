@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "platform/Clipboard.h"
 #include "support/HeadlessApp.h"
+#include "support/RecordingClipboard.h"
 #include "support/UiDriver.h"
 #include "ui/dev/Galleries.h"
 
@@ -32,7 +33,7 @@ class HeaderGalleryTest : public support::HeadlessApp {
   void TearDown() override {
     engine::DateClock::Set(std::nullopt);
     platform::Clipboard::Install(nullptr);
-    GameData::ResetInstance();
+    GameData::TestSeam::ResetInstance();
   }
   support::UiDriver ui{app, frames};
   platform::RecordingClipboard* clipboard = nullptr;

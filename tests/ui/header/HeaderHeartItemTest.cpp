@@ -8,6 +8,7 @@
 #include "data/model/userData.h"
 #include "engine/scene/SceneManager.h"
 #include "services/audio/AudioManager.h"
+#include "support/RecordingTitleSceneService.h"
 #include "support/ScreenTest.h"
 #include "ui/PopupLayer.h"
 #include "ui/TitleSceneService.h"

@@ -13,6 +13,7 @@
 #include "data/model/userData.h"
 #include "platform/Clipboard.h"
 #include "services/image/ImageLoder.h"
+#include "support/RecordingClipboard.h"
 #include "ui/PopupFixture.h"
 #include "ui/dev/GalleryKit.h"
 #include "ui/header/Common_MemberInfo.h"

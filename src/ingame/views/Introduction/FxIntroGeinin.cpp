@@ -25,7 +25,7 @@ void FxIntroGeinin::Show(const GeininData& data) {
     if (seGeininShow.clip) seGeininShow.Play(0.3f);
     node().SetActive(true);
   } catch (const std::exception& e) {
-    Debug::LogException(e);
+    Debug::LogException(e, "daifugo: the guest's introduction is hidden");
     node().SetActive(false);
   }
 }

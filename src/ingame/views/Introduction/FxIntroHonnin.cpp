@@ -38,7 +38,7 @@ void FxIntroHonnin::Show(const HonninData& data) {
       if (AudioManager* audio = AudioManager::Instance()) audio->PlaySE(data.voice, 0.1f);
     node().SetActive(true);
   } catch (const std::exception& e) {
-    Debug::LogException(e);
+    Debug::LogException(e, "daifugo: the player's introduction is hidden");
     node().SetActive(false);
   }
 }

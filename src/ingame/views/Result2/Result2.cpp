@@ -10,6 +10,7 @@
 #include "engine/canvas/Selectable.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
+#include "foundation/Debug.h"
 #include "ingame/views/Result2/Result2_Element.h"
 #include "ingame/views/Result2/Result2_Element_Battle.h"
 #include "ingame/views/Result2/Result2_Element_Carddeck.h"
@@ -56,7 +57,9 @@ T* Result2::Block(engine::Ref<T>& field, const engine::Template<T>& tmpl) {
     T& made = engine::Instantiate(tmpl, *content);
     field = made;
     return &made;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    Debug::LogException(
+        e, "daifugo: the result block " + tmpl.name + " cannot be made and is left out");
     return nullptr;
   }
 }

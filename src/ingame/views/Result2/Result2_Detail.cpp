@@ -3,6 +3,7 @@
 #include "data/ConstLanguage.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
+#include "foundation/Debug.h"
 #include "foundation/TextFormat.h"
 #include "services/audio/AudioManager.h"
 
@@ -19,7 +20,8 @@ std::string Grouped(int v) {
 std::string Result2_Detail::TrimmedFactor(float factor) {
   std::string s = Format("{0:F3}", factor);
   if (s.find('.') != std::string::npos) {
-    while (!s.empty() && s.back() == '0') s.pop_back();
+    while (!s.empty() && s.back() == '0')
+      s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
   }
   return s;
@@ -28,7 +30,8 @@ std::string Result2_Detail::TrimmedFactor(float factor) {
 void Result2_Detail::Line(const engine::Ref<engine::Text>& title,
                           const engine::Ref<engine::Text>& value, bool enabled,
                           const std::string& text) {
-  if (engine::Text* t = title.get()) t->SetColor(enabled ? color_title_enable : color_title_disable);
+  if (engine::Text* t = title.get())
+    t->SetColor(enabled ? color_title_enable : color_title_disable);
   if (engine::Text* v = value.get()) {
     v->SetColor(enabled ? color_value_enable : color_value_disable);
     v->text = enabled ? text : std::string("-") + ConstLanguage::Result2_Unit_Multiplier;
@@ -47,6 +50,8 @@ void Result2_Detail::Show(int baseExpPt, int ticket, int honnin, int bonusTime, 
     Line(title_bonus_campaign, value_bonus_campaign, campaign > 1.0f,
          TrimmedFactor(campaign) + times);
   } catch (...) {
+    Debug::LogCurrentException(
+        "daifugo: the result detail lines from the failing one on keep the template's texts");
     // The lines not reached keep what the template gave them.
   }
 }

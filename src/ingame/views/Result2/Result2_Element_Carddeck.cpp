@@ -10,6 +10,7 @@
 #include "engine/canvas/Selectable.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
+#include "foundation/Debug.h"
 #include "foundation/TextFormat.h"
 #include "ingame/media/IngameSound.h"
 #include "ingame/views/Result2/Result2_Detail.h"
@@ -211,6 +212,7 @@ void Result2_Element_Carddeck::OnDetail() {
   try {
     detail = &engine::Instantiate(prefabTarvoResultView2_Detail, manager->node());
   } catch (...) {
+    Debug::LogCurrentException("daifugo: the result detail popup cannot be made");
     return;
   }
   detail->Show(baseExpPt, bonusMulitipliler_Ticket, bonusMulitipliler_Honnin,

@@ -5,6 +5,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
+#include "foundation/Debug.h"
 #include "services/audio/AudioManager.h"
 #include "services/icons/IconManager.h"
 #include "services/icons/RewardManager.h"
@@ -45,6 +46,7 @@ void ResultItemGet::Show(int rewardType, int rewardId, const std::string& msg, O
     DrawIcon(rewardType, rewardId);
     Present(msg);
   } catch (...) {
+    Debug::LogCurrentException("daifugo: a reward notice cannot be shown and is skipped");
     Finish();
   }
 }
@@ -60,6 +62,7 @@ void ResultItemGet::ShowIntimacyLvUpReward(int rewardId, const std::string& rewa
     }
     Present(rewardMessage);
   } catch (...) {
+    Debug::LogCurrentException("daifugo: a closeness reward notice cannot be shown and is skipped");
     Finish();
   }
 }
@@ -95,6 +98,7 @@ ResultItemGet* ResultItemGet::Open(const engine::Template<ResultItemGet>& tmpl) 
   try {
     return &engine::Instantiate(tmpl, manager->node());
   } catch (...) {
+    Debug::LogCurrentException("daifugo: the reward notice " + tmpl.name + " cannot be made");
     return nullptr;
   }
 }

@@ -1,4 +1,4 @@
-#include "match/client/MatchLinkScreens.h"
+#include "match/client/RecordingMatchLinkScreens.h"
 
 #include <algorithm>
 
