@@ -1,7 +1,5 @@
 #include "boot/Scenes.h"
 
-#include "api/Client.h"
-#include "app/Main.h"
 #include "app/SceneChanger.h"
 #include "app/Splash.h"
 #include "app/TitleScene.h"
@@ -9,6 +7,7 @@
 #include "app/option/OptionPopups.h"
 #include "app/placeholder/PlaceholderPanels.h"
 #include "app/terms/TermsPopups.h"
+#include "boot/StartUp.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/App.h"
 #include "engine/scene/Node.h"
@@ -17,13 +16,6 @@
 #include "home/Home.h"
 #include "home/HomeTitlePopups.h"
 #include "ingame/DaifugoSceneTemplate.h"
-#include "services/ads/AdsManager.h"
-#include "services/audio/AudioManager.h"
-#include "services/desktop/DesktopOverlays.h"
-#include "services/notification/LocalNotification.h"
-#include "services/purchase/PurchaseManager.h"
-#include "services/review/ReviewManager.h"
-#include "services/scheme/SchemeManager.h"
 #include "social/SocialTitlePopups.h"
 #include "ui/PopupLayer.h"
 #include "ui/Rect.h"
@@ -39,22 +31,8 @@ engine::Node& MakeCanvas() {
   return canvas;
 }
 
-// The objects that live for the whole run. A reload of the splash makes
-// them again, and each second one removes itself.
-void MakeSurvivors() {
-  engine::SceneManager::CreateRoot("Main").AddComponent<Main>();
-  engine::SceneManager::CreateRoot("Client").AddComponent<Client>();
-  engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
-  engine::SceneManager::CreateRoot("PurchaseManager").AddComponent<PurchaseManager>();
-  engine::SceneManager::CreateRoot("AdsManager").AddComponent<AdsManager>();
-  engine::SceneManager::CreateRoot("LocalNotification").AddComponent<LocalNotification>();
-  engine::SceneManager::CreateRoot("SchemeManager").AddComponent<scheme::SchemeManager>();
-  engine::SceneManager::CreateRoot("ReviewManager").AddComponent<ReviewManager>();
-  DesktopOverlays::Ensure();
-}
-
 void BuildSplash() {
-  MakeSurvivors();
+  startup::MakeSurvivors();
   engine::Node& canvas = MakeCanvas();
   engine::Instantiate(SplashTemplate(), canvas);
 }

@@ -3,7 +3,7 @@
 #include <exception>
 #include <memory>
 
-#include "platform/SharedInstance.h"
+#include "engine/scene/ServiceSlot.h"
 
 void CorviThreadQueue::Event::Set() {
   {
@@ -24,7 +24,7 @@ void CorviThreadQueue::Event::Wait() {
 }
 
 CorviThreadQueue& CorviThreadQueue::Instance() {
-  return platform::SharedInstance<CorviThreadQueue>::Get(
+  return engine::ServiceSlot<CorviThreadQueue>::Get(
       [] { return std::make_unique<CorviThreadQueue>(); });
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Singleton.h"
 #include "engine/scene/Template.h"
 #include "match/DaifugoLogic.h"
 #include "match/Game.h"
@@ -44,7 +45,7 @@ struct EndSingleGameParam;
 // one before has been played, takes the player's moves and toggles to the
 // referee or the match server, and leads from the introduction through play
 // to the results and back to the menu.
-class DaifugoScene : public engine::Component, public DaifugoSceneService {
+class DaifugoScene : public engine::SceneSingleton<DaifugoScene>, public DaifugoSceneService {
  public:
   enum class PHASE : int {
     HALT = -1,
@@ -57,7 +58,8 @@ class DaifugoScene : public engine::Component, public DaifugoSceneService {
     FINISH = 6,  // not entered
   };
 
-  static DaifugoScene* Instance() { return instance_; }
+  // The loaded match scene (not the seam's Instance()).
+  using engine::SceneSingleton<DaifugoScene>::Instance;
 
   // --- scene references
   engine::Ref<FxView> fxView;
@@ -95,7 +97,6 @@ class DaifugoScene : public engine::Component, public DaifugoSceneService {
 
   float NPCWait = 0.8f;
   std::unique_ptr<LocalServer> localServer;
-  Game* game = nullptr;
   std::unique_ptr<GameController> gameController;
   PHASE phase = PHASE::HALT;
   float phase_wait = 0;
@@ -210,14 +211,15 @@ class DaifugoScene : public engine::Component, public DaifugoSceneService {
   bool IsMe(int who) const;
   Player* Me();
 
+  // The match state, looked up at each use.
+  static Game& game() { return Game::Instance(); }
+
   bool exited_ = false;
-  static inline DaifugoScene* instance_ = nullptr;
 };
 
 template <class T>
 std::shared_ptr<T> DaifugoScene::GetCommand() {
-  if (!game) return nullptr;
-  auto& list = game->noticeCommands;
+  auto& list = game().noticeCommands;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (auto hit = std::dynamic_pointer_cast<T>(*it)) {
       list.erase(it);

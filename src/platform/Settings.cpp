@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/scene/ServiceSlot.h"
 #include "platform/Paths.h"
-#include "platform/SharedInstance.h"
 
 namespace platform {
 
@@ -239,11 +239,11 @@ std::string Settings::LastError() const {
 }
 
 Settings& Settings::Shared() {
-  return SharedInstance<Settings>::Get([] { return OpenInMemory(); });
+  return engine::ServiceSlot<Settings>::Get([] { return OpenInMemory(); });
 }
 
 void Settings::Install(std::unique_ptr<Settings> settings) {
-  SharedInstance<Settings>::Install(std::move(settings));
+  engine::ServiceSlot<Settings>::Install(std::move(settings));
 }
 
 }  // namespace platform

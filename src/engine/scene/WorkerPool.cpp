@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
+
+#include "engine/scene/ServiceSlot.h"
 
 namespace engine {
 
@@ -69,8 +72,7 @@ void WorkerPool::Loop() {
 }
 
 WorkerPool& WorkerPool::Shared() {
-  static WorkerPool pool(2);
-  return pool;
+  return ServiceSlot<WorkerPool>::Get([] { return std::make_unique<WorkerPool>(2); });
 }
 
 }  // namespace engine

@@ -63,7 +63,8 @@ class SocketClientListner : public engine::Component, public MatchConnectionServ
   explicit SocketClientListner(MatchLinkScreens& screens);
   ~SocketClientListner() override;
 
-  static SocketClientListner* Instance() { return instance; }
+  // The first connection made while it exists.
+  static SocketClientListner* Instance();
 
   bool CheckOchimodori();
   void StartMatching(OnCancelStart onCancelStart);
@@ -128,8 +129,6 @@ class SocketClientListner : public engine::Component, public MatchConnectionServ
   // The error sound, the screen cleared and the pending error text in an OK
   // dialog.
   void ShowErrorDialog(std::function<void()> onOK);
-
-  static inline SocketClientListner* instance = nullptr;
 
   MatchLinkScreens& screens_;
   std::unique_ptr<SocketClient> client_;
