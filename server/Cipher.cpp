@@ -118,26 +118,38 @@ std::optional<std::string> Cipher::Decrypt(std::string_view base64) const {
   return out;
 }
 
-std::string HmacSha256Hex(std::string_view key, std::string_view data) {
-  unsigned char mac[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-       reinterpret_cast<const unsigned char*>(data.data()), data.size(), mac, &len);
+std::string HexOf(std::string_view bytes) {
   static const char* hex = "0123456789abcdef";
   std::string out;
-  for (unsigned i = 0; i < len; ++i) {
-    out.push_back(hex[mac[i] >> 4]);
-    out.push_back(hex[mac[i] & 15]);
+  out.reserve(2 * bytes.size());
+  for (unsigned char c : bytes) {
+    out.push_back(hex[c >> 4]);
+    out.push_back(hex[c & 15]);
   }
   return out;
 }
 
-bool VerifyReceipt(std::string_view key, std::string_view data, std::string_view signature) {
-  std::string hex = HmacSha256Hex(key, data);
-  std::string raw;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2)
-    raw.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return SecureEquals(hex, signature) || SecureEquals(Base64Encode(raw), signature);
+namespace {
+
+std::string HmacSha256(std::string_view key, std::string_view data) {
+  unsigned char mac[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+       reinterpret_cast<const unsigned char*>(data.data()), data.size(), mac, &len);
+  return std::string(reinterpret_cast<const char*>(mac), len);
+}
+
+}  // namespace
+
+std::string HmacSha256Hex(std::string_view key, std::string_view data) {
+  return HexOf(HmacSha256(key, data));
+}
+
+std::optional<std::string> VerifyReceipt(std::string_view key, std::string_view data,
+                                         std::string_view signature) {
+  std::string raw = HmacSha256(key, data);
+  if (SecureEquals(HexOf(raw), signature) || SecureEquals(Base64Encode(raw), signature)) return raw;
+  return std::nullopt;
 }
 
 std::string RandomBytes(size_t n) {

@@ -31,9 +31,13 @@ class Cipher {
 
 // Lower-case hex of HMAC-SHA256(key, data).
 std::string HmacSha256Hex(std::string_view key, std::string_view data);
-// Whether `signature` signs `data` under `key`: HMAC-SHA256 as lower-case hex
-// (the desktop store's form) or as standard Base64.
-bool VerifyReceipt(std::string_view key, std::string_view data, std::string_view signature);
+// Lower-case hex of bytes.
+std::string HexOf(std::string_view bytes);
+// When `signature` signs `data` under `key` (HMAC-SHA256 as lower-case hex,
+// the desktop store's form, or as standard Base64): the signature's bytes,
+// the same for either encoding. Nothing otherwise.
+std::optional<std::string> VerifyReceipt(std::string_view key, std::string_view data,
+                                         std::string_view signature);
 // Random bytes from the system's generator.
 std::string RandomBytes(size_t n);
 // Constant-time comparison of two texts.

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 namespace refserver {
@@ -132,12 +135,62 @@ Db::Snapshot::~Snapshot() {
 void Db::Release(std::unique_ptr<Conn> conn) {
   {
     std::lock_guard lock(poolMu_);
-    if (conn)
+    if (conn) {
+      conn->released = std::chrono::steady_clock::now();
       idle_.push_back(std::move(conn));
-    else
+    } else {
       --readers_;
+    }
   }
   poolFree_.notify_one();
+}
+
+int Db::CloseIdleReaders(std::chrono::milliseconds idleFor) {
+  std::vector<std::unique_ptr<Conn>> closing;
+  {
+    std::lock_guard lock(poolMu_);
+    auto cutoff = std::chrono::steady_clock::now() - idleFor;
+    auto end = idle_.begin();
+    while (end != idle_.end() && (*end)->released <= cutoff)
+      ++end;
+    std::move(idle_.begin(), end, std::back_inserter(closing));
+    idle_.erase(idle_.begin(), end);
+    readers_ -= static_cast<int>(closing.size());
+  }
+  if (closing.empty()) return 0;
+  poolFree_.notify_all();
+  int closed = static_cast<int>(closing.size());
+  closing.clear();
+  // SQLite keeps a closed connection's descriptor of the database file open
+  // while any other connection of the process holds a lock on it, as the
+  // writer always does in WAL mode; they close when the last connection
+  // lets go. With no reader left, the writer is opened afresh between two
+  // transactions, so those descriptors go too.
+  bool noReaders;
+  {
+    std::lock_guard lock(poolMu_);
+    noReaders = readers_ == 0;
+  }
+  if (noReaders) {
+    std::lock_guard lock(mu_);
+    if (sqlite3_get_autocommit(writer_->db)) {
+      try {
+        // Opened before the old one closes, but it takes no lock until it reads.
+        std::unique_ptr<Conn> fresh = Open(uri_, false);
+        writer_ = std::move(fresh);
+        ExecOn(*writer_,
+               scratchDir_.empty() ? "PRAGMA synchronous=NORMAL;" : "PRAGMA synchronous=OFF;");
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "refserver: state writer kept as it was: %s\n", e.what());
+      }
+    }
+  }
+  return closed;
+}
+
+int Db::Readers() {
+  std::lock_guard lock(poolMu_);
+  return readers_;
 }
 
 Db::Conn* Db::SnapshotConn() const {

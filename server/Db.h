@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -66,6 +67,12 @@ class Db {
                                        const std::vector<Value>& params = {});
   int64_t LastInsertId() const;
 
+  // Closes the reader connections no snapshot has used for `idleFor` (each
+  // holds descriptors and a page cache); returns how many were closed.
+  int CloseIdleReaders(std::chrono::milliseconds idleFor);
+  // Reader connections open now (in a snapshot or idle).
+  int Readers();
+
   static int64_t Int(const Value& v);
   static std::string Text(const Value& v);
 
@@ -73,6 +80,7 @@ class Db {
   struct Conn {
     sqlite3* db = nullptr;
     std::map<std::string, sqlite3_stmt*> statements;
+    std::chrono::steady_clock::time_point released;  // back in the pool since
     ~Conn();
   };
   static std::unique_ptr<Conn> Open(const std::string& uri, bool reader);
@@ -91,8 +99,9 @@ class Db {
   std::mutex poolMu_;
   static constexpr int kMaxReaders = 64;
   std::condition_variable poolFree_;
-  int readers_ = 0;                          // reader connections open
-  std::vector<std::unique_ptr<Conn>> idle_;  // readers not in a snapshot now
+  int readers_ = 0;  // reader connections open
+  // Readers not in a snapshot now, the longest unused first.
+  std::vector<std::unique_ptr<Conn>> idle_;
 };
 
 }  // namespace refserver

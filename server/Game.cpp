@@ -178,6 +178,9 @@ CREATE TABLE IF NOT EXISTS matches(transaction_id INTEGER PRIMARY KEY, user_id I
   request TEXT, begin_reply TEXT, end_reply TEXT, created INTEGER);
 CREATE TABLE IF NOT EXISTS match_auth(auth_key INTEGER PRIMARY KEY, user_id INTEGER,
   matching_type INTEGER, created INTEGER);
+-- What each online match credited each of its players, once.
+CREATE TABLE IF NOT EXISTS online_results(match_key TEXT, user_id INTEGER, result TEXT,
+  created INTEGER, PRIMARY KEY(match_key, user_id));
 CREATE TABLE IF NOT EXISTS presents(present_seq INTEGER PRIMARY KEY AUTOINCREMENT,
   user_id INTEGER, box_type INTEGER, reward_type INTEGER, reward_id INTEGER, reward_cnt INTEGER,
   title TEXT, body TEXT, received INTEGER);
@@ -260,6 +263,23 @@ nlohmann::json Game::PurchaseRows(int64_t userId) {
     }
   }
   return {{"purchases", list}, {"credited", credited}, {"creditedByProduct", byProduct}};
+}
+
+nlohmann::json Game::PlayerSummary(int64_t userId) {
+  Db::Snapshot snapshot(db_);
+  auto user = LoadUser(userId);
+  if (!user) return nlohmann::json::object();
+  const nlohmann::json& p = user->profile;
+  return {
+      {"userId", userId},
+      {"coin", p.value("coin", int64_t{0})},
+      {"heart", p.value("heart", 0)},
+      {"playerRank", p.value("playerRank", 1)},
+      {"playerExp", p.value("playerExp", 0)},
+      {"singleFugoType", p.value("singleFugoType", 0)},
+      {"multiFugoType", p.value("multiFugoType", 0)},
+      {"onlineResults",
+       db_.QueryInt("SELECT COUNT(*) FROM online_results WHERE user_id=?", {userId}).value_or(0)}};
 }
 
 std::optional<Game::User> Game::CommittedUser(int64_t userId) {

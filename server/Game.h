@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -76,6 +78,9 @@ class Game {
   // A player's purchase rows (declared, credited, withdrawn) with the number
   // credited, per product and in all (admin route, tests).
   nlohmann::json PurchaseRows(int64_t userId);
+  // A player's coins, hearts, rank and classes, and how many online matches
+  // credited them (admin route, walks); an empty object for nobody.
+  nlohmann::json PlayerSummary(int64_t userId);
 
   struct User {
     int64_t userId = 0;
@@ -96,6 +101,15 @@ class Game {
     std::vector<std::pair<int, int>> cyalumes;
   };
   MatchDecks CommittedMatchDecks(int64_t userId);
+  // Credits a player the result of an online match once: `places` are the
+  // finishing places (1..4) by seat, `fouls` the foul finishes, `seat` the
+  // player's. The result is what the result screens read, as an offline
+  // match's end gives it, with the player's data after the credit; asked
+  // again for the same match (`matchKey`), the result stored the first time.
+  // Runs on the writer thread. An empty object when the player is unknown.
+  nlohmann::json CreditOnlineResult(int64_t userId, const std::string& matchKey,
+                                    const std::array<int, 4>& places,
+                                    const std::array<bool, 4>& fouls, int seat);
 
  private:
   struct Ctx {
@@ -276,7 +290,11 @@ class Game {
   static nlohmann::json GpInfo(const nlohmann::json& profile, int noticeId);
   // The lock-box state of a profile, without the key counts to try.
   static nlohmann::json LockBoxInfo(const nlohmann::json& profile);
-  nlohmann::json GameResultFor(User& u, const nlohmann::json& begin, const nlohmann::json& req);
+  // The result of a match for the player at seat `mySeat` of the request's
+  // seatRankingList (seat 0 offline), credited into `u`; an online match
+  // keeps its class and history under the online keys.
+  nlohmann::json GameResultFor(User& u, const nlohmann::json& begin, const nlohmann::json& req,
+                               int mySeat = 0, bool online = false);
 
   Db& db_;
   const Content& content_;

@@ -48,7 +48,8 @@ json Game::clearAccount(Ctx& c) {
        {"DELETE FROM users WHERE user_id=?", "DELETE FROM cards WHERE user_id=?",
         "DELETE FROM items WHERE user_id=?", "DELETE FROM decks WHERE user_id=?",
         "DELETE FROM presents WHERE user_id=?", "DELETE FROM matches WHERE user_id=?",
-        "DELETE FROM match_auth WHERE user_id=?", "DELETE FROM purchases WHERE user_id=?"})
+        "DELETE FROM match_auth WHERE user_id=?", "DELETE FROM purchases WHERE user_id=?",
+        "DELETE FROM online_results WHERE user_id=?"})
     db_.Run(sql, {id});
   db_.Run("DELETE FROM friends WHERE user_id=? OR other_id=?", {id, id});
   c.user = nullptr;

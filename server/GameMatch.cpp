@@ -1,5 +1,6 @@
 // Match commands: offline start and end, online open state and server hand-out, grand prix.
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "Game.h"
@@ -159,7 +160,55 @@ json Game::endSingleGame(Ctx& c) {
   return result;
 }
 
-json Game::GameResultFor(User& u, const json& begin, const json& req) {
+json Game::CreditOnlineResult(int64_t userId, const std::string& matchKey,
+                              const std::array<int, 4>& places, const std::array<bool, 4>& fouls,
+                              int seat) {
+  json result = json::object();
+  std::optional<User> user;
+  writer_.Run([&] {
+    db_.Exec("BEGIN");
+    try {
+      auto stored = db_.Query("SELECT result FROM online_results WHERE match_key=? AND user_id=?",
+                              {matchKey, userId});
+      if (!stored.empty()) {
+        result = json::parse(Db::Text(stored[0][0]));
+        user = LoadUser(userId);
+        db_.Exec("COMMIT");
+        return;
+      }
+      user = LoadUser(userId);
+      if (!user) {
+        db_.Exec("COMMIT");
+        return;
+      }
+      json list = json::array();
+      for (int i = 0; i < 4; ++i)
+        list.push_back({{"ranking", places[static_cast<std::size_t>(i)]},
+                        {"isHansokuAgari", fouls[static_cast<std::size_t>(i)]}});
+      const json& p = user->profile;
+      const json deck = p.value("cardDeckId", json(1));
+      json begin = {{"heartCnt", 1}, {"cardDeckId", deck.is_number_integer() ? deck : json(1)}};
+      result = GameResultFor(*user, begin, {{"seatRankingList", list}}, seat, true);
+      SaveUser(*user);
+      db_.Run("INSERT INTO online_results(match_key, user_id, result, created) VALUES(?, ?, ?, ?)",
+              {matchKey, userId, result.dump(), NowSec()});
+      db_.Exec("COMMIT");
+    } catch (...) {
+      db_.Exec("ROLLBACK");
+      throw;
+    }
+  });
+  if (!user) return result;
+  // The player's data as committed, so the client's coins and rank follow.
+  Db::Snapshot snapshot(db_);
+  if (auto now = LoadUser(userId)) {
+    result["userData"] = UserData(*now);
+    result["userInfo"] = UserInfo(*now);
+  }
+  return result;
+}
+
+json Game::GameResultFor(User& u, const json& begin, const json& req, int mySeat, bool online) {
   json& p = u.profile;
   int heartCnt = begin.value("heartCnt", 1);
   int coinUp = begin.value("coinUpTicketId", 0);
@@ -182,8 +231,9 @@ json Game::GameResultFor(User& u, const json& begin, const json& req) {
       fouls[i] = ReqBool(e, "isHansokuAgari", false);
     }
   }
-  int rank = ranks[0];
-  bool foul = fouls[0];
+  mySeat = std::clamp(mySeat, 0, 3);
+  int rank = ranks[static_cast<std::size_t>(mySeat)];
+  bool foul = fouls[static_cast<std::size_t>(mySeat)];
   static const int coinBase[5] = {0, 300, 200, 120, 60};
   static const int rankExpBase[5] = {0, 50, 35, 25, 15};
   static const int cardExpBase[5] = {0, 40, 30, 20, 10};
@@ -277,12 +327,12 @@ json Game::GameResultFor(User& u, const json& begin, const json& req) {
   for (int r : ranks)
     classes.push_back(ClassForRank(r));
   p["lastClasses"] = classes;
-  p["singleFugoType"] = ClassForRank(rank);
+  p[online ? "multiFugoType" : "singleFugoType"] = ClassForRank(rank);
   p["rankPoint"] = p.value("rankPoint", int64_t{0}) + (5 - rank) * 10 * heartCnt;
   static const char* counters[] = {"suitShibariCnt",   "numberShibariCnt", "gekiShibariCnt",
                                    "kaidanCnt",        "hachigiriCnt",     "kakumeiCnt",
                                    "kakumeiGaeshiCnt", "spade3Cnt"};
-  for (const char* type : {"1", "3"}) {
+  for (const char* type : {online ? "2" : "1", "3"}) {
     json& r = p["records"][type];
     if (!r.is_object()) r = json::object();
     r["playCnt"] = r.value("playCnt", 0) + 1;
@@ -302,7 +352,8 @@ json Game::GameResultFor(User& u, const json& begin, const json& req) {
     if (past.size() > 10) past.erase(past.begin() + 10, past.end());
     r["past"] = past;
   }
-  json history = p.value("singleHistory", json::array());
+  const char* historyKey = online ? "multiHistory" : "singleHistory";
+  json history = p.value(historyKey, json::array());
   history.insert(history.begin(), json{{"elapsedDt", DateText()},
                                        {"fugoType", ClassForRank(rank)},
                                        {"heartCnt", heartCnt},
@@ -310,7 +361,7 @@ json Game::GameResultFor(User& u, const json& begin, const json& req) {
                                        {"coinUpTicketId", coinUp},
                                        {"cardExpUpTicketId", expUp}});
   if (history.size() > 20) history.erase(history.begin() + 20, history.end());
-  p["singleHistory"] = history;
+  p[historyKey] = history;
 
   // Missions.
   for (const auto& m : content_.List("missions")) {
@@ -353,7 +404,7 @@ json Game::GameResultFor(User& u, const json& begin, const json& req) {
     }
   }
 
-  int plays = p["records"]["1"].value("playCnt", 0);
+  int plays = p["records"][online ? "2" : "1"].value("playCnt", 0);
   // The factors as the result screens read them: a bonus that does not
   // apply is 0, a ticket's factor the whole multiple it pays (1 without
   // one); the totals above already hold the percentages.

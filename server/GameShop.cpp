@@ -170,19 +170,24 @@ int Game::CreditAndroidReceipt(User& u, const std::string& data, const std::stri
                                int64_t txn, std::optional<int64_t> created) {
   json product = json::parse(data, nullptr, false);
   std::string productId = product.is_object() ? product.value("productId", "") : "";
-  if (!VerifyReceipt(op_.receiptKey, data, signature) || productId.empty())
-    return 3;  // refused: the receipt is not ours
-  if (db_.QueryInt("SELECT 1 FROM purchases WHERE signature=? AND status=1", {signature}))
+  std::optional<std::string> raw = VerifyReceipt(op_.receiptKey, data, signature);
+  if (!raw || productId.empty()) return 3;  // refused: the receipt is not ours
+  // One receipt has one signature, whichever encoding it travels in: the
+  // credit is kept under its bytes as hex, and the Base64 text a state of an
+  // earlier server may hold for it counts as well.
+  std::string digest = HexOf(*raw);
+  if (db_.QueryInt("SELECT 1 FROM purchases WHERE signature IN (?, ?) AND status=1",
+                   {digest, Base64Encode(*raw)}))
     return 2;  // credited before
   CreditProduct(u, productId);
   if (txn && db_.QueryInt("SELECT 1 FROM purchases WHERE transaction_id=? AND user_id=?",
                           {txn, u.userId})) {
-    db_.Run("UPDATE purchases SET status=1, signature=? WHERE transaction_id=?", {signature, txn});
+    db_.Run("UPDATE purchases SET status=1, signature=? WHERE transaction_id=?", {digest, txn});
   } else {
     db_.Run(
         "INSERT INTO purchases(user_id, shop_type, goods_id, product_id, status, signature, "
         "created) VALUES(?, 0, 0, ?, 1, ?, ?)",
-        {u.userId, productId, signature, created ? *created : NowSec()});
+        {u.userId, productId, digest, created ? *created : NowSec()});
   }
   return 1;
 }

@@ -1,5 +1,7 @@
 #include "ScriptBook.h"
 
+#include <algorithm>
+
 namespace refserver {
 
 using nlohmann::json;
@@ -47,7 +49,8 @@ std::optional<ScriptedReply> ScriptedReply::FromJson(const json& j, std::string*
   std::string fault = j.value("fault", std::string("none"));
   static const std::map<std::string, Fault> faults = {
       {"none", Fault::None},   {"http500", Fault::Http500},        {"delay", Fault::Delay},
-      {"reset", Fault::Reset}, {"badBase64", Fault::BrokenBase64}, {"wrongKey", Fault::WrongKey}};
+      {"reset", Fault::Reset}, {"badBase64", Fault::BrokenBase64}, {"wrongKey", Fault::WrongKey},
+      {"raw", Fault::Raw}};
   auto it = faults.find(fault);
   if (it == faults.end()) {
     *error = "unknown fault " + fault;
@@ -60,6 +63,13 @@ std::optional<ScriptedReply> ScriptedReply::FromJson(const json& j, std::string*
       return std::nullopt;
     }
     r.reply = j["reply"];
+  }
+  if (r.fault == Fault::Raw) {
+    if (!j.contains("body") || !j.at("body").is_string()) {
+      *error = "a raw reply needs a body text";
+      return std::nullopt;
+    }
+    r.body = j.at("body").get<std::string>();
   }
   r.replace = j.value("replace", false);
   r.delayMs = j.value("delayMs", 11000);
@@ -145,22 +155,135 @@ const std::vector<std::string>& ScriptBook::SecretKeys() {
 
 namespace {
 
-// Replaces the secret values in the parsed request and everywhere in the text.
-void MaskSecrets(json& request, std::string& text) {
-  if (!request.is_object()) return;
-  for (const auto& key : ScriptBook::SecretKeys()) {
-    auto it = request.find(key);
-    if (it == request.end() || !it->is_string()) continue;
-    std::string value = it->get<std::string>();
-    // An empty value hides nothing, and a log that keeps it shows that none
-    // was sent.
-    if (value.empty()) continue;
-    *it = "***";
-    if (value.size() < 4) continue;
-    for (std::string form : {value, json(value).dump().substr(1)}) {
-      if (form.back() == '"') form.pop_back();
-      for (auto at = text.find(form); at != std::string::npos; at = text.find(form, at + 3))
-        text.replace(at, form.size(), "***");
+bool IsSecretKey(const std::string& key) {
+  const auto& keys = ScriptBook::SecretKeys();
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// The end of the JSON string token whose opening quote is at `from` (the
+// index of its closing quote, or the text's size when it never closes),
+// and its content with the escapes resolved as far as a key needs: \uXXXX
+// of an ASCII character becomes the character, any other gives a byte that
+// no key holds.
+std::size_t StringToken(const std::string& text, std::size_t from, std::string* decoded) {
+  std::size_t i = from + 1;
+  while (i < text.size()) {
+    char c = text[i];
+    if (c == '"') return i;
+    if (c != '\\') {
+      if (decoded) decoded->push_back(c);
+      ++i;
+      continue;
+    }
+    if (i + 1 >= text.size()) return text.size();
+    char e = text[i + 1];
+    if (e == 'u' && i + 5 < text.size()) {
+      unsigned code = 0;
+      bool hex = true;
+      for (std::size_t k = i + 2; k < i + 6; ++k) {
+        char h = text[k];
+        int v = h >= '0' && h <= '9'   ? h - '0'
+                : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                       : -1;
+        if (v < 0) hex = false;
+        code = code * 16 + static_cast<unsigned>(v < 0 ? 0 : v);
+      }
+      if (decoded)
+        decoded->push_back(hex && code > 0 && code < 0x80 ? static_cast<char>(code) : '\x01');
+      i += hex ? 6 : 2;
+      continue;
+    }
+    if (decoded) decoded->push_back(e == 'n' ? '\n' : e == 't' ? '\t' : e);
+    i += 2;
+  }
+  return text.size();
+}
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Masks, by key, the value of every secret key anywhere in a body's text,
+// whether or not the body parses (too deep, broken UTF-8, numbers out of
+// range, cut short): a key is a string token followed by a colon, compared
+// with its escapes resolved. An empty text value stays (it shows that none
+// was sent); objects and arrays are walked into rather than masked. The
+// masked texts of four bytes or more are then masked wherever else they
+// stand.
+std::string MaskText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  std::vector<std::string> found;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] != '"') {
+      out.push_back(text[i++]);
+      continue;
+    }
+    std::string key;
+    std::size_t end = std::min(StringToken(text, i, &key) + 1, text.size());
+    out.append(text, i, end - i);
+    i = end;
+    std::size_t colon = i;
+    while (colon < text.size() && IsSpace(text[colon]))
+      ++colon;
+    if (colon >= text.size() || text[colon] != ':' || !IsSecretKey(key)) continue;
+    std::size_t value = colon + 1;
+    while (value < text.size() && IsSpace(text[value]))
+      ++value;
+    out.append(text, i, value - i);
+    i = value;
+    if (i >= text.size()) break;
+    std::size_t valueEnd;
+    if (text[i] == '"') {
+      std::size_t close = StringToken(text, i, nullptr);
+      if (close == i + 1) continue;  // ""
+      std::string raw = text.substr(i + 1, close - i - 1);
+      if (raw.size() >= 4) found.push_back(raw);
+      valueEnd = std::min(close + 1, text.size());
+    } else if (text[i] == '{' || text[i] == '[') {
+      continue;
+    } else {
+      valueEnd = i;
+      while (valueEnd < text.size() && !IsSpace(text[valueEnd]) && text[valueEnd] != ',' &&
+             text[valueEnd] != '}' && text[valueEnd] != ']')
+        ++valueEnd;
+      std::string token = text.substr(i, valueEnd - i);
+      if (token == "null" || token == "true" || token == "false") continue;
+      if (token.size() >= 4) found.push_back(token);
+    }
+    out += "\"***\"";
+    i = valueEnd;
+  }
+  for (const std::string& value : found) {
+    std::vector<std::string> forms = {value};
+    if (json plain = json::parse("\"" + value + "\"", nullptr, false); plain.is_string()) {
+      std::string decoded = plain.get<std::string>();
+      if (decoded.size() >= 4 && decoded != value) forms.push_back(decoded);
+    }
+    for (const std::string& form : forms)
+      for (auto at = out.find(form); at != std::string::npos; at = out.find(form, at + 3))
+        out.replace(at, form.size(), "***");
+  }
+  return out;
+}
+
+// Masks the secret keys' values at any depth of a parsed request.
+void MaskParsed(json& value) {
+  if (value.is_array()) {
+    for (auto& v : value)
+      MaskParsed(v);
+    return;
+  }
+  if (!value.is_object()) return;
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    json& v = it.value();
+    if (IsSecretKey(it.key()) &&
+        ((v.is_string() && !v.get<std::string>().empty()) || v.is_number())) {
+      v = "***";
+    } else {
+      MaskParsed(v);
     }
   }
 }
@@ -222,7 +345,8 @@ void ScriptBook::Record(const std::string& command, const std::string& path,
   r.text = text;
   if (NestingWithin(text, kMaxJsonDepth)) r.request = json::parse(text, nullptr, false);
   if (r.request.is_discarded()) r.request = nullptr;
-  MaskSecrets(r.request, r.text);
+  MaskParsed(r.request);
+  r.text = MaskText(r.text);
   // The parsed copy costs about as much again as the text.
   std::size_t bytes = 2 * r.text.size() + 256;
   std::lock_guard lock(mu_);

@@ -22,6 +22,7 @@ struct ScriptedReply {
     Reset,         // drop the connection without an answer
     BrokenBase64,  // a body that is not Base64
     WrongKey,      // the reply encrypted under another pass phrase
+    Raw,           // `body` as it stands, encrypted: a text that need not be JSON at all
   };
   Fault fault = Fault::None;
   // Keys laid over the reply (top level). With `replace` the command's own
@@ -30,7 +31,8 @@ struct ScriptedReply {
   std::optional<nlohmann::json> reply;
   bool replace = false;
   int delayMs = 11000;
-  int count = 1;  // how many requests of the command it serves
+  std::string body;  // Raw
+  int count = 1;     // how many requests of the command it serves
 
   static ScriptedReply Keys(nlohmann::json keys, int count = 1);
   static ScriptedReply Failure(int resultType, int resultCode, int nextSceneType,
@@ -38,8 +40,8 @@ struct ScriptedReply {
   static ScriptedReply Redirect(std::string serverIp, int count = 1);
   static ScriptedReply FaultOf(Fault fault, int count = 1);
 
-  // Admin form: {"fault": "none|http500|delay|reset|badBase64|wrongKey",
-  // "reply": {...}, "replace": bool, "delayMs": n, "count": n}.
+  // Admin form: {"fault": "none|http500|delay|reset|badBase64|wrongKey|raw",
+  // "reply": {...}, "replace": bool, "delayMs": n, "body": "text", "count": n}.
   static std::optional<ScriptedReply> FromJson(const nlohmann::json& j, std::string* error);
 };
 

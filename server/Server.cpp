@@ -3,13 +3,17 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <httplib.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <openssl/pem.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -60,23 +64,80 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   return ss.str();
 }
 
+// Writes `text` to `path` whole or not at all: through a fresh temporary
+// file of a name nobody can foresee (created exclusively, readable by the
+// owner only until it has its mode) in the same folder, then renamed over
+// the target. A folder that others may write to is refused, unless it is
+// sticky (as /tmp) and the file there, if any, is ours: there anyone could
+// swap the file or a link for it.
 void WritePrivateFile(const fs::path& path, const std::string& text, mode_t mode) {
-  fs::path tmp = path;
-  tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
-  if (fd < 0) throw std::runtime_error("cannot write " + path.string());
-  fchmod(fd, mode);
+  fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    throw std::runtime_error("cannot write " + path.string() + ": no folder " + dir.string());
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+    struct stat target {};
+    bool ours = ::lstat(path.c_str(), &target) != 0
+                    ? errno == ENOENT
+                    : S_ISREG(target.st_mode) && target.st_uid == ::geteuid();
+    if (!(st.st_mode & S_ISVTX) || !ours)
+      throw std::runtime_error(
+          "refusing to write " + path.string() + ": others may write to " + dir.string() +
+          ((st.st_mode & S_ISVTX) ? " and the file there is not ours" : " (not a sticky folder)"));
+  }
+  std::string tmp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0)
+    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+  auto fail = [&](const char* what) {
+    int error = errno;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    throw std::runtime_error(std::string("cannot ") + what + " " + path.string() + ": " +
+                             std::strerror(error));
+  };
+  if (::fchmod(fd, mode) != 0) fail("set the mode of");
   size_t off = 0;
   while (off < text.size()) {
     ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-    if (n <= 0) {
-      ::close(fd);
-      throw std::runtime_error("cannot write " + path.string());
-    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail("write");
     off += static_cast<size_t>(n);
   }
+  if (::fsync(fd) != 0) fail("write");
+  if (::close(fd) != 0) {
+    int error = errno;
+    ::unlink(tmp.c_str());
+    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(error));
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    int error = errno;
+    ::unlink(tmp.c_str());
+    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(error));
+  }
+}
+
+// The state holds secrets and keys: its file, and SQLite's -wal and -shm
+// beside it, are the owner's alone, however they were made before.
+void MakeStatePrivate(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0)
+    throw std::runtime_error("cannot open state " + file.string() + ": " + std::strerror(errno));
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && ((st.st_mode & 077) == 0 || ::fchmod(fd, 0600) == 0);
+  int error = errno;
   ::close(fd);
-  fs::rename(tmp, path);
+  if (!ok)
+    throw std::runtime_error("cannot make state " + file.string() +
+                             " private: " + std::strerror(error));
+  for (const char* suffix : {"-wal", "-shm"}) {
+    fs::path side = file;
+    side += suffix;
+    if (::stat(side.c_str(), &st) != 0 || (st.st_mode & 077) == 0) continue;
+    if (::chmod(side.c_str(), 0600) != 0)
+      throw std::runtime_error("cannot make " + side.string() +
+                               " private: " + std::strerror(errno));
+  }
 }
 
 // Built-in legal texts (with ordinary spaces, which the client turns into
@@ -203,7 +264,7 @@ void Server::OpenMatchPort() {
   inet_pton(AF_INET, options_.host.c_str(), &addr.sin_addr);
   if (::bind(matchFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
       ::listen(matchFd_, 1024) != 0) {
-    throw std::runtime_error("cannot bind the match port");
+    throw std::runtime_error(std::string("cannot listen on a match port: ") + std::strerror(errno));
   }
   socklen_t len = sizeof addr;
   getsockname(matchFd_, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -229,9 +290,7 @@ void Server::Start() {
     } else if (p.has_parent_path()) {
       fs::create_directories(p.parent_path());
     }
-    // The state holds secrets and keys: readable by the owner only.
-    int fd = ::open(p.c_str(), O_RDWR | O_CREAT, 0600);
-    if (fd >= 0) ::close(fd);
+    MakeStatePrivate(p);
     dbPath = p.string();
   }
   db_ = std::make_unique<Db>(dbPath);
@@ -255,9 +314,24 @@ void Server::Start() {
   X509_free(x509);
   EVP_PKEY_free(key);
   if (!http_->is_valid()) throw std::runtime_error("TLS set-up failed");
+  // The key exchange of every handshake on the curves with fast code (a
+  // system default may put P-384 first, whose generic arithmetic costs the
+  // server a few milliseconds of processor time per connection, and every
+  // request of the game comes on a connection of its own); a client that
+  // offered another curve first is asked again for one of these.
+  if (SSL_CTX_set1_groups_list(http_->ssl_context(), "X25519:P-256") != 1)
+    throw std::runtime_error("TLS key exchange groups refused");
+  watch_ = std::make_unique<RequestWatch>(
+      std::chrono::milliseconds(std::max(1, options_.requestLimitMs)));
+  watch_->Attach(http_->ssl_context());
+  http_->set_logger(
+      [](const httplib::Request& req, const httplib::Response&) { RequestWatch::Answered(req); });
   auto threads = static_cast<size_t>(std::max(1, options_.threads));
-  http_->new_task_queue = [threads] {
-    return new WorkerPool(std::min<size_t>(16, threads), threads);
+  auto idle = std::chrono::milliseconds(std::max(1, options_.idleReleaseMs));
+  http_->new_task_queue = [this, threads, idle] {
+    auto* pool = new WorkerPool(std::min<size_t>(16, threads), threads, idle);
+    pool_ = pool;
+    return pool;
   };
   http_->set_payload_max_length(options_.maxBodyBytes);
   http_->set_keep_alive_max_count(100);
@@ -267,16 +341,31 @@ void Server::Start() {
   http_->set_read_timeout(options_.readTimeoutSec, 0);
   http_->set_write_timeout(options_.readTimeoutSec, 0);
 
+  // The HTTP library's own options let a second server bind a port that one
+  // already listens on (SO_REUSEPORT), and the kernel then splits the
+  // connections between the two: a taken port must be an error instead.
+  http_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   if (options_.port == 0) {
     op_.apiPort = http_->bind_to_any_port(options_.host);
-    if (op_.apiPort <= 0) throw std::runtime_error("cannot bind the API port");
+    if (op_.apiPort <= 0)
+      throw std::runtime_error(std::string("cannot bind a free API port: ") + std::strerror(errno));
   } else {
-    if (!http_->bind_to_port(options_.host, options_.port))
-      throw std::runtime_error("cannot bind port " + std::to_string(options_.port));
+    errno = 0;
+    if (!http_->bind_to_port(options_.host, options_.port)) {
+      int error = errno;
+      throw std::runtime_error(
+          "cannot listen on " + options_.host + ":" + std::to_string(options_.port) +
+          (error == EADDRINUSE ? ": the port is taken (another server listens on it)"
+                               : std::string(": ") + std::strerror(error ? error : EINVAL)));
+    }
     op_.apiPort = options_.port;
   }
   WidenApiBacklog();
   OpenMatchPort();
+  if (!options_.operatorFile.empty()) WriteOperatorFiles();
 
   master_ = std::make_unique<MasterData>(content_, op_);
   game_ = std::make_unique<Game>(*db_, content_, *master_, op_, options_.seed);
@@ -292,7 +381,6 @@ void Server::Start() {
   match_ = std::make_unique<match::MatchServer>(matchFd_, *game_, *db_, op_, options_.match);
   match_->Start();
   Routes();
-  if (!options_.operatorFile.empty()) WriteOperatorFiles();
 
   {
     std::lock_guard lock(stopMu_);
@@ -301,6 +389,7 @@ void Server::Start() {
   thread_ = std::thread([this] { http_->listen_after_bind(); });
   for (int i = 0; i < 2000 && !http_->is_running(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  sweeper_ = std::thread([this] { SweepLoop(); });
   started_ = true;
 }
 
@@ -311,8 +400,12 @@ void Server::Stop() {
     stopping_ = true;
   }
   stopCv_.notify_all();
+  // The sweeper looks at the worker pool, which the HTTP library deletes
+  // when it stops listening.
+  if (sweeper_.joinable()) sweeper_.join();
   http_->stop();
   if (thread_.joinable()) thread_.join();
+  pool_ = nullptr;
   if (match_) match_->Stop();
   if (matchFd_ >= 0) ::close(matchFd_);
   matchFd_ = -1;
@@ -321,6 +414,26 @@ void Server::Stop() {
 
 void Server::Wait() {
   if (thread_.joinable()) thread_.join();
+}
+
+std::size_t Server::WorkerThreads() {
+  WorkerPool* pool = pool_;
+  return pool && started_ ? pool->Threads() : 0;
+}
+
+void Server::SweepLoop() {
+  auto idle = std::chrono::milliseconds(std::max(1, options_.idleReleaseMs));
+  auto period =
+      std::clamp(idle / 4, std::chrono::milliseconds(10), std::chrono::milliseconds(1000));
+  std::size_t lastThreads = 0;
+  while (SleepUnlessStopped(static_cast<int>(period.count()))) {
+    int closed = db_->CloseIdleReaders(idle);
+    WorkerPool* pool = pool_;
+    std::size_t threads = pool ? pool->Threads() : 0;  // joins the workers that ended
+    // Freed memory stays with the allocator's arenas until it is trimmed.
+    if (closed > 0 || threads < lastThreads) ::malloc_trim(0);
+    lastThreads = threads;
+  }
 }
 
 bool Server::SleepUnlessStopped(int ms) {
@@ -363,30 +476,44 @@ void Server::ResetConnection(int remotePort) {
 }
 
 void Server::Routes() {
-  http_->Post(R"(/(.+)/([A-Za-z0-9_]+)\.vkx)",
-              [this](const httplib::Request& req, httplib::Response& res) { HandleApi(req, res); });
-  http_->Get(R"(/assets/([A-Za-z0-9_-]+)/([^/]+))",
-             [this](const httplib::Request& req, httplib::Response& res) {
-               std::string platform = req.matches[1];
-               std::string name = req.matches[2];
-               std::optional<std::string> body;
-               if (!options_.assetsDir.empty() && SafeName(name)) {
-                 fs::path root = fs::weakly_canonical(options_.assetsDir);
-                 fs::path file = fs::weakly_canonical(root / platform / name);
-                 if (file.parent_path() == root / platform && fs::is_regular_file(file))
-                   body = ReadFile(file);
-               }
-               HandleFile(req, res, "assets/" + platform + "/" + name, body);
-             });
-  http_->Get(R"(/text/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+  // Every handler first tells the watch that its request was read whole.
+  using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+  auto served = [](Handler handler) {
+    return [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+      RequestWatch::Served(req);
+      handler(req, res);
+    };
+  };
+  auto get = [&](const char* pattern, Handler handler) {
+    http_->Get(pattern, served(std::move(handler)));
+  };
+  auto post = [&](const char* pattern, Handler handler) {
+    http_->Post(pattern, served(std::move(handler)));
+  };
+  post(R"(/(.+)/([A-Za-z0-9_]+)\.vkx)",
+       [this](const httplib::Request& req, httplib::Response& res) { HandleApi(req, res); });
+  get(R"(/assets/([A-Za-z0-9_-]+)/([^/]+))",
+      [this](const httplib::Request& req, httplib::Response& res) {
+        std::string platform = req.matches[1];
+        std::string name = req.matches[2];
+        std::optional<std::string> body;
+        if (!options_.assetsDir.empty() && SafeName(name)) {
+          fs::path root = fs::weakly_canonical(options_.assetsDir);
+          fs::path file = fs::weakly_canonical(root / platform / name);
+          if (file.parent_path() == root / platform && fs::is_regular_file(file))
+            body = ReadFile(file);
+        }
+        HandleFile(req, res, "assets/" + platform + "/" + name, body);
+      });
+  get(R"(/text/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
     std::string name = req.matches[1];
     HandleFile(req, res, "text/" + name, LegalText(name));
   });
-  http_->Get("/sns", [](const httplib::Request&, httplib::Response& res) {
+  get("/sns", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("<html><body><h1>VELT36 大富豪 公式 （開発用）</h1></body></html>",
                     "text/html; charset=utf-8");
   });
-  http_->Get("/invite", [](const httplib::Request&, httplib::Response& res) {
+  get("/invite", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("<html><body><h1>VELT36 大富豪 への 招待 （開発用）</h1></body></html>",
                     "text/html; charset=utf-8");
   });
@@ -395,8 +522,7 @@ void Server::Routes() {
   // "account=NAME" the token is the same for every sign-in as that name, so
   // two devices signing in as one account can link and transfer; without
   // it a fresh one.
-  http_->Get(R"(/signin/(line|apple))", [this](const httplib::Request& req,
-                                               httplib::Response& res) {
+  get(R"(/signin/(line|apple))", [this](const httplib::Request& req, httplib::Response& res) {
     std::string provider = req.matches[1];
     std::string token;
     if (req.has_param("account")) {
@@ -420,8 +546,8 @@ void Server::Routes() {
   auto admin = [this](const httplib::Request& req, httplib::Response& res) {
     HandleAdmin(req, res);
   };
-  http_->Get(R"(/admin/([a-zA-Z]+))", admin);
-  http_->Post(R"(/admin/([a-zA-Z]+))", admin);
+  get(R"(/admin/([a-zA-Z]+))", admin);
+  post(R"(/admin/([a-zA-Z]+))", admin);
 }
 
 void Server::HandleApi(const httplib::Request& req, httplib::Response& res) {
@@ -449,6 +575,9 @@ void Server::HandleApi(const httplib::Request& req, httplib::Response& res) {
       return;
     case Fault::BrokenBase64:
       res.set_content("%%% this is not base64 %%%", "application-daifugo/json");
+      return;
+    case Fault::Raw:
+      res.set_content(cipher.Encrypt(scripted->body), "application-daifugo/json");
       return;
     case Fault::Delay:
       if (!SleepUnlessStopped(scripted->delayMs)) {
@@ -610,6 +739,11 @@ void Server::AdminRoute(const httplib::Request& req, httplib::Response& res, con
     int64_t userId =
         req.has_param("userId") ? std::atoll(req.get_param_value("userId").c_str()) : 0;
     res.set_content(game_->PurchaseRows(userId).dump(), "application/json");
+    return;
+  } else if (what == "player" && req.method == "GET") {
+    int64_t userId =
+        req.has_param("userId") ? std::atoll(req.get_param_value("userId").c_str()) : 0;
+    res.set_content(game_->PlayerSummary(userId).dump(), "application/json");
     return;
   } else if (what == "clear" && req.method == "POST") {
     script_.Clear();

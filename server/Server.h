@@ -16,6 +16,7 @@
 #include "Game.h"
 #include "MasterData.h"
 #include "Operator.h"
+#include "RequestWatch.h"
 #include "ScriptBook.h"
 #include "match/MatchServer.h"
 
@@ -26,6 +27,8 @@ struct Response;
 }  // namespace httplib
 
 namespace refserver {
+
+class WorkerPool;
 
 struct ServerOptions {
   std::string host = "127.0.0.1";  // loopback only
@@ -56,6 +59,14 @@ struct ServerOptions {
   // connection holds only its own worker).
   int readTimeoutSec = 10;
   int keepAliveSec = 10;
+  // Workers beyond the first few, and reader connections of the state, that
+  // have had nothing to do for this long are given back (with the memory
+  // they held), so a burst leaves nothing behind.
+  int idleReleaseMs = 5000;
+  // The longest a TLS handshake, or a request's header and body, may take as
+  // a whole (a peer that trickles a byte now and then is cut off): the
+  // game's own 10 s.
+  int requestLimitMs = 10000;
   match::MatchOptions match;  // the match server's layer, timers and CPU wait
 };
 
@@ -84,9 +95,13 @@ class Server {
   const std::string& CaPem() const { return certs_.caCertPem; }
   ScriptBook& Script() { return script_; }
   Game& GameLogic() { return *game_; }
+  Db& State() { return *db_; }
   MasterData& Master() { return *master_; }
   match::MatchServer& Match() { return *match_; }
   Cipher ApiCipher() const { return Cipher(op_.apiPassPhrase, op_.iv); }
+
+  // HTTPS worker threads running now (0 before Start), for tests and load reports.
+  std::size_t WorkerThreads();
 
   // The legal text of a name ("daifugo_kiyaku.txt" ...), built in or from textDir.
   std::optional<std::string> LegalText(const std::string& name) const;
@@ -105,6 +120,9 @@ class Server {
   void HandleAdmin(const httplib::Request& req, httplib::Response& res);
   void AdminRoute(const httplib::Request& req, httplib::Response& res, const nlohmann::json& body);
   bool SleepUnlessStopped(int ms);
+  // Gives back idle reader connections, joins ended workers and returns
+  // freed memory to the system, until the server stops.
+  void SweepLoop();
   void ResetConnection(int remotePort);
 
   ServerOptions options_;
@@ -117,8 +135,11 @@ class Server {
   std::unique_ptr<match::MatchServer> match_;
   ScriptBook script_;
   std::string adminToken_;
+  std::unique_ptr<RequestWatch> watch_;  // outlives the connections of http_
   std::unique_ptr<httplib::SSLServer> http_;
   std::thread thread_;
+  std::thread sweeper_;
+  std::atomic<WorkerPool*> pool_{nullptr};  // owned by the HTTP library while it listens
   int matchFd_ = -1;
   int matchPort_ = 0;
   std::mutex stopMu_;

@@ -4,10 +4,13 @@
 
 namespace refserver {
 
-WorkerPool::WorkerPool(std::size_t minThreads, std::size_t maxThreads)
-    : max_(std::max<std::size_t>(1, maxThreads)) {
+WorkerPool::WorkerPool(std::size_t minThreads, std::size_t maxThreads,
+                       std::chrono::milliseconds idleTime)
+    : min_(std::min(minThreads, std::max<std::size_t>(1, maxThreads))),
+      max_(std::max<std::size_t>(1, maxThreads)),
+      idleTime_(idleTime) {
   std::lock_guard lock(mu_);
-  for (std::size_t i = 0; i < std::min(minThreads, max_); ++i)
+  for (std::size_t i = 0; i < min_; ++i)
     AddThreadLocked();
 }
 
@@ -17,6 +20,16 @@ WorkerPool::~WorkerPool() {
 
 void WorkerPool::AddThreadLocked() {
   threads_.emplace_back([this] { Work(); });
+}
+
+void WorkerPool::JoinRetired() {
+  std::vector<std::thread> done;
+  {
+    std::lock_guard lock(mu_);
+    done.swap(retired_);
+  }
+  for (auto& t : done)
+    if (t.joinable()) t.join();
 }
 
 void WorkerPool::enqueue(std::function<void()> fn) {
@@ -29,6 +42,7 @@ void WorkerPool::enqueue(std::function<void()> fn) {
     if (idle_ < jobs_.size() && threads_.size() < max_) AddThreadLocked();
   }
   cv_.notify_one();
+  JoinRetired();
 }
 
 void WorkerPool::shutdown() {
@@ -41,11 +55,17 @@ void WorkerPool::shutdown() {
   cv_.notify_all();
   for (auto& t : threads)
     if (t.joinable()) t.join();
+  JoinRetired();
 }
 
 std::size_t WorkerPool::Threads() {
-  std::lock_guard lock(mu_);
-  return threads_.size();
+  std::size_t n;
+  {
+    std::lock_guard lock(mu_);
+    n = threads_.size();
+  }
+  JoinRetired();
+  return n;
 }
 
 void WorkerPool::Work() {
@@ -54,8 +74,20 @@ void WorkerPool::Work() {
     {
       std::unique_lock lock(mu_);
       ++idle_;
-      cv_.wait(lock, [this] { return shutdown_ || !jobs_.empty(); });
+      bool woken = cv_.wait_for(lock, idleTime_, [this] { return shutdown_ || !jobs_.empty(); });
       --idle_;
+      if (!woken) {
+        if (threads_.size() <= min_) continue;
+        // Nothing to do for the idle time: this worker ends, and the next
+        // enqueue (or the shutdown) joins it.
+        auto self = std::find_if(threads_.begin(), threads_.end(), [](const std::thread& t) {
+          return t.get_id() == std::this_thread::get_id();
+        });
+        if (self == threads_.end()) continue;  // taken by the shutdown, which joins it
+        retired_.push_back(std::move(*self));
+        threads_.erase(self);
+        return;
+      }
       if (jobs_.empty()) return;  // shut down with nothing left to serve
       fn = std::move(jobs_.front());
       jobs_.pop_front();

@@ -1,11 +1,17 @@
 #include "match/MatchServer.h"
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <random>
 
 #include "Cipher.h"
 
@@ -13,7 +19,10 @@ namespace refserver::match {
 
 namespace {
 
-constexpr std::size_t kMaxFrame = 1 << 20;
+// The longest frame a client sends is a few hundred bytes: beyond this a
+// frame is refused as soon as its length arrives, so a half-sent one holds
+// little memory.
+constexpr std::size_t kMaxFrame = 64 << 10;
 // Queued for a peer that does not take it: beyond this the peer is cut off.
 constexpr std::size_t kMaxOutbox = 4 << 20;
 
@@ -47,6 +56,10 @@ MatchServer::Table::Table(std::array<int, 4> classes, std::uint64_t seed, MatchS
 MatchServer::MatchServer(int listenFd, Game& game, Db& db, const OperatorSettings& op,
                          MatchOptions options)
     : listenFd_(listenFd), game_(game), db_(db), op_(op), options_(options), rng_(options.seed) {
+  // Not from the seeded generator: a restarted server with the same seed
+  // must not take its new tables for the old ones.
+  runId_ = std::to_string(std::random_device{}()) + std::to_string(std::random_device{}()) + "-" +
+           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
   if (options_.level < 0 || options_.level > 2) options_.level = 2;
   if (options_.hashKind != 1 && options_.hashKind != 11 && options_.hashKind != 12)
     options_.hashKind = 11;
@@ -119,13 +132,45 @@ void MatchServer::JoinEndedReaders() {
     if (t.joinable()) t.join();
 }
 
+int MatchServer::FailedAccepts() {
+  return failedAccepts_;
+}
+
+int MatchServer::RefusedConnections() {
+  return refused_;
+}
+
 void MatchServer::AcceptLoop() {
+  std::size_t cap = static_cast<std::size_t>(std::max(0, options_.maxConnections));
+  if (cap == 0) {
+    rlimit limit{};
+    cap = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+              ? std::max<std::size_t>(16, static_cast<std::size_t>(limit.rlim_cur) / 2)
+              : 16384;
+  }
   while (!stop_) {
     JoinEndedReaders();
     pollfd p{listenFd_, POLLIN, 0};
     if (::poll(&p, 1, 50) != 1) continue;
     int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+    if (fd < 0) {
+      // Out of descriptors (or memory) the connection stays queued and the
+      // listening socket stays readable: waiting a moment keeps this loop
+      // from spinning until a descriptor comes free.
+      if (errno != EINTR && errno != EAGAIN && errno != ECONNABORTED) {
+        ++failedAccepts_;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      continue;
+    }
+    {
+      std::lock_guard lock(mu_);
+      if (conns_.size() >= cap) {
+        ++refused_;
+        ::close(fd);
+        continue;
+      }
+    }
     timeval tv{};
     tv.tv_sec = options_.sendLimitMs / 1000;
     tv.tv_usec = (options_.sendLimitMs % 1000) * 1000;
@@ -147,11 +192,41 @@ void MatchServer::ReadLoop(std::shared_ptr<Conn> conn) {
   std::thread writer([this, conn] { WriteLoop(conn); });
   Bytes held;
   std::uint8_t chunk[4096];
+  Clock::time_point frameStart{};
+  bool authed = false;
   for (;;) {
+    // Waiting is bounded until the peer has authenticated, and while it
+    // holds part of a frame.
+    std::optional<Clock::time_point> deadline;
+    if (!authed) deadline = conn->opened + std::chrono::milliseconds(options_.authLimitMs);
+    if (!held.empty()) {
+      auto frameEnd = frameStart + std::chrono::milliseconds(options_.frameLimitMs);
+      deadline = deadline ? std::min(*deadline, frameEnd) : frameEnd;
+    }
+    int waitMs = -1;
+    if (deadline) {
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+      if (left <= 0) break;
+      waitMs = static_cast<int>(std::min<long long>(left + 1, 60000));
+    }
+    pollfd p{conn->fd, POLLIN, 0};
+    int ready = ::poll(&p, 1, waitMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) break;
+    if (ready == 0) continue;  // the deadline is checked above
     ssize_t n = ::recv(conn->fd, chunk, sizeof chunk, 0);
     if (n <= 0) break;
+    if (held.empty()) frameStart = Clock::now();
     held.insert(held.end(), chunk, chunk + n);
+    std::size_t before = held.size();
     if (!HandleFrames(conn, held)) break;
+    // A frame that was completed starts the next one's clock from now.
+    if (held.size() != before && !held.empty()) frameStart = Clock::now();
+    if (!authed) {
+      std::lock_guard lock(mu_);
+      authed = conn->authed;
+    }
   }
   {
     std::lock_guard lock(mu_);
@@ -189,7 +264,7 @@ void MatchServer::WriteLoop(const std::shared_ptr<Conn>& conn) {
 }
 
 bool MatchServer::HandleFrames(const std::shared_ptr<Conn>& conn, Bytes& held) {
-  while (held.size() > 4) {
+  while (held.size() >= 4) {
     std::uint32_t len = (std::uint32_t{held[0]} << 24) | (std::uint32_t{held[1]} << 16) |
                         (std::uint32_t{held[2]} << 8) | held[3];
     if (len < 5 || len > kMaxFrame) return false;
@@ -279,6 +354,23 @@ void MatchServer::Handle(const std::shared_ptr<Conn>& conn, const std::string& n
     in.U8();
     in.I32();
     if (conn->table) return Fail(conn, 4, "すでに対戦中です。");
+    for (auto& t : tables_)
+      for (auto& seat : t->slots)
+        if (t->stage != Table::Stage::Over && seat.human && seat.userId == conn->userId &&
+            seat.conn)
+          return Fail(conn, 4, "すでに対戦中です。");
+    // A user waits for one seat at a time: a repeated request on the same
+    // link changes nothing, and a newer link of the user (another device, a
+    // copy of its data) takes over the waiting one's place.
+    for (auto& w : waiting_) {
+      if (w.conn->userId != conn->userId) continue;
+      if (w.conn == conn) return SendTo(conn, "successMatching", {});
+      auto older = w.conn;
+      w.conn = conn;
+      SendTo(conn, "successMatching", {});
+      Fail(older, 4, "別の端末で対戦を開始しました。");
+      return;
+    }
     SendTo(conn, "successMatching", {});
     waiting_.push_back({conn, Clock::now()});
     BroadcastMatching();
@@ -446,6 +538,7 @@ void MatchServer::FormTable(std::vector<std::shared_ptr<Conn>> humans) {
     if (it != classes_.end()) classes[i] = it->second;
   }
   auto table = std::make_shared<Table>(classes, rng_(), this);
+  table->key = runId_ + "-" + std::to_string(++tablesMade_);
   for (int i = 0; i < 4; ++i) {
     auto& s = table->slots[static_cast<std::size_t>(i)];
     s.reserveMs = options_.reserveMs;
@@ -610,17 +703,32 @@ void MatchServer::Finish(const std::shared_ptr<Table>& table) {
   auto order = table->referee->Order();
   int index = table->referee->TakeIndex();
   Cipher cipher(op_.apiPassPhrase, op_.iv);
+  std::array<int, 4> places{4, 4, 4, 4};
+  for (int p = 0; p < 4; ++p) {
+    const int seat = order[static_cast<std::size_t>(p)];
+    if (seat >= 0 && seat < 4) places[static_cast<std::size_t>(seat)] = p + 1;
+  }
   for (int i = 0; i < 4; ++i) {
     auto& s = table->slots[static_cast<std::size_t>(i)];
-    int place = 4;
-    for (int p = 0; p < 4; ++p)
-      if (order[static_cast<std::size_t>(p)] == i) place = p + 1;
+    const int place = places[static_cast<std::size_t>(i)];
     if (s.human) classes_[s.userId] = place == 1 ? 1 : place == 2 ? 2 : place == 3 ? 4 : 5;
-    nlohmann::json result = {
-        {"ranking1stIndex", order[0]},       {"ranking2ndIndex", order[1]},
-        {"ranking3rdIndex", order[2]},       {"ranking4thIndex", order[3]},
-        {"getCoin", 100 - 20 * (place - 1)}, {"getPlayerRankExp", 10 * (5 - place)},
-        {"getCardExp", 5 * (5 - place)}};
+    // A player's result is credited into the player's record, once per
+    // match, and sent whole, as an offline match's end gives it.
+    nlohmann::json result;
+    if (s.human) {
+      try {
+        result = game_.CreditOnlineResult(s.userId, table->key, places, {}, i);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "match: the result of user %lld was not credited: %s\n",
+                     static_cast<long long>(s.userId), e.what());
+      }
+    }
+    if (!result.is_object() || result.empty())
+      result = {{"getCoin", 0}, {"getPlayerRankExp", 0}, {"getCardExp", 0}};
+    result["ranking1stIndex"] = order[0];
+    result["ranking2ndIndex"] = order[1];
+    result["ranking3rdIndex"] = order[2];
+    result["ranking4thIndex"] = order[3];
     Out f;
     f.I16(index).Str32(cipher.Encrypt(result.dump()));
     if (s.human) table->history.emplace_back("noticeGameResult", f.b);

@@ -31,6 +31,14 @@ struct MatchOptions {
   int cpuThinkMs = 800;
   int readyMs = 10000;     // waiting for the clients' ready messages at most
   int sendLimitMs = 5000;  // a peer that takes nothing for this long is cut off
+  // A connection that has not authenticated this long after it opened, or
+  // holds part of a frame this long, is closed: the game's own 10 s (the
+  // client sends "authenticate" at once and a whole frame at a time).
+  int authLimitMs = 10000;
+  int frameLimitMs = 10000;
+  // Connections open at once at most (0: half the process's descriptor
+  // limit), so that the API keeps descriptors for its own.
+  int maxConnections = 0;
   std::uint64_t seed = 0;
 };
 
@@ -63,6 +71,10 @@ class MatchServer {
   // connection's thread is joined by the accept loop).
   int OpenConnections();
   int ReaderThreads();
+  // Accepts that failed so far (descriptors ran out, ...), and connections
+  // refused at the cap.
+  int FailedAccepts();
+  int RefusedConnections();
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -93,9 +105,13 @@ class MatchServer {
     Clock::time_point turnStart;
     int turnSeat = -1;
     bool turnTrading = false;
+    // Names the match wherever its result is credited: the server's run and
+    // the table's number in it.
+    std::string key;
   };
   struct Conn {
     int fd = -1;
+    Clock::time_point opened = Clock::now();
     Layer layer;
     std::int64_t userId = 0;
     bool authed = false;
@@ -163,6 +179,11 @@ class MatchServer {
   std::map<std::int64_t, int> classes_;  // class of each user's last online match
   std::vector<std::string> received_;
   int finished_ = 0;
+  std::atomic<int> failedAccepts_{0};
+  std::atomic<int> refused_{0};
+  // Tells this run's tables from those of earlier runs over the same state.
+  std::string runId_;
+  std::uint64_t tablesMade_ = 0;
 };
 
 }  // namespace refserver::match

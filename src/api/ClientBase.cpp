@@ -36,6 +36,11 @@ ClientBase::RequestResult::RESULT_TYPE ResultOf(platform::HttpOutcome outcome) {
 // reply: the message reads it and the caller learns the result.
 void OnParseFinish(const std::shared_ptr<ClientBase::API>& api) {
   ClientBase::RESULTTYPE result = ClientBase::API_FIALED;
+  if (!api->json) {
+    // The text itself is not logged: a reply may carry the player's token.
+    std::fprintf(stderr, "api: the reply of %s is not one whole JSON object under the cipher\n",
+                 api->protocol ? api->protocol->name().c_str() : "?");
+  }
   if (api->json && api->protocol) {
     bool parsed = false;
     try {
@@ -182,7 +187,12 @@ void ClientBase::StartReplyWorker(std::shared_ptr<API> api, std::string text) {
     try {
       mallowfen::RijndaelCrypt crypt(pass);
       std::optional<std::string> plain = crypt.Decrypt(text);
-      api->json = mallowfen::JSONObject::Create(plain.value_or(std::string()), -2, false, false);
+      // A reply cut short, or an array, would be read as far as it goes and
+      // pass for a success: only one whole object is a reply.
+      if (plain && mallowfen::JSONObject::IsWholeObject(*plain))
+        api->json = mallowfen::JSONObject::Create(*plain, -2, false, false);
+      else
+        api->json = nullptr;
     } catch (...) {
       api->json = nullptr;
     }

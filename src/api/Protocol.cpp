@@ -35,7 +35,7 @@ bool Protocol::Create() {
 }
 
 bool Protocol::Parse(const JSONObjectPtr& jsonobj) {
-  if (!jsonobj || jsonobj->IsNull()) return false;
+  if (!jsonobj || !jsonobj->IsObject()) return false;
   joResult = jsonobj;
   try {
     const JSONObject& j = *jsonobj;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "api/Client.h"
+#include "api/Reply.h"
 #include "api/protocol/beginSingleGame.h"
 #include "api/protocol/getMultiServerInfo.h"
 #include "app/AppMatchLinkScreens.h"
@@ -19,6 +20,7 @@
 #include "services/audio/AudioManager.h"
 #include "services/image/ImageLoder.h"
 #include "ui/Indicator.h"
+#include "ui/IndicatorReply.h"
 #include "ui/MenuPopup.h"
 
 using mallowfen::daifugo::Game;
@@ -150,24 +152,19 @@ void Main::SendBeginSingleGameRequest(int retryCount) {
   const bool queued = client && client->BeginSingleGame(
                                     data.useHeartCnt, data.coinUpTicketId, data.cardExpUpTicketId,
                                     data.narisumashiTicketId, cardDeckId, retryCount > 0,
-                                    [self = engine::Ref<Main>(this), retryCount](
-                                        ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr p) {
-                                      if (Main* main = self.get())
-                                        main->OnBeginSingleGame(retryCount, result, std::move(p));
-                                    });
+                                    Reply(this, &Main::OnBeginSingleGame, retryCount));
   if (queued) return;
   // Not sent (logged out): no reply will take the indicator down.
   Indicator::Hide();
   ReturnToTitle();
 }
 
-void Main::OnBeginSingleGame(int retryCount, ClientBase::RESULTTYPE result,
-                             ClientBase::ProtocolPtr protocol) {
+void Main::OnBeginSingleGame(ClientBase::RESULTTYPE result,
+                             std::shared_ptr<protocol::beginSingleGame> reply, int retryCount) {
   if (result == ClientBase::WWW_TIMEOUT && retryCount < kMaxBeginSingleGameRetries) {
     SendBeginSingleGameRequest(retryCount + 1);
     return;
   }
-  auto reply = std::dynamic_pointer_cast<protocol::beginSingleGame>(protocol);
   if (result == ClientBase::SUCCESS && reply) {
     GameData& data = GameData::Instance();
     data.gameTransactionId = reply->gameTransactionId;
@@ -184,7 +181,7 @@ void Main::OnBeginSingleGame(int retryCount, ClientBase::RESULTTYPE result,
   }
   Indicator::Hide();
   ShowErrorAndReturnToTitle(result == ClientBase::SUCCESS ? ClientBase::API_FIALED : result,
-                            std::move(protocol));
+                            std::move(reply));
 }
 
 void Main::GetMultiSeverInfo(int multiMatchingType, OnGetMultiSeverInfo onGetMultiSeverInfo) {
@@ -192,21 +189,17 @@ void Main::GetMultiSeverInfo(int multiMatchingType, OnGetMultiSeverInfo onGetMul
   Client* client = Client::Instance();
   if (!client) return;
   const bool queued = client->GetMultiServerInfo(
-      multiMatchingType, [self = engine::Ref<Main>(this), cb = onGetMultiSeverInfo](
-                             ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr p) {
-        if (Main* main = self.get()) main->OnMultiSeverInfo(cb, result, std::move(p));
-      });
+      multiMatchingType, IndicatorReply(this, &Main::OnMultiSeverInfo, onGetMultiSeverInfo));
   if (queued) Indicator::Show(1.0f);
 }
 
-void Main::OnMultiSeverInfo(OnGetMultiSeverInfo onGetMultiSeverInfo, ClientBase::RESULTTYPE result,
-                            ClientBase::ProtocolPtr protocol) {
-  Indicator::Hide();
-  auto reply = std::dynamic_pointer_cast<protocol::getMultiServerInfo>(protocol);
+void Main::OnMultiSeverInfo(ClientBase::RESULTTYPE result,
+                            std::shared_ptr<protocol::getMultiServerInfo> reply,
+                            OnGetMultiSeverInfo onGetMultiSeverInfo) {
   if (result != ClientBase::SUCCESS || !reply) {
     if (onGetMultiSeverInfo) onGetMultiSeverInfo(false, nullptr);
     ShowErrorAndReturnToTitle(result == ClientBase::SUCCESS ? ClientBase::API_FIALED : result,
-                              std::move(protocol));
+                              std::move(reply));
     return;
   }
   GameData& data = GameData::Instance();

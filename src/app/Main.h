@@ -67,10 +67,12 @@ class Main : public engine::Singleton<Main>, public mallowfen::daifugo::MatchApp
   class UiApp;
 
   void SendBeginSingleGameRequest(int retryCount);
-  void OnBeginSingleGame(int retryCount, ClientBase::RESULTTYPE result,
-                         ClientBase::ProtocolPtr protocol);
-  void OnMultiSeverInfo(OnGetMultiSeverInfo onGetMultiSeverInfo, ClientBase::RESULTTYPE result,
-                        ClientBase::ProtocolPtr protocol);
+  void OnBeginSingleGame(ClientBase::RESULTTYPE result,
+                         std::shared_ptr<mallowfen::protocol::beginSingleGame> message,
+                         int retryCount);
+  void OnMultiSeverInfo(ClientBase::RESULTTYPE result,
+                        std::shared_ptr<mallowfen::protocol::getMultiServerInfo> message,
+                        OnGetMultiSeverInfo onGetMultiSeverInfo);
   void StartMultiGame(mallowfen::daifugo::SocketClientListner::OnCancelStart onCancelStart,
                       bool refetched);
   // The API error dialog, whose finish returns to the title.

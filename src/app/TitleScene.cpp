@@ -1,7 +1,11 @@
 #include "app/TitleScene.h"
 
+#include <utility>
+
 #include "api/Client.h"
 #include "api/Protocol.h"
+#include "api/Reply.h"
+#include "api/protocol/timeProc.h"
 #include "app/SceneChanger.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
@@ -155,14 +159,16 @@ void TitleScene::OnApplicationPause(bool paused) {
   if (paused || !isInited) return;
   Client* client = Client::Instance();
   if (!client) return;
-  client->TimeProc([self = engine::Ref<TitleScene>(this)](ClientBase::RESULTTYPE result,
-                                                          ClientBase::ProtocolPtr protocol) {
-    if (!self || result == ClientBase::SUCCESS || !protocol) return;
-    // An account the server no longer knows: the dialog clears it and
-    // returns to the title. Other failures of the keep-alive stay silent.
-    if (protocol->resultCode == 302)
-      MenuPopup::ShowAPIErrorDialog(result, protocol, nullptr, false);
-  });
+  client->TimeProc(Reply(this, &TitleScene::OnTimeProc));
+}
+
+void TitleScene::OnTimeProc(ClientBase::RESULTTYPE result,
+                            std::shared_ptr<mallowfen::protocol::timeProc> message) {
+  if (result == ClientBase::SUCCESS || !message) return;
+  // An account the server no longer knows: the dialog clears it and
+  // returns to the title. Other failures of the keep-alive stay silent.
+  if (message->resultCode == 302)
+    MenuPopup::ShowAPIErrorDialog(result, std::move(message), nullptr, false);
 }
 
 void TitleScene::UpdateFooterClick(bool isClicked) {

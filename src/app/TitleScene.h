@@ -1,10 +1,17 @@
 #pragma once
 
+#include <memory>
+
+#include "api/ClientBase.h"
 #include "app/AdItemBase.h"
 #include "app/MenuPanels.h"
 #include "data/GameData.h"
 #include "engine/scene/Singleton.h"
 #include "ui/TitleSceneService.h"
+
+namespace mallowfen::protocol {
+class timeProc;
+}
 
 // The root of the menu scene (`TitleScene::Instance()` while it is loaded):
 // switches between the title and the tabs Home, Gacha, Collection, Shop and
@@ -69,6 +76,9 @@ class TitleScene : public engine::SceneSingleton<TitleScene>,
   // Sets the tab, opens the curtain at once and shows `shown` of the six
   // panels (SCENE value), hiding the others.
   void SwitchTo(SCENE tab, int exchangeType);
+  // The keep-alive sent on coming back from the background.
+  void OnTimeProc(ClientBase::RESULTTYPE result,
+                  std::shared_ptr<mallowfen::protocol::timeProc> message);
 
   SCENE scene_ = TITLE;
 };

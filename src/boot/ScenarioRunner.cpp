@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -19,6 +20,7 @@
 
 #include "api/Client.h"
 #include "app/SceneChanger.h"
+#include "engine/dev/ContactSheet.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/AppleSignIn.h"
@@ -50,6 +52,77 @@ bool IsLoopback(const std::string& url) {
 
 std::string Quote(const std::string& s) {
   return json(s).dump();
+}
+
+// One KEY=JSON, KEY~=REGEX or KEY=* of an expectation. KEY is a dotted
+// path; a number indexes an array.
+struct KeyMatch {
+  std::string key;
+  enum { Equals, Pattern, Present } kind = Equals;
+  json value;
+  std::string pattern;
+
+  static KeyMatch Parse(const std::string& word) {
+    KeyMatch m;
+    const auto eq = word.find('=');
+    const std::string rest = word.substr(eq + 1);
+    if (eq > 0 && word[eq - 1] == '~') {
+      m.key = word.substr(0, eq - 1);
+      m.kind = Pattern;
+      m.pattern = rest;
+    } else if (rest == "*") {
+      m.key = word.substr(0, eq);
+      m.kind = Present;
+    } else {
+      m.key = word.substr(0, eq);
+      m.value = json::parse(rest, nullptr, false);
+    }
+    return m;
+  }
+  bool valid() const { return kind != Equals || !value.is_discarded(); }
+
+  const json* Find(const json& in) const {
+    const json* at = &in;
+    std::stringstream path(key);
+    std::string part;
+    while (std::getline(path, part, '.')) {
+      if (at->is_object()) {
+        auto it = at->find(part);
+        if (it == at->end()) return nullptr;
+        at = &*it;
+      } else if (at->is_array() && !part.empty() &&
+                 part.find_first_not_of("0123456789") == std::string::npos) {
+        const std::size_t i = std::stoul(part);
+        if (i >= at->size()) return nullptr;
+        at = &(*at)[i];
+      } else {
+        return nullptr;
+      }
+    }
+    return at;
+  }
+  bool Holds(const json& in) const {
+    const json* v = Find(in);
+    if (!v) return false;
+    if (kind == Present) return true;
+    if (kind == Equals) return *v == value;
+    const std::string text = v->is_string() ? v->get<std::string>() : v->dump();
+    return std::regex_search(text, std::regex(pattern));
+  }
+  // What is there under the key, for a failing line.
+  std::string Shown(const json& in) const {
+    const json* v = Find(in);
+    return key + "=" + (v ? v->dump() : "absent");
+  }
+};
+
+// "title/start" for tests/scenarios/title/start.scn, "start" for one at the
+// top of the walks' folder.
+std::string WalkName(const std::string& file) {
+  std::filesystem::path p(file);
+  const std::string folder = p.parent_path().filename().string();
+  const std::string stem = p.stem().string();
+  return folder.empty() || folder == "scenarios" ? stem : folder + "/" + stem;
 }
 
 }  // namespace
@@ -230,15 +303,33 @@ int ScenarioRunner::Run() {
       config.caFile = op->caFile;
     adminHttp_ = std::make_unique<platform::Http>(config);
   }
+  const auto started = std::chrono::steady_clock::now();
   for (const ScenarioCommand& c : script_.commands) {
     std::string problem = Execute(c);
     if (problem.empty()) continue;
     std::fprintf(stderr, "%s:%d: %s\n", script_.file.c_str(), c.line, problem.c_str());
     const std::string picture = PicturePath("failure");
-    if (!picture.empty()) ui_.Screenshot(picture);
+    if (!picture.empty() && ui_.Screenshot(picture)) shots_.push_back({picture, "failure"});
+    WriteContactSheet();
     return 1;
   }
+  WriteContactSheet();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("PASS %s %.1fs\n", WalkName(script_.file).c_str(), seconds);
+  std::fflush(stdout);
   return 0;
+}
+
+void ScenarioRunner::WriteContactSheet() const {
+  if (shots_.empty()) return;
+  const std::string out = PicturePath("contact_sheet");
+  std::vector<engine::dev::ContactSheet::Shot> shots;
+  for (const auto& [file, caption] : shots_)
+    shots.push_back({file, caption});
+  if (!engine::dev::ContactSheet{}.Write(shots, out))
+    std::fprintf(stderr, "%s: the contact sheet %s cannot be written\n", script_.file.c_str(),
+                 out.c_str());
 }
 
 std::string ScenarioRunner::PicturePath(const std::string& name) const {
@@ -289,6 +380,7 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
     return "";
   }
   if (c.verb == "type") {
+    if (w.size() == 3 && !ui_.ClearField(w[0])) return "type " + w[0] + ": no such active field";
     if (!ui_.Tap(w[0])) return "type " + w[0] + ": no such active node";
     ui_.Type(WithVars(w[1]));
     ui_.Step();
@@ -326,7 +418,9 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
     const std::string picture = PicturePath(w[0]);
     if (picture.empty()) return "";
     ui_.Step();  // the picture shows the frame after everything so far
-    return ui_.Screenshot(picture) ? "" : "screenshot " + w[0] + ": cannot write " + picture;
+    if (!ui_.Screenshot(picture)) return "screenshot " + w[0] + ": cannot write " + picture;
+    shots_.push_back({picture, w[0]});
+    return "";
   }
   if (c.verb == "mark") {
     bool ok = false;
@@ -396,9 +490,8 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
     links->GetSchemeData(userId, transactionId);
     if (userId.empty() || transactionId.empty()) return "";
     Client* client = Client::Instance();
-    if (!client ||
-        !client->GetSnsFriendInviteInfo(userId, transactionId,
-                                        [](ClientBase::RESULTTYPE, ClientBase::ProtocolPtr) {}))
+    // Nothing here reads the reply: the walk looks at what the server did.
+    if (!client || !client->GetSnsFriendInviteInfo(userId, transactionId, nullptr))
       return "links take: getSnsFriendInviteInfo was not sent";
     return "";
   }
@@ -505,6 +598,16 @@ std::string ScenarioRunner::Expect(const ScenarioCommand& c) {
                : "expect text " + w[1] + ": " + Quote(shown) + ", not " + Quote(w[2]);
   }
   if (what == "active") return ui_.IsActive(w[1]) ? "" : "expect active " + w[1] + ": not active";
+  if (what == "uncovered" || what == "inside" || what == "picture") {
+    const std::string problem = what == "uncovered" ? ui_.CoverOf(w[1])
+                                : what == "picture" ? ui_.PictureOf(w[1])
+                                                    : ui_.ClipOf(w[1], w.size() > 2 ? w[2] : "");
+    return problem.empty() ? "" : "expect " + what + " " + w[1] + ": " + problem;
+  }
+  if (what == "interactable")
+    return ui_.IsInteractable(w[1]) ? "" : "expect interactable " + w[1] + ": not usable";
+  if (what == "not-interactable")
+    return !ui_.IsInteractable(w[1]) ? "" : "expect not-interactable " + w[1] + ": usable";
   if (what == "inactive") return !ui_.IsActive(w[1]) ? "" : "expect inactive " + w[1] + ": active";
   if (what == "playing") {
     // A tune or effect row of the sound service, by name in any letter case.
@@ -553,22 +656,20 @@ std::string ScenarioRunner::Expect(const ScenarioCommand& c) {
   }
   // request CMD [KEY=JSON]... [count N]
   int count = -1;
-  std::vector<std::pair<std::string, json>> keys;
+  std::vector<KeyMatch> keys;
   for (std::size_t i = 2; i < w.size(); ++i) {
     if (w[i] == "count") {
       count = ScenarioScript::ParseTime(w[i + 1]);
       break;
     }
-    const auto eq = w[i].find('=');
-    json value = json::parse(w[i].substr(eq + 1), nullptr, false);
-    if (value.is_discarded()) return "expect request: " + w[i] + " is not KEY=JSON";
-    keys.emplace_back(w[i].substr(0, eq), value);
+    keys.push_back(KeyMatch::Parse(w[i]));
+    if (!keys.back().valid()) return "expect request: " + w[i] + " is not KEY=JSON";
   }
   int matching = 0;
   for (const json& r : sent) {
     bool all_ok = true;
-    for (const auto& [k, v] : keys)
-      all_ok = all_ok && r.contains(k) && r[k] == v;
+    for (const KeyMatch& k : keys)
+      all_ok = all_ok && k.Holds(r);
     if (all_ok) ++matching;
   }
   if (count >= 0 ? matching == count : matching > 0) return "";
@@ -576,10 +677,8 @@ std::string ScenarioRunner::Expect(const ScenarioCommand& c) {
   std::string seen;
   for (const json& r : sent) {
     seen += seen.empty() ? " (" : "; ";
-    for (const auto& kv : keys) {
-      const std::string& k = kv.first;
-      seen += k + "=" + (r.contains(k) ? r[k].dump() : "absent") + " ";
-    }
+    for (const KeyMatch& k : keys)
+      seen += k.Shown(r) + " ";
   }
   if (!seen.empty()) seen.back() = ')';
   return "expect request " + w[1] + ": " + std::to_string(matching) + " matching of " +
@@ -589,6 +688,19 @@ std::string ScenarioRunner::Expect(const ScenarioCommand& c) {
 
 std::string ScenarioRunner::Server(const ScenarioCommand& c) {
   const auto& w = c.words;
+  if (w[0] == "get") {
+    const std::string route = WithVars(w[1]);
+    bool ok = false;
+    json answer = json::parse(Admin("GET", route, "", &ok), nullptr, false);
+    if (!ok || answer.is_discarded()) return "server get " + w[1] + ": no answer";
+    std::string wrong;
+    for (std::size_t i = 3; i < w.size(); ++i) {
+      KeyMatch k = KeyMatch::Parse(WithVars(w[i]));
+      if (!k.valid()) return "server get: " + w[i] + " is not KEY=JSON";
+      if (!k.Holds(answer)) wrong += (wrong.empty() ? "" : ", ") + k.Shown(answer);
+    }
+    return wrong.empty() ? "" : "server get " + w[1] + ": " + wrong;
+  }
   const std::string& text = w.back();
   json body = json::parse(text, nullptr, false);
   if (body.is_discarded() || !body.is_object()) return "server " + w[0] + ": not a JSON object";

@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "boot/ScenarioScript.h"
 #include "engine/dev/UiDriver.h"
@@ -59,6 +61,8 @@ class ScenarioRunner {
   std::string PicturePath(const std::string& name) const;
   bool CurtainIdle() const;
   void InstallFaultHook();
+  // All of the walk's screenshots in one picture, captioned, beside them.
+  void WriteContactSheet() const;
 
   engine::App& app_;
   const ScenarioScript& script_;
@@ -85,4 +89,6 @@ class ScenarioRunner {
   std::string restoreResult_;
   bool purchaseRunning_ = false;
   bool restoreRunning_ = false;
+  // The screenshots taken so far, in order: file and name.
+  std::vector<std::pair<std::string, std::string>> shots_;
 };

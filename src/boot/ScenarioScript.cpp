@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -126,6 +127,21 @@ bool ParseInsets(const std::string& s, float out[4]) {
   return n == 4;
 }
 
+// KEY=JSON, KEY~=REGEX or KEY=* (present, any value).
+std::string CheckKeyMatch(const std::string& word) {
+  const auto eq = word.find('=');
+  if (eq == std::string::npos || eq == 0)
+    return "expected KEY=JSON, KEY~=REGEX or KEY=*, got " + word;
+  if (word[eq - 1] == '~') {
+    try {
+      std::regex(word.substr(eq + 1));
+    } catch (const std::regex_error& e) {
+      return "bad pattern in " + word + ": " + e.what();
+    }
+  }
+  return "";
+}
+
 // How many words each verb takes (after the verb and its subverb), for the
 // checks that need no running game.
 std::string Check(ScenarioCommand& c) {
@@ -160,7 +176,10 @@ std::string Check(ScenarioCommand& c) {
     }
     return "";
   }
-  if (c.verb == "type") return needs(2) && c.quoted[1] ? "" : "type takes a path and a string";
+  if (c.verb == "type")
+    return (needs(2) || (needs(3) && w[2] == "replace")) && c.quoted[1]
+               ? ""
+               : "type takes a path, a string and optionally replace";
   if (c.verb == "press") {
     if (!needs(2)) return "press takes a path and a time";
     return ScenarioScript::ParseTime(w[1]) > 0 ? "" : "bad time " + w[1];
@@ -192,6 +211,15 @@ std::string Check(ScenarioCommand& c) {
     if (n < 2) return "server takes a route and JSON";
     if (w[0] == "script" || w[0] == "file-fault")
       return needs(3) ? "" : "server " + w[0] + " takes a name and JSON";
+    if (w[0] == "get") {
+      // server get ROUTE expect KEY=JSON|KEY~=REGEX|KEY=* ...
+      if (n < 4 || w[2] != "expect") return "server get takes a route, expect and KEY=VALUE...";
+      for (std::size_t i = 3; i < n; ++i) {
+        std::string problem = CheckKeyMatch(w[i]);
+        if (!problem.empty()) return problem;
+      }
+      return "";
+    }
     return needs(2) ? "" : "server ROUTE takes JSON";
   }
   if (c.verb == "store") {
@@ -258,8 +286,11 @@ std::string Check(ScenarioCommand& c) {
     }
     if (what == "text")
       return needs(3) && c.quoted[2] ? "" : "expect text takes a path and a string";
-    if (what == "active" || what == "inactive")
+    if (what == "active" || what == "inactive" || what == "uncovered" || what == "picture" ||
+        what == "interactable" || what == "not-interactable")
       return needs(2) ? "" : "expect " + what + " takes a path";
+    if (what == "inside")
+      return needs(2) || needs(3) ? "" : "expect inside takes a path and optionally its parent";
     if (what == "url") return needs(2) && c.quoted[1] ? "" : "expect url takes a string";
     if (what == "playing") return needs(2) ? "" : "expect playing takes a tune or effect name";
     if (what == "no-request") return needs(2) ? "" : "expect no-request takes a command";
@@ -273,7 +304,8 @@ std::string Check(ScenarioCommand& c) {
             return "count takes a number, last";
           break;
         }
-        if (w[i].find('=') == std::string::npos) return "expected KEY=JSON, got " + w[i];
+        std::string problem = CheckKeyMatch(w[i]);
+        if (!problem.empty()) return problem;
       }
       return "";
     }

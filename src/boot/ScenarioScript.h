@@ -32,6 +32,14 @@
 //                                      (the next sign-in's answer; ok takes the
 //                                      reference server's token for the account NAME)
 //   signout line|apple ok | error "MSG"
+//   expect uncovered PATH              (shown, and what a tap at its centre hits)
+//   expect inside PATH [PARENT]        (its rectangle inside the screen, or PARENT)
+//   expect picture PATH                (a loaded picture, not blank or a placeholder)
+//   expect interactable PATH, expect not-interactable PATH
+//   expect request CMD key=JSON key~=REGEX key=* [count N]
+//   type PATH "text" replace           (the field emptied first)
+//   server get ROUTE expect KEY=VALUE...   (an admin route's JSON answer; KEY a
+//                                      dotted path, numbers index arrays)
 //   capture VAR PATH                   (the node's text kept as $VAR, for later
 //                                      "type" strings and, with --vars FILE, later runs)
 struct ScenarioCommand {

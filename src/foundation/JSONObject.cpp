@@ -1000,6 +1000,35 @@ void JSONObject::Parse(std::string_view text, int maxDepth, bool storeExcessLeve
   }
 }
 
+bool JSONObject::IsWholeObject(std::string_view text) {
+  text = Trim(text);
+  if (text.empty() || text.front() != '{') return false;
+  const char* s = text.data();
+  const size_t len = text.size();
+  std::string closers;  // what each open container waits for, innermost last
+  for (size_t i = 0; i < len; ++i) {
+    const char c = s[i];
+    if (c == '"') {
+      // To the closing quote; a backslash takes the character after it.
+      size_t j = i + 1;
+      while (true) {
+        j = FindQuoteOrBackslash(s, j, len);
+        if (j >= len) return false;
+        if (s[j] == '"') break;
+        j += 2;
+      }
+      i = j;
+    } else if (c == '{' || c == '[') {
+      closers.push_back(c == '{' ? '}' : ']');
+    } else if (c == '}' || c == ']') {
+      if (closers.empty() || closers.back() != c) return false;
+      closers.pop_back();
+      if (closers.empty()) return i + 1 == len;
+    }
+  }
+  return false;
+}
+
 // --- Reading ---
 
 JSONObjectPtr JSONObject::operator[](int index) const {

@@ -98,6 +98,12 @@ class JSONObject : public NullCheckable {
   // its own text. Gives what Create gives; kept for cross-checking.
   static JSONObjectPtr CreateScanning(std::string_view text, int maxDepth = -2,
                                       bool storeExcessLevels = false, bool strict = false);
+  // Whether text (less the whitespace around it) is one JSON object whose
+  // strings, arrays and objects all close, with nothing after it. A check of
+  // shape only: Create then reads the values as leniently as ever. Create
+  // takes a text cut short, or an array, as far as it goes; a reply from a
+  // server must be whole.
+  static bool IsWholeObject(std::string_view text);
   static JSONObjectPtr CreateStringObject(std::string_view text);
   static JSONObjectPtr StringObject(std::string_view text) { return CreateStringObject(text); }
   static JSONObjectPtr CreateBakedObject(std::string_view text);

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "api/Client.h"
-#include "api/Reply.h"
 #include "api/protocol/getMultiServerInfo.h"
 #include "api/protocol/getPresentBoxInfo.h"
 #include "api/protocol/getSnsFriendInviteInfo.h"
@@ -34,6 +33,7 @@
 #include "home/introduction/Tutorial.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Indicator.h"
+#include "ui/IndicatorReply.h"
 #include "ui/MenuPopup.h"
 #include "ui/card/Common_Card.h"
 #include "ui/number/ImageNumber.h"
@@ -178,13 +178,13 @@ void Home::CheckInvitation() {
   if (userId.empty() || transactionId.empty()) return;
   Client* client = Client::Instance();
   if (!client) return;
-  if (client->GetSnsFriendInviteInfo(userId, transactionId, Reply(this, &Home::OnInviteInfo)))
+  if (client->GetSnsFriendInviteInfo(userId, transactionId,
+                                     IndicatorReply(this, &Home::OnInviteInfo)))
     Indicator::Show(1.0f);
 }
 
 void Home::OnInviteInfo(ClientBase::RESULTTYPE result,
                         std::shared_ptr<mallowfen::protocol::getSnsFriendInviteInfo> message) {
-  Indicator::Hide();
   if (result != ClientBase::SUCCESS || !message) return ShowError(result, message);
   if (userData* user = User()) {
     user->inviteFriend = message->inviteFriend;
@@ -378,12 +378,11 @@ void Home::OnWatchMovie() {
 void Home::ReportVideo(int type) {
   Client* client = Client::Instance();
   if (!client) return;
-  if (client->PlayVideo(type, Reply(this, &Home::OnPlayVideo))) Indicator::Show(1.0f);
+  if (client->PlayVideo(type, IndicatorReply(this, &Home::OnPlayVideo))) Indicator::Show(1.0f);
 }
 
 void Home::OnPlayVideo(ClientBase::RESULTTYPE result,
                        std::shared_ptr<mallowfen::protocol::playVideo> message) {
-  Indicator::Hide();
   if (result != ClientBase::SUCCESS) return ShowError(result, message);
   PlayHomeBgm();
   SetLocalNotification();
@@ -460,12 +459,12 @@ void Home::OnPresentBox() {
   ButtonSound();
   Client* client = Client::Instance();
   if (!client) return;
-  if (client->GetPresentBoxInfo(0, Reply(this, &Home::OnPresentBoxInfo))) Indicator::Show(1.0f);
+  if (client->GetPresentBoxInfo(0, IndicatorReply(this, &Home::OnPresentBoxInfo)))
+    Indicator::Show(1.0f);
 }
 
 void Home::OnPresentBoxInfo(ClientBase::RESULTTYPE result,
                             std::shared_ptr<mallowfen::protocol::getPresentBoxInfo> message) {
-  Indicator::Hide();
   if (result != ClientBase::SUCCESS || !message) return ShowError(result, message);
   OpenSlot(&PopupTemplates::PresentBox);
 }
@@ -570,13 +569,12 @@ void Home::StartGame(int useHeart, int heartBetCnt) {
     Client* client = Client::Instance();
     if (!home || !ok || !client) return;
     home->pendingHeartBetCnt_ = heartBetCnt;
-    if (client->UseHeartItem(Reply(home, &Home::OnUseHeartItem))) Indicator::Show(1.0f);
+    if (client->UseHeartItem(IndicatorReply(home, &Home::OnUseHeartItem))) Indicator::Show(1.0f);
   });
 }
 
 void Home::OnUseHeartItem(ClientBase::RESULTTYPE result,
                           std::shared_ptr<mallowfen::protocol::useHeartItem> message) {
-  Indicator::Hide();
   if (result != ClientBase::SUCCESS) {
     MenuPopup::ShowAPIErrorDialog(
         result, message, [](int) { Main::ReturnToTitle(); }, false);

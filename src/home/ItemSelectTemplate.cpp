@@ -53,7 +53,7 @@ ItemSelectBase::Narisumasi Toggle(engine::Node& root, ItemSelectBase& self, cons
   engine::Node& box = ui::Box(root, name, {.pos = {x, 60}, .size = {200, 80}});
   n.iconInactive = ui::Image(box, "iconInactive", ui::Fill(4), nullptr, kOff).node();
   n.iconActive = ui::Image(box, "iconActive", ui::Fill(4), nullptr, kTicket).node();
-  ui::Label(box, "txt", {.pos = {-20, 0}, .size = {150, 40}}, 22, caption);
+  ui::Label(box, "txt", {.pos = {-18, 0}, .size = {160, 40}}, 20, caption);
   n.txtNum = popupui::Text(box, "txtNum", {.pos = {80, -22}, .size = {50, 40}}, 22);
   n.selected = ui::Image(box, "selected", ui::Fill(), nullptr, kMark).node();
   n.selected->SetActive(false);
@@ -146,10 +146,16 @@ engine::Template<ItemSelect> ItemSelectTemplate() {
             popupui::CaptionButton(root, "btnHeartBet", {.pos = {200, -170}, .size = {120, 64}},
                                    "ベット")
                 .onClick.AddListener([&self] { self.OnHeartBet(); });
+            // The hearts left after the bet and the heart items, each
+            // after what it counts.
+            popupui::Text(root, "txtHeartCntLabel", {.pos = {-190, -240}, .size = {110, 36}}, 20,
+                          "ハート");
             self.txtHeartCnt =
-                popupui::Text(root, "txtHeartCnt", {.pos = {-200, -240}, .size = {120, 36}}, 24);
+                popupui::Text(root, "txtHeartCnt", {.pos = {-115, -240}, .size = {60, 36}}, 24);
+            popupui::Text(root, "txtHeartItemCntLabel", {.pos = {95, -240}, .size = {150, 36}}, 20,
+                          "ハートアイテム");
             self.txtHeartItemCnt =
-                popupui::Text(root, "txtHeartItemCnt", {.pos = {200, -240}, .size = {120, 36}}, 24);
+                popupui::Text(root, "txtHeartItemCnt", {.pos = {200, -240}, .size = {60, 36}}, 24);
             popupui::CaptionButton(root, "btnInfo", {.pos = {250, 400}, .size = {56, 56}}, "?",
                                    popupui::kButtonQuiet)
                 .onClick.AddListener([&self] { self.OnItemSelectInfo(); });

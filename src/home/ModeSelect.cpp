@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "api/Client.h"
-#include "api/Reply.h"
 #include "api/protocol/getMultiOpenInfo.h"
 #include "api/protocol/useGbtItem.h"
 #include "app/Main.h"
@@ -19,6 +18,7 @@
 #include "match/client/SocketClientListner.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Indicator.h"
+#include "ui/IndicatorReply.h"
 #include "ui/Layout.h"
 #include "ui/MenuPopup.h"
 #include "ui/PopupWidgets.h"
@@ -67,12 +67,12 @@ void ModeSelect::Show(OnFinish finish) {
   }
   Client* client = Client::Instance();
   if (!client) return;
-  if (client->GetMultiOpenInfo(Reply(this, &ModeSelect::OnMultiOpenInfo))) Indicator::Show(1.0f);
+  if (client->GetMultiOpenInfo(IndicatorReply(this, &ModeSelect::OnMultiOpenInfo)))
+    Indicator::Show(1.0f);
 }
 
 void ModeSelect::OnMultiOpenInfo(ClientBase::RESULTTYPE result,
                                  std::shared_ptr<mallowfen::protocol::getMultiOpenInfo> message) {
-  Indicator::Hide();
   if (result != ClientBase::SUCCESS || !message) return ErrorThenTitle(result, message);
   if (!message->isCheckUseGbtItem) return Fill(*message);
   engine::Ref<ModeSelect> self(this);
@@ -84,7 +84,7 @@ void ModeSelect::OnMultiOpenInfo(ClientBase::RESULTTYPE result,
         if (!popup) return;
         if (!ok) return popup->Fill(*message);
         Client* client = Client::Instance();
-        if (client && client->UseGbtItem(Reply(popup, &ModeSelect::OnUseGbtItem)))
+        if (client && client->UseGbtItem(IndicatorReply(popup, &ModeSelect::OnUseGbtItem)))
           Indicator::Show(1.0f);
       },
       false);
@@ -92,7 +92,6 @@ void ModeSelect::OnMultiOpenInfo(ClientBase::RESULTTYPE result,
 
 void ModeSelect::OnUseGbtItem(ClientBase::RESULTTYPE result,
                               std::shared_ptr<mallowfen::protocol::useGbtItem> message) {
-  Indicator::Hide();
   if (result != ClientBase::SUCCESS || !message) return ErrorThenTitle(result, message);
   Fill(*message);
 }
@@ -254,7 +253,9 @@ ModeSelect::MultiMode Multi(engine::Node& root, ModeSelect& self, const char* na
     button.SetInteractable(false);
   }
   m.button = button;
-  m.image = ui::Image(box, "image", {.pos = {-190, 0}, .size = {80, 80}}, nullptr,
+  // The class picture belongs to its button: the mode not offered hides
+  // both, so its empty picture never lies over the other's.
+  m.image = ui::Image(button.node(), "image", {.pos = {-190, 0}, .size = {80, 80}}, nullptr,
                       engine::Color::white());
   engine::Node& panel = ui::Image(box, "panel", {.pos = {0, -100}, .size = {480, 50}}, nullptr,
                                   engine::Color::FromRGBA8(0xFF, 0xFF, 0xFF, 0xE0))

@@ -172,7 +172,8 @@ void BuildCardTable(DaifugoScene& scene, engine::Node& sceneRoot) {
   engine::Node& table = engine::SceneManager::CreateRoot("CardTable");
   auto& own = table.AddChild("hand0").AddComponent<PlayerDeckView>();
   // Large enough to tap: a full hand leaves every card's centre in sight.
-  own.node().transform().localPosition = {0, -0.875f, 0};
+  // It sits above the stamp bar, the fan's lowest corners included.
+  own.node().transform().localPosition = {0, -0.75f, 0};
   own.card_offset_x = 0.085f;
   own.card_offset_z = -0.001f;
   own.card_scale = 0.5f;
@@ -203,18 +204,19 @@ void BuildCardTable(DaifugoScene& scene, engine::Node& sceneRoot) {
 
   if (TimerView* timer = scene.timerView.get()) BuildClocks(*timer);
 
-  // The player's buttons, over the hand.
-  engine::Node& buttons = ui::Box(sceneRoot, "HandButtons", {.pos = {0, -330}, .size = {600, 90}});
+  // The player's buttons, in the row between the hand and the guide's
+  // speech window, so that neither hides the other.
+  engine::Node& buttons = ui::Box(sceneRoot, "HandButtons", {.pos = {0, -240}, .size = {600, 70}});
   own.button_drop =
-      MakeButton(buttons, "button_drop", {.pos = {150, 0}, .size = {180, 80}}, kButton, "出す");
-  own.button_cancel = MakeButton(buttons, "button_cancel", {.pos = {-150, 0}, .size = {180, 80}},
+      MakeButton(buttons, "button_drop", {.pos = {150, 0}, .size = {180, 66}}, kButton, "出す");
+  own.button_cancel = MakeButton(buttons, "button_cancel", {.pos = {-150, 0}, .size = {180, 66}},
                                  kButtonPass, "戻す");
   own.button_pass_normal = MakeButton(buttons, "button_pass_normal",
-                                      {.pos = {0, 0}, .size = {180, 80}}, kButtonPass, "パス");
+                                      {.pos = {0, 0}, .size = {180, 66}}, kButtonPass, "パス");
   own.button_pass_simple = MakeButton(buttons, "button_pass_simple",
-                                      {.pos = {0, 0}, .size = {180, 80}}, kButtonPass, "パス");
+                                      {.pos = {0, 0}, .size = {180, 66}}, kButtonPass, "パス");
   own.button_exchange =
-      MakeButton(buttons, "button_exchange", {.pos = {150, 0}, .size = {180, 80}}, kButton, "交換");
+      MakeButton(buttons, "button_exchange", {.pos = {150, 0}, .size = {180, 66}}, kButton, "交換");
 }
 
 }  // namespace mallowfen::daifugo

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "api/ClientBase.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
@@ -20,6 +21,10 @@ namespace engine {
 class Node;
 class Toggle;
 }  // namespace engine
+
+namespace mallowfen::protocol {
+class endSingleGame;
+}
 
 namespace mallowfen::daifugo {
 
@@ -145,6 +150,11 @@ class DaifugoScene : public engine::SceneSingleton<DaifugoScene>, public Daifugo
   void ExecuteEvent(const ControllerEvent& evt);
   void OnEndGame();
   void SendEndMahjong(int retryCount, const EndSingleGameParam& param);
+  // The report's reply: a timed-out one is sent again (four times at most),
+  // a successful one shows its result.
+  void OnEndSingleGame(ClientBase::RESULTTYPE result,
+                       std::shared_ptr<protocol::endSingleGame> message, int retryCount,
+                       EndSingleGameParam param);
   void ShowResult1(std::shared_ptr<GameResult> result);
   void ShowResult2(std::shared_ptr<GameResult> result);
   void ShowResultGp(std::shared_ptr<GameResult> result);

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "api/Client.h"
-#include "api/Protocol.h"
+#include "api/protocol/endSingleGame.h"
 #include "app/Main.h"
 #include "data/GameData.h"
 #include "data/model/userIdolCard.h"
@@ -22,6 +22,7 @@
 #include "match/MatchRandom.h"
 #include "match/offline/LocalServer.h"
 #include "ui/Indicator.h"
+#include "ui/IndicatorReply.h"
 #include "ui/MenuPopup.h"
 
 namespace mallowfen::daifugo {
@@ -93,35 +94,35 @@ void DaifugoScene::SendEndMahjong(int retryCount, const EndSingleGameParam& para
   const bool queued =
       client && client->EndSingleGame(
                     GameData::Instance().gameTransactionId, retryCount > 0, &param,
-                    [self = engine::Ref<DaifugoScene>(this), retryCount, param](
-                        ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr protocol) {
-                      Indicator::Hide();
-                      DaifugoScene* s = self.get();
-                      if (!s) return;
-                      if (result == ClientBase::WWW_TIMEOUT && retryCount + 1 <= 4) {
-                        s->SendEndMahjong(retryCount + 1, param);
-                        return;
-                      }
-                      if (result == ClientBase::SUCCESS) {
-                        GameData::Instance().gameTransactionId = 0;
-                        auto parsed = std::make_shared<GameResult>();
-                        if (protocol && protocol->joResult && parsed->ParseJson(protocol->joResult))
-                          s->ShowResult1(std::move(parsed));
-                        else
-                          s->Exit();
-                        return;
-                      }
-                      MenuPopup::ShowAPIErrorDialog(
-                          result, std::move(protocol),
-                          [self](int) {
-                            if (DaifugoScene* me = self.get()) me->Exit();
-                          },
-                          false);
-                    });
+                    IndicatorReply(this, &DaifugoScene::OnEndSingleGame, retryCount, param));
   if (queued) return;
   // Not sent: no reply will come to end the match.
   Indicator::Hide();
   Exit();
+}
+
+void DaifugoScene::OnEndSingleGame(ClientBase::RESULTTYPE result,
+                                   std::shared_ptr<protocol::endSingleGame> message, int retryCount,
+                                   EndSingleGameParam param) {
+  if (result == ClientBase::WWW_TIMEOUT && retryCount + 1 <= 4) {
+    SendEndMahjong(retryCount + 1, param);
+    return;
+  }
+  if (result == ClientBase::SUCCESS) {
+    GameData::Instance().gameTransactionId = 0;
+    if (message && message->gameResult)
+      ShowResult1(message->gameResult);
+    else
+      Exit();
+    return;
+  }
+  engine::Ref<DaifugoScene> self(this);
+  MenuPopup::ShowAPIErrorDialog(
+      result, std::move(message),
+      [self](int) {
+        if (DaifugoScene* me = self.get()) me->Exit();
+      },
+      false);
 }
 
 bool DaifugoScene::ResultShowable(const GameResult& result) const {

@@ -62,7 +62,7 @@ engine::Toggle& MakeToggle(engine::Node& parent, const char* name, const ui::Rec
                            const char* caption) {
   engine::Image& bg = ArtImage(parent, name, rect, "ingame/toggle_off", kOff);
   engine::Image& check = ArtImage(bg.node(), "check", ui::Fill(4), "ingame/toggle_on", kOn);
-  ui::Label(bg.node(), "txt", ui::Fill(), 20, caption);
+  ui::Label(bg.node(), "txt", ui::Fill(), 19, caption);
   auto& toggle = bg.node().AddComponent<engine::Toggle>();
   toggle.targetGraphic = bg;
   toggle.graphic = check;
@@ -95,7 +95,7 @@ engine::Template<DaifugoScene> DaifugoSceneTemplate() {
         self.memberInfoView = engine::Instantiate(MemberInfoViewTemplate(), root);
         self.fxView = engine::Instantiate(FxViewTemplate(), root);
         self.navigationView = engine::Instantiate(NavigationViewTemplate(), root);
-        self.timerView = ui::Box(root, "TimerView", {.pos = {0, -200}, .size = {200, 40}})
+        self.timerView = ui::Box(root, "TimerView", {.pos = {0, -187}, .size = {200, 40}})
                              .AddComponent<TimerView>();
         self.shutampSelect = engine::Instantiate(ShutampSelectTemplate(), root);
 
@@ -139,18 +139,20 @@ engine::Template<DaifugoScene> DaifugoSceneTemplate() {
                                      art.c_str(), on ? kOn : kOff, icon.caption);
         }
 
-        // Toggles, bottom right.
-        engine::Node& toggles = ui::Box(root, "toggles", {.pos = {220, -400}, .size = {180, 320}});
+        // Toggles, top right, in two columns beside the opposite seat, so
+        // that the four shown without the guide cover neither the hand nor
+        // a panel; the guide's own toggle stays at the corner.
+        engine::Node& toggles = ui::Box(root, "toggles", {.pos = {200, 485}, .size = {240, 140}});
         self.toggleNavi =
-            MakeToggle(toggles, "toggleNavi", {.pos = {0, 120}, .size = {170, 56}}, "ガイド");
+            MakeToggle(toggles, "toggleNavi", {.pos = {60, 45}, .size = {116, 40}}, "ガイド");
         self.toggleShutamp =
-            MakeToggle(toggles, "toggleShutamp", {.pos = {0, 60}, .size = {170, 56}}, "スタンプ");
+            MakeToggle(toggles, "toggleShutamp", {.pos = {-60, 45}, .size = {116, 40}}, "スタンプ");
         self.toggleAuto =
-            MakeToggle(toggles, "toggleAuto", {.pos = {0, 0}, .size = {170, 56}}, "オート");
+            MakeToggle(toggles, "toggleAuto", {.pos = {60, 0}, .size = {116, 40}}, "オート");
         self.toggleAutoPass = MakeToggle(toggles, "toggleAutoPass",
-                                         {.pos = {0, -60}, .size = {170, 56}}, "オートパス");
+                                         {.pos = {-60, 0}, .size = {116, 40}}, "オートパス");
         self.toggleProfile =
-            MakeToggle(toggles, "toggleProfile", {.pos = {0, -120}, .size = {170, 56}}, "詳細");
+            MakeToggle(toggles, "toggleProfile", {.pos = {60, -45}, .size = {116, 40}}, "詳細");
 
         self.popup_node = ui::Stretch(root, "popup_node");
         self.prefabIntroduction = IntroductionViewTemplate();

@@ -5,6 +5,7 @@
 
 #include "api/Client.h"
 #include "api/Protocol.h"
+#include "api/protocol/registerReview.h"
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
@@ -20,6 +21,7 @@
 #include "ui/DialogOKCancel.h"
 #include "ui/DialogReview.h"
 #include "ui/Indicator.h"
+#include "ui/IndicatorReply.h"
 #include "ui/MatchPopups.h"
 
 MenuPopup::MenuPopup() : templates(PopupTemplates::Shared()) {}
@@ -182,22 +184,25 @@ void MenuPopup::SendRegisterReview(bool b) {
     clearFlag();
     return;
   }
-  bool queued = client->RegisterReview(
-      b, [clearFlag, b](ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr protocol) {
-        Indicator::Hide();
-        clearFlag();
-        if (result != ClientBase::SUCCESS) {
-          ShowAPIErrorDialog(result, std::move(protocol), nullptr, false);
-          return;
-        }
-        if (b) {
-          if (ReviewManager* review = ReviewManager::Instance()) review->RequestReview();
-        }
-      });
+  bool queued =
+      client->RegisterReview(b, IndicatorReply(Instance(), &MenuPopup::OnRegisterReview, b));
   if (queued) {
     Indicator::Show(1.0f);
   } else {
     clearFlag();
+  }
+}
+
+void MenuPopup::OnRegisterReview(ClientBase::RESULTTYPE result,
+                                 std::shared_ptr<mallowfen::protocol::registerReview> message,
+                                 bool b) {
+  ClearDispDialog();
+  if (result != ClientBase::SUCCESS) {
+    ShowAPIErrorDialog(result, std::move(message), nullptr, false);
+    return;
+  }
+  if (b) {
+    if (ReviewManager* review = ReviewManager::Instance()) review->RequestReview();
   }
 }
 

@@ -14,6 +14,9 @@
 #include "ui/PopupArgs.h"
 #include "ui/PopupTemplates.h"
 
+namespace mallowfen::protocol {
+class registerReview;
+}
 class DialogNetError;
 class MatchingViewBase;
 class OchimodoriViewBase;
@@ -121,8 +124,7 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   // stacked) and shown; once it has called onFinish it is destroyed.
   // nullptr when the slot is empty or there is no manager: nothing opens and
   // onFinish is not called, so the caller goes on by itself.
-  static AbstractPopup* ShowCardEvolution(int befCardId, int aftCradId,
-                                          PopupDoneDelegate onFinish);
+  static AbstractPopup* ShowCardEvolution(int befCardId, int aftCradId, PopupDoneDelegate onFinish);
 
   // --- Online match views, opened by the match-server connection's screens.
   // The matching view is made under the manager's own object without
@@ -169,6 +171,10 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   template <class T>
   static T* Make(const engine::Template<T>& tmpl, engine::Node& parent);
   void ActivateTop(bool b);
+  // The review answer's reply: the start-up dialog flag goes, then the
+  // error dialog or, for a yes, the platform's review request.
+  void OnRegisterReview(ClientBase::RESULTTYPE result,
+                        std::shared_ptr<mallowfen::protocol::registerReview> message, bool b);
 
   engine::Ref<AbstractPopup> dispDialog_;
   bool dispDialogMarked_ = false;

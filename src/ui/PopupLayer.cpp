@@ -1,7 +1,12 @@
 #include "ui/PopupLayer.h"
 
+#include <memory>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
 #include "engine/canvas/Image.h"
 #include "engine/scene/BuildScope.h"
+#include "services/BuiltinResources.h"
 #include "ui/Indicator.h"
 #include "ui/MenuPopup.h"
 #include "ui/PopupWidgets.h"
@@ -26,9 +31,14 @@ PopupLayer PopupLayer::Build(engine::Node& canvas) {
   // or not.
   auto& mask = ui::Image(indicatorNode, "mask", ui::Fill(), nullptr, {0, 0, 0, 0});
   indicator.mask = &mask;
-  auto& spinner = ui::Image(indicatorNode, "indicator", {.pos = {0, 0}, .size = {96, 96}}, nullptr,
-                            {0, 0, 0, 0});
+  // The built-in busy mark, never a bare square.
+  auto& spinner = ui::Image(indicatorNode, "indicator", {.pos = {0, 0}, .size = {96, 96}},
+                            BuiltinResources::LoadSprite("ui/indicator"), {0, 0, 0, 0});
   spinner.raycastTarget = false;
+  // It turns once a second while shown.
+  auto turn = std::make_shared<engine::AnimationClip>("turn", 1.0f, true);
+  turn->Rotation("", {{0, {0, 0, 0}}, {0.5f, {0, 0, -180}}, {1.0f, {0, 0, -360}}});
+  spinner.node().AddComponent<engine::Animator>().AddState("turn", turn);
   indicator.indicator = &spinner;
   indicator.color_mask = {0, 0, 0, 0.5f};
   auto& cancel =

@@ -2,6 +2,8 @@
 // useGbtItem, getMultiServerInfo, useGpItem, changeGpIdolCardDeckId.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "api/ProtocolTestSupport.h"
 #include "api/protocol/beginSingleGame.h"
 #include "api/protocol/changeGpIdolCardDeckId.h"
@@ -11,6 +13,7 @@
 #include "api/protocol/useGbtItem.h"
 #include "api/protocol/useGpItem.h"
 #include "data/model/userData.h"
+#include "match/GameResult.h"
 
 namespace {
 
@@ -103,6 +106,20 @@ TEST_F(MatchCommandsTest, FailedBeginSingleGameKeepsTheConstructionValues) {
   EXPECT_FALSE(m.Parse(Json(R"({"resultType":1,"gameTransactionId":5,"seatList":[{}]})")));
   EXPECT_EQ(m.gameTransactionId, 0);
   EXPECT_FALSE(m.memberInfoList);
+}
+
+// The match screen reads the result the reply carries, parsed once here; a
+// failed reply carries none.
+TEST_F(MatchCommandsTest, EndSingleGameCarriesItsMatchResult) {
+  endSingleGame m;
+  ASSERT_TRUE(m.Parse(Json(R"({"ranking1stIndex":2,"ranking2ndIndex":0,"ranking3rdIndex":3,)"
+                           R"("ranking4thIndex":1,"friendApplyFlg2nd":11,"timeBonusFactor":3})")));
+  ASSERT_TRUE(m.gameResult);
+  EXPECT_EQ(m.gameResult->seatIndexes, (std::array<int, 4>{2, 0, 3, 1}));
+  EXPECT_EQ(m.gameResult->friendState[1], 11);
+  EXPECT_EQ(m.gameResult->timeBonusFactor, 3);
+  EXPECT_FALSE(m.Parse(Json(R"({"resultType":2,"resultCode":9,"ranking1stIndex":2})")));
+  EXPECT_FALSE(m.gameResult);
 }
 
 TEST_F(MatchCommandsTest, OnlineOpenInfoAndTheWatchDifferOnlyInTheBetDefault) {

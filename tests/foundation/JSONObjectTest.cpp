@@ -201,6 +201,39 @@ TEST(JSONObject, LenientScannerEdgeCases) {
     EXPECT_EQ(RoundTrip(c.text), c.printed) << c.text;
 }
 
+// The shape a server's reply must have, which the lenient parse above does
+// not ask for.
+TEST(JSONObject, IsWholeObjectWantsOneObjectThatCloses) {
+  struct Case {
+    const char* text;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"{}", true},
+      {" \r\n{\"resultType\":0}\t ", true},
+      {R"({"a":[1,{"b":"]}"}],"c":"{"})", true},  // brackets in strings
+      {R"({"a":"\"}"})", true},                   // an escaped quote does not close
+      {R"({"a":"b\\"})", true},                   // an escaped backslash before the quote
+      {R"({"a":1,})", true},                      // the values are the parse's business
+      {R"({"resultType":0,"r)", false},           // cut inside a key
+      {R"({"resultType":0,"a":[1,2)", false},     // cut inside an array
+      {R"({"a":"}")", false},                     // the quote never closes
+      {"[[[[[[[[", false},
+      {"[]", false},
+      {"[{}]", false},
+      {R"("resultType")", false},
+      {"0", false},
+      {"", false},
+      {"{", false},
+      {R"({"a":1}})", false},
+      {R"({"a":[1}])", false},
+      {R"({"a":1}{"b":2})", false},
+      {R"({"a":1} x)", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(JSONObject::IsWholeObject(c.text), c.whole) << c.text;
+}
+
 TEST(JSONObject, MaxDepthBakesOrDropsDeeperLevels) {
   // -1: this level's elements are kept as text (or left out).
   auto baked = JSONObject::Create("{\"a\":[1, 2],\"b\":3}", -1, true);

@@ -69,8 +69,11 @@ TEST_F(MemberInfoViewTest, ImpersonationBadgeFollowsSpoofingTypeAndClass) {
       EXPECT_EQ(item.icon_fake->sprite(), item.sprite_fake[static_cast<std::size_t>(cls - 1)]);
       EXPECT_EQ(item.text_remaining->color(),
                 item.color_remaining[static_cast<std::size_t>(cls - 1)]);
+      EXPECT_TRUE(ui.IsActive(Path(1, "icon_class")));
     } else {
+      // No class, no badge: never an empty box.
       EXPECT_EQ(item.icon_class->sprite(), nullptr);
+      EXPECT_FALSE(ui.IsActive(Path(1, "icon_class")));
     }
     EXPECT_EQ(ui.TextOf(Path(1, "icon_remaining/text_remaining")), "--");
     v.node().DestroyImmediate();

@@ -569,5 +569,48 @@ TEST_F(ServerApi, StoreReceiptsAreCreditedOnceWhenSigned) {
   EXPECT_EQ(r["userData"]["coin"], coins);
 }
 
+// Hex and Base64 are two spellings of one signature: whichever comes first,
+// the other is the same receipt, credited before, through purchase and login.
+TEST_F(ServerApi, AStoreReceiptIsCreditedOnceInEitherEncoding) {
+  const std::string key = t.server.Operator().receiptKey;
+  for (bool hexFirst : {true, false}) {
+    SCOPED_TRACE(hexFirst ? "hex first" : "Base64 first");
+    Session s = t.NewPlayer();
+    std::string data = std::string(R"({"productId":"velt36.coin.1000","orderId":"o-)") +
+                       (hexFirst ? "h" : "b") + "\"}";
+    std::string hex = HmacSha256Hex(key, data);
+    std::string raw;
+    for (size_t i = 0; i < hex.size(); i += 2)
+      raw.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    std::string base64 = Base64Encode(raw);
+    std::vector<std::string> order = hexFirst ? std::vector{hex, base64} : std::vector{base64, hex};
+    auto buy = [&](const std::string& signature) {
+      return t.Call(s, "purchase",
+                    {{"isRestore", false},
+                     {"androidPurchase",
+                      {{"purchaseTransactionId", 0},
+                       {"signature", signature},
+                       {"purchaseResultJson", data}}}});
+    };
+    json first = buy(order[0]);
+    ASSERT_EQ(first["resultType"], 0);
+    EXPECT_EQ(first["distAndroidPurchaseResult"]["status"], 1);
+    int coins = first["userData"]["coin"];
+    json second = buy(order[1]);
+    EXPECT_EQ(second["distAndroidPurchaseResult"]["status"], 2);
+    EXPECT_EQ(second["userData"]["coin"], coins);
+    json login = t.Call(s, "login",
+                        {{"contractVerId", 1},
+                         {"privacyPolicyVerId", 1},
+                         {"androidPurchaseList", json::array({{{"purchaseTransactionId", 0},
+                                                               {"signature", order[1]},
+                                                               {"purchaseResultJson", data}}})}});
+    EXPECT_EQ(login["distAndroidPurchaseResultList"][0]["status"], 2);
+    EXPECT_EQ(login["userData"]["coin"], coins);
+    json rows = t.server.GameLogic().PurchaseRows(s.userId);
+    EXPECT_EQ(rows["credited"], 1) << rows.dump();
+  }
+}
+
 }  // namespace
 }  // namespace refserver::testing

@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +105,79 @@ TEST(ServerLimits, IdleAndHalfSentConnectionsDoNotHoldOthersUp) {
     ::close(fd);
 }
 
+int ThreadsOfThisProcess() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
+    ++n;
+  return n;
+}
+
+int DescriptorsOfThisProcess() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
+    ++n;
+  return n;
+}
+
+// Waits for a condition the server reaches on its own threads (the limit is
+// there only so that a failure ends).
+template <typename F>
+bool Eventually(F f, int seconds = 60) {
+  for (int i = 0; i < seconds * 50; ++i) {
+    if (f()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return f();
+}
+
+// After a burst of connections and commands, the workers beyond the first
+// few and the state's reader connections are given back once idle.
+TEST(ServerLimits, WorkersAndReaderConnectionsAreGivenBackAfterABurst) {
+  ServerOptions o;
+  o.idleReleaseMs = 1500;
+  TestServer t(o);
+  Session warm = t.NewPlayer();
+  ASSERT_TRUE(Eventually(
+      [&] { return t.server.WorkerThreads() <= 16 && t.server.State().Readers() == 0; }));
+  int threadsBefore = ThreadsOfThisProcess();
+  int fdsBefore = DescriptorsOfThisProcess();
+
+  // Connections that hold a worker each, and players calling at once beside them.
+  std::vector<int> held;
+  for (int i = 0; i < 80; ++i) {
+    int fd = Connect(t.server.ApiPort());
+    ASSERT_GE(fd, 0);
+    held.push_back(fd);
+  }
+  std::vector<std::thread> players;
+  std::atomic<int> ok{0};
+  for (int i = 0; i < 24; ++i)
+    players.emplace_back([&] {
+      Session s = t.NewPlayer();
+      for (int k = 0; k < 3; ++k)
+        ok += t.Call(s, "getPresentBoxInfo", {{"boxType", 1}}).value("resultType", -1) == 0;
+    });
+  for (auto& p : players)
+    p.join();
+  EXPECT_EQ(ok, 24 * 3);
+  EXPECT_TRUE(Eventually([&] { return t.server.WorkerThreads() >= 80; }))
+      << t.server.WorkerThreads() << " workers";
+  std::size_t peak = t.server.WorkerThreads();
+  for (int fd : held)
+    ::close(fd);
+
+  EXPECT_TRUE(Eventually([&] { return t.server.WorkerThreads() <= 16; }))
+      << t.server.WorkerThreads() << " workers of " << peak;
+  EXPECT_TRUE(Eventually([&] { return t.server.State().Readers() == 0; }))
+      << t.server.State().Readers() << " readers";
+  EXPECT_TRUE(Eventually([&] { return ThreadsOfThisProcess() <= threadsBefore; }))
+      << ThreadsOfThisProcess() << " threads, " << threadsBefore << " before";
+  EXPECT_TRUE(Eventually([&] { return DescriptorsOfThisProcess() <= fdsBefore; }, 10))
+      << DescriptorsOfThisProcess() << " descriptors, " << fdsBefore << " before";
+  // And it serves as before.
+  EXPECT_EQ(t.Call(warm, "timeProc").value("resultType", -1), 0);
+}
+
 // A client that finished its TLS handshake and sends its request a moment
 // later (held up on a busy phone or machine, well within the game's limit)
 // is answered, not dropped as an idle keep-alive connection.
@@ -129,6 +204,98 @@ TEST(ServerLimits, ARequestSentAMomentAfterTheHandshakeIsAnswered) {
   SSL_free(ssl);
   SSL_CTX_free(ctx);
   ::close(fd);
+}
+
+// Peers that trickle a byte now and then (each well within the read limit
+// between bytes) through the TLS handshake, a request's header or its body
+// are cut off once the request as a whole has taken its limit, so the
+// workers they held serve a new client.
+TEST(ServerLimits, TricklingPeersAreCutOffAndAProbeIsServed) {
+  ServerOptions o;
+  o.threads = 6;  // every worker held by a trickling peer
+  o.requestLimitMs = 1500;
+  TestServer t(o);
+  Session s = t.NewPlayer();
+  SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+  ASSERT_NE(ctx, nullptr);
+  struct Link {
+    int fd = -1;
+    SSL* ssl = nullptr;  // none: trickles the TLS handshake itself
+    std::string bytes;
+    std::size_t sent = 0;
+    bool ended = false;
+  };
+  std::vector<Link> links;
+  const std::string header =
+      "GET /text/help.html HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + std::string(4096, 'a');
+  const std::string body =
+      "POST /zoz/timeProc.vkx HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+      "application-daifugo/json\r\nContent-Length: 4096\r\n\r\n";
+  for (int i = 0; i < 4; ++i) {
+    Link l;
+    l.fd = Connect(t.server.ApiPort());
+    ASSERT_GE(l.fd, 0);
+    l.ssl = SSL_new(ctx);
+    SSL_set_fd(l.ssl, l.fd);
+    ASSERT_EQ(SSL_connect(l.ssl), 1);
+    if (i < 2) {
+      l.bytes = header;
+    } else {
+      ASSERT_EQ(SSL_write(l.ssl, body.data(), static_cast<int>(body.size())),
+                static_cast<int>(body.size()));
+      l.bytes = std::string(4096, 'x');
+    }
+    links.push_back(l);
+  }
+  for (int i = 0; i < 2; ++i) {
+    Link l;
+    l.fd = Connect(t.server.ApiPort());
+    ASSERT_GE(l.fd, 0);
+    l.bytes = std::string("\x16\x03\x01\x10\x00", 5) + std::string(4096, '\x01');
+    links.push_back(l);
+  }
+  std::atomic<bool> done{false};
+  std::atomic<std::size_t> ended{0};
+  std::thread trickle([&] {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!done && std::chrono::steady_clock::now() < until) {
+      for (Link& l : links) {
+        if (l.ended) continue;
+        pollfd p{l.fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) == 1) {  // the server closed it (it never answers a part)
+          l.ended = true;
+          ++ended;
+          continue;
+        }
+        const char* byte = l.bytes.data() + (l.sent++ % l.bytes.size());
+        bool ok = l.ssl ? SSL_write(l.ssl, byte, 1) == 1 : ::send(l.fd, byte, 1, MSG_NOSIGNAL) == 1;
+        if (!ok) {
+          l.ended = true;
+          ++ended;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+  });
+  // Served once the trickling peers are cut off (without the bound they hold
+  // every worker for as long as they trickle).
+  EXPECT_EQ(t.Call("timeProc", t.Request(s), nullptr, 60).value("resultType", -1), 0);
+  EXPECT_TRUE(Eventually([&] { return ended == links.size(); })) << ended << " ended";
+  done = true;
+  trickle.join();
+  for (Link& l : links) {
+    if (l.ssl) SSL_free(l.ssl);
+    ::close(l.fd);
+  }
+  SSL_CTX_free(ctx);
+  // An ordinary client on a connection it keeps is not cut off between requests.
+  auto cli = t.Client();
+  cli->set_keep_alive(true);
+  for (int i = 0; i < 3; ++i) {
+    auto res = cli->Get("/text/help.html");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+  }
 }
 
 TEST(ServerLimits, WronglyTypedAdminBodiesGet400WithAReason) {
@@ -196,6 +363,64 @@ TEST(ServerLimits, TheLogMasksSecretsAndKeepsTheNewestRequests) {
   EXPECT_LT(bigKept.size() * body.size(), ScriptBook::kMaxRecordBytes);
   EXPECT_FALSE(bigKept.empty());
   EXPECT_EQ(bigKept.back().seq, 64);
+}
+
+// Secrets are masked by their key in any body: one that does not parse
+// (too deep, broken UTF-8, a number out of range, cut short), short values,
+// escaped keys and values, and secrets nested in objects.
+TEST(ServerLimits, TheLogMasksSecretsByKeyInBodiesThatDoNotParse) {
+  const std::string deep = std::string(70, '[') + std::string(70, ']');
+  struct Case {
+    std::string body;
+    std::vector<std::string> secrets;  // none of them may stay in the text
+    std::string text;                  // the masked text, when given
+  };
+  const std::vector<Case> cases = {
+      {R"({"token":"tok-deep-1","deviceKey":"dk-deep-1","a":)" + deep + "}",
+       {"tok-deep-1", "dk-deep-1"},
+       ""},
+      {"{\"token\":\"tok-utf8-2\",\"x\":\"\xff\xfe\"}", {"tok-utf8-2"}, ""},
+      {R"({"deviceKey":"dk-big-3","n":1e400})", {"dk-big-3"}, R"({"deviceKey":"***","n":1e400})"},
+      {R"({"token":"abc","password":"p1"})", {"abc", "p1"}, R"({"token":"***","password":"***"})"},
+      {R"({"token":"\u0073ecret-5"})", {"secret-5", "\\u0073ecret-5"}, R"({"token":"***"})"},
+      {R"({"\u0074oken" : "tok-esc-6"})", {"tok-esc-6"}, R"({"\u0074oken" : "***"})"},
+      {R"({"deviceKey":"dk-cut-7)", {"dk-cut-7"}, R"({"deviceKey":"***")"},
+      {R"({"a":{"b":[{"password":"pw-nested-8"}]}})", {"pw-nested-8"}, ""},
+      {R"({"token":12345678,"pushKey":"","answer":null})",
+       {"12345678"},
+       R"({"token":"***","pushKey":"","answer":null})"},
+      {R"({"accessToken":"quoted \"tok-9\" here"})", {"quoted", "tok-9"}, ""},
+  };
+  ScriptBook book;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    book.Record("timeProc", "/zoz/timeProc.vkx", c.body);
+    RecordedRequest r = book.Requests().back();
+    for (const std::string& secret : c.secrets) {
+      EXPECT_EQ(r.text.find(secret), std::string::npos) << r.text;
+      EXPECT_EQ(r.request.dump(-1, ' ', false, json::error_handler_t::replace).find(secret),
+                std::string::npos);
+    }
+    EXPECT_NE(r.text.find("***"), std::string::npos) << r.text;
+    if (!c.text.empty()) {
+      EXPECT_EQ(r.text, c.text);
+    }
+  }
+
+  // Through the server: a real player's credentials in a body that does not parse.
+  TestServer t;
+  Session s = t.NewPlayer();
+  std::string body = TestServer::Common(s).dump();
+  body.insert(body.size() - 1, ",\"n\":1e400");
+  auto cli = t.Client();
+  auto res = cli->Post("/zoz/timeProc.vkx", t.server.ApiCipher().Encrypt(body),
+                       "application-daifugo/json");
+  ASSERT_TRUE(res);
+  auto served = cli->Get("/admin/requests", Admin(t));
+  ASSERT_TRUE(served);
+  EXPECT_NE(served->body.find("1e400"), std::string::npos);
+  EXPECT_EQ(served->body.find(s.token), std::string::npos);
+  EXPECT_EQ(served->body.find(s.deviceKey), std::string::npos);
 }
 
 TEST(ServerLimits, PlayerNamesHaveTwoToTenCharacters) {

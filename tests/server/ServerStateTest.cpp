@@ -66,6 +66,98 @@ TEST(ServerState, StateFolderKeepsPlayersSecretsAndCertificateAcrossRestarts) {
   fs::remove_all(dir);
 }
 
+// A private folder of the test's own, removed however the test ends.
+struct ScratchDir {
+  fs::path path;
+  ScratchDir() {
+    std::string tmpl = (fs::temp_directory_path() / "refserver-modes-XXXXXX").string();
+    path = ::mkdtemp(tmpl.data());
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_all, ec);
+    fs::remove_all(path, ec);
+  }
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+fs::perms Mode(const fs::path& p) {
+  return fs::symlink_status(p).permissions() & fs::perms::mask;
+}
+
+// The operator files go through a temporary file nobody can foresee or
+// plant: a link or a file waiting under the old fixed name is left alone,
+// and a folder others may write to (not sticky) is refused.
+TEST(ServerState, OperatorFilesAreWrittenOnlyThroughFreshPrivateFiles) {
+  ScratchDir dir;
+  fs::path victim = dir.path / "victim.txt";
+  std::ofstream(victim) << "untouched";
+  fs::path op = dir.path / "op.json";
+  fs::create_symlink(victim, dir.path / "op.json.tmp");
+  fs::path planted = dir.path / "op.json.admin.json.tmp";
+  std::ofstream(planted) << "";
+  fs::permissions(planted, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read);
+  {
+    ServerOptions o;
+    o.operatorFile = op.string();
+    TestServer t(o);
+    json admin = json::parse(std::ifstream(op.string() + ".admin.json"));
+    EXPECT_EQ(admin["token"], t.server.AdminToken());
+  }
+  EXPECT_EQ(ReadAll(victim), "untouched");
+  EXPECT_TRUE(fs::is_symlink(dir.path / "op.json.tmp"));
+  EXPECT_EQ(ReadAll(planted), "");
+  EXPECT_EQ(Mode(op), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Mode(op.string() + ".admin.json"), fs::perms::owner_read | fs::perms::owner_write);
+  // Nothing temporary is left beside them.
+  for (const auto& e : fs::directory_iterator(dir.path))
+    EXPECT_EQ(e.path().filename().string().find(".op.json"), std::string::npos) << e.path();
+
+  fs::path open = dir.path / "shared";
+  fs::create_directory(open);
+  fs::permissions(open, fs::perms::all);
+  ServerOptions o;
+  o.operatorFile = (open / "op.json").string();
+  Server server(o);
+  try {
+    server.Start();
+    ADD_FAILURE() << "wrote into a folder others may write to";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("others may write"), std::string::npos) << e.what();
+  }
+  server.Stop();
+  EXPECT_FALSE(fs::exists(open / "op.json.admin.json"));
+}
+
+// A state file made readable to others before (and its -wal and -shm) is
+// the owner's alone once a server opens it.
+TEST(ServerState, AnExistingStateFileIsMadePrivate) {
+  ScratchDir dir;
+  fs::path file = dir.path / "state.sqlite";
+  const auto loose = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                     fs::perms::others_read;
+  {
+    // A connection held open keeps the -wal and -shm in place.
+    Db other(file.string());
+    other.Exec("CREATE TABLE t(x); INSERT INTO t VALUES(1);");
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      ASSERT_TRUE(fs::exists(file.string() + suffix)) << suffix;
+      fs::permissions(file.string() + suffix, loose);
+    }
+    ServerOptions o;
+    o.state = file.string();
+    TestServer t(o);
+    for (const char* suffix : {"", "-wal", "-shm"})
+      EXPECT_EQ(Mode(file.string() + suffix), fs::perms::owner_read | fs::perms::owner_write)
+          << suffix;
+  }
+}
+
 // A snapshot (the match server's authentication, read-only commands) sees
 // what was committed, never a transaction still open, on either kind of state.
 TEST(ServerState, SnapshotsSeeOnlyCommittedRows) {

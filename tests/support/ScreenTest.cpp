@@ -88,6 +88,10 @@ void ScreenApi::Fault(const std::string& command, const std::string& fault, int 
   Script(command, {{"fault", fault}, {"count", count}});
 }
 
+void ScreenApi::Raw(const std::string& command, const std::string& body, int count) {
+  Script(command, {{"fault", "raw"}, {"body", body}, {"count", count}});
+}
+
 std::string ScreenApi::Keys(const std::string& command) {
   std::vector<json> sent = server_.Requests(command);
   if (sent.empty()) return "";

@@ -33,6 +33,9 @@ class ScreenApi {
   // The next `count` requests of `command` meet a fault: "http500",
   // "reset", "delay", "badBase64" or "wrongKey".
   void Fault(const std::string& command, const std::string& fault, int count = 1);
+  // The next `count` replies of `command` are `body` as it stands, under the
+  // cipher: a text cut short, an array, anything that is not one object.
+  void Raw(const std::string& command, const std::string& body, int count = 1);
 
   // The command's own keys of the last `command` request the server
   // received, as the client wrote them and without the keys every request

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "api/Client.h"
+#include "api/Reply.h"
 #include "api/protocol/selectHighLow.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
@@ -24,16 +25,14 @@ class ChoicePanel : public engine::Component {
  public:
   engine::Text* txtResult = nullptr;
 
-  void OnChoice(bool high) {
-    engine::Ref<ChoicePanel> self(this);
-    Client::Instance()->SelectHighLow(
-        1, high ? 1 : 2, [self](ClientBase::RESULTTYPE r, ClientBase::ProtocolPtr p) {
-          if (self) self->OnSelect(r, std::static_pointer_cast<selectHighLow>(p));
-        });
+  // The reply comes to OnSelect as the command's own message, and only while
+  // the panel lives.
+  bool OnChoice(bool high) {
+    return Client::Instance()->SelectHighLow(1, high ? 1 : 2, Reply(this, &ChoicePanel::OnSelect));
   }
 
  private:
-  void OnSelect(ClientBase::RESULTTYPE r, const std::shared_ptr<selectHighLow>& m) {
+  void OnSelect(ClientBase::RESULTTYPE r, std::shared_ptr<selectHighLow> m) {
     if (r != ClientBase::SUCCESS) {
       txtResult->text = mallowfen::Format("エラー {0}", static_cast<int>(r));
       return;
@@ -105,7 +104,8 @@ class SignedOutScreenTest : public ScreenTest {
 TEST_F(SignedOutScreenTest, StartsWithoutALogin) {
   EXPECT_FALSE(client().IsLogin());
   // A command that needs a login is refused before anything is sent.
-  EXPECT_FALSE(client().SelectHighLow(1, 1, [](auto, auto) {}));
+  EXPECT_FALSE(engine::Instantiate(ChoicePanelTemplate(), canvas).OnChoice(true));
+  EXPECT_EQ(api.Count("selectHighLow"), 0);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 
 #include "api/Client.h"
 #include "api/Protocol.h"
+#include "api/Reply.h"
 #include "api/protocol/login.h"
 #include "data/ConstDefine.h"
 #include "data/CoreServices.h"
@@ -461,8 +462,8 @@ bool LogIn(Runner& run, const Args& none) {
   }
   auto login = step("Login", none);
   if (!login) return false;
-  auto message = std::static_pointer_cast<mallowfen::protocol::login>(login->protocol);
-  if (message->masterGroupIdList && !message->masterGroupIdList->empty()) {
+  auto message = ReplyAs<mallowfen::protocol::login>(login->protocol);
+  if (message && message->masterGroupIdList && !message->masterGroupIdList->empty()) {
     for (int group : *message->masterGroupIdList) {
       auto args = JSONObject::Create(JSONObject::Type::OBJECT);
       args->AddField("groupId", group);

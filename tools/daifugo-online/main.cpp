@@ -28,6 +28,7 @@
 
 #include "../common/RealTimeFrames.h"
 #include "api/Client.h"
+#include "api/Reply.h"
 #include "api/protocol/getMultiServerInfo.h"
 #include "data/ConstDefine.h"
 #include "data/CoreServices.h"
@@ -155,7 +156,11 @@ int RunClient(const std::string& operatorFile, const std::string& dataDir) {
             frames, "getMultiServerInfo",
             [&](auto cb) { return client.GetMultiServerInfo(2, std::move(cb)); }, &reply))
       return 1;
-    auto info = std::static_pointer_cast<mallowfen::protocol::getMultiServerInfo>(reply);
+    auto info = ReplyAs<mallowfen::protocol::getMultiServerInfo>(reply);
+    if (!info) {
+      std::fprintf(stderr, "daifugo-online: getMultiServerInfo gave another message\n");
+      return 1;
+    }
     gd.multiToken = gd.token;
     gd.multiServerIp = info->multiServerIp;
     gd.multiServerPort = info->multiServerPort;

@@ -117,6 +117,9 @@ class ApiClient {
     cli_.set_connection_timeout(kGameLimit);
     cli_.set_read_timeout(kGameLimit);
     cli_.set_write_timeout(kGameLimit);
+    // The key exchange a phone makes (a system default may put P-384 first,
+    // whose generic arithmetic would make these clients the bottleneck).
+    SSL_CTX_set1_groups_list(cli_.ssl_context(), "X25519:P-256");
   }
 
   void Run(int commands, Tally& tally) {

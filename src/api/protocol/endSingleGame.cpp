@@ -1,8 +1,24 @@
 #include "api/protocol/endSingleGame.h"
 
+#include "match/GameResult.h"
+
 namespace mallowfen::protocol {
 
 endSingleGame::endSingleGame() : Protocol("endSingleGame") {}
+
+endSingleGame::~endSingleGame() = default;
+
+bool endSingleGame::Parse(const JSONObjectPtr& jsonobj) {
+  gameResult.reset();
+  if (!Protocol::Parse(jsonobj)) return false;
+  auto parsed = std::make_shared<GameResult>();
+  try {
+    if (parsed->ParseJson(jsonobj)) gameResult = std::move(parsed);
+  } catch (...) {
+    // Left null: a result that cannot be read is not shown.
+  }
+  return true;
+}
 
 bool endSingleGame::Create(int64_t gameTransactionId, bool isRetry,
                            const EndSingleGameParam* param) {

@@ -6,13 +6,13 @@
 #include "api/Client.h"
 #include "api/protocol/changeName.h"
 #include "app/AppWidgets.h"
-#include "app/account/AccountReply.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/text/Text.h"
 #include "ui/Indicator.h"
+#include "ui/IndicatorReply.h"
 #include "ui/Layout.h"
 #include "ui/MenuPopup.h"
 #include "ui/NameInputRules.h"
@@ -56,7 +56,7 @@ void AccountChangeName::OnOK() {
   }
   Client* client = Client::Instance();
   // The name goes out as typed: spaces around it stay.
-  if (client && client->ChangeName(text, AccountReply(this, &AccountChangeName::OnResult))) {
+  if (client && client->ChangeName(text, IndicatorReply(this, &AccountChangeName::OnResult))) {
     sending_ = true;
     Indicator::Show(1.0f);
   }

@@ -4,11 +4,11 @@
 
 #include "api/Client.h"
 #include "api/protocol/registerAccount.h"
-#include "app/account/AccountReply.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstSecretQuestion.h"
 #include "engine/text/Text.h"
 #include "ui/Indicator.h"
+#include "ui/IndicatorReply.h"
 #include "ui/Layout.h"
 #include "ui/MenuPopup.h"
 #include "ui/PopupSounds.h"
@@ -37,7 +37,7 @@ void AccountRegistrationConfirm::OnOK() {
   Client* client = Client::Instance();
   if (client &&
       client->RegisterAccount(mailAddress, questionId, answer,
-                              AccountReply(this, &AccountRegistrationConfirm::OnResult))) {
+                              IndicatorReply(this, &AccountRegistrationConfirm::OnResult))) {
     Indicator::Show(1.0f);
   } else {
     Close();

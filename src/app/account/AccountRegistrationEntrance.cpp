@@ -6,12 +6,12 @@
 #include "api/protocol/cancelLineAccount.h"
 #include "api/protocol/registerAppleAccount.h"
 #include "api/protocol/registerLineAccount.h"
-#include "app/account/AccountReply.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
 #include "engine/text/Text.h"
 #include "platform/LineLogin.h"
 #include "ui/Indicator.h"
+#include "ui/IndicatorReply.h"
 #include "ui/Layout.h"
 #include "ui/MenuPopup.h"
 #include "ui/PopupSounds.h"
@@ -94,7 +94,7 @@ void AccountRegistrationEntrance::OnLine() {
         Client* client = Client::Instance();
         if (!e || !client ||
             !client->RegisterLineAccount(
-                r.accessToken, AccountReply(e, &AccountRegistrationEntrance::OnRegisterLine)))
+                r.accessToken, IndicatorReply(e, &AccountRegistrationEntrance::OnRegisterLine)))
           Indicator::Hide();
       });
 }
@@ -129,7 +129,7 @@ void AccountRegistrationEntrance::Unlink(bool yes) {
     AccountRegistrationEntrance* e = self.get();
     Client* client = Client::Instance();
     if (e && client &&
-        client->CancelLineAccount(AccountReply(e, &AccountRegistrationEntrance::OnCancelLine)))
+        client->CancelLineAccount(IndicatorReply(e, &AccountRegistrationEntrance::OnCancelLine)))
       Indicator::Show(1.0f);
   });
 }
@@ -156,7 +156,7 @@ void AccountRegistrationEntrance::RegisterAppleAccount(const std::string& appleR
   appleResponse_ = appleResponse;
   if (client->RegisterAppleAccount(
           appleResponse, isForceRegist,
-          AccountReply(this, &AccountRegistrationEntrance::OnRegisterApple)))
+          IndicatorReply(this, &AccountRegistrationEntrance::OnRegisterApple)))
     Indicator::Show(1.0f);
   else
     appleResponse_.clear();

@@ -5,11 +5,11 @@
 #include "api/Client.h"
 #include "api/protocol/createDeviceKey.h"
 #include "api/protocol/transferGameData.h"
-#include "app/account/AccountReply.h"
 #include "data/GameData.h"
 #include "engine/text/Text.h"
 #include "platform/Device.h"
 #include "ui/Indicator.h"
+#include "ui/IndicatorReply.h"
 #include "ui/Layout.h"
 #include "ui/MenuPopup.h"
 #include "ui/PopupSounds.h"
@@ -41,7 +41,7 @@ void AccountTransferConf::OnOK() {
     return;
   }
   Client* client = Client::Instance();
-  if (client && client->CreateDeviceKey(AccountReply(this, &AccountTransferConf::OnDeviceKey))) {
+  if (client && client->CreateDeviceKey(IndicatorReply(this, &AccountTransferConf::OnDeviceKey))) {
     Indicator::Show(1.0f);
   } else {
     sending_ = false;
@@ -62,7 +62,7 @@ void AccountTransferConf::OnDeviceKey(ClientBase::RESULTTYPE r,
 void AccountTransferConf::SendTransfer() {
   Client* client = Client::Instance();
   if (client && client->TransferGameData(platform::Device::Model(), mailadress, password,
-                                         AccountReply(this, &AccountTransferConf::OnTransfer))) {
+                                         IndicatorReply(this, &AccountTransferConf::OnTransfer))) {
     Indicator::Show(1.0f);
   } else {
     sending_ = false;

@@ -6,11 +6,11 @@
 #include "api/protocol/createDeviceKey.h"
 #include "api/protocol/transferGameDataByApple.h"
 #include "api/protocol/transferGameDataByLine.h"
-#include "app/account/AccountReply.h"
 #include "data/GameData.h"
 #include "platform/Device.h"
 #include "platform/LineLogin.h"
 #include "ui/Indicator.h"
+#include "ui/IndicatorReply.h"
 #include "ui/Layout.h"
 #include "ui/MenuPopup.h"
 #include "ui/PopupSounds.h"
@@ -51,7 +51,7 @@ void AccountTransferEntrance::OnLine() {
         }
         Client* client = Client::Instance();
         if (!client ||
-            !client->CreateDeviceKey(AccountReply(e, &AccountTransferEntrance::OnDeviceKey))) {
+            !client->CreateDeviceKey(IndicatorReply(e, &AccountTransferEntrance::OnDeviceKey))) {
           e->lineToken_.clear();
           Indicator::Hide();
         }
@@ -72,7 +72,7 @@ void AccountTransferEntrance::TransferByLine() {
   std::string token = std::exchange(lineToken_, "");
   Client* client = Client::Instance();
   if (client && client->TransferGameDataByLine(
-                    token, AccountReply(this, &AccountTransferEntrance::OnTransferLine))) {
+                    token, IndicatorReply(this, &AccountTransferEntrance::OnTransferLine))) {
     Indicator::Show(1.0f);
   } else {
     Indicator::Hide();
@@ -109,7 +109,7 @@ void AccountTransferEntrance::TransferGameDataByApple(const std::string& idToken
   Client* client = Client::Instance();
   if (client && client->TransferGameDataByApple(
                     platform::Device::Model(), idToken,
-                    AccountReply(this, &AccountTransferEntrance::OnTransferApple)))
+                    IndicatorReply(this, &AccountTransferEntrance::OnTransferApple)))
     Indicator::Show(1.0f);
 }
 

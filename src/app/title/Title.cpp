@@ -6,7 +6,15 @@
 #include "api/Client.h"
 #include "api/Protocol.h"
 #include "api/PurchaseService.h"
+#include "api/Reply.h"
+#include "api/protocol/clearAccount.h"
+#include "api/protocol/createDeviceKey.h"
+#include "api/protocol/createUser.h"
+#include "api/protocol/distEventReward.h"
+#include "api/protocol/gacha.h"
+#include "api/protocol/getMasterData.h"
 #include "api/protocol/login.h"
+#include "api/protocol/selectOshiMember.h"
 #include "app/DownLoadBundleManager.h"
 #include "app/Main.h"
 #include "app/TitleScene.h"
@@ -30,6 +38,7 @@
 #include "ui/DialogMaintenance.h"
 #include "ui/DialogNetError.h"
 #include "ui/Indicator.h"
+#include "ui/IndicatorReply.h"
 #include "ui/Layout.h"
 #include "ui/MenuPopup.h"
 #include "ui/PopupWidgets.h"
@@ -41,15 +50,6 @@ constexpr const char* kClearCacheText = "端末に保存されているキャッ
 
 void ButtonSound() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayButtonSE();
-}
-
-// A reply callback for the title that does nothing once the title is gone.
-template <class F>
-ClientBase::OnResultDelegate OnReply(Title* title, F f) {
-  return [self = engine::Ref<Title>(title), f = std::move(f)](ClientBase::RESULTTYPE result,
-                                                              ClientBase::ProtocolPtr protocol) {
-    if (Title* t = self.get()) f(*t, result, std::move(protocol));
-  };
 }
 
 // Resets the asset cache, deletes the master data and the downloaded
@@ -255,24 +255,20 @@ void Title::AccountClearConfirm() {
     Title* t = self.get();
     if (!t || !yes) return;
     Client* client = Client::Instance();
-    const bool sent = client && client->ClearAccount([self](ClientBase::RESULTTYPE result,
-                                                            ClientBase::ProtocolPtr protocol) {
-      Indicator::Hide();
-      Title* title = self.get();
-      if (!title) return;
-      // Nothing local goes unless the server has cleared the account.
-      if (result != ClientBase::SUCCESS) {
-        title->ShowErrorMsg("", result, std::move(protocol));
-        return;
-      }
-      MenuPopup::ShowDialogAccountClearComp([] { AccountClear::Wipe(); });
-    });
+    const bool sent = client && client->ClearAccount(IndicatorReply(t, &Title::OnClearAccount));
     if (sent) {
       Indicator::Show(1.0f);
     } else {
       t->ShowErrorMsg(err_accountClear, ClientBase::API_FIALED, nullptr);
     }
   });
+}
+
+void Title::OnClearAccount(ClientBase::RESULTTYPE result,
+                           std::shared_ptr<mallowfen::protocol::clearAccount> message) {
+  // Nothing local goes unless the server has cleared the account.
+  if (result != ClientBase::SUCCESS) return ShowErrorMsg("", result, std::move(message));
+  MenuPopup::ShowDialogAccountClearComp([] { AccountClear::Wipe(); });
 }
 
 void Title::OnClearCache() {
@@ -367,10 +363,7 @@ void Title::Login() {
   Client* client = Client::Instance();
   int error = 0;
   if (!client) return ShowErrorMsg(err_Login_Unknown, ClientBase::API_FIALED, nullptr);
-  if (!client->Login(
-          error, OnReply(this, [](Title& t, ClientBase::RESULTTYPE r, ClientBase::ProtocolPtr p) {
-            t.OnLoginResult(r, std::move(p));
-          }))) {
+  if (!client->Login(error, Reply(this, &Title::OnLoginResult))) {
     const title_errorcode code = error == -2   ? err_Login
                                  : error == -1 ? err_Login_Base
                                                : err_Login_Unknown;
@@ -380,14 +373,14 @@ void Title::Login() {
   Indicator::Show(0);
 }
 
-void Title::OnLoginResult(ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr protocol) {
+void Title::OnLoginResult(ClientBase::RESULTTYPE result,
+                          std::shared_ptr<mallowfen::protocol::login> message) {
   isDuringLoggoin = false;
   if (result == ClientBase::REDIRECT) return Login();
-  if (result != ClientBase::SUCCESS) return ShowErrorMsg("", result, std::move(protocol));
+  if (result != ClientBase::SUCCESS) return ShowErrorMsg("", result, std::move(message));
   Indicator::Show(0);
   std::vector<int> groups;
-  if (auto reply = std::dynamic_pointer_cast<mallowfen::protocol::login>(protocol))
-    if (reply->masterGroupIdList) groups = *reply->masterGroupIdList;
+  if (message && message->masterGroupIdList) groups = *message->masterGroupIdList;
   if (!groups.empty()) {
     StartRoutine(GetMasterData(std::move(groups)));
   } else if (GameData::Instance().needDistEventReward) {
@@ -399,16 +392,16 @@ void Title::OnLoginResult(ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr
 
 void Title::CreateDeviceKey() {
   Client* client = Client::Instance();
-  const bool sent =
-      client && client->CreateDeviceKey(OnReply(
-                    this, [](Title& t, ClientBase::RESULTTYPE r, ClientBase::ProtocolPtr p) {
-                      Indicator::Hide();
-                      if (r == ClientBase::REDIRECT) return t.CreateDeviceKey();
-                      if (r != ClientBase::SUCCESS) return t.ShowErrorMsg("", r, std::move(p));
-                      t.ShowRiyoukiyaku(true);
-                    }));
+  const bool sent = client && client->CreateDeviceKey(IndicatorReply(this, &Title::OnDeviceKey));
   if (!sent) return ShowErrorMsg(err_CreateDeviceKey, ClientBase::API_FIALED, nullptr);
   Indicator::Show(1.0f);
+}
+
+void Title::OnDeviceKey(ClientBase::RESULTTYPE result,
+                        std::shared_ptr<mallowfen::protocol::createDeviceKey> message) {
+  if (result == ClientBase::REDIRECT) return CreateDeviceKey();
+  if (result != ClientBase::SUCCESS) return ShowErrorMsg("", result, std::move(message));
+  ShowRiyoukiyaku(true);
 }
 
 void Title::ShowRiyoukiyaku(bool createUser) {
@@ -450,16 +443,16 @@ void Title::CreateUser() {
 void Title::SendCreateUser(const std::string& name) {
   Client* client = Client::Instance();
   const bool sent =
-      client &&
-      client->CreateUser(
-          name, 0, OnReply(this, [](Title& t, ClientBase::RESULTTYPE r, ClientBase::ProtocolPtr p) {
-            Indicator::Hide();
-            if (r == ClientBase::REDIRECT) return t.ShowRiyoukiyaku(true);
-            if (r != ClientBase::SUCCESS) return t.ShowErrorMsg("", r, std::move(p));
-            t.StartRoutine(t.LoginAfter(1.0f));
-          }));
+      client && client->CreateUser(name, 0, IndicatorReply(this, &Title::OnCreateUser));
   if (!sent) return ShowErrorMsg(err_CreateUser, ClientBase::API_FIALED, nullptr);
   Indicator::Show(1.0f);
+}
+
+void Title::OnCreateUser(ClientBase::RESULTTYPE result,
+                         std::shared_ptr<mallowfen::protocol::createUser> message) {
+  if (result == ClientBase::REDIRECT) return ShowRiyoukiyaku(true);
+  if (result != ClientBase::SUCCESS) return ShowErrorMsg("", result, std::move(message));
+  StartRoutine(LoginAfter(1.0f));
 }
 
 engine::Routine Title::LoginAfter(float seconds) {
@@ -474,36 +467,35 @@ engine::Routine Title::GetMasterData(std::vector<int> masterGroupIdList) {
   const int group = masterGroupIdList.front();
   std::vector<int> rest(masterGroupIdList.begin() + 1, masterGroupIdList.end());
   const bool sent =
-      client && client->GetMasterData(group, nullptr,
-                                      OnReply(this, [rest](Title& t, ClientBase::RESULTTYPE r,
-                                                           ClientBase::ProtocolPtr p) {
-                                        if (r != ClientBase::SUCCESS)
-                                          return t.ShowErrorMsg("", r, std::move(p));
-                                        if (!rest.empty()) {
-                                          t.StartRoutine(t.GetMasterData(rest));
-                                          return;
-                                        }
-                                        if (PurchaseService* store = PurchaseService::Instance())
-                                          store->Initialize();
-                                        if (MasterData* master = MasterData::Instance())
-                                          master->Save();
-                                        if (GameData::Instance().needDistEventReward)
-                                          return t.DistEventReward();
-                                        t.BundleDownLoad();
-                                      }));
+      client && client->GetMasterData(group, nullptr, Reply(this, &Title::OnMasterData, rest));
   if (!sent) ShowErrorMsg(err_Login, ClientBase::API_FIALED, nullptr);
+}
+
+void Title::OnMasterData(ClientBase::RESULTTYPE result,
+                         std::shared_ptr<mallowfen::protocol::getMasterData> message,
+                         std::vector<int> rest) {
+  if (result != ClientBase::SUCCESS) return ShowErrorMsg("", result, std::move(message));
+  if (!rest.empty()) {
+    StartRoutine(GetMasterData(std::move(rest)));
+    return;
+  }
+  if (PurchaseService* store = PurchaseService::Instance()) store->Initialize();
+  if (MasterData* master = MasterData::Instance()) master->Save();
+  if (GameData::Instance().needDistEventReward) return DistEventReward();
+  BundleDownLoad();
 }
 
 void Title::DistEventReward() {
   GameData::Instance().needDistEventReward = false;
   Client* client = Client::Instance();
-  const bool sent =
-      client && client->DistEventReward(OnReply(
-                    this, [](Title& t, ClientBase::RESULTTYPE r, ClientBase::ProtocolPtr p) {
-                      if (r != ClientBase::SUCCESS) return t.ShowErrorMsg("", r, std::move(p));
-                      t.BundleDownLoad();
-                    }));
+  const bool sent = client && client->DistEventReward(Reply(this, &Title::OnDistEventReward));
   if (!sent) ShowErrorMsg(err_distEventReward, ClientBase::API_FIALED, nullptr);
+}
+
+void Title::OnDistEventReward(ClientBase::RESULTTYPE result,
+                              std::shared_ptr<mallowfen::protocol::distEventReward> message) {
+  if (result != ClientBase::SUCCESS) return ShowErrorMsg("", result, std::move(message));
+  BundleDownLoad();
 }
 
 void Title::BundleDownLoad() {
@@ -564,21 +556,20 @@ void Title::SelectOshimen() {
 void Title::OnOshimenSelect(int id) {
   Client* client = Client::Instance();
   const bool sent =
-      client && client->SelectOshiMember(id, OnReply(this, [](Title& t, ClientBase::RESULTTYPE r,
-                                                              ClientBase::ProtocolPtr p) {
-                                           Indicator::Hide();
-                                           if (r != ClientBase::SUCCESS)
-                                             return t.ShowErrorMsg("", r, std::move(p));
-                                           const auto& user = GameData::Instance()._userData;
-                                           if (user && user->isEndTutorialGacha) {
-                                             if (TitleScene* scene = TitleScene::Instance())
-                                               scene->ShowHome();
-                                             return;
-                                           }
-                                           t.ShowPrologue();
-                                         }));
+      client && client->SelectOshiMember(id, IndicatorReply(this, &Title::OnSelectOshiMember));
   if (!sent) return ShowErrorMsg(err_OshimenSelect_Api, ClientBase::API_FIALED, nullptr);
   Indicator::Show(1.0f);
+}
+
+void Title::OnSelectOshiMember(ClientBase::RESULTTYPE result,
+                               std::shared_ptr<mallowfen::protocol::selectOshiMember> message) {
+  if (result != ClientBase::SUCCESS) return ShowErrorMsg("", result, std::move(message));
+  const auto& user = GameData::Instance()._userData;
+  if (user && user->isEndTutorialGacha) {
+    if (TitleScene* scene = TitleScene::Instance()) scene->ShowHome();
+    return;
+  }
+  ShowPrologue();
 }
 
 void Title::ShowPrologue() {
@@ -597,18 +588,17 @@ void Title::ShowPrologue() {
 
 void Title::FirstGacha() {
   Client* client = Client::Instance();
-  const bool sent =
-      client &&
-      client->Gacha(
-          2, 0, OnReply(this, [](Title& t, ClientBase::RESULTTYPE r, ClientBase::ProtocolPtr p) {
-            Indicator::Hide();
-            if (r != ClientBase::SUCCESS) return t.ShowErrorMsg("", r, std::move(p));
-            t.RestoreBackground();
-            GameData::Instance().selectScene = TitleSceneIds::NONE;
-            Main::LoadGacha();
-          }));
+  const bool sent = client && client->Gacha(2, 0, IndicatorReply(this, &Title::OnFirstGacha));
   if (!sent) return ShowErrorMsg(err_FirstGacha, ClientBase::API_FIALED, nullptr);
   Indicator::Show(1.0f);
+}
+
+void Title::OnFirstGacha(ClientBase::RESULTTYPE result,
+                         std::shared_ptr<mallowfen::protocol::gacha> message) {
+  if (result != ClientBase::SUCCESS) return ShowErrorMsg("", result, std::move(message));
+  RestoreBackground();
+  GameData::Instance().selectScene = TitleSceneIds::NONE;
+  Main::LoadGacha();
 }
 
 // --- template
@@ -682,8 +672,12 @@ engine::Template<Title> TitleTemplate() {
         // The asset update's panel: a gauge and its line.
         engine::Node& loading =
             ui::Box(root, "panel_loadtime", {.pos = {0, -300}, .size = {560, 120}});
+        // A light rim round a dark track, so the bar reads as a bar on the
+        // dark backdrop before it fills.
+        ui::Image(loading, "frameGauge", {.pos = {0, 20}, .size = {528, 36}}, nullptr,
+                  engine::Color::FromRGBA8(0xF6, 0xE7, 0xEE));
         ui::Image(loading, "bgGauge", {.pos = {0, 20}, .size = {520, 28}}, nullptr,
-                  engine::Color::FromRGBA8(0x6A, 0x2C, 0x5A));
+                  engine::Color::FromRGBA8(0x3A, 0x20, 0x34));
         engine::Image& gauge =
             ui::Image(loading, "guageDownloadProgress", {.pos = {0, 20}, .size = {520, 28}},
                       nullptr, popupui::kButton);

@@ -23,6 +23,16 @@ class DownLoadBundleManager;
 namespace mallowfen::daifugo {
 class MatchRandom;
 }
+namespace mallowfen::protocol {
+class clearAccount;
+class createDeviceKey;
+class createUser;
+class distEventReward;
+class gacha;
+class getMasterData;
+class login;
+class selectOshiMember;
+}  // namespace mallowfen::protocol
 
 // The title panel of the menu scene: the title movie, music and a member's
 // title call, the version and the player's id, and on a tap the start-up and
@@ -119,7 +129,25 @@ class Title : public engine::Component, public TitlePanel {
 
  private:
   void SendCreateUser(const std::string& name);
-  void OnLoginResult(ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr protocol);
+  // The chain's replies.
+  void OnLoginResult(ClientBase::RESULTTYPE result,
+                     std::shared_ptr<mallowfen::protocol::login> message);
+  void OnDeviceKey(ClientBase::RESULTTYPE result,
+                   std::shared_ptr<mallowfen::protocol::createDeviceKey> message);
+  void OnCreateUser(ClientBase::RESULTTYPE result,
+                    std::shared_ptr<mallowfen::protocol::createUser> message);
+  // `rest`: the groups still to fetch after this one.
+  void OnMasterData(ClientBase::RESULTTYPE result,
+                    std::shared_ptr<mallowfen::protocol::getMasterData> message,
+                    std::vector<int> rest);
+  void OnDistEventReward(ClientBase::RESULTTYPE result,
+                         std::shared_ptr<mallowfen::protocol::distEventReward> message);
+  void OnSelectOshiMember(ClientBase::RESULTTYPE result,
+                          std::shared_ptr<mallowfen::protocol::selectOshiMember> message);
+  void OnFirstGacha(ClientBase::RESULTTYPE result,
+                    std::shared_ptr<mallowfen::protocol::gacha> message);
+  void OnClearAccount(ClientBase::RESULTTYPE result,
+                      std::shared_ptr<mallowfen::protocol::clearAccount> message);
   void RestoreBackground();
   void UpdateUserIdRow();
   void PrepareMovie();

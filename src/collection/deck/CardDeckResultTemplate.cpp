@@ -18,9 +18,10 @@ namespace {
 
 using engine::Color;
 
-constexpr engine::Vector2 kCellSize{110, 190};
+constexpr engine::Vector2 kCellSize{106, 190};
 constexpr engine::Vector2 kPictureSize{100, 140};
-constexpr float kCellStep = 120;
+// Five cells fit the 560 units inside a result block.
+constexpr float kCellStep = 110;
 
 // A rectangle of `color` with a caption over it.
 engine::Image& Badge(engine::Node& parent, const char* name, const ui::Rect& rect, Color color,
@@ -37,7 +38,7 @@ engine::Template<CardDeckItemResult> CardDeckItemResultTemplate() {
       "CardDeckItemResult", [](engine::Node& root) -> CardDeckItemResult& {
         ui::Rect{.size = kCellSize}.ApplyTo(root.rect());
         // The frame lies behind the picture, a rim around it.
-        engine::Image& frame = ui::Image(root, "goOshiFrame", {.pos = {0, 22}, .size = {108, 148}},
+        engine::Image& frame = ui::Image(root, "goOshiFrame", {.pos = {0, 22}, .size = {106, 148}},
                                          nullptr, Color::FromRGBA8(0xFF, 0x6E, 0xB4));
         engine::Node& cardNode = ui::Box(root, "cardNode", {.pos = {0, 22}, .size = kPictureSize});
         engine::Image& lock = Badge(root, "goLock", {.pos = {36, 74}, .size = {30, 30}},

@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/InputField.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/canvas/UiRectMath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Text.h"
@@ -39,6 +44,30 @@ void PushMouse(Uint32 type, engine::Vector2 p) {
     e.button.y = y;
   }
   SDL_PushEvent(&e);
+}
+
+// "Canvas/Panels/Home" for messages.
+std::string PathOf(const engine::Node* n) {
+  std::string path;
+  for (; n; n = n->parent())
+    path = path.empty() ? n->name() : n->name() + "/" + path;
+  return path;
+}
+
+bool Within(const engine::Node* n, const engine::Node& root) {
+  for (; n; n = n->parent())
+    if (n == &root) return true;
+  return false;
+}
+
+// Whether a canvas is drawn after the world of `cam`: overlay canvases
+// (and camera canvases without a camera) over everything, a camera's own
+// canvases after its world, canvases of later cameras after it.
+bool DrawnAfterWorldOf(const engine::Canvas& canvas, const engine::Camera& cam) {
+  if (canvas.renderMode != engine::RenderMode::ScreenSpaceCamera) return true;
+  const engine::Camera* own = canvas.worldCamera.get();
+  if (!own || !own->enabled()) return true;
+  return own == &cam || own->depth > cam.depth;
 }
 
 void PushFinger(Uint32 type, engine::Vector2 p, int finger) {
@@ -226,6 +255,118 @@ bool UiDriver::StepUntil(const std::function<bool()>& done, int maxFrames) {
 
 bool UiDriver::Screenshot(const std::string& file) const {
   return app_.ok() && app_.renderer().Screenshot(file);
+}
+
+}  // namespace engine::dev
+
+namespace engine::dev {
+
+std::string UiDriver::CoverOf(std::string_view path) const {
+  engine::Node* n = Find(path);
+  if (!n) return "no such node";
+  if (!n->activeInHierarchy()) return "not shown";
+  const engine::Vector2 centre = CenterOf(*n);
+  if (n->GetComponent<engine::Renderable>() && !n->GetComponent<engine::Graphic>()) {
+    const engine::Camera* cam = nullptr;
+    for (engine::Camera* c : engine::Camera::all())
+      if (c->Sees(n->layer())) cam = cam ? cam : c;
+    if (!cam) return "no camera draws it";
+    for (engine::Graphic* g : engine::EventSystem::RaycastAll(centre)) {
+      const engine::Canvas* canvas = engine::FindRootCanvas(g->node());
+      if (canvas && DrawnAfterWorldOf(*canvas, *cam)) return "covered by " + PathOf(&g->node());
+    }
+    return "";
+  }
+  // The node's own drawings take part in the hit test for the question,
+  // then are set back as they were.
+  std::vector<std::pair<engine::Graphic*, bool>> own;
+  for (engine::Graphic* g : n->GetComponentsInChildren<engine::Graphic>()) {
+    own.emplace_back(g, g->raycastTarget);
+    g->raycastTarget = true;
+  }
+  if (own.empty()) return "draws nothing";
+  const std::vector<engine::Graphic*> hits = engine::EventSystem::RaycastAll(centre);
+  for (auto& [g, was] : own)
+    g->raycastTarget = was;
+  if (hits.empty()) return "nothing of it is drawn at its centre";
+  if (Within(&hits.front()->node(), *n)) return "";
+  return "covered by " + PathOf(&hits.front()->node());
+}
+
+std::string UiDriver::ClipOf(std::string_view path, std::string_view parent) const {
+  engine::Node* n = Find(path);
+  if (!n) return "no such node";
+  if (!n->activeInHierarchy()) return "not shown";
+  engine::Rect bounds{0, 0, static_cast<float>(engine::Screen::width()),
+                      static_cast<float>(engine::Screen::height())};
+  std::string where = "the screen";
+  if (!parent.empty()) {
+    engine::Node* p = Find(parent);
+    if (!p) return "no such node " + std::string(parent);
+    bounds = engine::GetScreenRect(*p);
+    where = std::string(parent);
+  }
+  const engine::Rect r = engine::GetScreenRect(*n);
+  // Half a pixel of rounding either way is not a cut.
+  constexpr float kSlack = 0.5f;
+  const bool inside = r.x >= bounds.x - kSlack && r.y >= bounds.y - kSlack &&
+                      r.x + r.width <= bounds.x + bounds.width + kSlack &&
+                      r.y + r.height <= bounds.y + bounds.height + kSlack;
+  if (inside) {
+    // A text that wraps into more lines than its rectangle holds loses
+    // its last ones.
+    for (engine::Text* t : n->GetComponentsInChildren<engine::Text>()) {
+      if (t->text.empty() || t->horizontalOverflow != engine::HorizontalWrapMode::Wrap ||
+          t->verticalOverflow != engine::VerticalWrapMode::Truncate)
+        continue;
+      const engine::Vector2 size = engine::GetSize(t->node());
+      const float needed = t->GetPreferredHeight(size.x);
+      if (needed > size.y + 1.0f) {
+        char text[96];
+        std::snprintf(text, sizeof text, " needs %.0f of height, has %.0f", needed, size.y);
+        return "the text of " + PathOf(&t->node()) + text;
+      }
+    }
+    return "";
+  }
+  char text[160];
+  std::snprintf(text, sizeof text, "%.0f,%.0f %.0fx%.0f reaches outside %.0f,%.0f %.0fx%.0f", r.x,
+                r.y, r.width, r.height, bounds.x, bounds.y, bounds.width, bounds.height);
+  return std::string(text) + " (" + where + ")";
+}
+
+std::string UiDriver::PictureOf(std::string_view path) const {
+  engine::Node* n = Find(path);
+  if (!n) return "no such node";
+  if (!n->activeInHierarchy()) return "not shown";
+  engine::SpritePtr sprite;
+  if (auto* img = n->GetComponent<engine::Image>()) {
+    if (!img->enabled()) return "its image is switched off";
+    sprite = img->sprite();
+  } else if (auto* raw = n->GetComponent<engine::RawImage>()) {
+    if (!raw->enabled()) return "its image is switched off";
+    return raw->texture() ? "" : "a blank rectangle (no texture)";
+  } else if (auto* world = n->GetComponent<engine::SpriteRenderer>()) {
+    sprite = world->sprite;
+  } else {
+    return "no picture on it";
+  }
+  if (!sprite || !sprite->texture) return "a blank rectangle (no picture)";
+  // The built-in stand-ins for a picture that is not there.
+  const std::string& name = sprite->name;
+  const bool placeholder = name.find("defalut") != std::string::npos ||
+                           name.rfind("000000000", 0) == 0 ||
+                           name.find("/000000000") != std::string::npos;
+  return placeholder ? "a placeholder (" + name + ")" : "";
+}
+
+bool UiDriver::ClearField(std::string_view path) {
+  engine::Node* n = Find(path);
+  auto* field = n ? n->GetComponent<engine::InputField>() : nullptr;
+  if (!field || !n->activeInHierarchy()) return false;
+  field->SetText(std::string());
+  Step();
+  return true;
 }
 
 }  // namespace engine::dev

@@ -63,6 +63,24 @@ class UiDriver {
   float Fill(std::string_view path) const;
   bool Screenshot(const std::string& file) const;
 
+  // What a player can tell by looking. Each gives "" when the node passes,
+  // else why it does not (naming the node in the way).
+  //
+  // Covered: the node is shown and is what a tap at its centre would hit if
+  // it took taps (the event system's own hit test, the node's drawings
+  // counted as targets), so nothing drawn above it hides it. A world object
+  // (a card on the table) is covered by any canvas target drawn after its
+  // camera's world.
+  std::string CoverOf(std::string_view path) const;
+  // Clipped: the node's rectangle on screen lies inside the screen, or
+  // inside `parent`'s rectangle when one is named.
+  std::string ClipOf(std::string_view path, std::string_view parent = {}) const;
+  // Picture: the node draws a loaded picture (an Image or sprite with a
+  // texture, a RawImage with one), not a blank rectangle or a placeholder.
+  std::string PictureOf(std::string_view path) const;
+  // The field's text emptied as a player who selects it all and deletes it.
+  bool ClearField(std::string_view path);
+
  private:
   engine::App& app_;
   engine::FrameDriver& frames_;

@@ -310,7 +310,9 @@ TextLayout LayoutText(const TextSettings& st, float scale) {
   std::vector<float> tops;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     float pitch = lines[k].pitch * (k + 1 < lines.size() ? spacing : 1);
-    if (st.verticalOverflow == VerticalWrapMode::Truncate &&
+    // The first line stays even in a rectangle lower than it, drawn cut at
+    // the rectangle's edges, so that a text too low for its font still shows.
+    if (st.verticalOverflow == VerticalWrapMode::Truncate && k > 0 &&
         total + lines[k].pitch > st.extents.y + 0.5f) {
       lines.resize(k);
       break;
@@ -534,6 +536,16 @@ void Text::Render(DrawList& list, const detail::UiFrame& frame, float alpha) {
   Color base = color() * tint();
   base.a *= alpha;
   list.SetBlendMode(blend);
+  // A single line taller than a truncating rectangle is cut at its edges.
+  const bool cut =
+      verticalOverflow == VerticalWrapMode::Truncate && l.height > frame.rect.height + 0.5f;
+  if (cut) {
+    const Rect& r = frame.rect;
+    Vector2 a = frame.toScreen.Apply({r.x, r.y});
+    Vector2 b = frame.toScreen.Apply({r.xMax(), r.yMax()});
+    list.PushClip(Rect::MinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
+                               {std::max(a.x, b.x), std::max(a.y, b.y)}));
+  }
   for (Shadow* s : node().GetComponents<Shadow>()) {
     if (!s->enabled()) continue;
     Color c = s->effectColor;
@@ -547,6 +559,7 @@ void Text::Render(DrawList& list, const detail::UiFrame& frame, float alpha) {
       DrawRuns(list, *font, l, m, base, d, &c);
   }
   DrawRuns(list, *font, l, m, base, {0, 0}, nullptr);
+  if (cut) list.PopClip();
 }
 
 // --- WorldText

@@ -99,10 +99,18 @@ void MemberInfoViewItem::UpdateClassIcon() {
   const Player* player = this->player();
   if (!player) return;
   const int c = static_cast<int>(player->currentClass);
-  if (c < 1 || c > 5) return;
+  // Without a known class there is no badge to show, rather than an empty
+  // one.
+  if (c < 1 || c > 5) {
+    if (engine::Image* img = icon_class.get()) img->node().SetActive(false);
+    if (engine::Image* img = icon_fake.get()) img->node().SetActive(false);
+    return;
+  }
   const int a = c - 1;
   if (engine::Image* img = icon_class.get()) {
-    if (const engine::SpritePtr* s = At(sprite_class, a)) img->SetSprite(*s);
+    const engine::SpritePtr* s = At(sprite_class, a);
+    if (s) img->SetSprite(*s);
+    img->node().SetActive(s && *s);
   }
   if (engine::Image* img = icon_fake.get()) {
     if (const engine::SpritePtr* s = At(sprite_fake, a)) img->SetSprite(*s);

@@ -111,6 +111,7 @@ MemberInfoViewItem& Panel(engine::Node& parent, int seat) {
   self.instance_syogo = plate;
 
   self.icon_class = ui::Image(root, "icon_class", {.pos = {-45, -58}, .size = {90, 30}}, nullptr);
+  self.icon_class->node().SetActive(false);  // until the player's class is known
   self.icon_fake = ui::Image(root, "icon_fake", {.pos = {-45, -58}, .size = {90, 30}}, nullptr);
   self.icon_fake->node().SetActive(false);
   for (int c = 1; c <= 5; ++c) {

@@ -92,13 +92,13 @@ void NavigationView::SetGuide2(int image, int guideId, int priority, bool always
 
 engine::Template<NavigationView> NavigationViewTemplate() {
   return {"NavigationView", [](engine::Node& root) -> NavigationView& {
-            ui::Rect{.pos = {-95, -300}, .size = {420, 150}}.ApplyTo(root.rect());
+            ui::Rect{.pos = {100, -95}, .size = {420, 150}}.ApplyTo(root.rect());
             auto& self = root.AddComponent<NavigationView>();
             engine::Image& window = ui::Image(
                 root, "serifWindow", {.pos = {60, 0}, .size = {300, 130}},
                 BuiltinResources::LoadSprite("ingame/serif_window"), engine::Color::white());
             self.serifWindow = window.node();
-            self.text_guide = ui::Label(window.node(), "text_guide", ui::Fill(12), 22);
+            self.text_guide = ui::Label(window.node(), "text_guide", ui::Fill(12), 20);
             self.image_guide =
                 ui::Image(root, "image_guide", {.pos = {-150, 0}, .size = {120, 120}}, nullptr);
             return self;

@@ -16,6 +16,7 @@
 #include "ingame/views/FxBadge.h"
 #include "ingame/views/ShutampSelectItem.h"
 #include "match/Game.h"
+#include "services/BuiltinResources.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Layout.h"
 #include "ui/input/TouchInput.h"
@@ -202,7 +203,10 @@ engine::Template<ShutampSelect> ShutampSelectTemplate() {
           engine::Node& slot = ui::Box(root, "shutamp" + std::to_string(k),
                                        {.pos = {SlotX(k), 0}, .size = {84, 84}});
           auto& item = slot.AddComponent<ShutampSelectItem>();
-          engine::Button& b = ui::Button(slot, "button", ui::Fill(), nullptr);
+          // A cell of its own under the stamp, so that a stamp whose
+          // picture never comes leaves a dark cell, not a blank box.
+          engine::Button& b = ui::Button(slot, "button", ui::Fill(),
+                                         BuiltinResources::LoadSprite("ingame/stamp_cell"));
           item.button = b;
           item.bg = *b.node().GetComponent<engine::Image>();
           item.shutamp = ui::Image(b.node(), "shutamp", ui::Fill(6), nullptr);
@@ -250,7 +254,7 @@ engine::Template<ShutampSelect> ShutampSelectTemplate() {
           self.CyalumeSelectItems.push_back(item);
         }
         engine::Button& mode =
-            ui::Button(root, "btnMode", {.pos = {-175, 85}, .size = {80, 80}}, nullptr);
+            ui::Button(root, "btnMode", {.pos = {265, 0}, .size = {80, 80}}, nullptr);
         ArtBox(mode.node(), "art", ui::Fill(), "ingame/btn_mode",
                Color::FromRGBA8(0xF2, 0x9E, 0xC4), "切替")
             .GetComponent<engine::Image>()
@@ -258,7 +262,8 @@ engine::Template<ShutampSelect> ShutampSelectTemplate() {
         mode.onClick.AddListener([s = engine::Ref<ShutampSelect>(self)] {
           if (ShutampSelect* me = s.get()) me->OnButtonMode();
         });
-        self.helpSyalume1 = ArtBox(root, "helpSyalume1", {.pos = {-80, 150}, .size = {200, 56}},
+        // Beside the mode button, in the corner, clear of the hand.
+        self.helpSyalume1 = ArtBox(root, "helpSyalume1", {.pos = {364, 0}, .size = {110, 56}},
                                    "ingame/help_cyalume1", Color::white(), "タップで切替");
         self.helpSyalume2 = ArtBox(root, "helpSyalume2", {.pos = {0, 80}, .size = {200, 56}},
                                    "ingame/help_cyalume2", Color::white(), "長押しで点灯");

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "api/Client.h"
+#include "api/Reply.h"
+#include "api/protocol/cancelPurchase.h"
 #include "api/protocol/declarePurchase.h"
 #include "api/protocol/purchase.h"
 #include "data/GameData.h"
@@ -189,11 +191,8 @@ bool PurchaseManager::DeclarePurchase(int shopType, int goodsId, const std::stri
   sentTransaction_.clear();
   Client* client = Client::Instance();
   if (!client) return false;
-  engine::Ref<PurchaseManager> self(this);
   bool sent = client->DeclarePurchase(shopType, goodsId, countryType_,
-                                      [self](ClientBase::RESULTTYPE r, Protocol p) {
-                                        if (PurchaseManager* m = self.get()) m->OnDeclare(r, p);
-                                      });
+                                      Reply(this, &PurchaseManager::OnDeclare));
   if (!sent) return false;
   buyState = BuyState::BUY;
   isBusy = true;
@@ -201,13 +200,12 @@ bool PurchaseManager::DeclarePurchase(int shopType, int goodsId, const std::stri
   return true;
 }
 
-void PurchaseManager::OnDeclare(ClientBase::RESULTTYPE result, Protocol protocol) {
-  if (result != ClientBase::SUCCESS)
-    return FinishPurchase(PurchaseResult::FAILED, result, protocol);
-  auto reply = std::dynamic_pointer_cast<mallowfen::protocol::declarePurchase>(protocol);
+void PurchaseManager::OnDeclare(ClientBase::RESULTTYPE result,
+                                std::shared_ptr<mallowfen::protocol::declarePurchase> reply) {
+  if (result != ClientBase::SUCCESS) return FinishPurchase(PurchaseResult::FAILED, result, reply);
   if (!reply || reply->purchaseTransactionId <= 0) {
     // Nothing declared that could be withdrawn, and no id to buy with.
-    return FinishPurchase(PurchaseResult::FAILED, ClientBase::API_FIALED, protocol);
+    return FinishPurchase(PurchaseResult::FAILED, ClientBase::API_FIALED, reply);
   }
   purchaseTransactionId = reply->purchaseTransactionId;
   if (BuyProductID(productId) != BuyFailureReason::None) Withdraw(PurchaseResult::FAILED);
@@ -269,12 +267,8 @@ platform::StoreAnswer PurchaseManager::ProcessPurchase(const platform::StoreItem
     sentTransaction_ = product.transactionId;
     SetPorduct(product);
     Client* client = Client::Instance();
-    engine::Ref<PurchaseManager> self(this);
     bool sent = client && client->Purchase(false, nullptr, androidPurchaseData,
-                                           [self](ClientBase::RESULTTYPE r, Protocol p) {
-                                             if (PurchaseManager* m = self.get())
-                                               m->OnPurchase(r, p);
-                                           });
+                                           Reply(this, &PurchaseManager::OnPurchase));
     if (!sent) FinishPurchase(PurchaseResult::FAILED, ClientBase::SUCCESS, nullptr);
     return platform::StoreAnswer::Pending;
   } catch (const std::exception&) {
@@ -283,13 +277,12 @@ platform::StoreAnswer PurchaseManager::ProcessPurchase(const platform::StoreItem
   }
 }
 
-void PurchaseManager::OnPurchase(ClientBase::RESULTTYPE result, Protocol protocol) {
-  if (result != ClientBase::SUCCESS)
-    return FinishPurchase(PurchaseResult::FAILED, result, protocol);
-  auto reply = std::dynamic_pointer_cast<mallowfen::protocol::purchase>(protocol);
+void PurchaseManager::OnPurchase(ClientBase::RESULTTYPE result,
+                                 std::shared_ptr<mallowfen::protocol::purchase> reply) {
+  if (result != ClientBase::SUCCESS) return FinishPurchase(PurchaseResult::FAILED, result, reply);
   if (!reply || !reply->distAndroidPurchaseResult) {
     // No word on the receipt: it stays pending here and at the store.
-    return FinishPurchase(PurchaseResult::SUCCESS, ClientBase::SUCCESS, protocol);
+    return FinishPurchase(PurchaseResult::SUCCESS, ClientBase::SUCCESS, reply);
   }
   const auto& credited = *reply->distAndroidPurchaseResult;
   if (Settled(credited.status)) {
@@ -306,7 +299,7 @@ void PurchaseManager::OnPurchase(ClientBase::RESULTTYPE result, Protocol protoco
       ConfirmPendingPurchase(copy);
     }
   }
-  FinishPurchase(PurchaseResult::SUCCESS, ClientBase::SUCCESS, protocol);
+  FinishPurchase(PurchaseResult::SUCCESS, ClientBase::SUCCESS, reply);
 }
 
 void PurchaseManager::OnPurchaseFailed(const platform::StoreItem&,
@@ -321,14 +314,16 @@ void PurchaseManager::OnPurchaseFailed(const platform::StoreItem&,
 
 void PurchaseManager::Withdraw(PurchaseResult purchaseResult) {
   Client* client = Client::Instance();
-  engine::Ref<PurchaseManager> self(this);
-  bool sent = client &&
-              client->CancelPurchase(purchaseTransactionId,
-                                     [self, purchaseResult](ClientBase::RESULTTYPE r, Protocol p) {
-                                       if (PurchaseManager* m = self.get())
-                                         m->FinishPurchase(purchaseResult, r, p);
-                                     });
+  bool sent = client && client->CancelPurchase(
+                            purchaseTransactionId,
+                            Reply(this, &PurchaseManager::OnCancelPurchase, purchaseResult));
   if (!sent) FinishPurchase(purchaseResult, ClientBase::SUCCESS, nullptr);
+}
+
+void PurchaseManager::OnCancelPurchase(ClientBase::RESULTTYPE result,
+                                       std::shared_ptr<mallowfen::protocol::cancelPurchase> message,
+                                       PurchaseResult purchaseResult) {
+  FinishPurchase(purchaseResult, result, std::move(message));
 }
 
 void PurchaseManager::FinishPurchase(PurchaseResult purchaseResult, ClientBase::RESULTTYPE result,
@@ -407,23 +402,24 @@ void PurchaseManager::RestoreProduct(const platform::StoreItem& product) {
   if (!SetPorduct(product))
     return EndRestore(RestoreResult::FAILD_API, ClientBase::SUCCESS, nullptr);
   Client* client = Client::Instance();
-  engine::Ref<PurchaseManager> self(this);
-  std::string id = product.productId;
-  bool sent = client && client->Purchase(true, nullptr, androidPurchaseData,
-                                         [self, id](ClientBase::RESULTTYPE r, Protocol p) {
-                                           PurchaseManager* m = self.get();
-                                           if (!m) return;
-                                           if (r != ClientBase::SUCCESS)
-                                             return m->EndRestore(RestoreResult::FAILD_API, r, p);
-                                           if (m->controller_) {
-                                             if (const auto* item = m->controller_->WithId(id)) {
-                                               platform::StoreItem copy = *item;
-                                               m->ConfirmPendingPurchase(copy);
-                                             }
-                                           }
-                                           m->EndRestore(RestoreResult::SUCCESS, r, p);
-                                         });
+  bool sent = client &&
+              client->Purchase(true, nullptr, androidPurchaseData,
+                               Reply(this, &PurchaseManager::OnRestorePurchase, product.productId));
   if (!sent) EndRestore(RestoreResult::FAILD_API, ClientBase::SUCCESS, nullptr);
+}
+
+void PurchaseManager::OnRestorePurchase(ClientBase::RESULTTYPE result,
+                                        std::shared_ptr<mallowfen::protocol::purchase> message,
+                                        std::string id) {
+  if (result != ClientBase::SUCCESS)
+    return EndRestore(RestoreResult::FAILD_API, result, std::move(message));
+  if (controller_) {
+    if (const platform::StoreItem* item = controller_->WithId(id)) {
+      platform::StoreItem copy = *item;
+      ConfirmPendingPurchase(copy);
+    }
+  }
+  EndRestore(RestoreResult::SUCCESS, result, std::move(message));
 }
 
 void PurchaseManager::EndRestore(RestoreResult restoreResult, ClientBase::RESULTTYPE result,

@@ -15,6 +15,11 @@
 class androidPurchase;
 class iosPurchase;
 class androidSavePurchaseList;
+namespace mallowfen::protocol {
+class cancelPurchase;
+class declarePurchase;
+class purchase;
+}  // namespace mallowfen::protocol
 
 // The in-app purchase pipeline between the shop, the store and the game's
 // server: declare (server id) → buy at the store with that id as payload →
@@ -135,13 +140,22 @@ class PurchaseManager : public engine::Singleton<PurchaseManager>,
   void OnDestroy() override;
 
  private:
-  void OnDeclare(ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr protocol);
-  void OnPurchase(ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr protocol);
+  void OnDeclare(ClientBase::RESULTTYPE result,
+                 std::shared_ptr<mallowfen::protocol::declarePurchase> message);
+  void OnPurchase(ClientBase::RESULTTYPE result,
+                  std::shared_ptr<mallowfen::protocol::purchase> message);
   void Withdraw(PurchaseResult purchaseResult);
+  // The withdrawal's reply ends the purchase with `purchaseResult`.
+  void OnCancelPurchase(ClientBase::RESULTTYPE result,
+                        std::shared_ptr<mallowfen::protocol::cancelPurchase> message,
+                        PurchaseResult purchaseResult);
   void FinishPurchase(PurchaseResult purchaseResult, ClientBase::RESULTTYPE result,
                       ClientBase::ProtocolPtr protocol);
   void OnRestored();
   void RestoreProduct(const platform::StoreItem& product);
+  // The restored receipt's reply; `id` the product it was read from.
+  void OnRestorePurchase(ClientBase::RESULTTYPE result,
+                         std::shared_ptr<mallowfen::protocol::purchase> message, std::string id);
   void EndRestore(RestoreResult restoreResult, ClientBase::RESULTTYPE result,
                   ClientBase::ProtocolPtr protocol);
   void ConfirmCredited();

@@ -1,7 +1,9 @@
 #include "social/oshimen/OshimenItemGroup.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
@@ -23,15 +25,23 @@ void OshimenItemGroup::SetOshimenItem(int teamCode, std::vector<engine::Ref<Oshi
   MasterData* master = MasterData::Instance();
   if (!master || !master->mstIdolMemberList || !itemParent) return;
   const auto& hidden = GameData::Instance().notDispOshiMemberIdList;
-  int index = 0;
+  std::vector<std::shared_ptr<MstIdolMember>> shown;
   for (const auto& member : *master->mstIdolMemberList) {
     if (!member || member->teamType != team || member->isGraduate) continue;
     if (hidden && std::find(hidden->begin(), hidden->end(), member->memberId) != hidden->end())
       continue;
+    shown.push_back(member);
+  }
+  // Rows of up to four tiles, each row centred under the team's heading.
+  constexpr int kPerRow = 4;
+  const int count = static_cast<int>(shown.size());
+  for (int index = 0; index < count; ++index) {
+    const std::shared_ptr<MstIdolMember>& member = shown[static_cast<std::size_t>(index)];
+    const int row = index / kPerRow;
+    const int inRow = std::min(kPerRow, count - row * kPerRow);
+    const float x = 140.0f * (static_cast<float>(index % kPerRow) - (inRow - 1) / 2.0f);
     engine::Node& cell = ui::ListItem(
-        *itemParent, index,
-        {.pos = {-210.0f + 140.0f * static_cast<float>(index % 4), 0}, .size = {124, 160}});
-    ++index;
+        *itemParent, index, {.pos = {x, -170.0f * static_cast<float>(row)}, .size = {124, 160}});
     OshimenItem& item = engine::Instantiate(OshimenItemTemplate(), cell);
     item.SetMemberData(member, [this](std::shared_ptr<MstIdolMember> m) {
       if (onClick) onClick(std::move(m));

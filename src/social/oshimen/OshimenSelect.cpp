@@ -76,7 +76,9 @@ void OshimenSelect::SetMemberInfo(std::shared_ptr<MstIdolMember> member, int gen
 
 void OshimenSelect::OnSelectMember(std::shared_ptr<MstIdolMember> member) {
   if (!member || (mstIdolMember && mstIdolMember->memberId == member->memberId)) return;
+  // The profile panel takes the hint's place once the hint goes.
   if (msg) msg->SetActive(false);
+  if (nodeMemberInfo) nodeMemberInfo->SetActive(true);
   if (loading.IsLoading()) return;
   AudioManager* audio = AudioManager::Instance();
   if (audio) audio->PlayButtonSE();
@@ -165,6 +167,8 @@ engine::Template<OshimenSelect> OshimenSelectTemplate() {
         engine::Text& hint = popupui::Text(root, "msg", {.pos = {0, 415}, .size = {600, 60}}, 24,
                                            "メンバーをタップしてください");
         self.msg = &hint.node();
+        // Until a tile is tapped the hint stands where the panel will be.
+        info.SetActive(false);
         self.content = &ui::Box(root, "content", {.pos = {0, 0}, .size = {600, 840}});
         engine::Button& ok = popupui::CaptionButton(root, "btnSelect",
                                                     {.pos = {0, -518}, .size = {260, 72}}, "決定");

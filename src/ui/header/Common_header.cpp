@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "api/Client.h"
-#include "api/Reply.h"
 #include "api/protocol/useHeartItem.h"
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
 #include "foundation/TextFormat.h"
 #include "ui/Indicator.h"
+#include "ui/IndicatorReply.h"
 #include "ui/Layout.h"
 #include "ui/MenuPopup.h"
 #include "ui/PopupSounds.h"
@@ -200,7 +200,7 @@ void Common_header::OnClickHeartShop() {
           if (!ok || !self) return;
           Client* client = Client::Instance();
           if (!client) return;
-          if (client->UseHeartItem(Reply(self.get(), &Common_header::OnUseHeartItem)))
+          if (client->UseHeartItem(IndicatorReply(self.get(), &Common_header::OnUseHeartItem)))
             Indicator::Show(1.0f);
         });
   }
@@ -208,7 +208,6 @@ void Common_header::OnClickHeartShop() {
 
 void Common_header::OnUseHeartItem(ClientBase::RESULTTYPE result,
                                    std::shared_ptr<mallowfen::protocol::useHeartItem> message) {
-  Indicator::Hide();
   if (result != ClientBase::SUCCESS) {
     MenuPopup::ShowAPIErrorDialog(result, std::move(message), nullptr, false);
     return;

@@ -76,8 +76,9 @@ TEST_F(AccountRegistrationTest, RegisteringByMailShowsTheIssuedPasswordInTheEntr
   ASSERT_TRUE(ui.Tap(P(kConfirm, "btnOK")));
   ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive(P(kComp, "registrationMail")); }));
   EXPECT_EQ(api.Count("registerAccount"), 1);
+  // The server's request log masks the secret answer, whatever its length or escapes.
   EXPECT_EQ(api.Keys("registerAccount"),
-            R"("mailAddress":"alice@example.com","questionId":1,"answer":"\u6B66\u9053\u9928")");
+            R"("mailAddress":"alice@example.com","questionId":1,"answer":"***")");
   EXPECT_EQ(ui.Find(kForm), nullptr) << "the form closed with the confirmation";
   ASSERT_TRUE(ui.Tap(P(kComp, "btnOK")));
   ui.Step(2);
@@ -103,7 +104,7 @@ TEST_F(AccountRegistrationTest, TheChosenQuestionIsTheOneConfirmedAndSent) {
   ASSERT_TRUE(ui.Tap(P(kConfirm, "btnOK")));
   ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive(P(kComp, "registrationMail")); }));
   EXPECT_EQ(api.Keys("registerAccount"),
-            R"("mailAddress":"erin@example.com","questionId":2,"answer":"7")");
+            R"("mailAddress":"erin@example.com","questionId":2,"answer":"***")");
 }
 
 TEST_F(AccountRegistrationTest, WithoutQuestionsTheFormSendsQuestionZeroAndAFailureKeepsIt) {
@@ -118,7 +119,7 @@ TEST_F(AccountRegistrationTest, WithoutQuestionsTheFormSendsQuestionZeroAndAFail
   ASSERT_TRUE(ui.Tap(P(kConfirm, "btnOK")));
   ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive("Canvas/MenuPopup/DialogNetError"); }));
   EXPECT_EQ(api.Keys("registerAccount"),
-            R"("mailAddress":"bob@example.com","questionId":0,"answer":"x")");
+            R"("mailAddress":"bob@example.com","questionId":0,"answer":"***")");
   EXPECT_NE(ui.Find(kConfirm), nullptr) << "the confirmation stays";
   EXPECT_NE(ui.Find(kForm), nullptr) << "the form stays";
 }

@@ -301,6 +301,35 @@ TEST_F(TitleTest, ServerFailuresShowTheirDialogs) {
   }
 }
 
+// A login reply that is not one whole JSON object is a failed exchange: the
+// network-error dialog and the waiting title, never a chain that goes on
+// half logged in. The next tap logs in.
+TEST_F(TitleTest, ALoginReplyThatIsNotOneWholeObjectShowsTheErrorDialog) {
+  bool signedUp = false;
+  for (const char* body : {R"({"resultType":0,"r)", "[[[[[[[[", "[]", R"("resultType")"}) {
+    SCOPED_TRACE(body);
+    api.Raw("login", body);
+    ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/title_btn_group/btnTouch"));
+    if (!signedUp) {
+      ConsentToBoth();
+      TypeName("テスト");
+      ASSERT_TRUE(ui.Tap(P("PlayerNameInput/btnOk")));
+      signedUp = true;
+    }
+    ASSERT_TRUE(WaitFor(P("DialogNetError/msg"), 2400));
+    EXPECT_EQ(ui.TextOf(P("DialogNetError/msg")), ConstLanguage::netError);
+    EXPECT_EQ(api.Count("getMasterData"), 0);
+    ASSERT_TRUE(ui.Tap(P("DialogNetError/buttonClose")));
+    ui.Step(2);
+    EXPECT_FALSE(title->isDuringLoggoin);
+    EXPECT_TRUE(ui.IsActive("Canvas/Panels/Title/title_btn_group"));
+  }
+  ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/title_btn_group/btnTouch"));
+  ASSERT_TRUE(WaitFor(P("OshimenSelect/btnSelect"), 2400));
+  EXPECT_EQ(api.Count("login"), 5);
+  EXPECT_EQ(api.Count("createUser"), 1);
+}
+
 // A network-error dialog that cannot be made must not leave the title
 // blocked: the same text in an OK dialog, then the waiting title.
 TEST_F(TitleTest, WithoutTheNetErrorDialogAnOkDialogSaysTheSame) {

@@ -141,4 +141,29 @@ TEST_F(TextTest, DrawsGlyphsInTheTextColour) {
   EXPECT_GT(p[1], 200);
 }
 
+// A rectangle lower than its font's line still shows its first line, cut
+// at the rectangle's edges rather than drawn outside it.
+TEST_F(TextTest, ALineTallerThanItsRectangleIsDrawnCut) {
+  engine::Node& canvas = engine::SceneManager::CreateRoot("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  engine::Node& n = canvas.AddChild("label");
+  n.rect().sizeDelta = {600, 40};  // a 120-unit line in 40 units
+  auto& t = n.AddComponent<engine::Text>();
+  t.fontSize = 120;
+  t.alignment = engine::TextAnchor::MiddleCenter;
+  t.text = "<color=#00ff00>■</color>";
+  app.SetClearColor(engine::Color::black());
+  frames.Step();
+  EXPECT_EQ(t.lineCount(), 1);
+  auto green = [&](int x, int y) {
+    SDL_Rect r{x, y, 1, 1};
+    Uint8 p[4];
+    SDL_RenderReadPixels(app.renderer().sdl(), &r, SDL_PIXELFORMAT_RGBA32, p, 4);
+    return p[1] > 200 && p[0] < 40;
+  };
+  EXPECT_TRUE(green(320, 568)) << "the line is drawn";
+  EXPECT_FALSE(green(320, 568 - 35)) << "nothing above the rectangle";
+  EXPECT_FALSE(green(320, 568 + 35)) << "nothing below the rectangle";
+}
+
 }  // namespace

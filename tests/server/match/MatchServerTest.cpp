@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "match/MatchTable.h"
 #include "server/TestServer.h"
@@ -38,6 +40,7 @@ class RawClient {
   }
   ~RawClient() { ::close(fd_); }
   bool ok() const { return ok_; }
+  int fd() const { return fd_; }
 
   void Raw(const Bytes& b) { ::send(fd_, b.data(), b.size(), MSG_NOSIGNAL); }
   // level 0: plain; 1 fields; 2 name and fields.
@@ -288,6 +291,38 @@ TEST(MatchServer, APlayerWhoNeverMovesIsPlayedForByTheTimers) {
   std::sort(order.begin(), order.end());
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(t.server.Match().FinishedMatches(), 1);
+  // The whole result, as an offline match's end gives it, credited into
+  // the player's record once, with the player's data after the credit.
+  ASSERT_TRUE(json.contains("playerRankList"));
+  EXPECT_FALSE(json["playerRankList"].empty());
+  ASSERT_TRUE(json.contains("userData"));
+  const auto coins = json.value("getCoin", 0);
+  EXPECT_GT(coins, 0);
+  refserver::Game& game = t.server.GameLogic();
+  const auto after = game.PlayerSummary(s.userId);
+  EXPECT_EQ(json["userData"].value("coin", int64_t{-1}), after.value("coin", int64_t{-2}));
+  EXPECT_EQ(after.value("onlineResults", 0), 1);
+  EXPECT_GT(after.value("multiFugoType", 0), 0);
+}
+
+// An online match's result is credited once per player, whoever asks again.
+TEST(MatchServer, AnOnlineResultIsCreditedOncePerMatch) {
+  TestServer t;
+  Session s = t.NewPlayer();
+  refserver::Game& game = t.server.GameLogic();
+  const auto before = game.PlayerSummary(s.userId).value("coin", int64_t{0});
+  const std::array<int, 4> places{1, 3, 2, 4};
+  auto first = game.CreditOnlineResult(s.userId, "run-7", places, {}, 0);
+  auto again = game.CreditOnlineResult(s.userId, "run-7", places, {}, 0);
+  const auto gained = first.value("getCoin", 0);
+  EXPECT_GT(gained, 0);
+  EXPECT_EQ(again.value("getCoin", -1), gained);
+  EXPECT_EQ(game.PlayerSummary(s.userId).value("coin", int64_t{0}), before + gained);
+  EXPECT_EQ(game.PlayerSummary(s.userId).value("onlineResults", 0), 1);
+  // Another match credits again; a player nobody knows gets nothing.
+  game.CreditOnlineResult(s.userId, "run-8", places, {}, 0);
+  EXPECT_EQ(game.PlayerSummary(s.userId).value("onlineResults", 0), 2);
+  EXPECT_TRUE(game.CreditOnlineResult(999999, "run-8", places, {}, 0).empty());
 }
 
 int OpenDescriptors() {
@@ -338,6 +373,72 @@ TEST(MatchServer, ASecondConnectionForASeatInPlayTakesItOver) {
   second.Send("serverKeepAlive", {});
   EXPECT_TRUE(second.Until("serverKeepAlive"));
   EXPECT_EQ(t.Call(s, "timeProc").value("resultType", -1), 0);
+}
+
+// The users named in a matching-complete message, seat by seat.
+std::vector<std::string> SeatedIds(const Bytes& mc) {
+  std::vector<std::string> ids;
+  std::size_t at = 0;
+  for (int seat = 0; seat < 4; ++seat) {
+    std::size_t n = mc.at(at);
+    ids.emplace_back(mc.begin() + static_cast<long>(at + 1),
+                     mc.begin() + static_cast<long>(at + 1 + n));
+    at += 1 + n + 6 * 4;
+    at += 1 + mc.at(at) + 3 * 4;  // the name, then three ints
+  }
+  return ids;
+}
+
+TEST(MatchServer, AUserWaitsForOneSeatAtATime) {
+  refserver::ServerOptions o;
+  o.match.level = 0;
+  o.match.cpuFillMs = 300;
+  o.match.cpuThinkMs = 60000;  // the table stays in play
+  o.match.turnMs = 60000;
+  o.match.readyMs = 60000;
+  TestServer t(o);
+  Session s = t.NewPlayer();
+  auto info = t.Call(s, "getMultiServerInfo", {{"matchingType", 2}});
+  int port = info.value("serverPortNo", 0);
+  std::int64_t key = info.value("authKey", int64_t{0});
+
+  // One link asking four times: one seat, the other three are CPUs.
+  RawClient c(port);
+  c.Send("authenticate", AuthFields(s, key));
+  ASSERT_TRUE(c.Until("successAuthenticate"));
+  for (int i = 0; i < 4; ++i)
+    c.Send("matching", MatchingFields());
+  auto mc = c.Until("noticeMatchingComplete");
+  ASSERT_TRUE(mc);
+  auto ids = SeatedIds(*mc);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), s.encryptUserId), 1)
+      << ids[0] << " " << ids[1] << " " << ids[2] << " " << ids[3];
+  // Seated now: another link of the user gets no second seat.
+  RawClient again(port);
+  again.Send("authenticate", AuthFields(s, key));
+  ASSERT_TRUE(again.Until("successAuthenticate"));
+  again.Send("matching", MatchingFields());
+  EXPECT_TRUE(again.Until("noticeError"));
+  EXPECT_TRUE(again.Closed());
+
+  // Two links of one waiting user: the newer takes the place, the older is told and closed.
+  Session u = t.NewPlayer();
+  auto uInfo = t.Call(u, "getMultiServerInfo", {{"matchingType", 2}});
+  std::int64_t uKey = uInfo.value("authKey", int64_t{0});
+  RawClient older(port), newer(port);
+  older.Send("authenticate", AuthFields(u, uKey));
+  ASSERT_TRUE(older.Until("successAuthenticate"));
+  older.Send("matching", MatchingFields());
+  ASSERT_TRUE(older.Until("successMatching"));
+  newer.Send("authenticate", AuthFields(u, uKey));
+  ASSERT_TRUE(newer.Until("successAuthenticate"));
+  newer.Send("matching", MatchingFields());
+  EXPECT_TRUE(older.Until("noticeError"));
+  EXPECT_TRUE(older.Closed());
+  auto formed = newer.Until("noticeMatchingComplete");
+  ASSERT_TRUE(formed);
+  ids = SeatedIds(*formed);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), u.encryptUserId), 1);
 }
 
 TEST(MatchServer, APeerThatStopsReadingHoldsUpNoOtherTable) {
@@ -427,6 +528,127 @@ TEST(MatchServer, EndedConnectionsLeaveNoDescriptorOrThread) {
   EXPECT_TRUE(Eventually(settled));
   EXPECT_TRUE(Eventually([&] { return OpenDescriptors() <= before; }))
       << OpenDescriptors() << " descriptors, " << before << " before";
+}
+
+// Whether the server ends the connection within a generous wait.
+bool ClosedByServer(int fd, int seconds = 30) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) != 1) continue;
+    char buf[4096];
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) return true;
+  }
+  return false;
+}
+
+int RawConnect(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Links that never authenticate, or stop in the middle of a frame, are
+// closed after their limits; one announcing an oversized frame at once; an
+// authenticated link that is merely quiet stays, and a new player is served
+// meanwhile.
+TEST(MatchServer, SilentAndHalfSentLinksAreClosedInTime) {
+  refserver::ServerOptions o;
+  o.match.level = 0;
+  o.match.cpuFillMs = 60000;
+  o.match.authLimitMs = 400;
+  o.match.frameLimitMs = 400;
+  TestServer t(o);
+  Session s = t.NewPlayer();
+  auto info = t.Call(s, "getMultiServerInfo", {{"matchingType", 2}});
+  int port = info.value("serverPortNo", 0);
+  std::int64_t key = info.value("authKey", int64_t{0});
+
+  std::vector<int> silent;
+  for (int i = 0; i < 20; ++i) {
+    silent.push_back(RawConnect(port));
+    ASSERT_GE(silent.back(), 0);
+  }
+  int halfHeader = RawConnect(port);
+  ASSERT_GE(halfHeader, 0);
+  const std::uint8_t two[] = {0, 0};  // half a length
+  ::send(halfHeader, two, sizeof two, MSG_NOSIGNAL);
+  RawClient quiet(port);
+  quiet.Send("authenticate", AuthFields(s, key));
+  ASSERT_TRUE(quiet.Until("successAuthenticate"));
+  RawClient halfFrame(port);
+  halfFrame.Send("authenticate", AuthFields(s, key));
+  ASSERT_TRUE(halfFrame.Until("successAuthenticate"));
+  halfFrame.Raw({0, 0, 0, 100, 15, 's', 'e', 'r'});  // 8 of 100 bytes
+  RawClient huge(port);
+  huge.Raw({0, 0x10, 0, 0, 0});  // a frame of 1 MiB announced
+  EXPECT_TRUE(ClosedByServer(huge.fd()));
+
+  for (int fd : silent)
+    EXPECT_TRUE(ClosedByServer(fd));
+  EXPECT_TRUE(ClosedByServer(halfHeader));
+  EXPECT_TRUE(ClosedByServer(halfFrame.fd()));
+  // Served meanwhile, and the quiet authenticated link is still there.
+  RawClient probe(port);
+  probe.Send("authenticate", AuthFields(s, key));
+  EXPECT_TRUE(probe.Until("successAuthenticate"));
+  quiet.Send("serverKeepAlive", {});
+  EXPECT_TRUE(quiet.Until("serverKeepAlive"));
+  EXPECT_TRUE(Eventually([&] { return t.server.Match().OpenConnections() == 2; }))
+      << t.server.Match().OpenConnections() << " open";
+  for (int fd : silent)
+    ::close(fd);
+  ::close(halfHeader);
+}
+
+// With the descriptors used up, the accept loop waits for one to come free
+// instead of spinning on the failing accept, and serves again afterwards.
+TEST(MatchServer, TheAcceptLoopWaitsWhileDescriptorsRunOut) {
+  refserver::ServerOptions o;
+  o.match.level = 0;
+  o.match.cpuFillMs = 60000;
+  TestServer t(o);
+  Session s = t.NewPlayer();
+  auto info = t.Call(s, "getMultiServerInfo", {{"matchingType", 2}});
+  int port = info.value("serverPortNo", 0);
+  std::int64_t key = info.value("authKey", int64_t{0});
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + 8);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  std::vector<int> links;
+  for (int i = 0; i < 64; ++i) {
+    int fd = RawConnect(port);
+    if (fd < 0) break;
+    links.push_back(fd);
+  }
+  // The connections beyond the limit wait in the listen queue.
+  bool failing = Eventually([&] { return t.server.Match().FailedAccepts() > 0; });
+  auto from = std::chrono::steady_clock::now();
+  int failedFrom = t.server.Match().FailedAccepts();
+  Eventually([&] { return std::chrono::steady_clock::now() - from > std::chrono::seconds(1); });
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  int failed = t.server.Match().FailedAccepts() - failedFrom;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_TRUE(failing);
+  // A spinning loop fails thousands of times a second; a waiting one about ten.
+  EXPECT_LT(failed, 20 * seconds + 20) << failed << " failed accepts in " << seconds << " s";
+  for (int fd : links)
+    ::close(fd);
+  RawClient c(port);
+  c.Send("authenticate", AuthFields(s, key));
+  EXPECT_TRUE(c.Until("successAuthenticate", 0, 30000));
 }
 
 TEST(MatchTable, RefusesWhatTheRulesForbidAndFinishesEveryMatch) {

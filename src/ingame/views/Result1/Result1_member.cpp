@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "api/Client.h"
+#include "api/protocol/applyFriend.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstIdolCard.h"
 #include "engine/canvas/Image.h"
@@ -15,6 +16,7 @@
 #include "match/Player.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Indicator.h"
+#include "ui/IndicatorReply.h"
 #include "ui/MenuPopup.h"
 #include "ui/card/Common_Card.h"
 #include "ui/syougou/SyougouUI.h"
@@ -81,6 +83,19 @@ void Result1_member::Init(engine::SpritePtr classSprite, const Player* p, bool i
   Activate(NodeOf(icon_miyakoochi), p && iconFlag == 3);
 }
 
+void Result1_member::OnApplyFriend(ClientBase::RESULTTYPE result,
+                                   std::shared_ptr<mallowfen::protocol::applyFriend> message) {
+  isDuringApplyFriend = false;
+  if (result == ClientBase::SUCCESS) return;
+  const engine::Ref<Result1_member> self(this);
+  MenuPopup::ShowAPIErrorDialog(
+      result, std::move(message),
+      [self](int) {
+        if (Result1_member* r = self.get()) r->ShowFriendButton(true);
+      },
+      false);
+}
+
 void Result1_member::ShowFriendButton(bool on) {
   Activate(NodeOf(btn_friend_on), on);
   Activate(NodeOf(btn_friend_off), !on);
@@ -92,22 +107,8 @@ void Result1_member::OnButtonFriend() {
   if (friendState_ != FRIEND_CAN_APPLY || !player) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayButtonSE();
   Client* client = Client::Instance();
-  const engine::Ref<Result1_member> self(this);
   const bool queued =
-      client && client->ApplyFriend(userId_, [self](ClientBase::RESULTTYPE result,
-                                                    ClientBase::ProtocolPtr protocol) {
-        Indicator::Hide();
-        Result1_member* row = self.get();
-        if (!row) return;
-        row->isDuringApplyFriend = false;
-        if (result == ClientBase::SUCCESS) return;
-        MenuPopup::ShowAPIErrorDialog(
-            result, std::move(protocol),
-            [self](int) {
-              if (Result1_member* r = self.get()) r->ShowFriendButton(true);
-            },
-            false);
-      });
+      client && client->ApplyFriend(userId_, IndicatorReply(this, &Result1_member::OnApplyFriend));
   if (!queued) return;
   isDuringApplyFriend = true;
   Indicator::Show(1);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "api/ClientBase.h"
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
@@ -17,6 +19,9 @@ class Text;
 
 class Common_Card;
 class SyougouUI;
+namespace mallowfen::protocol {
+class applyFriend;
+}
 
 namespace mallowfen::daifugo {
 
@@ -59,6 +64,8 @@ class Result1_member : public engine::Component {
   void OnButtonFriend();
 
  private:
+  void OnApplyFriend(ClientBase::RESULTTYPE result,
+                     std::shared_ptr<mallowfen::protocol::applyFriend> message);
   void ShowFriendButton(bool on);
   int friendState_ = 0;
   std::string userId_;
