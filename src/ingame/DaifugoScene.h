@@ -50,7 +50,8 @@ struct EndSingleGameParam;
 // one before has been played, takes the player's moves and toggles to the
 // referee or the match server, and leads from the introduction through play
 // to the results and back to the menu.
-class DaifugoScene : public engine::SceneSingleton<DaifugoScene>, public DaifugoSceneService {
+class DaifugoScene : public engine::Singleton<DaifugoScene, engine::Component, engine::Keep::Scene>,
+                     public DaifugoSceneService {
  public:
   enum class PHASE : int {
     HALT = -1,
@@ -64,7 +65,7 @@ class DaifugoScene : public engine::SceneSingleton<DaifugoScene>, public Daifugo
   };
 
   // The loaded match scene (not the seam's Instance()).
-  using engine::SceneSingleton<DaifugoScene>::Instance;
+  using engine::Singleton<DaifugoScene, engine::Component, engine::Keep::Scene>::Instance;
 
   // --- scene references
   engine::Ref<FxView> fxView;

@@ -13,7 +13,8 @@ namespace mallowfen::daifugo {
 // The pictures the match views share, loaded when the match starts: each
 // seat's player icon, the match's stamps and the guide member's eight guide
 // pictures. The conductor waits for isReady (at most 5 s).
-class IngameAssets : public engine::SceneSingleton<IngameAssets> {
+class IngameAssets
+    : public engine::Singleton<IngameAssets, engine::Component, engine::Keep::Scene> {
  public:
   static constexpr const char* kShutampBundle = "iconshutamp";
   static constexpr const char* kShutampAsset = "icon_shutamp_{0}";

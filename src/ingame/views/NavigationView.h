@@ -21,7 +21,9 @@ namespace mallowfen::daifugo {
 // guide table in the wording of the member's speaking style. The speech
 // window follows the guide option every frame; picture and text change even
 // while it is hidden.
-class NavigationView : public engine::SceneSingleton<NavigationView>, public ViewLog {
+class NavigationView
+    : public engine::Singleton<NavigationView, engine::Component, engine::Keep::Scene>,
+      public ViewLog {
  public:
   static constexpr const char* color_normal = "<color=#000000ff>";
   static constexpr const char* color_auto = "<color=#ff567fff>";
