@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "FuzzSettings.h"
 #include "foundation/Utility.h"
@@ -14,14 +16,36 @@ using mallowfen::Utility;
 
 namespace {
 
-const std::string& Folder() {
-  static const std::string folder = [] {
-    char tmpl[] = "/tmp/fuzz_cfile.XXXXXX";
-    const char* made = ::mkdtemp(tmpl);
-    if (!made) std::abort();
-    return std::string(made);
-  }();
-  return folder;
+// The run's scratch folder, removed when the run ends (libFuzzer leaves
+// through exit) and before a failed check aborts.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_cfile.XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    folder_ = pattern;
+  }
+  ~Scratch() { Remove(); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  const std::string& folder() const { return folder_; }
+  void Remove() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  [[noreturn]] void Fail() {
+    Remove();
+    std::abort();
+  }
+
+ private:
+  std::string folder_;
+};
+
+Scratch& TheScratch() {
+  static Scratch scratch;
+  return scratch;
 }
 
 }  // namespace
@@ -29,9 +53,10 @@ const std::string& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = (UseFuzzCipherSettings(), true);
   (void)ready;
-  const std::string path = Folder() + "/list";
+  Scratch& scratch = TheScratch();
+  const std::string path = scratch.folder() + "/list";
   FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) std::abort();
+  if (!f) scratch.Fail();
   std::fwrite(data, 1, size, f);
   std::fclose(f);
   (void)Utility::LoadCFile(path, true);
@@ -40,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   Utility::SaveCFile(path, text, true);
   auto back = Utility::LoadCFile(path, true);
-  if (!back || *back != text) std::abort();
+  if (!back || *back != text) scratch.Fail();
   Utility::DeleteFile(path);
   return 0;
 }

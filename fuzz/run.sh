@@ -23,9 +23,13 @@ for t in "${targets[@]}"; do
   name=${t#fuzz_}
   corpus=build-fuzz/fuzz-corpus/$name
   artifacts=build-fuzz/artifacts/$name
-  mkdir -p "$corpus" "$artifacts"
+  # Each target gets a temporary folder of its own, which must be empty
+  # again when it ends: a target cleans up after itself.
+  scratch=build-fuzz/tmp/$name
+  rm -rf "$scratch"
+  mkdir -p "$corpus" "$artifacts" "$scratch"
   echo "fuzz: $t for ${seconds}s"
-  "build-fuzz/fuzz/$t" -max_total_time="$seconds" -max_len=4096 -print_final_stats=0 \
+  TMPDIR="$PWD/$scratch" "build-fuzz/fuzz/$t" -max_total_time="$seconds" -max_len=4096 -print_final_stats=0 \
     -artifact_prefix="$artifacts/" \
     "$corpus" "fuzz/corpus/$name" 2>"build-fuzz/$t.log" || {
     tail -40 "build-fuzz/$t.log"
@@ -33,5 +37,10 @@ for t in "${targets[@]}"; do
     echo "fuzz: $t FAILED"
     exit 1
   }
+  if [ -n "$(ls -A "$scratch")" ]; then
+    echo "fuzz: $t left files in its temporary folder:"
+    ls -A "$scratch"
+    exit 1
+  fi
 done
 echo "fuzz: all targets ran clean"

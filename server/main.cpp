@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     std::string v;
     auto number = [&](auto lo, auto hi, auto* out) {
       if (ParseNumber(v, lo, hi, out)) return true;
-      std::fprintf(stderr, "refserver: %s wants a number, not '%s'\n", arg.c_str(), v.c_str());
+      std::fprintf(stderr, "refserver: %s wants a whole number from %s to %s, not '%s'\n",
+                   arg.c_str(), std::to_string(lo).c_str(), std::to_string(hi).c_str(), v.c_str());
       return false;
     };
     constexpr int kIntMax = std::numeric_limits<int>::max();

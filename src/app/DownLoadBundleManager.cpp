@@ -268,7 +268,6 @@ void DownLoadBundleManager::LoadPlayerMemberVoice() {
 }
 
 engine::Routine DownLoadBundleManager::DownLoading() {
-  LoadPlayerMemberVoice();
   AssetBundleManager& store = AssetBundleManager::Ensure();
   auto busy = [&store] { return store.GetDownLoadQueCount() > 0 && !store.isDownLoadError; };
   while (busy()) {
@@ -297,6 +296,10 @@ engine::Routine DownLoadBundleManager::DownLoading() {
   // short leaves the earlier list, and the next start offers the rest.
   Utility::DeleteFile(AssetBundleUtility::LocalStorageFilePath(AssetBundleUtility::kVersionFile));
   AssetBundleUtility::SaveLocalVersionList(hashDataList);
+  // The member's voices load only now, beside what follows: they are no
+  // package of this update, and one that is missing or fails (a member with
+  // no voice package, one fetched on demand) must not fail it.
+  LoadPlayerMemberVoice();
   Finish(true);
 }
 

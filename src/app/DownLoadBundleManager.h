@@ -20,8 +20,9 @@ class Text;
 // in the cache folder (stale package files and left-over ".part" files are
 // deleted, valid ones registered), asks the player before fetching what is
 // missing, downloads it with a progress gauge and only then stores the new
-// list. The caller hears once: true when the update finished or the player
-// declined it, false after a failure once the player closed its dialog.
+// list; the favourite member's voices load after it. The caller hears once:
+// true when the update finished or the player declined it, false after a
+// failure once the player closed its dialog.
 class DownLoadBundleManager : public engine::Component {
  public:
   using OnDownLoaded = std::function<void(bool isDownLoaded)>;

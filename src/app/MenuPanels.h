@@ -1,15 +1,12 @@
 #pragma once
 
 #include <chrono>
-#include <memory>
 #include <string>
 
-class userData;
-
-// What the menu-scene root (TitleScene) needs of its six panels, its header
-// and footer, and of the popups a Home banner opens. The screens of the
-// features implement them; the menu builder plugs stand-ins in until they
-// land.
+// What the menu-scene root (TitleScene) needs of its six panels and of the
+// popups a Home banner opens. The screens of the features implement them and
+// register their panels by tab (MenuPanelRegistry.h); the menu builder plugs
+// a labelled placeholder page into a tab nobody registered.
 using MenuDate = std::chrono::system_clock::time_point;
 
 class TitlePanel {
@@ -51,21 +48,6 @@ class ExchangePanel {
  public:
   virtual ~ExchangePanel() = default;
   virtual void Show(bool active, int exchangeType) = 0;
-};
-
-class HeaderPanel {
- public:
-  virtual ~HeaderPanel() = default;
-  virtual void Show(bool active, bool isHome) = 0;
-  virtual void SetData(const std::shared_ptr<userData>& data) = 0;
-  virtual void UpdateSubscription(MenuDate now, MenuDate lastDate) = 0;
-};
-
-class FooterPanel {
- public:
-  virtual ~FooterPanel() = default;
-  virtual void Show(bool active, int id, bool isHome) = 0;
-  bool isClicked = false;
 };
 
 // The popups of Home's banners that belong to the home hub.

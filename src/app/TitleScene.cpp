@@ -14,6 +14,8 @@
 #include "foundation/Utility.h"
 #include "services/audio/AudioManager.h"
 #include "ui/MenuPopup.h"
+#include "ui/header/Common_footer.h"
+#include "ui/header/Common_header.h"
 
 namespace {
 
@@ -172,7 +174,7 @@ void TitleScene::OnTimeProc(ClientBase::RESULTTYPE result,
 }
 
 void TitleScene::UpdateFooterClick(bool isClicked) {
-  if (footer) footer->isClicked = isClicked;
+  if (footer) footer->UpdateClick(isClicked);
 }
 
 void TitleScene::OpenAdBunner(const AdItemBase::AdItemData& banner) {

@@ -9,6 +9,8 @@
 #include "engine/scene/Singleton.h"
 #include "ui/TitleSceneService.h"
 
+class Common_footer;
+class Common_header;
 namespace mallowfen::protocol {
 class timeProc;
 }
@@ -20,8 +22,9 @@ class timeProc;
 // the time-based counters current every frame, sends timeProc when the app
 // comes back from the background and acts on a tapped Home banner.
 //
-// Its panels are reached through the interfaces of MenuPanels.h, plugged in
-// by the scene's builder; a missing one is skipped.
+// Its panels are reached through the interfaces of MenuPanels.h and the
+// common header and footer of src/ui, all plugged in by the scene's builder
+// (BuildMenuScene); a missing one is skipped.
 class TitleScene : public engine::SceneSingleton<TitleScene>,
                    public TitleSceneIds,
                    public TitleSceneService {
@@ -41,8 +44,8 @@ class TitleScene : public engine::SceneSingleton<TitleScene>,
   CollectionPanel* collection = nullptr;
   ShopPanel* shop = nullptr;
   ExchangePanel* exchange = nullptr;
-  HeaderPanel* header = nullptr;
-  FooterPanel* footer = nullptr;
+  Common_header* header = nullptr;
+  Common_footer* footer = nullptr;
   BannerPopups* bannerPopups = nullptr;
 
   // The loaded menu scene's root (TitleSceneService has its own slot).

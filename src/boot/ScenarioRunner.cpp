@@ -621,10 +621,14 @@ std::string ScenarioRunner::Expect(const ScenarioCommand& c) {
            ")";
   }
   if (what == "url") {
+    // "regex": an address opened that the whole expression matches.
+    const bool pattern = w.size() == 3;
+    const std::regex re(pattern ? w[1] : std::string());
     for (const std::string& url : urls_->opened())
-      if (url == w[1]) return "";
+      if (pattern ? std::regex_match(url, re) : url == w[1]) return "";
+    std::string last = urls_->opened().empty() ? "" : ", the last " + Quote(urls_->opened().back());
     return "expect url " + Quote(w[1]) + ": not opened (" + std::to_string(urls_->opened().size()) +
-           " opened)";
+           " opened" + last + ")";
   }
   bool ok = false;
   json all = json::parse(RequestsAfterMark(&ok), nullptr, false);

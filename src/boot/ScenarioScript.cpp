@@ -291,7 +291,17 @@ std::string Check(ScenarioCommand& c) {
       return needs(2) ? "" : "expect " + what + " takes a path";
     if (what == "inside")
       return needs(2) || needs(3) ? "" : "expect inside takes a path and optionally its parent";
-    if (what == "url") return needs(2) && c.quoted[1] ? "" : "expect url takes a string";
+    if (what == "url") {
+      if (needs(2) && c.quoted[1]) return "";
+      if (!(needs(3) && c.quoted[1] && c.words[2] == "regex"))
+        return "expect url takes a string, optionally followed by regex";
+      try {
+        std::regex check(c.words[1]);
+      } catch (const std::regex_error&) {
+        return "expect url: not a regular expression";
+      }
+      return "";
+    }
     if (what == "playing") return needs(2) ? "" : "expect playing takes a tune or effect name";
     if (what == "no-request") return needs(2) ? "" : "expect no-request takes a command";
     if (what == "requests")

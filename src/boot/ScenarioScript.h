@@ -32,6 +32,8 @@
 //                                      (the next sign-in's answer; ok takes the
 //                                      reference server's token for the account NAME)
 //   signout line|apple ok | error "MSG"
+//   expect url "URL" [regex]           (an address the game opened; regex: one
+//                                      that the whole expression matches)
 //   expect uncovered PATH              (shown, and what a tap at its centre hits)
 //   expect inside PATH [PARENT]        (its rectangle inside the screen, or PARENT)
 //   expect picture PATH                (a loaded picture, not blank or a placeholder)

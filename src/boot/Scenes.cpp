@@ -1,24 +1,23 @@
 #include "boot/Scenes.h"
 
+#include "app/AppScreens.h"
+#include "app/MenuSceneBuilder.h"
 #include "app/SceneChanger.h"
 #include "app/Splash.h"
 #include "app/TitleScene.h"
-#include "app/account/AccountPopups.h"
-#include "app/option/OptionPopups.h"
 #include "app/placeholder/PlaceholderPanels.h"
-#include "app/terms/TermsPopups.h"
 #include "boot/StartUp.h"
+#include "collection/CollectionScreens.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/App.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
-#include "home/Home.h"
-#include "home/HomeTitlePopups.h"
+#include "home/HomeScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
-#include "social/SocialTitlePopups.h"
+#include "ingame/IngameScreens.h"
+#include "social/SocialScreens.h"
 #include "ui/PopupLayer.h"
-#include "ui/Rect.h"
 
 namespace {
 
@@ -39,13 +38,7 @@ void BuildSplash() {
 
 void BuildMenu() {
   engine::Node& canvas = MakeCanvas();
-  auto& scene = canvas.AddComponent<TitleScene>();
-  BuildPlaceholderMenu(canvas, scene, [](engine::Node& panels) -> HomePanel* {
-    Home& home = engine::Instantiate(HomeTemplate(), panels);
-    ui::Fill().ApplyTo(home.node().rect());
-    home.node().SetActive(false);
-    return &home;
-  });
+  BuildMenuScene(canvas, canvas.AddComponent<TitleScene>());
   PopupLayer::Build(canvas);
   engine::Instantiate(SceneChangerTemplate(), canvas);
 }
@@ -64,12 +57,13 @@ void BuildGacha() {
 }  // namespace
 
 void RegisterGameScenes() {
-  // The features' popups, in the registry every popup manager copies.
-  RegisterTermsPopups();
-  RegisterSocialTitlePopups();
-  RegisterHomeTitlePopups();
-  RegisterAccountPopups();
-  RegisterOptionPopups();
+  // Each folder's screens: its popups (the registry every popup manager
+  // copies; src/ui registers its own dialogs) and its tab panels.
+  RegisterAppScreens();
+  RegisterCollectionScreens();
+  RegisterSocialScreens();
+  RegisterHomeScreens();
+  mallowfen::daifugo::RegisterIngameScreens();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);
   engine::SceneManager::Register("daifugo", BuildDaifugo);

@@ -41,7 +41,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
-#include "ingame/IngamePopups.h"
 #include "match/MatchRandom.h"
 #include "platform/LaunchLinks.h"
 #include "platform/Paths.h"
@@ -176,7 +175,6 @@ bool DrawsOnScreen(const engine::App& app) {
 }
 
 void RegisterScenes() {
-  mallowfen::daifugo::RegisterIngamePopups();
   RegisterGameScenes();
   ui::dev::RegisterGallery();
   ui::dev::RegisterDialogGallery();
@@ -236,6 +234,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (HandLinkToRunningGame(options.openUrl)) return 0;
+  // Holding the data folder's link socket, this is the one game on that
+  // folder: what a save cut short by a kill left can go.
+  if (platform::LaunchLinks::Shared().listening()) CoreServices::RemoveLeftoverSaveFiles();
   // The master tables are written on a worker; the process must not end
   // under it (the cipher's library is torn down at exit).
   struct WaitForMasterSave {

@@ -1,5 +1,6 @@
 #include "data/CoreServices.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -64,4 +65,14 @@ CoreServices::Result CoreServices::Install(std::span<const std::string_view> arg
   platform::Http::Install(std::move(http));
   result.ok = true;
   return result;
+}
+
+void CoreServices::RemoveLeftoverSaveFiles() {
+  const platform::Paths paths = platform::Paths::Current();
+  int removed = mallowfen::Utility::RemoveLeftoverSaveFiles(paths.DataDir().string()) +
+                mallowfen::Utility::RemoveLeftoverSaveFiles(paths.CacheDir().string());
+  if (auto* vault = dynamic_cast<platform::FileCredentials*>(&platform::Credentials::Shared()))
+    removed += vault->RemoveLeftovers();
+  if (removed > 0)
+    std::fprintf(stderr, "removed %d temporary files left by an interrupted save\n", removed);
 }

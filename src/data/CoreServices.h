@@ -24,4 +24,10 @@ struct CoreServices {
   // in the default place) is not an error: the game starts without a server
   // to talk to.
   static Result Install(std::span<const std::string_view> args, bool operatorRequired);
+
+  // Removes the temporary files that saves cut short by a kill left in the
+  // installed data and cache folders and the credential store. Only for the
+  // one process running on that data folder: another one's save under way
+  // would lose its file.
+  static void RemoveLeftoverSaveFiles();
 };

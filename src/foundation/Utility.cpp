@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -58,10 +59,23 @@ std::string ParentDir(const std::string& path) {
   return path.substr(0, slash);
 }
 
+constexpr std::string_view kSaveSuffix = ".tmp.";
+constexpr std::size_t kSaveRandom = 6;  // mkstemp's XXXXXX
+
+// Whether `name` is one of WriteFileAtomically's temporary files.
+bool IsSaveFileName(std::string_view name) {
+  if (name.size() <= kSaveSuffix.size() + kSaveRandom) return false;
+  const std::size_t at = name.size() - kSaveRandom - kSaveSuffix.size();
+  if (name.substr(at, kSaveSuffix.size()) != kSaveSuffix) return false;
+  for (char c : name.substr(name.size() - kSaveRandom))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
 // Writes data to a new temporary file beside path, syncs it and renames it
 // over path. False (and no temporary file left) on any failure.
 bool WriteFileAtomically(const std::string& path, std::string_view data) {
-  std::string tmpl = path + ".tmp.XXXXXX";
+  std::string tmpl = path + std::string(kSaveSuffix) + std::string(kSaveRandom, 'X');
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
@@ -180,6 +194,21 @@ std::optional<std::string> Utility::LoadCFile(const std::string& filePath, bool 
 std::optional<std::string> Utility::Decrypt(std::optional<std::string_view> text,
                                             std::string_view pass) {
   return RijndaelCrypt(pass).Decrypt(text);
+}
+
+int Utility::RemoveLeftoverSaveFiles(const std::string& dirPath) {
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dirPath, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsSaveFileName(name)) continue;
+    // Regular files and links only (a link is removed, never followed).
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 void Utility::DeleteFile(const std::string& filePath) {

@@ -49,6 +49,11 @@ class Utility {
                                             std::string_view pass);
   // Deletes the file when it exists.
   static void DeleteFile(const std::string& filePath);
+  // Removes the temporary files SaveCFile and SaveFileForBytes leave
+  // directly in dirPath when the process is killed inside a save
+  // ("NAME.tmp.XXXXXX"). Only for a folder no other process is saving into:
+  // a save under way would lose its file. The number removed.
+  static int RemoveLeftoverSaveFiles(const std::string& dirPath);
 
   // --- Files and folders ---
   static bool ExistsFile(const std::string& filePath);

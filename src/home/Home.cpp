@@ -27,7 +27,6 @@
 #include "data/model/userInfo.h"
 #include "engine/anim/Tween.h"
 #include "engine/scene/Routine.h"
-#include "home/HomeOpeners.h"
 #include "home/HomeServices.h"
 #include "home/btn_adv.h"
 #include "home/introduction/Tutorial.h"
@@ -51,17 +50,6 @@ userData* User() {
 // A failed reply: the error dialog with no follow-up.
 void ShowError(ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr message) {
   MenuPopup::ShowAPIErrorDialog(result, std::move(message), nullptr, false);
-}
-
-// Opens the popup of a slot without arguments, stacked.
-AbstractPopup* OpenSlot(PopupSlot<AbstractPopup> PopupTemplates::*slot) {
-  MenuPopup* manager = MenuPopup::Instance();
-  if (!manager) return nullptr;
-  PopupSlot<AbstractPopup>& s = manager->templates.*slot;
-  auto setup = s.setup;
-  AbstractPopup* popup = manager->AddPlaced(s.tmpl, false);
-  if (popup && setup) setup(*popup);
-  return popup;
 }
 
 // The popup on top of the stack, if any.
@@ -447,12 +435,12 @@ void Home::OnMenu() {
 
 void Home::OnNotice() {
   ButtonSound();
-  OpenSlot(&PopupTemplates::Notice);
+  MenuPopup::ShowNotice();
 }
 
 void Home::OnEvent() {
   ButtonSound();
-  OpenSlot(&PopupTemplates::EventNotice);
+  MenuPopup::ShowEvent();
 }
 
 void Home::OnPresentBox() {
@@ -466,7 +454,7 @@ void Home::OnPresentBox() {
 void Home::OnPresentBoxInfo(ClientBase::RESULTTYPE result,
                             std::shared_ptr<mallowfen::protocol::getPresentBoxInfo> message) {
   if (result != ClientBase::SUCCESS || !message) return ShowError(result, message);
-  OpenSlot(&PopupTemplates::PresentBox);
+  MenuPopup::ShowPresentBox(message->userPresentBoxList, message->userFriendPresentBoxList, true);
 }
 
 void Home::OnProfile() {
@@ -481,7 +469,7 @@ void Home::OnRanking() {
 
 void Home::OnMission() {
   ButtonSound();
-  OpenSlot(&PopupTemplates::Mission);
+  MenuPopup::ShowMission();
 }
 
 void Home::OnFriend() {
@@ -671,21 +659,21 @@ void Home::DispDialog() {
             GameData::Instance().graduateMsg.clear();
             clearFlag();
           },
-          false);
+          false, true);
     });
   }
   if (data.needDispBirthdayLoginBonus)
-    return flagRow(data.needDispBirthdayLoginBonus, [] { HomeOpeners::ShowBirthDayLoginBonus(0); });
+    return flagRow(data.needDispBirthdayLoginBonus, [] { MenuPopup::ShowBirthDayLoginBonus(0); });
   if (data.needDispComeBackLoginBonus)
-    return flagRow(data.needDispComeBackLoginBonus, [] { HomeOpeners::ShowComeBackLoginBonus(); });
+    return flagRow(data.needDispComeBackLoginBonus, [] { MenuPopup::ShowComeBackLoginBonus(); });
   if (data.needDispSpecialLoginBonus)
-    return flagRow(data.needDispSpecialLoginBonus, [] { HomeOpeners::ShowSpecialLoginBonus(0); });
+    return flagRow(data.needDispSpecialLoginBonus, [] { MenuPopup::ShowSpecialLoginBonus(0); });
   if (data.needDispSsLoginBonus)
-    return flagRow(data.needDispSsLoginBonus, [] { HomeOpeners::ShowSubscriptionLoginBonus(); });
+    return flagRow(data.needDispSsLoginBonus, [] { MenuPopup::ShowSubscriptionLoginBonus(); });
   if (data.needDispLoginBonus)
-    return flagRow(data.needDispLoginBonus, [] { HomeOpeners::ShowLoginBonus(); });
+    return flagRow(data.needDispLoginBonus, [] { MenuPopup::ShowLoginBonus(); });
   if (user && user->needDispNotice)
-    return flagRow(user->needDispNotice, [] { HomeOpeners::ShowNotice(); });
+    return flagRow(user->needDispNotice, [] { MenuPopup::ShowNotice(); });
   if (user && user->isDispSyogoDialog) {
     // Waits while any popup is stacked.
     if (!manager->goStack.empty()) return;
@@ -704,7 +692,7 @@ void Home::DispDialog() {
             if (auto& u2 = GameData::Instance()._userData) u2->inviteFriendMsg.clear();
             clearFlag();
           },
-          false);
+          false, true);
     });
   }
   OpenQueued(*manager,

@@ -67,13 +67,15 @@ engine::Template<Home> HomeTemplate() {
         self.prefabTutorial = TutorialTemplate();
         ui::Image(root, "bg", ui::Fill(), headerart::Load("home/bg"), kPage);
 
-        // The favourite member's card, tapped for a voice.
+        // The favourite member's card, tapped for a voice: between the side
+        // buttons, under the banner and over the start button, so that
+        // nothing lies on its plate or its name.
         engine::Node& holder = ui::Box(root, "CardHolder", {.pos = {0, 60}, .size = {0, 0}});
         auto& card = engine::Instantiate(
             Common_CardTemplate(Common_Card_Base::card_large, {.size = {400, 560}}), holder);
         card.node().SetName("Card");
-        card.node().transform().localPosition = {0, -50, 0};
-        card.node().transform().localScale = {1.28f, 1.28f, 1};
+        card.node().transform().localPosition = {0, -40, 0};
+        card.node().transform().localScale = {0.95f, 0.95f, 1};
         self.common_card = card;
         engine::Button& member = ui::Button(card.node(), "btnMember", ui::Fill(), nullptr);
         if (auto* image = member.node().GetComponent<engine::Image>())
@@ -81,7 +83,7 @@ engine::Template<Home> HomeTemplate() {
         member.onClick.AddListener([&self] { self.OnTapMember(); });
 
         engine::Button& intimacy =
-            HomeButton(root, "btnIntimacy", {.pos = {-200, 300}, .size = {120, 60}}, "btn_intimacy",
+            HomeButton(root, "btnIntimacy", {.pos = {140, 250}, .size = {120, 60}}, "btn_intimacy",
                        "親密度", kButton);
         intimacy.onClick.AddListener([&self] { self.OnIntimacyIncentive(); });
         self.btnIntimacy = intimacy.node();
@@ -181,7 +183,7 @@ engine::Template<Home> HomeTemplate() {
         self.homeGamePlay.bonusTime->SetActive(false);
         engine::SpritePtr naviArt = headerart::Load("home/first_navi");
         self.homeGamePlay.firstNavi =
-            ui::Image(start.node(), "firstNavi", {.pos = {0, 110}, .size = {260, 44}}, naviArt,
+            ui::Image(start.node(), "firstNavi", {.pos = {0, -85}, .size = {260, 44}}, naviArt,
                       engine::Color::white())
                 .node();
         if (!naviArt)
@@ -189,9 +191,9 @@ engine::Template<Home> HomeTemplate() {
               .SetColor(engine::Color::FromRGBA8(0x30, 0x20, 0x30));
         self.homeGamePlay.firstNavi->SetActive(false);
 
-        // The banner carousel under the header.
+        // The banner carousel just under the header's 150 pixels.
         AdArea& ads = engine::Instantiate(AdAreaTemplate(300, 90), root);
-        ads.node().rect().anchoredPosition = {0, 410};
+        ads.node().rect().anchoredPosition = {0, 365};
         self.adArea = ads;
 
         self.debug = ui::Box(root, "debug", {.pos = {0, 0}, .size = {10, 10}});

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
+#include <system_error>
 
 #include "engine/scene/ServiceSlot.h"
 #include "platform/Paths.h"
@@ -49,6 +51,18 @@ std::optional<std::string> FromHex(std::string_view hex) {
     out.push_back(static_cast<char>(hi * 16 + lo));
   }
   return out;
+}
+
+// A write's temporary file: ".credentials-" + 16 hex digits + ".tmp".
+constexpr std::string_view kTempPrefix = ".credentials-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+bool IsTempName(std::string_view name) {
+  if (name.size() != kTempPrefix.size() + 16 + kTempSuffix.size()) return false;
+  if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return false;
+  for (char c : name.substr(kTempPrefix.size(), 16))
+    if (HexValue(c) < 0) return false;
+  return true;
 }
 
 void Wipe(std::string& s) {
@@ -151,8 +165,9 @@ bool FileCredentials::Write(const Entries& entries) const {
   if (!PrepareFolder()) return false;
   unsigned char random[8];
   if (RAND_bytes(random, sizeof random) != 1) return false;
-  fs::path temp = folder_ / (".credentials-" +
-                             ToHex(std::string_view(reinterpret_cast<char*>(random), 8)) + ".tmp");
+  fs::path temp = folder_ / (std::string(kTempPrefix) +
+                             ToHex(std::string_view(reinterpret_cast<char*>(random), 8)) +
+                             std::string(kTempSuffix));
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   std::string text;
@@ -176,6 +191,20 @@ bool FileCredentials::Write(const Entries& entries) const {
     close(dirFd);
   }
   return true;
+}
+
+int FileCredentials::RemoveLeftovers() {
+  std::lock_guard lock(mutex_);
+  if (!PrepareFolder()) return 0;
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsTempName(it->path().filename().string())) continue;
+    struct stat st {};
+    if (lstat(it->path().c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    if (unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 std::optional<std::string> FileCredentials::Get(std::string_view key) {

@@ -41,6 +41,11 @@ class FileCredentials final : public Credentials {
 
   std::filesystem::path File() const { return folder_ / "credentials"; }
 
+  // Removes the temporary files a write cut short by a kill left in the
+  // folder (".credentials-<hex>.tmp"). Only while no other process writes
+  // to this store. The number removed.
+  int RemoveLeftovers();
+
  private:
   using Entries = std::map<std::string, std::string, std::less<>>;
   bool PrepareFolder() const;

@@ -28,6 +28,9 @@ class LaunchLinks {
   // Receives later links on `socketPath` (its folder made 0700). False when
   // another running game holds it or it cannot be made.
   bool Listen(const std::filesystem::path& socketPath);
+  // Whether this game holds the socket (and so is the one game running on
+  // its data folder).
+  bool listening() const { return listenFd_ >= 0; }
   // Hands every link received since the last call to `onLink` (main thread).
   void Poll(const std::function<void(const std::string&)>& onLink);
   // Links passed in by hand (tests, the desktop's own forwarding).

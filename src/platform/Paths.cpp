@@ -132,6 +132,14 @@ bool MakePrivateDirs(const fs::path& dir, std::string* error) {
     if (error) *error = "not a folder: " + path.string();
     return false;
   }
+  // A store's folder made earlier by someone else's mkdir (or an older
+  // version) may be open to others; ours is tightened, since what the
+  // stores keep in it is private. The folders above it stay as they are.
+  if (st.st_uid == geteuid() && (st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) {
+    if (error)
+      *error = "cannot make folder private: " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
   return true;
 }
 

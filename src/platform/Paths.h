@@ -71,7 +71,9 @@ bool DeleteTree(const std::filesystem::path& path);
 std::optional<std::uint64_t> AvailableBytes(const std::filesystem::path& path);
 
 // mkdir -p with mode 0700 for every folder it makes; refuses a symbolic link
-// at the last component. Used by the stores.
+// at the last component, and tightens that last folder to 0700 when it is
+// ours and open to others (the folders above it are left as they are). Used
+// by the stores.
 bool MakePrivateDirs(const std::filesystem::path& dir, std::string* error = nullptr);
 
 }  // namespace platform

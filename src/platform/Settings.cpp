@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
 #include "engine/scene/ServiceSlot.h"
 #include "platform/Paths.h"
 
@@ -34,6 +38,37 @@ bool Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// A file that is not, or no longer, a database SQLite can read.
+bool IsDamage(int sqliteCode) {
+  const int primary = sqliteCode & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Moves a damaged store out of the way with its journal files, under a name
+// that says when: FILE.damaged-YYYYmmdd-HHMMSS[-N]. The new name, or none
+// when the store could not be moved.
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string base = file.string() + ".damaged-" + stamp;
+  std::string aside = base;
+  struct stat st {};
+  for (int n = 2; ::lstat(aside.c_str(), &st) == 0; ++n)
+    aside = base + "-" + std::to_string(n);
+  if (::rename(file.c_str(), aside.c_str()) != 0) return std::nullopt;
+  // The journal belongs with its file: left behind, it would be read into
+  // the fresh store.
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::string side = file.string() + suffix;
+    if (::lstat(side.c_str(), &st) != 0) continue;
+    if (::rename(side.c_str(), (aside + suffix).c_str()) != 0) ::unlink(side.c_str());
+  }
+  return aside;
+}
+
 }  // namespace
 
 Settings::Settings(sqlite3* db, std::string name) : db_(db), name_(std::move(name)) {}
@@ -46,6 +81,30 @@ Settings::~Settings() {
 }
 
 std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& file, std::string* error) {
+  int code = SQLITE_OK;
+  std::string why;
+  std::unique_ptr<Settings> settings = OpenFile(file, &why, &code);
+  if (settings || !IsDamage(code)) {
+    if (!settings && error) *error = why;
+    return settings;
+  }
+  // A file SQLite cannot read as a database of its own (a crash mid-write
+  // on a disk that lied about its flushes, a file copied over it) would stop
+  // every start. It is kept aside for a look later and the game starts
+  // with its default settings; the account's credentials live in a store
+  // of their own and stay.
+  const std::optional<std::filesystem::path> aside = SetAside(file);
+  if (!aside) {
+    if (error) *error = why + "; it cannot be set aside";
+    return nullptr;
+  }
+  std::fprintf(stderr, "%s; kept as %s, starting with the default settings\n", why.c_str(),
+               aside->c_str());
+  return OpenFile(file, error, &code);
+}
+
+std::unique_ptr<Settings> Settings::OpenFile(const std::filesystem::path& file, std::string* error,
+                                             int* sqliteCode) {
   std::string folderError;
   if (!MakePrivateDirs(file.parent_path(), &folderError)) {
     if (error) *error = "settings store " + file.string() + ": " + folderError;
@@ -70,6 +129,7 @@ std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& file, std:
       sqlite3_open_v2(file.c_str(), &db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
+    *sqliteCode = rc;
     if (error) *error = "settings store " + file.string() + ": " + sqlite3_errstr(rc);
     sqlite3_close_v2(db);
     return nullptr;
@@ -80,12 +140,14 @@ std::unique_ptr<Settings> Settings::Open(const std::filesystem::path& file, std:
                  "CREATE TABLE IF NOT EXISTS settings ("
                  "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
   if (!ok) {
+    *sqliteCode = sqlite3_errcode(db);
     if (error) *error = "settings store " + file.string() + ": " + sqlite3_errmsg(db);
     sqlite3_close_v2(db);
     return nullptr;
   }
   std::unique_ptr<Settings> settings(new Settings(db, file.string()));
   if (!settings->Load()) {
+    *sqliteCode = sqlite3_errcode(settings->db_);
     if (error) *error = "settings store " + file.string() + ": " + settings->lastError_;
     return nullptr;
   }

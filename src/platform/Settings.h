@@ -23,7 +23,10 @@ namespace platform {
 class Settings {
  public:
   // Opens (or creates) the store at `file`, making its folder (mode 0700).
-  // Null with a message naming the file when it cannot be opened.
+  // A file SQLite finds damaged (not a database, corrupt) is moved aside
+  // with its journal as FILE.damaged-<date>-<time> and a fresh store is
+  // made in its place, which a line on stderr tells. Null with a message
+  // naming the file when it cannot be opened.
   static std::unique_ptr<Settings> Open(const std::filesystem::path& file,
                                         std::string* error = nullptr);
   // A store that lives only in memory (tests).
@@ -57,6 +60,9 @@ class Settings {
  private:
   using Value = std::variant<int, float, std::string>;
   explicit Settings(sqlite3* db, std::string name);
+  // Open without the damage handling; `sqliteCode` gets SQLite's code of a failure.
+  static std::unique_ptr<Settings> OpenFile(const std::filesystem::path& file, std::string* error,
+                                            int* sqliteCode);
   bool Load();
   void Write(std::string_view key, const Value& value);
   void Fail(const std::string& what);

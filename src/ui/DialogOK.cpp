@@ -9,10 +9,14 @@ void DialogOK::Awake() {
   node().SetActive(false);
 }
 
-void DialogOK::Show(const std::string& title, const std::string& body, PopupOkDelegate onOK) {
+void DialogOK::Show(const std::string& title, const std::string& body, PopupOkDelegate onOK,
+                    bool plainText) {
   (void)title;
   this->onOK = std::move(onOK);
-  if (text_body) text_body->text = body;
+  if (text_body) {
+    text_body->text = body;
+    text_body->supportRichText = !plainText;
+  }
   node().SetActive(true);
 }
 

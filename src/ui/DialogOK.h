@@ -15,7 +15,10 @@ class DialogOK : public AbstractPopup {
   engine::Ref<engine::Text> text_body;
   PopupOkDelegate onOK;
 
-  void Show(const std::string& title, const std::string& body, PopupOkDelegate onOK);
+  // A plain body is shown as it stands, tags and all: texts that carry a
+  // player's name are shown so.
+  void Show(const std::string& title, const std::string& body, PopupOkDelegate onOK,
+            bool plainText = false);
   // OK: button sound, Close, then the callback. A second press does nothing.
   void OnOK();
 

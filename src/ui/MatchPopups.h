@@ -5,9 +5,10 @@
 #include "ui/AbstractPopup.h"
 
 // The two views of an online match that the match-server connection opens
-// over the menu scene. The match screen implements them and fills the
-// popup manager's MatchingView and OchimodoriView slots with their
-// templates; the app frame drives them through these operations.
+// over the menu scene. The match screen implements them and registers their
+// templates as the popup kinds popup::MatchingView and popup::OchimodoriView
+// (RegisterIngameScreens); the app frame drives them through these
+// operations.
 
 // While the server gathers four players: the entrants out of the seats and
 // a cancel button.

@@ -24,7 +24,7 @@
 #include "ui/IndicatorReply.h"
 #include "ui/MatchPopups.h"
 
-MenuPopup::MenuPopup() : templates(PopupTemplates::Shared()) {}
+MenuPopup::MenuPopup() : templates(PopupRegistry::Shared()) {}
 
 void MenuPopup::Update() {
   if (dark) dark->SetActive(!goStack.empty());
@@ -70,20 +70,6 @@ void MenuPopup::Hide() {
 
 namespace {
 
-// Opens the popup of `slot` on the loaded manager (stacked, or under the top
-// layer when `topmost`) and hands the arguments to its setup. nullptr, with
-// nothing called, when there is no manager or nothing could be made.
-template <class T, class... Args, class... CallArgs>
-T* Open(PopupSlot<T, Args...> PopupTemplates::*slot, bool topmost, CallArgs&&... args) {
-  MenuPopup* manager = MenuPopup::Instance();
-  if (!manager) return nullptr;
-  PopupSlot<T, Args...>& s = manager->templates.*slot;
-  auto setup = s.setup;
-  T* popup = manager->AddPlaced(s.tmpl, topmost);
-  if (popup && setup) setup(*popup, std::forward<CallArgs>(args)...);
-  return popup;
-}
-
 // Under the start-up dialog flag: a popup opened while the flag is set is
 // marked; one that could not be made clears the flag, as its callback never
 // will (unless another marked dialog is still open).
@@ -96,12 +82,27 @@ void AfterDispDialogOpen(MenuPopup* manager, AbstractPopup* popup) {
   }
 }
 
+// Opens a start-up dialog of kind K, stacked, and marks it under the flag.
+template <class K, class... A>
+AbstractPopup* OpenDispDialog(A&&... args) {
+  MenuPopup* manager = MenuPopup::Instance();
+  if (!manager) return nullptr;
+  AbstractPopup* popup = MenuPopup::Open<K>(PopupPlace::stacked, std::forward<A>(args)...);
+  AfterDispDialogOpen(manager, popup);
+  return popup;
+}
+
 // A callback that clears the flag of the manager that opened the popup.
 PopupOkDelegate ClearFlagOf(MenuPopup* manager) {
   engine::Ref<MenuPopup> ref(manager);
   return [ref] {
     if (MenuPopup* m = ref.get()) m->ClearDispDialog();
   };
+}
+
+// A dialog opener's `topmost`: under the top layer, else on the stack.
+PopupPlace Place(bool topmost) {
+  return topmost ? PopupPlace::topLayer : PopupPlace::stacked;
 }
 
 // The master entry, else (also before any master data) the built-in
@@ -115,14 +116,14 @@ std::string UrlOf(int type) {
 }  // namespace
 
 void MenuPopup::ShowDialogOK(const std::string& title, const std::string& text, OnOkDelegate onOK,
-                             bool topmost) {
-  if (::DialogOK* d = Open(&PopupTemplates::DialogOK, topmost))
-    d->Show(title, text, std::move(onOK));
+                             bool topmost, bool plainText) {
+  if (::DialogOK* d = Open<popup::DialogOK>(Place(topmost)))
+    d->Show(title, text, std::move(onOK), plainText);
 }
 
 void MenuPopup::ShowDialogOKCancel(const std::string& title, const std::string& text,
                                    OnOkCancelDelegate onOkCancel, bool topmost) {
-  if (::DialogOKCancel* d = Open(&PopupTemplates::DialogOKCancel, topmost))
+  if (::DialogOKCancel* d = Open<popup::DialogOKCancel>(Place(topmost)))
     d->Show(title, text, std::move(onOkCancel));
 }
 
@@ -139,7 +140,7 @@ void MenuPopup::ShowAPIErrorDialog(ClientBase::RESULTTYPE result, ClientBase::Pr
 }
 
 DialogNetError* MenuPopup::ShowAPIErrorDialog(bool topmost) {
-  return Open(&PopupTemplates::DialogNetError, topmost);
+  return Open<popup::DialogNetError>(Place(topmost));
 }
 
 void MenuPopup::ShowMaintenanceDialog() {
@@ -147,22 +148,22 @@ void MenuPopup::ShowMaintenanceDialog() {
 }
 
 DialogMaintenance* MenuPopup::AddMaintenanceDialog() {
-  return Open(&PopupTemplates::DialogMaintenance, false);
+  return Open<popup::DialogMaintenance>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowBanErrorDialog(const std::string& msg) {
-  if (::DialogBan* d = Open(&PopupTemplates::DialogBan, false)) d->Show(msg);
+  if (::DialogBan* d = Open<popup::DialogBan>(PopupPlace::stacked)) d->Show(msg);
 }
 
 void MenuPopup::ShowDialogDownLoadComf(long long size, OnOkCancelDelegate onOkCancel) {
-  if (::DialogDownLoadComf* d = Open(&PopupTemplates::DialogDownLoadComf, false))
+  if (::DialogDownLoadComf* d = Open<popup::DialogDownLoadComf>(PopupPlace::stacked))
     d->Show(size, std::move(onOkCancel));
 }
 
 void MenuPopup::ShowReflectDialog() {
   MenuPopup* manager = Instance();
   if (!manager) return;
-  ::DialogOK* d = Open(&PopupTemplates::DialogOK, false);
+  ::DialogOK* d = Open<popup::DialogOK>(PopupPlace::stacked);
   AfterDispDialogOpen(manager, d);
   if (d) d->Show("", ConstLanguage::menuPopupReflect, ClearFlagOf(manager));
 }
@@ -170,7 +171,7 @@ void MenuPopup::ShowReflectDialog() {
 void MenuPopup::ShowReviwe() {
   MenuPopup* manager = Instance();
   if (!manager) return;
-  ::DialogReview* d = Open(&PopupTemplates::DialogReview, false);
+  ::DialogReview* d = Open<popup::DialogReview>(PopupPlace::stacked);
   AfterDispDialogOpen(manager, d);
   if (d) d->Show([](bool ok) { SendRegisterReview(ok); });
 }
@@ -207,11 +208,11 @@ void MenuPopup::OnRegisterReview(ClientBase::RESULTTYPE result,
 }
 
 void MenuPopup::ShowMenu() {
-  Open(&PopupTemplates::MenuMenu, false);
+  Open<popup::MenuMenu>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowOption() {
-  Open(&PopupTemplates::MenuOption, false);
+  Open<popup::MenuOption>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowHelp() {
@@ -220,69 +221,74 @@ void MenuPopup::ShowHelp() {
 }
 
 void MenuPopup::ShowSupport() {
-  Open(&PopupTemplates::Support, false);
+  Open<popup::Support>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowRiyoukiyaku(bool consent, OnYesNoDelegate onYesNoDelegate) {
-  Open(&PopupTemplates::Riyoukiyaku, false, UrlOf(MstUrl::TERMS_RIYOUKIYAKU), consent,
-       std::move(onYesNoDelegate));
+  Open<popup::Riyoukiyaku>(PopupPlace::stacked, UrlOf(MstUrl::TERMS_RIYOUKIYAKU), consent,
+                           std::move(onYesNoDelegate));
 }
 
 void MenuPopup::ShowPrivacyPolicy(bool consent, OnYesNoDelegate onYesNoDelegate) {
-  Open(&PopupTemplates::PrivacyPolicy, false, UrlOf(MstUrl::TERMS_PRIVACYPOLICY), consent,
-       std::move(onYesNoDelegate));
+  Open<popup::PrivacyPolicy>(PopupPlace::stacked, UrlOf(MstUrl::TERMS_PRIVACYPOLICY), consent,
+                             std::move(onYesNoDelegate));
 }
 
 void MenuPopup::ShowAccountTransferEntrance(AccountTransferFinish onFinish) {
-  Open(&PopupTemplates::AccountTransferEntrance, false, std::move(onFinish));
+  Open<popup::AccountTransferEntrance>(PopupPlace::stacked, std::move(onFinish));
 }
 
 void MenuPopup::ShowAccountTransfer(AccountTransferFinish onFinish) {
-  Open(&PopupTemplates::AccountTransfer, false, std::move(onFinish));
+  Open<popup::AccountTransfer>(PopupPlace::stacked, std::move(onFinish));
 }
 
 void MenuPopup::ShowAccountTransferComp(AccountTransferType type) {
-  Open(&PopupTemplates::AccountTransferComp, false, type);
+  Open<popup::AccountTransferComp>(PopupPlace::stacked, type);
 }
 
 void MenuPopup::ShowAccountRegistration() {
-  Open(&PopupTemplates::AccountRegistration, false);
+  Open<popup::AccountRegistration>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowAccountRegistrationEntrance() {
-  Open(&PopupTemplates::AccountRegistrationEntrance, false);
+  Open<popup::AccountRegistrationEntrance>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowAccountRegistrationComp(AccountRegistrationType type, bool unResgist,
                                             OnOkCancelDelegate onOkCancel) {
-  Open(&PopupTemplates::AccountRegistrationComp, false, type, unResgist, std::move(onOkCancel));
+  Open<popup::AccountRegistrationComp>(PopupPlace::stacked, type, unResgist, std::move(onOkCancel));
 }
 
 void MenuPopup::ShowAccountChangeName() {
-  Open(&PopupTemplates::AccountChangeName, false);
+  Open<popup::AccountChangeName>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowDialogAccountClear(OnOkCancelDelegate onOkCancel) {
-  Open(&PopupTemplates::DialogAccountClear, false, std::move(onOkCancel));
+  Open<popup::DialogAccountClear>(PopupPlace::stacked, std::move(onOkCancel));
 }
 
 void MenuPopup::ShowDialogAccountClearConfirm(OnOkCancelDelegate onOkCancel) {
-  Open(&PopupTemplates::DialogAccountClearConfirm, false, std::move(onOkCancel));
+  Open<popup::DialogAccountClearConfirm>(PopupPlace::stacked, std::move(onOkCancel));
 }
 
 void MenuPopup::ShowDialogAccountClearComp(OnOkDelegate onOk) {
-  Open(&PopupTemplates::DialogAccountClearComp, false, std::move(onOk));
+  Open<popup::DialogAccountClearComp>(PopupPlace::stacked, std::move(onOk));
 }
 
 AbstractPopup* MenuPopup::ShowCardEvolution(int befCardId, int aftCradId,
                                             PopupDoneDelegate onFinish) {
   MenuPopup* manager = MenuPopup::Instance();
   if (!manager) return nullptr;
-  PopupSlot<AbstractPopup, int, int, PopupDoneDelegate>& slot = manager->templates.CardEvolution;
+  const PopupEntry<popup::CardEvolution>* entry = manager->EntryOf<popup::CardEvolution>();
+  if (!entry) return nullptr;
   // Without its setup the popup could never be shown nor report back.
-  if (!slot.filled() || !slot.setup) return nullptr;
-  auto setup = slot.setup;
-  AbstractPopup* popup = manager->AddUnstacked(slot.tmpl);
+  if (!entry->setup) {
+    Debug::LogError(
+        "MenuPopup: popup CardEvolution is registered without its setup: nothing opened");
+    return nullptr;
+  }
+  auto setup = entry->setup;
+  AbstractPopup* popup = manager->AddPlaced(entry->tmpl, PopupPlace::unstacked, "CardEvolution");
   if (!popup) return nullptr;
   engine::Ref<engine::Node> root(popup->node());
   setup(*popup, befCardId, aftCradId, [root, onFinish = std::move(onFinish)] {
@@ -293,86 +299,119 @@ AbstractPopup* MenuPopup::ShowCardEvolution(int befCardId, int aftCradId,
 }
 
 MatchingViewBase* MenuPopup::ShowMatching() {
-  MenuPopup* manager = MenuPopup::Instance();
-  if (!manager) return nullptr;
-  return manager->AddUnstacked(manager->templates.MatchingView.tmpl);
+  return Open<popup::MatchingView>(PopupPlace::unstacked);
 }
 
 OchimodoriViewBase* MenuPopup::ShowOchimodori() {
-  return Open(&PopupTemplates::OchimodoriView, false);
+  return Open<popup::OchimodoriView>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowSyutampSelect() {
-  Open(&PopupTemplates::SyutampSelect, false);
+  Open<popup::SyutampSelect>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowCyalumeSelect() {
-  Open(&PopupTemplates::CyalumeSelect, false);
+  Open<popup::CyalumeSelect>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowGachaDiaInfo() {
-  Open(&PopupTemplates::GachaDiaInfo, false);
+  Open<popup::GachaDiaInfo>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowProfile() {
-  Open(&PopupTemplates::Profile, false);
+  Open<popup::Profile>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowRanking() {
-  Open(&PopupTemplates::Ranking, false);
+  Open<popup::Ranking>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowSyougouSelect() {
-  Open(&PopupTemplates::SyougouSelect, false);
+  Open<popup::SyougouSelect>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowIconSelect() {
-  Open(&PopupTemplates::IconSelect, false);
+  Open<popup::IconSelect>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowRecord() {
-  Open(&PopupTemplates::Record, false);
+  Open<popup::Record>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowRecordHistory(PopupDoneDelegate onFinish) {
-  Open(&PopupTemplates::RecordHistory, false, std::move(onFinish));
+  Open<popup::RecordHistory>(PopupPlace::stacked, std::move(onFinish));
 }
 
 void MenuPopup::ShowGetSyougou() {
-  MenuPopup* manager = Instance();
-  if (!manager) return;
-  AbstractPopup* p = Open(&PopupTemplates::GetSyougou, false, ClearFlagOf(manager));
-  AfterDispDialogOpen(manager, p);
+  OpenDispDialog<popup::GetSyougou>(ClearFlagOf(Instance()));
 }
 
 void MenuPopup::ShowMessage() {
-  Open(&PopupTemplates::Message, false);
+  Open<popup::Message>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowFriendMenu() {
-  Open(&PopupTemplates::FriendMenu, false);
+  Open<popup::FriendMenu>(PopupPlace::stacked);
 }
 
 void MenuPopup::ShowDialogFriendInvitation(std::shared_ptr<InviteFriend> friendInfo) {
   MenuPopup* manager = Instance();
   if (!manager) return;
   PopupOkDelegate clearFlag = ClearFlagOf(manager);
-  AbstractPopup* p =
-      Open(&PopupTemplates::DialogFriendInvitation, false, std::move(friendInfo), [clearFlag] {
-        if (auto& user = GameData::Instance()._userData) user->inviteFriend = nullptr;
-        clearFlag();
-      });
-  AfterDispDialogOpen(manager, p);
+  OpenDispDialog<popup::DialogFriendInvitation>(std::move(friendInfo), [clearFlag] {
+    if (auto& user = GameData::Instance()._userData) user->inviteFriend = nullptr;
+    clearFlag();
+  });
 }
 
 void MenuPopup::ShowIntimacyIncentive(std::shared_ptr<Intimacy> intimacy, int memberId) {
-  Open(&PopupTemplates::IntimacyIncentive, false, std::move(intimacy), memberId);
+  Open<popup::IntimacyIncentive>(PopupPlace::stacked, std::move(intimacy), memberId);
 }
 
 void MenuPopup::ShowFriendRelease(const std::string& playerName, OnOkCancelDelegate onOkCancel) {
-  Open(&PopupTemplates::FriendRelease, false, playerName, std::move(onOkCancel));
+  Open<popup::FriendRelease>(PopupPlace::stacked, playerName, std::move(onOkCancel));
 }
 
 AbstractPopup* MenuPopup::ShowDebugSelectorPopup() {
-  return nullptr;
+  return Open<popup::DebugSelectorPopup>(PopupPlace::stacked);
+}
+
+void MenuPopup::ShowNotice() {
+  OpenDispDialog<popup::Notice>();
+}
+
+void MenuPopup::ShowLoginBonus() {
+  OpenDispDialog<popup::LoginBonus>();
+}
+
+void MenuPopup::ShowComeBackLoginBonus() {
+  OpenDispDialog<popup::ComeBackLoginBonus>();
+}
+
+void MenuPopup::ShowSubscriptionLoginBonus() {
+  OpenDispDialog<popup::SubscriptionLoginBonus>();
+}
+
+void MenuPopup::ShowBirthDayLoginBonus(int /*index*/) {
+  MenuPopup* manager = Instance();
+  if (manager && manager->isShowDispDialog && !manager->HasDispDialog()) manager->ClearDispDialog();
+}
+
+void MenuPopup::ShowSpecialLoginBonus(int /*index*/) {
+  OpenDispDialog<popup::SpecialLoginBonus>();
+}
+
+void MenuPopup::ShowEvent() {
+  Open<popup::EventNotice>(PopupPlace::stacked);
+}
+
+void MenuPopup::ShowPresentBox(std::shared_ptr<userPresentBoxList> userPresentBoxList,
+                               std::shared_ptr<userFriendPresentBoxList> userFriendPresentBoxList,
+                               bool isChecke) {
+  Open<popup::PresentBox>(PopupPlace::stacked, std::move(userPresentBoxList),
+                          std::move(userFriendPresentBoxList), isChecke);
+}
+
+void MenuPopup::ShowMission() {
+  Open<popup::Mission>(PopupPlace::stacked);
 }

@@ -3,6 +3,9 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "api/ClientBase.h"
@@ -10,9 +13,11 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Singleton.h"
 #include "engine/scene/Template.h"
+#include "foundation/Debug.h"
 #include "ui/AbstractPopup.h"
 #include "ui/PopupArgs.h"
-#include "ui/PopupTemplates.h"
+#include "ui/PopupKinds.h"
+#include "ui/PopupRegistry.h"
 
 namespace mallowfen::protocol {
 class registerReview;
@@ -23,6 +28,15 @@ class OchimodoriViewBase;
 class DialogMaintenance;
 class Intimacy;
 class InviteFriend;
+class userPresentBoxList;
+class userFriendPresentBoxList;
+
+// Where an opener puts the popup it makes.
+enum class PopupPlace {
+  stacked,    // on the stack, over the current top, which it hides
+  topLayer,   // under the top layer: above the stack, not on it
+  unstacked,  // under the manager's own object, not on the stack; its owner destroys it
+};
 
 // The popup manager of the loaded scene (`MenuPopup::Instance()`): the stack
 // of open popups, of which only the top one is visible, the dark overlay
@@ -32,7 +46,9 @@ class InviteFriend;
 // template, PopupLayer.h).
 //
 // The openers are static: each works on the loaded manager and does nothing
-// when no manager is loaded.
+// when no manager is loaded. Each is one call to Open<K> (ui/PopupKinds.h
+// names the kinds) with the opener's placement and arguments; the popups
+// themselves are registered by the features (PopupRegistry.h).
 class MenuPopup : public engine::SceneSingleton<MenuPopup> {
  public:
   using OnOkDelegate = PopupOkDelegate;
@@ -47,8 +63,8 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   // Set by the home screen's start-up dialog queue while one of its dialogs
   // is open; cleared by the finish callbacks the openers attach.
   bool isShowDispDialog = false;
-  // A copy of PopupTemplates::Shared() taken when the manager is made.
-  PopupTemplates templates;
+  // A copy of PopupRegistry::Shared() taken when the manager is made.
+  PopupRegistry templates;
 
   MenuPopup();
 
@@ -57,8 +73,10 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   // Makes a popup from `tmpl` under `parent` (the manager's own object when
   // nullptr) and, when that parent is the manager, stacks it over the current
   // top, which it hides. nullptr when nothing could be made.
+  // `what` names it in the log when it cannot be made (the template's name
+  // when empty).
   template <class T>
-  T* AddChild(engine::Node* parent, const engine::Template<T>& tmpl);
+  T* AddChild(engine::Node* parent, const engine::Template<T>& tmpl, std::string_view what = {});
   // Destroys the popup and takes it off the stack; the popup then on top is
   // shown again (also when the closed one was not the top).
   void Close(AbstractPopup* child);
@@ -69,8 +87,10 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   void Hide();
 
   // --- Openers of the common dialogs
+  // `plainText`: the text is shown as it stands (it carries a player's name
+  // or another text from outside), never read as rich text.
   static void ShowDialogOK(const std::string& title, const std::string& text, OnOkDelegate onOK,
-                           bool topmost);
+                           bool topmost, bool plainText = false);
   static void ShowDialogOKCancel(const std::string& title, const std::string& text,
                                  OnOkCancelDelegate onOkCancel, bool topmost);
   static void ShowAPIErrorDialog(ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr protocol,
@@ -103,6 +123,23 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   static void ShowDialogAccountClearConfirm(OnOkCancelDelegate onOkCancel);
   static void ShowDialogAccountClearComp(OnOkDelegate onOk);
 
+  // --- Home hub. Under the start-up dialog flag the login-bonus and notice
+  // openers mark the popup they open (see MarkDispDialog); one that opens
+  // nothing releases the flag at once.
+  static void ShowNotice();
+  static void ShowLoginBonus();
+  static void ShowComeBackLoginBonus();
+  static void ShowSubscriptionLoginBonus();
+  // The list-walking bonuses from their `index`-th entry; the birthday
+  // bonus has no popup yet, so its walk opens nothing.
+  static void ShowBirthDayLoginBonus(int index);
+  static void ShowSpecialLoginBonus(int index);
+  static void ShowEvent();
+  static void ShowPresentBox(std::shared_ptr<userPresentBoxList> userPresentBoxList,
+                             std::shared_ptr<userFriendPresentBoxList> userFriendPresentBoxList,
+                             bool isChecke);
+  static void ShowMission();
+
   // --- Collection, shop, profile and social
   static void ShowSyutampSelect();
   static void ShowCyalumeSelect();
@@ -122,28 +159,42 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   static AbstractPopup* ShowDebugSelectorPopup();
   // The card-evolution popup, made under the manager's own object (not
   // stacked) and shown; once it has called onFinish it is destroyed.
-  // nullptr when the slot is empty or there is no manager: nothing opens and
-  // onFinish is not called, so the caller goes on by itself.
+  // nullptr when the kind is not registered (or has no setup) or there is
+  // no manager: nothing opens and onFinish is not called, so the caller goes
+  // on by itself.
   static AbstractPopup* ShowCardEvolution(int befCardId, int aftCradId, PopupDoneDelegate onFinish);
 
   // --- Online match views, opened by the match-server connection's screens.
   // The matching view is made under the manager's own object without
   // joining the stack (CloseAll leaves it; its owner destroys it); the
   // rejoin view is stacked. The caller then calls Show; nullptr when the
-  // slot is empty or there is no manager.
+  // kind is not registered or there is no manager.
   static MatchingViewBase* ShowMatching();
   static OchimodoriViewBase* ShowOchimodori();
 
-  // --- Placement helpers for openers (also those that features add)
-  // Stacked, or under the top layer when `topmost`.
+  // --- Opening a registered popup (the openers above, and features' own)
+  // Makes the popup of kind K on the loaded manager at `place` and hands
+  // `args` to its setup. nullptr, with nothing called, when there is no
+  // manager, K is not registered on it, or its template throws (both logged
+  // with K's name).
+  template <class K, class... A>
+  requires OpensWith<K, A...>
+  static typename K::Popup* Open(PopupPlace place, A&&... args);
+  // The same from an entry the caller holds (a screen's own template field,
+  // e.g. the title's `prefabPlayerNameInput`): an empty entry is logged and
+  // opens nothing.
+  template <class K, class... A>
+  requires OpensWith<K, A...>
+  typename K::Popup* OpenEntry(const PopupEntry<K>& entry, PopupPlace place, A&&... args);
+  // K's entry on this manager; nullptr, logged, when K is not registered.
+  template <class K>
+  const PopupEntry<K>* EntryOf() const;
+
+  // Makes a popup from `tmpl` at `place` (AddChild for the stack and the top
+  // layer; unstacked: under the manager's own object, no layer copy, no
+  // re-activation), `what` as in AddChild.
   template <class T>
-  T* AddPlaced(const engine::Template<T>& tmpl, bool topmost) {
-    return AddChild(topmost ? TopLayer() : nullptr, tmpl);
-  }
-  // Under the manager's own object without AddChild: no layer copy, no
-  // re-activation, not stacked.
-  template <class T>
-  T* AddUnstacked(const engine::Template<T>& tmpl);
+  T* AddPlaced(const engine::Template<T>& tmpl, PopupPlace place, std::string_view what = {});
   // Openers under the start-up dialog flag mark the popup they opened, so
   // that CloseAll, which runs no callback, can clear the flag when it
   // destroys that popup.
@@ -169,7 +220,7 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
 
  private:
   template <class T>
-  static T* Make(const engine::Template<T>& tmpl, engine::Node& parent);
+  static T* Make(const engine::Template<T>& tmpl, engine::Node& parent, std::string_view what);
   void ActivateTop(bool b);
   // The review answer's reply: the start-up dialog flag goes, then the
   // error dialog or, for a yes, the platform's review request.
@@ -181,20 +232,29 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
 };
 
 template <class T>
-T* MenuPopup::Make(const engine::Template<T>& tmpl, engine::Node& parent) {
-  if (!tmpl.build) return nullptr;
-  try {
-    return &engine::Instantiate(tmpl, parent);
-  } catch (const std::exception&) {
+T* MenuPopup::Make(const engine::Template<T>& tmpl, engine::Node& parent, std::string_view what) {
+  if (what.empty()) what = tmpl.name;
+  if (!tmpl.build) {
+    Debug::LogError("MenuPopup: popup ", what, " has no template: nothing opened");
     return nullptr;
   }
+  try {
+    return &engine::Instantiate(tmpl, parent);
+  } catch (const std::exception& e) {
+    Debug::LogError("MenuPopup: the template of popup ", what, " threw (", e.what(),
+                    "): nothing opened");
+  } catch (...) {
+    Debug::LogError("MenuPopup: the template of popup ", what, " threw: nothing opened");
+  }
+  return nullptr;
 }
 
 template <class T>
-T* MenuPopup::AddChild(engine::Node* parent, const engine::Template<T>& tmpl) {
+T* MenuPopup::AddChild(engine::Node* parent, const engine::Template<T>& tmpl,
+                       std::string_view what) {
   engine::Node& own = node();
   engine::Node& at = parent ? *parent : own;
-  T* popup = Make(tmpl, at);
+  T* popup = Make(tmpl, at, what);
   if (!popup) return nullptr;
   engine::Node& root = popup->node();
   root.SetLayer(at.layer());
@@ -207,6 +267,35 @@ T* MenuPopup::AddChild(engine::Node* parent, const engine::Template<T>& tmpl) {
 }
 
 template <class T>
-T* MenuPopup::AddUnstacked(const engine::Template<T>& tmpl) {
-  return Make(tmpl, node());
+T* MenuPopup::AddPlaced(const engine::Template<T>& tmpl, PopupPlace place, std::string_view what) {
+  if (place == PopupPlace::unstacked) return Make(tmpl, node(), what);
+  return AddChild(place == PopupPlace::topLayer ? TopLayer() : nullptr, tmpl, what);
+}
+
+template <class K>
+const PopupEntry<K>* MenuPopup::EntryOf() const {
+  const PopupEntry<K>* entry = templates.Find<K>();
+  if (!entry) Debug::LogError("MenuPopup: popup ", K::name, " is not registered: nothing opened");
+  return entry;
+}
+
+template <class K, class... A>
+requires OpensWith<K, A...>
+typename K::Popup* MenuPopup::OpenEntry(const PopupEntry<K>& entry, PopupPlace place, A&&... args) {
+  // Copied first: the setup stays whole even if a test swaps the entry
+  // while the popup is being made.
+  auto setup = entry.setup;
+  typename K::Popup* popup = AddPlaced(entry.tmpl, place, K::name);
+  if (popup && setup) setup(*popup, std::forward<A>(args)...);
+  return popup;
+}
+
+template <class K, class... A>
+requires OpensWith<K, A...>
+typename K::Popup* MenuPopup::Open(PopupPlace place, A&&... args) {
+  MenuPopup* manager = Instance();
+  if (!manager) return nullptr;
+  const PopupEntry<K>* entry = manager->EntryOf<K>();
+  if (!entry) return nullptr;
+  return manager->OpenEntry(*entry, place, std::forward<A>(args)...);
 }

@@ -376,8 +376,9 @@ TEST_F(DownLoadBundleManagerTest, TheProgressFollowsTheQueue) {
   EXPECT_FALSE(result.has_value());
 }
 
-// The favourite's voices are dropped when the update starts; the download
-// loads those of the home card's member (else the favourite).
+// The favourite's voices are dropped when the update starts; once the
+// update's list is stored, those of the home card's member (else the
+// favourite) load, so that they can never fail the update.
 TEST_F(DownLoadBundleManagerTest, TheUpdateDropsTheVoicesAndLoadsThoseOfTheHomeCardsMember) {
   AudioManager::SetOutput(AudioManager::Output::Offline);
   AudioManager* audio =
@@ -392,10 +393,11 @@ TEST_F(DownLoadBundleManagerTest, TheUpdateDropsTheVoicesAndLoadsThoseOfTheHomeC
   EXPECT_FALSE(audio->memberVoiceSet);
   ASSERT_TRUE(Run());
   ASSERT_TRUE(Answer(kComf, "btnOK"));
-  ASSERT_TRUE(audio->memberVoiceSet);
-  EXPECT_EQ(audio->memberVoiceSet->memberId(), 5);
+  EXPECT_FALSE(audio->memberVoiceSet) << "not while the update's packages come";
   ASSERT_TRUE(Run());
   EXPECT_EQ(result, std::optional<bool>(true));
+  ASSERT_TRUE(audio->memberVoiceSet);
+  EXPECT_EQ(audio->memberVoiceSet->memberId(), 5);
 }
 
 }  // namespace

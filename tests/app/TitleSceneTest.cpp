@@ -9,8 +9,9 @@
 
 #include "api/Client.h"
 #include "app/Main.h"
+#include "app/MenuPanelRegistry.h"
+#include "app/MenuSceneBuilder.h"
 #include "app/SceneChanger.h"
-#include "app/placeholder/PlaceholderPanels.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
 #include "data/model/userIdolCard.h"
@@ -23,12 +24,13 @@
 #include "support/ScreenTest.h"
 #include "ui/MenuPopup.h"
 #include "ui/PopupLayer.h"
+#include "ui/header/Common_footer.h"
+#include "ui/header/Common_header.h"
 
 namespace {
 
-// Every panel, the header, the footer and the banner popups at once,
-// writing each call as a line ("Shop:true", "Exchange:true,3",
-// "Header:true,false").
+// Every panel and the banner popups at once, writing each call as a line
+// ("Shop:true", "Exchange:true,3").
 struct Log {
   std::vector<std::string> lines;
   bool Has(const std::string& line) const {
@@ -73,22 +75,6 @@ struct ExchangeRec : ExchangePanel {
     log->lines.push_back("Exchange:" + B(a) + "," + std::to_string(type));
   }
 };
-struct HeaderRec : HeaderPanel {
-  Log* log;
-  int setData = 0;
-  MenuDate lastDate{};
-  void Show(bool a, bool isHome) override {
-    log->lines.push_back("Header:" + B(a) + "," + B(isHome));
-  }
-  void SetData(const std::shared_ptr<userData>&) override { ++setData; }
-  void UpdateSubscription(MenuDate, MenuDate last) override { lastDate = last; }
-};
-struct FooterRec : FooterPanel {
-  Log* log;
-  void Show(bool a, int id, bool isHome) override {
-    log->lines.push_back("Footer:" + B(a) + "," + std::to_string(id) + "," + B(isHome));
-  }
-};
 struct BannerRec : BannerPopups {
   Log* log;
   void ShowNotice() override { log->lines.push_back("Notice"); }
@@ -125,22 +111,24 @@ class TitleSceneTest : public support::ScreenTest {
   // start step runs on the next frame.
   TitleScene& Make() {
     if (!layer) {
+      header = &engine::Instantiate(Common_headerTemplate(), canvas);
+      footer = &engine::Instantiate(Common_footerTemplate(), canvas);
       PopupLayer::Build(canvas);
       engine::Instantiate(SceneChangerTemplate(false), canvas);
       layer = true;
     }
     if (scene) scene->node().DestroyImmediate();
     scene = &canvas.AddChild("Menu").AddComponent<TitleScene>();
-    title.log = home.log = gacha.log = collection.log = shop.log = exchange.log = header.log =
-        footer.log = banners.log = &log;
+    title.log = home.log = gacha.log = collection.log = shop.log = exchange.log = banners.log =
+        &log;
     scene->title = &title;
     scene->home = &home;
     scene->gacha = &gacha;
     scene->collection = &collection;
     scene->shop = &shop;
     scene->exchange = &exchange;
-    scene->header = &header;
-    scene->footer = &footer;
+    scene->header = header;
+    scene->footer = footer;
     scene->bannerPopups = &banners;
     frames.Step();
     return *scene;
@@ -153,11 +141,24 @@ class TitleSceneTest : public support::ScreenTest {
   CollectionRec collection;
   ShopRec shop;
   ExchangeRec exchange;
-  HeaderRec header;
-  FooterRec footer;
+  Common_header* header = nullptr;
+  Common_footer* footer = nullptr;
   BannerRec banners;
   bool layer = false;
   TitleScene* scene = nullptr;
+
+  // What the header and footer show, in their Show calls' words: "Header:false",
+  // "Header:true", "Footer:false", "Footer:true,ID,ISHOME", where ID is the tab
+  // that wears its active picture and ISHOME tells that the gradation is off.
+  std::string Bars() const {
+    std::string out = std::string("Header:") + B(header->node().activeSelf());
+    out += std::string(" Footer:") + B(footer->node().activeSelf());
+    if (!footer->node().activeSelf()) return out;
+    int id = -1;
+    for (std::size_t i = 0; i < footer->imgs.size(); ++i)
+      if (footer->imgs[i]->sprite() == footer->imgSprite[i].active) id = static_cast<int>(i);
+    return out + "," + std::to_string(id) + "," + B(!footer->goGradation->activeSelf());
+  }
   AudioManager* audio = nullptr;
   platform::RecordingUrlOpener* urls = nullptr;
 };
@@ -193,19 +194,24 @@ TEST_F(TitleSceneTest, EachTabShowsItsPanelHeaderAndFooterAndHidesTheOthers) {
   struct Case {
     void (*open)(TitleScene&);
     std::vector<std::string> lines;
+    const char* bars;
   };
   const Case cases[] = {
       {[](TitleScene& t) { t.ShowGacha(); },
        {"Title:false,false", "Home:false", "Gacha:true", "Collection:false", "Shop:false",
-        "Exchange:false,0", "Header:true,false", "Footer:true,2,false"}},
+        "Exchange:false,0"},
+       "Header:true Footer:true,2,false"},
       {[](TitleScene& t) { t.ShowCollection(); },
-       {"Collection:true", "Gacha:false", "Header:true,false", "Footer:true,1,false"}},
-      {[](TitleScene& t) { t.ShowShop(); }, {"Shop:true", "Footer:true,3,false"}},
-      {[](TitleScene& t) { t.ShowExchange(2); }, {"Exchange:true,2", "Footer:true,4,false"}},
-      {[](TitleScene& t) { t.ShowHome(); },
-       {"Home:true", "Header:true,true", "Footer:true,0,true"}},
+       {"Collection:true", "Gacha:false"},
+       "Header:true Footer:true,1,false"},
+      {[](TitleScene& t) { t.ShowShop(); }, {"Shop:true"}, "Header:true Footer:true,3,false"},
+      {[](TitleScene& t) { t.ShowExchange(2); },
+       {"Exchange:true,2"},
+       "Header:true Footer:true,4,false"},
+      {[](TitleScene& t) { t.ShowHome(); }, {"Home:true"}, "Header:true Footer:true,0,true"},
       {[](TitleScene& t) { t.ShowTitle(true); },
-       {"ResetBanner", "Title:true,false", "Header:false,false", "Footer:false,0,false"}},
+       {"ResetBanner", "Title:true,false"},
+       "Header:false Footer:false"},
   };
   GameData::Instance().selectScene = TitleSceneIds::SHOP;
   TitleScene& t = Make();
@@ -214,7 +220,36 @@ TEST_F(TitleSceneTest, EachTabShowsItsPanelHeaderAndFooterAndHidesTheOthers) {
     c.open(t);
     for (const std::string& line : c.lines)
       EXPECT_TRUE(log.Has(line)) << line;
+    EXPECT_EQ(Bars(), c.bars);
   }
+}
+
+// The footer's tabs switch through the scene and do nothing while it locks
+// them; the header's coin button opens the shop, where it is disabled.
+TEST_F(TitleSceneTest, TheFooterTabsAndTheCoinButtonSwitchTabsUnlessTheFooterIsLocked) {
+  GameData::Instance().selectScene = TitleSceneIds::HOME;
+  TitleScene& t = Make();
+  struct Case {
+    const char* tab;
+    TitleSceneIds::SCENE scene;
+  };
+  const Case cases[] = {{"tab1", TitleSceneIds::COLLECTION},
+                        {"tab2", TitleSceneIds::GACHA},
+                        {"tab3", TitleSceneIds::SHOP},
+                        {"tab4", TitleSceneIds::EXCHANGE},
+                        {"tab0", TitleSceneIds::HOME}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    ASSERT_TRUE(ui.Tap(std::string("Canvas/Common_footer/") + c.tab));
+    EXPECT_EQ(t.scene(), c.scene);
+  }
+  t.UpdateFooterClick(true);
+  ASSERT_TRUE(ui.Tap("Canvas/Common_footer/tab3"));
+  EXPECT_EQ(t.scene(), TitleSceneIds::HOME);
+  t.UpdateFooterClick(false);
+  ASSERT_TRUE(ui.Tap("Canvas/Common_header/btnCoin"));
+  EXPECT_EQ(t.scene(), TitleSceneIds::SHOP);
+  EXPECT_FALSE(ui.IsInteractable("Canvas/Common_header/btnCoin"));
 }
 
 TEST_F(TitleSceneTest, ASwitchToTheShownTabDoesNothingButTheTitleShowsAgain) {
@@ -296,25 +331,51 @@ TEST_F(TitleSceneTest, BannersActByType) {
 }
 
 TEST_F(TitleSceneTest, TheHeaderIsFilledOnceThePlayerDataAreThereAndAgainWhenTheyChange) {
+  const std::string coin = "Canvas/Common_header/btnCoin/txtCoin";
   auto saved = GameData::Instance()._userData;
   GameData::Instance()._userData = nullptr;
   GameData::Instance().selectScene = TitleSceneIds::HOME;
   TitleScene& t = Make();
   frames.Step(3);
   EXPECT_FALSE(t.isInited);
-  EXPECT_EQ(header.setData, 0);
-  GameData::Instance()._userData = saved ? saved : std::make_shared<userData>();
+  EXPECT_EQ(ui.TextOf(coin), "0");
+  auto user = saved ? saved : std::make_shared<userData>();
+  user->coin = 111;
+  user->playerRank = 7;
+  GameData::Instance()._userData = user;
   frames.Step();
   EXPECT_TRUE(t.isInited);
-  EXPECT_EQ(header.setData, 1);
-  const MenuDate first = header.lastDate;
+  EXPECT_EQ(ui.TextOf(coin), "111");
+  EXPECT_EQ(ui.TextOf("Canvas/Common_header/txtRank"), "7");
+  const MenuDate first = t.lastDate;
+  user->coin = 222;
   frames.Step(3);
-  EXPECT_EQ(header.setData, 1);
-  GameData::Instance()._userData->updated = true;
+  EXPECT_EQ(ui.TextOf(coin), "111");
+  user->updated = true;
   frames.Step();
-  EXPECT_EQ(header.setData, 2);
-  EXPECT_FALSE(GameData::Instance()._userData->updated);
-  EXPECT_GE(header.lastDate, first);
+  EXPECT_EQ(ui.TextOf(coin), "222");
+  EXPECT_FALSE(user->updated);
+  EXPECT_GE(t.lastDate, first);
+}
+
+// A reply that carries the player's data, as every reply of the server does,
+// shows its numbers in the header on the next frame.
+TEST_F(TitleSceneTest, AReplyWithThePlayersDataRefreshesTheHeader) {
+  GameData::Instance().selectScene = TitleSceneIds::HOME;
+  Make();
+  frames.Step();
+  ASSERT_TRUE(GameData::Instance()._userData);
+  const std::string name = GameData::Instance()._userData->playerName;
+  EXPECT_EQ(ui.TextOf("Canvas/Common_header/txtName"), name);
+  api.Amend("timeProc", R"({"userData":{"playerName":")" + name +
+                            R"(","heart":3,"heartItemCnt":4,"coin":98765}})");
+  app.SetPaused(true);
+  app.SetPaused(false);
+  ASSERT_TRUE(
+      ui.StepUntil([&] { return ui.TextOf("Canvas/Common_header/btnCoin/txtCoin") == "98765"; }));
+  EXPECT_EQ(ui.TextOf("Canvas/Common_header/btnHeart/txtHeartItem"), "4");
+  EXPECT_TRUE(ui.IsActive("Canvas/Common_header/Hearts/imgHeart2"));
+  EXPECT_FALSE(ui.IsActive("Canvas/Common_header/Hearts/imgHeart3"));
 }
 
 TEST_F(TitleSceneTest, ResumeSendsTimeProcAndAnInvalidAccountShowsTheErrorDialog) {
@@ -347,7 +408,7 @@ TEST_F(TitleSceneTest, TheTabsPlayTheOutGameTune) {
   // The title starts the tune too: without its intro here.
   GameData::Instance().enableBgmIntro = false;
   TitleScene& t = canvas.AddChild("Menu").AddComponent<TitleScene>();
-  BuildPlaceholderMenu(canvas, t);
+  BuildMenuScene(canvas, t);
   PopupLayer::Build(canvas);
   frames.Step();
   ASSERT_EQ(t.scene(), TitleSceneIds::TITLE);
@@ -363,6 +424,43 @@ TEST_F(TitleSceneTest, TheTabsPlayTheOutGameTune) {
   t.ShowHome();
   EXPECT_EQ(audio->currentBGM, audio->FindBGM("BGM_01"));
   EXPECT_TRUE(audio->bgmSource2->isPlaying());
+}
+
+// The panels start-up registered for their tabs replace the placeholder
+// pages; a tab without one, or whose builder makes nothing, gets its page.
+TEST_F(TitleSceneTest, TheMenuTakesTheRegisteredPanelsAndLabelledPagesForTheOtherTabs) {
+  struct RegistryGuard {
+    MenuPanelRegistry saved = MenuPanelRegistry::Shared();
+    ~RegistryGuard() { MenuPanelRegistry::Shared() = saved; }
+  } guard;
+  MenuPanelRegistry::Shared() = MenuPanelRegistry{};
+  MenuPanelRegistry::Shared().Register<GachaPanel>(
+      [this](engine::Node&) -> GachaPanel* { return &gacha; });
+  int shopAsked = 0;
+  MenuPanelRegistry::Shared().Register<ShopPanel>([&shopAsked](engine::Node&) -> ShopPanel* {
+    ++shopAsked;
+    return nullptr;
+  });
+  gacha.log = &log;
+  GameData::Instance().selectScene = TitleSceneIds::HOME;
+  TitleScene& t = canvas.AddChild("Menu").AddComponent<TitleScene>();
+  BuildMenuScene(canvas, t);
+  PopupLayer::Build(canvas);
+  EXPECT_EQ(t.gacha, &gacha);
+  EXPECT_EQ(ui.Find("Canvas/Panels/Gacha"), nullptr);
+  EXPECT_EQ(shopAsked, 1);
+  for (const char* page : {"Home", "Collection", "Shop", "Exchange"})
+    EXPECT_NE(ui.Find(std::string("Canvas/Panels/") + page), nullptr) << page;
+  frames.Step();
+  EXPECT_TRUE(ui.IsActive("Canvas/Panels/Home"));
+  EXPECT_TRUE(ui.IsActive("Canvas/Common_header"));
+  EXPECT_TRUE(ui.IsActive("Canvas/Common_footer"));
+  ASSERT_TRUE(ui.Tap("Canvas/Common_footer/tab2"));
+  EXPECT_TRUE(log.Has("Gacha:true"));
+  EXPECT_FALSE(ui.IsActive("Canvas/Panels/Home"));
+  ASSERT_TRUE(ui.Tap("Canvas/Common_footer/tab3"));
+  EXPECT_EQ(ui.TextOf("Canvas/Panels/Shop/txtCall"), "Shop");
+  EXPECT_TRUE(log.Has("Gacha:false"));
 }
 
 class TitleSceneLoggedOutTest : public TitleSceneTest {

@@ -12,6 +12,7 @@
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "foundation/Utility.h"
+#include "platform/Credentials.h"
 #include "platform/OperatorConfig.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -84,6 +85,27 @@ TEST_F(CoreServicesTest, StartUpInstallsTheLoadedGameStores) {
   platform::Settings::Shared().SetString("userId1", "U-later");
   EXPECT_EQ(GameData::Instance().encryptUserId, "U-at-start");
   EXPECT_EQ(MasterData::Instance()->localPath, (tmp_ / "velt36-daifugo").string());
+}
+
+// A damaged settings store no longer stops the start: the game starts with
+// the default settings and the account's device key, kept in the
+// credentials, is still there.
+TEST_F(CoreServicesTest, ADamagedSettingsStoreStartsWithDefaultsAndKeepsTheDeviceKey) {
+  ASSERT_TRUE(Start({}).ok);
+  platform::Settings::Shared().SetString("userId1", "U-before");
+  ASSERT_TRUE(platform::Settings::Shared().Save());
+  ASSERT_TRUE(platform::Credentials::Shared().Set("deviceKey", "device-key-kept"));
+  const auto file = platform::Paths::Current().SettingsFile();
+  platform::Settings::Install(nullptr);  // the store closes, as at the end of a run
+  std::ofstream(file, std::ios::trunc) << "not a database at all";
+
+  ::testing::internal::CaptureStderr();
+  CoreServices::Result started = Start({});
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(started.ok) << started.error;
+  EXPECT_NE(said.find("default settings"), std::string::npos) << said;
+  EXPECT_EQ(GameData::Instance().encryptUserId, "-");
+  EXPECT_EQ(GameData::Instance().deviceKey, "device-key-kept");
 }
 
 }  // namespace

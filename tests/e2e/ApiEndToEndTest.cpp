@@ -1,8 +1,13 @@
 // The API client against the reference server on loopback: the real
 // pipeline, cipher, HTTPS and facade, the server in its own process.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -378,6 +383,45 @@ TEST_F(ApiEndToEndTest, ApicallLogsInOncePrintsTheReplyAndFailsOnAnythingButSucc
       {APICALL_PATH, "--operator", op, "--data-dir", dir, "--login", "GetMstNotice"});
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_EQ(json::parse(failed.out, nullptr, false).value("result", ""), "WWW_FAILED");
+}
+
+// Texts beyond ASCII come out as they are, and a failed exchange says
+// whether the server was there at all.
+TEST_F(ApiEndToEndTest, ApicallPrintsUtf8AndSaysWhyTheServerGaveNoAnswer) {
+  const std::string dir = (root() / "apicall-utf8").string();
+  const std::string op = server_.operatorFile().string();
+  auto renamed = e2e::RunProcess({APICALL_PATH, "--operator", op, "--data-dir", dir, "--login",
+                                  "ChangeName", R"({"playerName":"さくら"})"});
+  ASSERT_EQ(renamed.exitCode, 0) << renamed.out;
+  EXPECT_NE(renamed.out.find("さくら"), std::string::npos) << renamed.out;
+  EXPECT_EQ(renamed.out.find("\\u"), std::string::npos) << renamed.out;
+  EXPECT_EQ(json::parse(renamed.out, nullptr, false)["reply"]["userData"].value("playerName", ""),
+            "さくら")
+      << renamed.out;
+
+  // The same operator file with a port nothing listens on.
+  int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &len);
+  const int closedPort = ntohs(addr.sin_port);
+  close(probe);  // bound, never listened on: connections are refused
+  json config = json::parse(std::ifstream(op));
+  config["apiHost"] = "127.0.0.1:" + std::to_string(closedPort);
+  const std::string deadOp = (root() / "dead-operator.json").string();
+  std::ofstream(deadOp) << config.dump();
+  auto failed = e2e::RunProcess(
+      {APICALL_PATH, "--operator", deadOp, "--data-dir", dir, "--login", "GetMstNotice"});
+  EXPECT_EQ(failed.exitCode, 1);
+  json line = json::parse(failed.out, nullptr, false);
+  EXPECT_EQ(line.value("result", ""), "WWW_FAILED") << failed.out;
+  EXPECT_NE(
+      line.value("reason", "").find("cannot be reached at 127.0.0.1:" + std::to_string(closedPort)),
+      std::string::npos)
+      << failed.out;
 }
 
 TEST_F(ApiEndToEndTest, ApicallSaysWhyNothingWasSentAndRefusesBadArguments) {

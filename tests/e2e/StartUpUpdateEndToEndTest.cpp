@@ -19,6 +19,7 @@
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstUrl.h"
+#include "data/model/userData.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/App.h"
 #include "engine/scene/FrameDriver.h"
@@ -30,6 +31,7 @@
 #include "platform/TempDir.h"
 #include "services/assets/AssetBundleManager.h"
 #include "services/assets/AssetBundleUtility.h"
+#include "services/audio/AudioManager.h"
 #include "support/TestSecrets.h"
 #include "support/UiDriver.h"
 #include "ui/DialogDownLoadComf.h"
@@ -274,6 +276,74 @@ TEST_F(StartUpUpdateEndToEnd, AVersionListPastTheCapIsAFailure) {
   ASSERT_TRUE(Answer(kFailure, "btnOK"));
   EXPECT_EQ(result, std::optional<bool>(false));
   EXPECT_EQ(PackageRequests(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The favourite member's voices are loaded beside the update, not as a part
+// of it: a voice package that is missing (not listed, not served) or one
+// fetched on demand does not decide the update's answer, on the first or a
+// later update of one run.
+TEST_F(StartUpUpdateEndToEnd, TheFavouriteMembersVoiceDoesNotDecideTheUpdate) {
+  // Member 3's outside voices are served and listed, fetched on demand;
+  // member 77 has none at all.
+  AssetBundleHashDataList withVoice = list;
+  {
+    const fs::path voice = generated / "voice_vlt_003_o";
+    ASSERT_TRUE(fs::exists(voice));
+    fs::copy_file(voice, served / "voice_vlt_003_o");
+    auto full = AssetBundleHashDataList::Parse(ReadBytes(generated / "AssetVersion.json"));
+    ASSERT_TRUE(full);
+    for (auto d : full->assetBundleHashDatas)
+      if (d.assetBundleName == "voice_vlt_003_o") {
+        d.download = false;
+        withVoice.assetBundleHashDatas.push_back(d);
+      }
+    ASSERT_EQ(withVoice.assetBundleHashDatas.size(), 9u);
+  }
+  Publish(withVoice);
+  AudioManager::SetOutput(AudioManager::Output::Offline);
+  AudioManager& audio =
+      engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
+  auto& user = GameData::Instance()._userData;
+  ASSERT_TRUE(user);
+
+  // A returning player whose member has no voice package: the first update
+  // of the run, with downloads.
+  user->memberId = 77;
+  Start();
+  ASSERT_TRUE(Run());
+  ASSERT_TRUE(ui->IsActive(kComf));
+  ASSERT_TRUE(Answer(kComf, "btnOK"));
+  ASSERT_TRUE(Run());
+  EXPECT_FALSE(ui->IsActive(kFailure));
+  ASSERT_EQ(result, std::optional<bool>(true));
+  ASSERT_TRUE(AssetBundleUtility::LoadLocalVersionList());
+
+  // A second update of the run, nothing to fetch: neither the missing voice
+  // nor the one fetched on demand fails it, and the voice still arrives.
+  for (int member : {77, 3}) {
+    SCOPED_TRACE(member);
+    user->memberId = member;
+    Start();
+    ASSERT_TRUE(Run());
+    EXPECT_FALSE(ui->IsActive(kFailure));
+    EXPECT_EQ(result, std::optional<bool>(true));
+  }
+  ASSERT_TRUE(ui->StepUntil([&] {
+    if (platform::Http::Shared().RunningCount() > 0)
+      platform::Http::Shared().Wait(std::chrono::milliseconds(2));
+    return AssetBundleUtility::IsFileExists("voice_vlt_003_o");
+  }));
+  ASSERT_TRUE(audio.memberVoiceSet);
+  EXPECT_EQ(audio.memberVoiceSet->memberId(), 3);
+  // And the update after that is well too.
+  Start();
+  ASSERT_TRUE(Run());
+  EXPECT_FALSE(ui->IsActive(kFailure));
+  EXPECT_EQ(result, std::optional<bool>(true));
 }
 
 }  // namespace

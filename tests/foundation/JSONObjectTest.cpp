@@ -25,6 +25,29 @@ struct ScalarCase {
   float f;
 };
 
+// A case stands in test listings for its text, quoted, with control
+// characters escaped (its bytes, addresses included, would differ from run
+// to run).
+void PrintTo(const ScalarCase& c, std::ostream* os) {
+  *os << '"';
+  for (const char* p = c.text; *p; ++p) {
+    switch (*p) {
+      case '\r':
+        *os << "\\r";
+        break;
+      case '\n':
+        *os << "\\n";
+        break;
+      case '\t':
+        *os << "\\t";
+        break;
+      default:
+        *os << *p;
+    }
+  }
+  *os << '"';
+}
+
 class JSONObjectScalarTest : public testing::TestWithParam<ScalarCase> {};
 
 TEST_P(JSONObjectScalarTest, ParsesKindAndBothNumberFields) {

@@ -102,6 +102,27 @@ TEST_F(UtilityFilesTest, BytesRoundTripAndFoldersComeAndGo) {
   Utility::DeleteDirectory(dir.File("sub"));  // already gone: ignored
 }
 
+// What a save killed between its temporary file and the rename leaves goes;
+// the tables themselves and names that only look alike stay.
+TEST_F(UtilityFilesTest, LeftoverSaveFilesAreRemovedAndNothingElse) {
+  Utility::SaveCFile(dir.File("mstIdolCard"), "[]", false);
+  for (const char* name : {"mstIdolCard.tmp.Ab3xY9", "masterVerList.tmp.000000"})
+    std::ofstream(dir.File(name)) << "half";
+  for (const char* name : {"notes.tmp.keep-me", "mstA.tmp.12345", "tmp.ABCDEF", "mstB.tmp"})
+    std::ofstream(dir.File(name)) << "x";
+  fs::create_directory(dir.File("pack.tmp.ABCDEF"));
+  std::ofstream(dir.File("pack.tmp.ABCDEF/inner.tmp.ABCDEF")) << "x";
+
+  EXPECT_EQ(Utility::RemoveLeftoverSaveFiles(dir.path()), 2);
+  EXPECT_EQ(Utility::GetFiles(dir.path()),
+            (std::vector<std::string>{dir.File("mstA.tmp.12345"), dir.File("mstB.tmp"),
+                                      dir.File("mstIdolCard"), dir.File("notes.tmp.keep-me"),
+                                      dir.File("tmp.ABCDEF")}));
+  EXPECT_TRUE(Utility::ExistsFile(dir.File("pack.tmp.ABCDEF/inner.tmp.ABCDEF")));
+  EXPECT_EQ(Utility::LoadCFile(dir.File("mstIdolCard"), false), "[]\n");
+  EXPECT_EQ(Utility::RemoveLeftoverSaveFiles(dir.File("missing")), 0);
+}
+
 TEST(UtilityNames, GetFileName) {
   EXPECT_EQ(Utility::GetFileName("/data/AssetBundle/abc123"), "abc123");
   EXPECT_EQ(Utility::GetFileName("plain"), "plain");

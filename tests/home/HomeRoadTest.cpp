@@ -9,6 +9,7 @@
 #include "data/GameData.h"
 #include "data/model/userData.h"
 #include "data/model/userFriend.h"
+#include "data/model/userMission.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "home/AdArea.h"
@@ -295,6 +296,53 @@ TEST_F(HomeRoadTest, ModeSelectionPicturesAreFetchedAgainWhenThePopupIsBackOnTop
   EXPECT_TRUE(ui.StepUntil([&] { return area.runningRoutineCount() == 0; }, 3000));
   EXPECT_FALSE(area.adItems[0]->isSet);
   EXPECT_FALSE(area.adItems[1]->isSet);
+}
+
+}  // namespace
+
+namespace {
+
+class TestPresentBox : public AbstractPopup {
+ public:
+  std::shared_ptr<userPresentBoxList> presents;
+  std::shared_ptr<userFriendPresentBoxList> friendPresents;
+  bool isChecke = false;
+};
+
+engine::Template<TestPresentBox> TestPresentBoxTemplate() {
+  return {"TestPresentBox", [](engine::Node& root) -> TestPresentBox& {
+            return root.AddComponent<TestPresentBox>();
+          }};
+}
+
+// The present button asks for the box and opens it, through
+// MenuPopup::ShowPresentBox, with the two lists of the reply and the check
+// flag set.
+TEST_F(HomeRoadTest, ThePresentBoxOpensWithTheListsOfTheReply) {
+  manager->templates.Register<popup::PresentBox>(
+      TestPresentBoxTemplate(),
+      [](TestPresentBox& p, std::shared_ptr<userPresentBoxList> presents,
+         std::shared_ptr<userFriendPresentBoxList> friendPresents, bool isChecke) {
+        p.presents = std::move(presents);
+        p.friendPresents = std::move(friendPresents);
+        p.isChecke = isChecke;
+      });
+  api.Reply("getPresentBoxInfo", R"({
+    "userPresentBoxList":[{"presentSeq":11,"rewardType":1,"rewardId":0,"rewardCnt":50},
+                          {"presentSeq":12,"rewardType":2,"rewardId":0,"rewardCnt":3}],
+    "userFriendPresentBoxList":[{"presentSeq":21,"rewardType":2,"rewardId":0,"rewardCnt":1}]})");
+  ASSERT_TRUE(ui.Tap("Canvas/Home/btnPresent"));
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive("Canvas/MenuPopup/TestPresentBox"); }));
+  EXPECT_EQ(api.Keys("getPresentBoxInfo"), R"("presentSeq":0)");
+  auto* box = dynamic_cast<TestPresentBox*>(manager->goStack.back().get());
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(box->presents, nullptr);
+  ASSERT_NE(box->friendPresents, nullptr);
+  ASSERT_EQ(box->presents->size(), 2u);
+  EXPECT_EQ((*box->presents)[1]->presentSeq, 12);
+  ASSERT_EQ(box->friendPresents->size(), 1u);
+  EXPECT_EQ((*box->friendPresents)[0]->presentSeq, 21);
+  EXPECT_TRUE(box->isChecke);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "home/HomeServices.h"
 #include "home/btn_adv.h"
 #include "ui/DialogOK.h"
+#include "ui/MenuPopup.h"
 #include "ui/PopupFixture.h"
 #include "ui/card/Common_Card.h"
 
@@ -234,11 +236,12 @@ class HomeQueueTest : public HomeTest {
  protected:
   void SetUp() override {
     HomeTest::SetUp();
-    PopupTemplates& t = manager->templates;
-    t.LoginBonus.Fill(Fake("LoginBonus"));
-    t.Notice.Fill(Fake("Notice"));
-    t.GetSyougou.Fill(Fake("GetSyougou"),
-                      [this](QueuePopup&, PopupOkDelegate ok) { syougouDone = std::move(ok); });
+    PopupRegistry& t = manager->templates;
+    t.Register<popup::LoginBonus>(Fake("LoginBonus"));
+    t.Register<popup::Notice>(Fake("Notice"));
+    t.Register<popup::GetSyougou>(Fake("GetSyougou"), [this](QueuePopup&, PopupOkDelegate ok) {
+      syougouDone = std::move(ok);
+    });
     home->node().SetActive(true);
   }
   // The popup on top, closed as its own close button would.
@@ -288,7 +291,7 @@ TEST_F(HomeQueueTest, FlagIsReleasedWhenTheQueuesPopupLeavesByAnyRoad) {
 
 TEST_F(HomeQueueTest, EmptySlotsReleaseTheFlagAtOnce) {
   GameData& data = GameData::Instance();
-  manager->templates.LoginBonus = {};
+  manager->templates.Remove<popup::LoginBonus>();
   data.needDispBirthdayLoginBonus = true;
   data.needDispLoginBonus = true;
   user->needDispNotice = true;
@@ -334,7 +337,7 @@ TEST_F(HomeQueueTest, GraduationTextStaysUntilConfirmedAndSurvivesASceneChange) 
 
 TEST_F(HomeQueueTest, InvitationMessageFirstThenTheInvitation) {
   std::vector<std::shared_ptr<InviteFriend>> given;
-  manager->templates.DialogFriendInvitation.Fill(
+  manager->templates.Register<popup::DialogFriendInvitation>(
       Fake("DialogFriendInvitation"),
       [&given](QueuePopup&, std::shared_ptr<InviteFriend> f, PopupDoneDelegate) {
         given.push_back(std::move(f));
@@ -350,6 +353,41 @@ TEST_F(HomeQueueTest, InvitationMessageFirstThenTheInvitation) {
   EXPECT_EQ(Stack(), std::vector<std::string>{"DialogFriendInvitation"});
   ASSERT_EQ(given.size(), 1u);
   EXPECT_EQ(given[0]->userId, "u-1");
+}
+
+// Both texts come from the server and may carry a player's name: tags in
+// them are shown as they stand, not read as rich text.
+TEST_F(HomeQueueTest, GraduationAndInvitationTextsAreShownAsPlainText) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> set;
+  };
+  const std::vector<Case> cases = {
+      {"graduation", [](const std::string& t) { GameData::Instance().graduateMsg = t; }},
+      {"invitation", [this](const std::string& t) { user->inviteFriendMsg = t; }},
+  };
+  for (const Case& c : cases) {
+    for (const std::string text : {"<color=red>x</color>さんから", "<b>名前</b>"}) {
+      SCOPED_TRACE(std::string(c.what) + ": " + text);
+      c.set(text);
+      ui.Step();
+      ASSERT_EQ(Stack().size(), 1u);
+      auto* dialog = dynamic_cast<DialogOK*>(manager->goStack.back().get());
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_TRUE(dialog->text_body);
+      EXPECT_EQ(dialog->text_body->text, text);
+      EXPECT_FALSE(dialog->text_body->supportRichText);
+      ConfirmTop();
+      ui.Step(2);
+      EXPECT_TRUE(Stack().empty());
+    }
+  }
+  // A dialog of the game's own text keeps its rich text.
+  MenuPopup::ShowDialogOK("", "<b>OK</b>", nullptr, false);
+  ASSERT_EQ(Stack().size(), 1u);
+  auto* own = dynamic_cast<DialogOK*>(manager->goStack.back().get());
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(own->text_body->supportRichText);
 }
 
 TEST_F(HomeQueueTest, InvitationWithoutUserIdShowsOnlyTheMessage) {

@@ -12,7 +12,7 @@
 #include "engine/scene/App.h"
 #include "engine/scene/FrameDriver.h"
 #include "engine/scene/SceneManager.h"
-#include "ingame/IngamePopups.h"
+#include "ingame/IngameScreens.h"
 #include "ingame/MatchingView.h"
 #include "match/Game.h"
 #include "match/client/LoopbackPeer.h"
@@ -38,7 +38,7 @@ class MatchingErrorTest : public GameDataFixture {
     GameDataFixture::SetUp();
     AudioManager::SetOutput(AudioManager::Output::Frames);
     engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
-    mallowfen::daifugo::RegisterIngamePopups();
+    mallowfen::daifugo::RegisterIngameScreens();
     engine::Node& canvas = engine::SceneManager::CreateRoot("Canvas");
     canvas.AddComponent<engine::Canvas>();
     canvas.AddComponent<engine::CanvasScaler>();

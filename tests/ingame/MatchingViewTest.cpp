@@ -5,7 +5,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "ingame/IngamePopups.h"
+#include "ingame/IngameScreens.h"
 #include "ingame/OchimodoriView.h"
 #include "services/audio/AudioManager.h"
 #include "support/HeadlessApp.h"
@@ -13,7 +13,7 @@
 #include "ui/MatchPopups.h"
 #include "ui/MenuPopup.h"
 #include "ui/PopupLayer.h"
-#include "ui/PopupTemplates.h"
+#include "ui/PopupRegistry.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class MatchViewsTest : public support::HeadlessApp {
   void SetUp() override {
     AudioManager::SetOutput(AudioManager::Output::Frames);
     engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
-    mallowfen::daifugo::RegisterIngamePopups();
+    mallowfen::daifugo::RegisterIngameScreens();
     canvas = &engine::SceneManager::CreateRoot("Canvas");
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasScaler>();

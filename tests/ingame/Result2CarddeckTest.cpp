@@ -259,7 +259,7 @@ TEST_F(Result2CarddeckTest, IntimacyLines) {
 // and each cell turns into its evolved card when its popup finishes.
 TEST_F(Result2CarddeckTest, TwoEvolutionsFollowOneAnother) {
   std::vector<TestEvolution*> opened;
-  MenuPopup::Instance()->templates.CardEvolution.Fill(
+  MenuPopup::Instance()->templates.Register<popup::CardEvolution>(
       TestEvolutionTemplate(), [&](TestEvolution& p, int bef, int aft, PopupDoneDelegate done) {
         p.bef = bef;
         p.aft = aft;
@@ -293,10 +293,10 @@ TEST_F(Result2CarddeckTest, TwoEvolutionsFollowOneAnother) {
   EXPECT_EQ(ui.Find(popup), nullptr);
 }
 
-// Until the collection fills the evolution slot no popup opens; the cells
+// Until the collection registers the evolution popup none opens; the cells
 // still turn into their evolved cards and the screen goes on.
 TEST_F(Result2CarddeckTest, WithoutTheEvolutionPopupTheCellsStillEvolve) {
-  ASSERT_FALSE(MenuPopup::Instance()->templates.CardEvolution.filled());
+  ASSERT_EQ(MenuPopup::Instance()->templates.Find<popup::CardEvolution>(), nullptr);
   Open(DeckResult(2001, 2002));
   ASSERT_TRUE(ui.StepUntil([&] { return OkShown(); }));
   CardDeckResult* deck = Element()->cardDeckResult.get();

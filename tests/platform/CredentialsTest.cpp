@@ -34,6 +34,26 @@ TEST(FileCredentials, FileIsUserOnlyInAPrivateFolder) {
   EXPECT_EQ(entries, 1);
 }
 
+// A write killed before its rename leaves its temporary file; the next
+// start removes it and keeps the store and anything else.
+TEST(FileCredentials, LeftoverWritesAreRemoved) {
+  TempDir tmp;
+  fs::path folder = tmp / "credentials";
+  FileCredentials store(folder);
+  ASSERT_TRUE(store.Set("deviceKey", "dk-kept"));
+  for (const char* name :
+       {".credentials-0123456789abcdef.tmp", ".credentials-fedcba9876543210.tmp"})
+    std::ofstream(folder / name) << "half a store";
+  for (const char* name : {".credentials-xyz.tmp", "notes.tmp"})
+    std::ofstream(folder / name) << "x";
+  EXPECT_EQ(store.RemoveLeftovers(), 2);
+  EXPECT_FALSE(fs::exists(folder / ".credentials-0123456789abcdef.tmp"));
+  EXPECT_FALSE(fs::exists(folder / ".credentials-fedcba9876543210.tmp"));
+  EXPECT_TRUE(fs::exists(folder / ".credentials-xyz.tmp"));
+  EXPECT_TRUE(fs::exists(folder / "notes.tmp"));
+  EXPECT_EQ(store.Get("deviceKey"), "dk-kept");
+}
+
 TEST(FileCredentials, ValuesSurviveANewInstanceAndDeleteWorks) {
   TempDir tmp;
   {

@@ -57,6 +57,29 @@ TEST(Paths, EnsureCreatedMakesPrivateFolders) {
   EXPECT_TRUE(fs::is_directory(paths.CacheDir()));
 }
 
+// Folders the stores use that exist already, open to others (a shell's
+// mkdir -p made them), are tightened; the folders above them stay.
+TEST(Paths, ExistingStoreFoldersAreTightenedAndTheirParentsLeft) {
+  TempDir tmp;
+  const fs::path base = tmp / "base";
+  Paths paths = Paths::Resolve(base);
+  const fs::path settings = paths.SettingsFile().parent_path();
+  fs::create_directories(settings);
+  fs::create_directories(paths.CacheDir());
+  for (const fs::path& p : {base, paths.DataDir(), settings, paths.CacheDir()})
+    ASSERT_EQ(chmod(p.c_str(), 0755), 0);
+  ASSERT_TRUE(paths.EnsureCreated());
+  ASSERT_TRUE(platform::MakePrivateDirs(settings));
+  auto mode = [](const fs::path& p) {
+    struct stat st {};
+    return stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+  };
+  EXPECT_EQ(mode(paths.DataDir()), 0700u);
+  EXPECT_EQ(mode(paths.CacheDir()), 0700u);
+  EXPECT_EQ(mode(settings), 0700u);
+  EXPECT_EQ(mode(base), 0755u);
+}
+
 TEST(Paths, DeleteFilesDirectlyInKeepsSubfoldersAndNeverFollowsLinks) {
   TempDir tmp;
   fs::path data = tmp / "data";

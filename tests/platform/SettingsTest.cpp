@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "TempDir.h"
 
 namespace {
@@ -110,6 +116,64 @@ TEST(Settings, UnopenableFileIsReportedByName) {
   auto s = Settings::Open(tmp.path(), &error);  // a folder, not a file
   EXPECT_FALSE(s);
   EXPECT_NE(error.find(tmp.path().string()), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(tmp.path()));  // not taken for a damaged store
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A store SQLite cannot read is moved aside, never read again nor deleted,
+// and a fresh store with the defaults takes its place; a line says so.
+TEST(Settings, DamagedStoreIsKeptAsideAndAFreshOneStarts) {
+  struct Case {
+    const char* name;
+    bool realStore;  // a store with values whose header was then overwritten
+  };
+  for (const Case& c : {Case{"text", false}, Case{"overwritten header", true}}) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    auto file = tmp / "settings" / "settings.sqlite";
+    if (c.realStore) {
+      auto s = Settings::Open(file);
+      ASSERT_TRUE(s);
+      s->SetInt("userId0", 77);
+      ASSERT_TRUE(s->Save());
+      s.reset();
+      std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+      f.write("damaged damaged!", 16);
+    } else {
+      std::filesystem::create_directories(file.parent_path());
+      std::ofstream(file) << std::string(5000, 'x');
+    }
+    const std::string damaged = ReadAll(file);
+
+    ::testing::internal::CaptureStderr();
+    std::string error;
+    auto s = Settings::Open(file, &error);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(s) << error;
+    EXPECT_FALSE(s->HasKey("userId0"));
+    EXPECT_EQ(s->GetInt("userId0", -1), -1);
+    s->SetInt("userId0", 5);
+    EXPECT_TRUE(s->Save());
+    s.reset();
+    EXPECT_EQ(Settings::Open(file)->GetInt("userId0"), 5);
+
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("settings.sqlite.damaged-") && !name.ends_with("-wal") &&
+          !name.ends_with("-shm"))
+        aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), damaged);
+    EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+    EXPECT_NE(said.find(aside[0].string()), std::string::npos) << said;
+    EXPECT_NE(said.find("default settings"), std::string::npos) << said;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "TestServer.h"
 
 namespace refserver::testing {
@@ -14,9 +15,7 @@ namespace fs = std::filesystem;
 
 class ServerFiles : public ::testing::Test {
  protected:
-  static ServerOptions Options() {
-    fs::path root =
-        fs::temp_directory_path() / ("refserver-files-test-" + std::to_string(::getpid()));
+  static ServerOptions Options(const fs::path& root) {
     fs::create_directories(root / "assets" / "android");
     fs::create_directories(root / "text");
     std::ofstream(root / "assets" / "android" / "AssetVersion.json")
@@ -29,7 +28,9 @@ class ServerFiles : public ::testing::Test {
     o.textDir = (root / "text").string();
     return o;
   }
-  TestServer t{Options()};
+  // The served folders, removed after the server has stopped.
+  TempFolder root_{"refserver-files-test-"};
+  TestServer t{Options(root_.path())};
 };
 
 TEST_F(ServerFiles, ServesPackagesAndTheVersionListWithTheTimeQuery) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Db.h"
+#include "TempFolder.h"
 #include "TestServer.h"
 
 namespace refserver::testing {
@@ -33,8 +34,8 @@ TEST(ServerState, SameSeedGivesTheSameSecretsAndIdentities) {
 }
 
 TEST(ServerState, StateFolderKeepsPlayersSecretsAndCertificateAcrossRestarts) {
-  fs::path dir = fs::temp_directory_path() / ("refserver-state-test-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  TempFolder folder("refserver-state-test-");
+  const fs::path dir = folder.path() / "state";
   ServerOptions o;
   o.state = dir.string() + "/";
   o.operatorFile = (dir / "operator.json").string();
@@ -63,7 +64,6 @@ TEST(ServerState, StateFolderKeepsPlayersSecretsAndCertificateAcrossRestarts) {
     EXPECT_EQ(op["iv"].get<std::string>().size(), 16u);
     EXPECT_TRUE(fs::exists(op["caFile"].get<std::string>()));
   }
-  fs::remove_all(dir);
 }
 
 // A private folder of the test's own, removed however the test ends.
@@ -161,9 +161,8 @@ TEST(ServerState, AnExistingStateFileIsMadePrivate) {
 // A snapshot (the match server's authentication, read-only commands) sees
 // what was committed, never a transaction still open, on either kind of state.
 TEST(ServerState, SnapshotsSeeOnlyCommittedRows) {
-  fs::path dir = fs::temp_directory_path() / ("refserver-snapshot-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  TempFolder folder("refserver-snapshot-");
+  const fs::path& dir = folder.path();
   for (std::string path : {std::string(":memory:"), (dir / "state.sqlite").string()}) {
     SCOPED_TRACE(path);
     Db db(path);
@@ -187,7 +186,6 @@ TEST(ServerState, SnapshotsSeeOnlyCommittedRows) {
     Db::Snapshot snapshot(db);
     EXPECT_THROW(db.Run("INSERT INTO t(v) VALUES(3)"), Db::WriteInSnapshot);
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -382,3 +382,29 @@ TEST_F(PurchaseManagerTest, RestoreSendsTheSubscriptionAndKeepsUnsavedConsumable
 }
 
 }  // namespace
+
+namespace {
+
+// A receipt of the store is read up to 64 KiB; one byte more is not read
+// at all, whatever it holds.
+TEST(PurchaseManagerReceipt, ReceiptsAreReadUpToSixtyFourKibibytes) {
+  const nlohmann::json inner = {{"json", R"({"orderId":"GPA.1"})"}, {"signature", "c2ln"}};
+  const std::string body = nlohmann::json{{"Payload", inner.dump()}}.dump();
+  // Padded with white space before the closing brace: still valid JSON.
+  auto padded = [&](std::size_t size) {
+    std::string text = body;
+    text.insert(text.size() - 1, std::string(size - body.size(), ' '));
+    return text;
+  };
+  const std::size_t cap = PurchaseManager::kMaxReceiptBytes;
+  ASSERT_EQ(cap, 65536u);
+  auto atCap = PurchaseManager::ReadReceipt(padded(cap));
+  ASSERT_TRUE(atCap);
+  EXPECT_EQ(atCap->json, R"({"orderId":"GPA.1"})");
+  EXPECT_EQ(atCap->signature, "c2ln");
+  EXPECT_FALSE(PurchaseManager::ReadReceipt(padded(cap + 1)));
+  EXPECT_FALSE(PurchaseManager::ReadReceipt(padded(4 * cap)));
+  EXPECT_FALSE(PurchaseManager::ReadReceipt(""));
+}
+
+}  // namespace

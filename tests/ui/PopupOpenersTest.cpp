@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "data/model/Intimacy.h"
 #include "data/model/userData.h"
 #include "data/model/userFriend.h"
+#include "data/model/userMission.h"
 #include "platform/OperatorConfig.h"
 #include "ui/PopupFixture.h"
 #include "ui/PopupWidgets.h"
@@ -41,77 +43,70 @@ struct Recorded {
 
 struct OpenerCase {
   const char* opener;
-  const char* slot;  // the popup's node under the manager
-  std::function<void(PopupTemplates&, Recorded&)> fill;
+  const char* node;  // the popup's node under the manager
+  std::function<void(PopupRegistry&, Recorded&)> fill;
   std::function<void()> open;
   std::vector<std::string> calls;  // made on the popup
 };
 
+// A kind registered with a stand-in that takes no call.
+template <class K>
+std::function<void(PopupRegistry&, Recorded&)> Plain() {
+  return [](PopupRegistry& t, Recorded&) { t.Register<K>(Fake(std::string(K::name))); };
+}
+
 std::vector<OpenerCase> Cases() {
-  auto plain = [](auto member, const char* name) {
-    return [member, name](PopupTemplates& t, Recorded&) { (t.*member).Fill(Fake(name)); };
-  };
   return {
-      {"ShowMenu",
-       "MenuMenu",
-       plain(&PopupTemplates::MenuMenu, "MenuMenu"),
-       [] { MenuPopup::ShowMenu(); },
-       {}},
-      {"ShowOption",
-       "MenuOption",
-       plain(&PopupTemplates::MenuOption, "MenuOption"),
-       [] { MenuPopup::ShowOption(); },
-       {}},
-      {"ShowSupport",
-       "Support",
-       plain(&PopupTemplates::Support, "Support"),
-       [] { MenuPopup::ShowSupport(); },
-       {}},
+      {"ShowMenu", "MenuMenu", Plain<popup::MenuMenu>(), [] { MenuPopup::ShowMenu(); }, {}},
+      {"ShowOption", "MenuOption", Plain<popup::MenuOption>(), [] { MenuPopup::ShowOption(); }, {}},
+      {"ShowSupport", "Support", Plain<popup::Support>(), [] { MenuPopup::ShowSupport(); }, {}},
       {"ShowRiyoukiyaku",
        "Riyoukiyaku",
-       [](PopupTemplates& t, Recorded& r) {
-         t.Riyoukiyaku.Fill(Fake("Riyoukiyaku"),
-                            [&r](FakePopup&, std::string url, bool consent, PopupYesNoDelegate cb) {
-                              r.calls.push_back("ShowTerms:" + url + ":" + (consent ? "1" : "0"));
-                              r.yesNo = std::move(cb);
-                            });
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::Riyoukiyaku>(
+             Fake("Riyoukiyaku"),
+             [&r](FakePopup&, std::string url, bool consent, PopupYesNoDelegate cb) {
+               r.calls.push_back("ShowTerms:" + url + ":" + (consent ? "1" : "0"));
+               r.yesNo = std::move(cb);
+             });
        },
        [] { MenuPopup::ShowRiyoukiyaku(true, nullptr); },
        {"ShowTerms:https://terms.velt36.example/daifugo_kiyaku.txt:1"}},
       {"ShowPrivacyPolicy",
        "PrivacyPolicy",
-       [](PopupTemplates& t, Recorded& r) {
-         t.PrivacyPolicy.Fill(Fake("PrivacyPolicy"),
-                              [&r](FakePopup&, std::string url, bool consent, PopupYesNoDelegate) {
-                                r.calls.push_back("ShowTerms:" + url + ":" + (consent ? "1" : "0"));
-                              });
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::PrivacyPolicy>(
+             Fake("PrivacyPolicy"),
+             [&r](FakePopup&, std::string url, bool consent, PopupYesNoDelegate) {
+               r.calls.push_back("ShowTerms:" + url + ":" + (consent ? "1" : "0"));
+             });
        },
        [] { MenuPopup::ShowPrivacyPolicy(false, nullptr); },
        {"ShowTerms:https://terms.velt36.example/privacypolicy.txt:0"}},
       {"ShowAccountTransferEntrance",
        "AccountTransferEntrance",
-       [](PopupTemplates& t, Recorded& r) {
-         t.AccountTransferEntrance.Fill(Fake("AccountTransferEntrance"),
-                                        [&r](FakePopup&, AccountTransferFinish f) {
-                                          r.calls.push_back("ShowTransferEntrance");
-                                          r.transfer = std::move(f);
-                                        });
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::AccountTransferEntrance>(Fake("AccountTransferEntrance"),
+                                                    [&r](FakePopup&, AccountTransferFinish f) {
+                                                      r.calls.push_back("ShowTransferEntrance");
+                                                      r.transfer = std::move(f);
+                                                    });
        },
        [] { MenuPopup::ShowAccountTransferEntrance(nullptr); },
        {"ShowTransferEntrance"}},
       {"ShowAccountTransfer",
        "AccountTransfer",
-       [](PopupTemplates& t, Recorded& r) {
-         t.AccountTransfer.Fill(Fake("AccountTransfer"), [&r](FakePopup&, AccountTransferFinish) {
-           r.calls.push_back("Show");
-         });
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::AccountTransfer>(
+             Fake("AccountTransfer"),
+             [&r](FakePopup&, AccountTransferFinish) { r.calls.push_back("Show"); });
        },
        [] { MenuPopup::ShowAccountTransfer(nullptr); },
        {"Show"}},
       {"ShowAccountTransferComp",
        "AccountTransferComp",
-       [](PopupTemplates& t, Recorded& r) {
-         t.AccountTransferComp.Fill(
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::AccountTransferComp>(
              Fake("AccountTransferComp"), [&r](FakePopup&, AccountTransferType k) {
                r.calls.push_back("ShowTransferComp:" + std::to_string(static_cast<int>(k)));
              });
@@ -120,22 +115,22 @@ std::vector<OpenerCase> Cases() {
        {"ShowTransferComp:1"}},
       {"ShowAccountRegistration",
        "AccountRegistration",
-       plain(&PopupTemplates::AccountRegistration, "AccountRegistration"),
+       Plain<popup::AccountRegistration>(),
        [] { MenuPopup::ShowAccountRegistration(); },
        {}},
       {"ShowAccountRegistrationEntrance",
        "AccountRegistrationEntrance",
-       [](PopupTemplates& t, Recorded& r) {
-         t.AccountRegistrationEntrance.Fill(Fake("AccountRegistrationEntrance"), [&r](FakePopup&) {
-           r.calls.push_back("ShowEntrance");
-         });
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::AccountRegistrationEntrance>(
+             Fake("AccountRegistrationEntrance"),
+             [&r](FakePopup&) { r.calls.push_back("ShowEntrance"); });
        },
        [] { MenuPopup::ShowAccountRegistrationEntrance(); },
        {"ShowEntrance"}},
       {"ShowAccountRegistrationComp",
        "AccountRegistrationComp",
-       [](PopupTemplates& t, Recorded& r) {
-         t.AccountRegistrationComp.Fill(
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::AccountRegistrationComp>(
              Fake("AccountRegistrationComp"),
              [&r](FakePopup&, AccountRegistrationType k, bool un, PopupOkCancelDelegate cb) {
                r.calls.push_back("ShowComp:" + std::to_string(static_cast<int>(k)) + ":" +
@@ -149,33 +144,33 @@ std::vector<OpenerCase> Cases() {
        {"ShowComp:2:1"}},
       {"ShowAccountChangeName",
        "AccountChangeName",
-       plain(&PopupTemplates::AccountChangeName, "AccountChangeName"),
+       Plain<popup::AccountChangeName>(),
        [] { MenuPopup::ShowAccountChangeName(); },
        {}},
       {"ShowDialogAccountClear",
        "DialogAccountClear",
-       [](PopupTemplates& t, Recorded& r) {
-         t.DialogAccountClear.Fill(Fake("DialogAccountClear"),
-                                   [&r](FakePopup&, PopupOkCancelDelegate) {
-                                     r.calls.push_back("ShowDialogAccountClear");
-                                   });
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::DialogAccountClear>(Fake("DialogAccountClear"),
+                                               [&r](FakePopup&, PopupOkCancelDelegate) {
+                                                 r.calls.push_back("ShowDialogAccountClear");
+                                               });
        },
        [] { MenuPopup::ShowDialogAccountClear(nullptr); },
        {"ShowDialogAccountClear"}},
       {"ShowDialogAccountClearConfirm",
        "DialogAccountClearConfirm",
-       [](PopupTemplates& t, Recorded& r) {
-         t.DialogAccountClearConfirm.Fill(Fake("DialogAccountClearConfirm"),
-                                          [&r](FakePopup&, PopupOkCancelDelegate) {
-                                            r.calls.push_back("ShowAccountClearConfirm");
-                                          });
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::DialogAccountClearConfirm>(
+             Fake("DialogAccountClearConfirm"), [&r](FakePopup&, PopupOkCancelDelegate) {
+               r.calls.push_back("ShowAccountClearConfirm");
+             });
        },
        [] { MenuPopup::ShowDialogAccountClearConfirm(nullptr); },
        {"ShowAccountClearConfirm"}},
       {"ShowDialogAccountClearComp",
        "DialogAccountClearComp",
-       [](PopupTemplates& t, Recorded& r) {
-         t.DialogAccountClearComp.Fill(
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::DialogAccountClearComp>(
              Fake("DialogAccountClearComp"),
              [&r](FakePopup&, PopupOkDelegate) { r.calls.push_back("ShowAccountClearComp"); });
        },
@@ -183,72 +178,67 @@ std::vector<OpenerCase> Cases() {
        {"ShowAccountClearComp"}},
       {"ShowSyutampSelect",
        "SyutampSelect",
-       plain(&PopupTemplates::SyutampSelect, "SyutampSelect"),
+       Plain<popup::SyutampSelect>(),
        [] { MenuPopup::ShowSyutampSelect(); },
        {}},
       {"ShowCyalumeSelect",
        "CyalumeSelect",
-       plain(&PopupTemplates::CyalumeSelect, "CyalumeSelect"),
+       Plain<popup::CyalumeSelect>(),
        [] { MenuPopup::ShowCyalumeSelect(); },
        {}},
       {"ShowGachaDiaInfo",
        "GachaDiaInfo",
-       plain(&PopupTemplates::GachaDiaInfo, "GachaDiaInfo"),
+       Plain<popup::GachaDiaInfo>(),
        [] { MenuPopup::ShowGachaDiaInfo(); },
        {}},
       {"ShowProfile",
        "Profile",
-       [](PopupTemplates& t, Recorded& r) {
-         t.Profile.Fill(Fake("Profile"), [&r](FakePopup&) { r.calls.push_back("SetData"); });
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::Profile>(Fake("Profile"),
+                                    [&r](FakePopup&) { r.calls.push_back("SetData"); });
        },
        [] { MenuPopup::ShowProfile(); },
        {"SetData"}},
-      {"ShowRanking",
-       "Ranking",
-       plain(&PopupTemplates::Ranking, "Ranking"),
-       [] { MenuPopup::ShowRanking(); },
-       {}},
+      {"ShowRanking", "Ranking", Plain<popup::Ranking>(), [] { MenuPopup::ShowRanking(); }, {}},
       {"ShowSyougouSelect",
        "SyougouSelect",
-       plain(&PopupTemplates::SyougouSelect, "SyougouSelect"),
+       Plain<popup::SyougouSelect>(),
        [] { MenuPopup::ShowSyougouSelect(); },
        {}},
       {"ShowIconSelect",
        "IconSelect",
-       plain(&PopupTemplates::IconSelect, "IconSelect"),
+       Plain<popup::IconSelect>(),
        [] { MenuPopup::ShowIconSelect(); },
        {}},
-      {"ShowRecord",
-       "Record",
-       plain(&PopupTemplates::Record, "Record"),
-       [] { MenuPopup::ShowRecord(); },
-       {}},
+      {"ShowRecord", "Record", Plain<popup::Record>(), [] { MenuPopup::ShowRecord(); }, {}},
       {"ShowRecordHistory",
        "RecordHistory",
-       [](PopupTemplates& t, Recorded& r) {
-         t.RecordHistory.Fill(Fake("RecordHistory"), [&r](FakePopup&, PopupDoneDelegate f) {
-           r.calls.push_back("Show");
-           r.done = std::move(f);
-         });
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::RecordHistory>(Fake("RecordHistory"),
+                                          [&r](FakePopup&, PopupDoneDelegate f) {
+                                            r.calls.push_back("Show");
+                                            r.done = std::move(f);
+                                          });
        },
        [] { MenuPopup::ShowRecordHistory(nullptr); },
        {"Show"}},
       {"ShowMessage",
        "Message",
-       [](PopupTemplates& t, Recorded& r) {
-         t.Message.Fill(Fake("Message"), [&r](FakePopup&) { r.calls.push_back("Show"); });
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::Message>(Fake("Message"),
+                                    [&r](FakePopup&) { r.calls.push_back("Show"); });
        },
        [] { MenuPopup::ShowMessage(); },
        {"Show"}},
       {"ShowFriendMenu",
        "FriendMenu",
-       plain(&PopupTemplates::FriendMenu, "FriendMenu"),
+       Plain<popup::FriendMenu>(),
        [] { MenuPopup::ShowFriendMenu(); },
        {}},
       {"ShowIntimacyIncentive",
        "IntimacyIncentive",
-       [](PopupTemplates& t, Recorded& r) {
-         t.IntimacyIncentive.Fill(
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::IntimacyIncentive>(
              Fake("IntimacyIncentive"),
              [&r](FakePopup&, std::shared_ptr<Intimacy> i, int memberId) {
                r.calls.push_back("ShowIntimacyIncentive:" + std::to_string(i ? i->level : -1) +
@@ -263,18 +253,18 @@ std::vector<OpenerCase> Cases() {
        {"ShowIntimacyIncentive:3:7"}},
       {"ShowFriendRelease",
        "FriendRelease",
-       [](PopupTemplates& t, Recorded& r) {
-         t.FriendRelease.Fill(Fake("FriendRelease"),
-                              [&r](FakePopup&, std::string name, PopupOkCancelDelegate) {
-                                r.calls.push_back("Show:" + name);
-                              });
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::FriendRelease>(
+             Fake("FriendRelease"), [&r](FakePopup&, std::string name, PopupOkCancelDelegate) {
+               r.calls.push_back("Show:" + name);
+             });
        },
        [] { MenuPopup::ShowFriendRelease("<b>みなみ</b>", nullptr); },
        {"Show:<b>みなみ</b>"}},
       {"ShowGetSyougou",
        "GetSyougou",
-       [](PopupTemplates& t, Recorded& r) {
-         t.GetSyougou.Fill(Fake("GetSyougou"), [&r](FakePopup&, PopupOkDelegate ok) {
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::GetSyougou>(Fake("GetSyougou"), [&r](FakePopup&, PopupOkDelegate ok) {
            r.calls.push_back("Show");
            r.ok = std::move(ok);
          });
@@ -283,8 +273,8 @@ std::vector<OpenerCase> Cases() {
        {"Show"}},
       {"ShowDialogFriendInvitation",
        "DialogFriendInvitation",
-       [](PopupTemplates& t, Recorded& r) {
-         t.DialogFriendInvitation.Fill(
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::DialogFriendInvitation>(
              Fake("DialogFriendInvitation"),
              [&r](FakePopup&, std::shared_ptr<InviteFriend> f, PopupDoneDelegate done) {
                r.calls.push_back(std::string("Show:") + (f ? "friend" : "none"));
@@ -293,6 +283,49 @@ std::vector<OpenerCase> Cases() {
        },
        [] { MenuPopup::ShowDialogFriendInvitation(std::make_shared<InviteFriend>()); },
        {"Show:friend"}},
+      {"ShowNotice", "Notice", Plain<popup::Notice>(), [] { MenuPopup::ShowNotice(); }, {}},
+      {"ShowLoginBonus",
+       "LoginBonus",
+       Plain<popup::LoginBonus>(),
+       [] { MenuPopup::ShowLoginBonus(); },
+       {}},
+      {"ShowComeBackLoginBonus",
+       "ComeBackLoginBonus",
+       Plain<popup::ComeBackLoginBonus>(),
+       [] { MenuPopup::ShowComeBackLoginBonus(); },
+       {}},
+      {"ShowSpecialLoginBonus",
+       "SpecialLoginBonus",
+       Plain<popup::SpecialLoginBonus>(),
+       [] { MenuPopup::ShowSpecialLoginBonus(0); },
+       {}},
+      {"ShowSubscriptionLoginBonus",
+       "SubscriptionLoginBonus",
+       Plain<popup::SubscriptionLoginBonus>(),
+       [] { MenuPopup::ShowSubscriptionLoginBonus(); },
+       {}},
+      {"ShowEvent", "EventNotice", Plain<popup::EventNotice>(), [] { MenuPopup::ShowEvent(); }, {}},
+      {"ShowMission", "Mission", Plain<popup::Mission>(), [] { MenuPopup::ShowMission(); }, {}},
+      {"ShowPresentBox",
+       "PresentBox",
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::PresentBox>(
+             Fake("PresentBox"),
+             [&r](FakePopup&, std::shared_ptr<userPresentBoxList> list,
+                  std::shared_ptr<userFriendPresentBoxList> friends, bool isChecke) {
+               r.calls.push_back(
+                   "ShowPresentBox:" + std::to_string(list ? static_cast<int>(list->size()) : -1) +
+                   ":" + std::to_string(friends ? static_cast<int>(friends->size()) : -1) + ":" +
+                   (isChecke ? "1" : "0"));
+             });
+       },
+       [] {
+         auto list = std::make_shared<userPresentBoxList>();
+         list->push_back(std::make_shared<userPresentBox>());
+         list->push_back(std::make_shared<userPresentBox>());
+         MenuPopup::ShowPresentBox(list, std::make_shared<userFriendPresentBoxList>(), true);
+       },
+       {"ShowPresentBox:2:0:1"}},
   };
 }
 
@@ -317,12 +350,12 @@ TEST_F(PopupOpenersTest, EachOpenerStacksItsPopupAndHandsItsValuesOver) {
   for (const OpenerCase& c : Cases()) {
     SCOPED_TRACE(c.opener);
     Recorded rec;
-    manager->templates = PopupTemplates::UiDialogs();
+    manager->templates = PopupRegistry::UiDialogs();
     c.fill(manager->templates, rec);
     MenuPopup::ShowDialogOK("", "下", nullptr, false);
     c.open();
     ui.Step();
-    EXPECT_TRUE(ui.IsActive(std::string("Canvas/MenuPopup/") + c.slot));
+    EXPECT_TRUE(ui.IsActive(std::string("Canvas/MenuPopup/") + c.node));
     EXPECT_FALSE(ui.IsActive("Canvas/MenuPopup/DialogOK")) << "stacked over the dialog";
     ASSERT_EQ(manager->goStack.size(), 2u);
     EXPECT_EQ(rec.calls, c.calls);
@@ -331,8 +364,8 @@ TEST_F(PopupOpenersTest, EachOpenerStacksItsPopupAndHandsItsValuesOver) {
   }
 }
 
-TEST_F(PopupOpenersTest, AnEmptySlotOpensNothingAndCallsNothing) {
-  manager->templates = PopupTemplates{};
+TEST_F(PopupOpenersTest, AnUnregisteredKindOpensNothingAndCallsNothing) {
+  manager->templates = PopupRegistry{};
   for (const OpenerCase& c : Cases()) {
     SCOPED_TRACE(c.opener);
     c.open();
@@ -377,12 +410,12 @@ TEST_F(PopupOpenersTest, StartupDialogCallbacksClearTheFlag) {
 
 TEST_F(PopupOpenersTest, TheFlagDoesNotStaySetWhenItsDialogCannotBeMadeOrIsClosedByCloseAll) {
   // The queue set the flag, but the opener has no template.
-  manager->templates.GetSyougou = {};
+  manager->templates.Remove<popup::GetSyougou>();
   manager->isShowDispDialog = true;
   MenuPopup::ShowGetSyougou();
   EXPECT_FALSE(manager->isShowDispDialog);
 
-  manager->templates.DialogReview = {};
+  manager->templates.Remove<popup::DialogReview>();
   manager->isShowDispDialog = true;
   MenuPopup::ShowReviwe();
   EXPECT_FALSE(manager->isShowDispDialog);
@@ -412,17 +445,17 @@ TEST_F(PopupOpenersTest, TheFlagDoesNotStaySetWhenItsDialogCannotBeMadeOrIsClose
 }
 
 // Made beside the stack, handed both card ids, and gone once it has
-// reported; an empty slot opens nothing, so its caller goes on by itself.
+// reported; an unregistered kind opens nothing, so its caller goes on by itself.
 TEST_F(PopupOpenersTest, TheCardEvolutionPopupIsNotStackedAndGoesAfterItsFinish) {
-  manager->templates = PopupTemplates::UiDialogs();
+  manager->templates = PopupRegistry::UiDialogs();
   int finished = 0;
   EXPECT_EQ(MenuPopup::ShowCardEvolution(1001, 2001, [&] { ++finished; }), nullptr);
-  manager->templates.CardEvolution.Fill(Fake("CardEvolution"));
+  manager->templates.Register<popup::CardEvolution>(Fake("CardEvolution"));
   EXPECT_EQ(MenuPopup::ShowCardEvolution(1001, 2001, [&] { ++finished; }), nullptr)
-      << "a slot without its Show";
+      << "registered without its Show";
 
   Recorded rec;
-  manager->templates.CardEvolution.Fill(
+  manager->templates.Register<popup::CardEvolution>(
       Fake("CardEvolution"), [&rec](FakePopup&, int before, int after, PopupDoneDelegate f) {
         rec.calls.push_back("Show " + std::to_string(before) + " " + std::to_string(after));
         rec.done = std::move(f);
@@ -437,6 +470,92 @@ TEST_F(PopupOpenersTest, TheCardEvolutionPopupIsNotStackedAndGoesAfterItsFinish)
   ui.Step();
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(ui.Find("Canvas/MenuPopup/CardEvolution"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The kinds' argument lists are checked when the opener and the
+// registration are compiled: an opener passing other values, a template of a
+// class that is not the kind's, or a setup taking other arguments does not
+// compile.
+template <class K, class... A>
+concept Opens = requires(A&&... a) {
+  MenuPopup::Open<K>(PopupPlace::stacked, std::forward<A>(a)...);
+};
+template <class K, class U, class Setup>
+concept Registers = requires(PopupRegistry r, engine::Template<U> t, Setup s) {
+  r.Register<K>(t, s);
+};
+using IntimacySetup = void (*)(FakePopup&, std::shared_ptr<Intimacy>, int);
+static_assert(Opens<popup::IntimacyIncentive, std::shared_ptr<Intimacy>, int>);
+static_assert(!Opens<popup::IntimacyIncentive, int>);
+static_assert(!Opens<popup::IntimacyIncentive, int, std::shared_ptr<Intimacy>>);
+static_assert(Opens<popup::CardEvolution, int, int, PopupDoneDelegate>);
+static_assert(!Opens<popup::CardEvolution, int, PopupDoneDelegate>);
+static_assert(!Opens<popup::Profile, int>);
+static_assert(Registers<popup::IntimacyIncentive, FakePopup, IntimacySetup>);
+static_assert(!Registers<popup::IntimacyIncentive, FakePopup, void (*)(FakePopup&, int)>);
+static_assert(!Registers<popup::DialogOK, FakePopup, std::nullptr_t>);
+
+// A template whose builder fails half-way.
+engine::Template<FakePopup> Throwing(std::string name) {
+  return {std::move(name), [](engine::Node& root) -> FakePopup& {
+            popupui::Panel(root, {300, 200});
+            throw std::runtime_error("no art");
+          }};
+}
+
+// A popup that cannot be made, because its template throws or because its
+// kind was never registered, leaves nothing behind and calls nothing: no
+// node, no stack entry, no setup, and under the start-up flag no flag left
+// set.
+TEST_F(PopupOpenersTest, AThrowingOrUnregisteredPopupOpensNothing) {
+  int setups = 0;
+  manager->templates.Register<popup::IntimacyIncentive>(
+      Throwing("IntimacyIncentive"),
+      [&setups](FakePopup&, std::shared_ptr<Intimacy>, int) { ++setups; });
+  manager->templates.Register<popup::GetSyougou>(
+      Throwing("GetSyougou"), [&setups](FakePopup&, PopupOkDelegate) { ++setups; });
+  manager->templates.Register<popup::CardEvolution>(
+      Throwing("CardEvolution"), [&setups](FakePopup&, int, int, PopupDoneDelegate) { ++setups; });
+  manager->templates.Remove<popup::Profile>();
+
+  MenuPopup::ShowIntimacyIncentive(std::make_shared<Intimacy>(), 7);
+  MenuPopup::ShowProfile();
+  int finished = 0;
+  EXPECT_EQ(MenuPopup::ShowCardEvolution(1, 2, [&] { ++finished; }), nullptr);
+  manager->isShowDispDialog = true;
+  MenuPopup::ShowGetSyougou();
+  EXPECT_FALSE(manager->isShowDispDialog);
+  ui.Step();
+
+  EXPECT_EQ(setups, 0);
+  EXPECT_EQ(finished, 0);
+  EXPECT_TRUE(manager->goStack.empty());
+  EXPECT_EQ(ui.Find("Canvas/MenuPopup/IntimacyIncentive"), nullptr);
+  EXPECT_EQ(ui.Find("Canvas/MenuPopup/CardEvolution"), nullptr);
+  EXPECT_EQ(ui.Find("Canvas/MenuPopup/GetSyougou"), nullptr);
+  EXPECT_FALSE(ui.IsActive("Canvas/MenuPopup/dark"));
+}
+
+// Each manager takes its own copy of the shared registry when it is made:
+// what a test registers on one manager reaches neither the shared registry
+// nor a later manager, and what is registered in the shared one later
+// reaches only managers made after it.
+TEST_F(PopupOpenersTest, EachManagerOpensFromItsOwnCopyOfTheRegistry) {
+  manager->templates.Register<popup::Ranking>(Fake("Ranking"));
+  EXPECT_EQ(PopupRegistry::Shared().Find<popup::Ranking>(), nullptr);
+  ASSERT_NE(manager->templates.Find<popup::Ranking>(), nullptr);
+
+  PopupRegistry saved = PopupRegistry::Shared();
+  PopupRegistry::Shared().Register<popup::Record>(Fake("Record"));
+  EXPECT_EQ(manager->templates.Find<popup::Record>(), nullptr);
+  MenuPopup::ShowRecord();
+  EXPECT_TRUE(manager->goStack.empty());
+  PopupRegistry::Shared() = saved;
+  EXPECT_EQ(PopupRegistry::Shared().Find<popup::Record>(), nullptr);
 }
 
 }  // namespace

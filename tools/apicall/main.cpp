@@ -14,12 +14,20 @@
 // server names.
 //
 // Prints one line, {"result":"SUCCESS","resultCode":0,"reply":{...}} (the
-// reply as the client parsed it; "NOT_SENT" lines add a "reason"), and exits
-// 0 only for SUCCESS, 1 for any other result, 2 for a usage error.
+// reply as the client parsed it, in UTF-8; "NOT_SENT" lines add a "reason",
+// and so do "WWW_FAILED" lines: whether the server could be reached at all),
+// and exits 0 only for SUCCESS, 1 for any other result, 2 for a usage error.
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -339,16 +347,74 @@ class Runner {
   Client& client_;
 };
 
-void Print(const Outcome& out) {
+// Why the API server named by the operator file gave no answer: a plain TCP
+// connect to its address (3 s at most) tells a server that is not there
+// from one that is there but failed the exchange.
+std::string WhyUnreachable() {
+  const platform::OperatorConfig* config = platform::OperatorConfig::Current();
+  const std::string hostPort = config ? config->apiHost : "";
+  const std::size_t colon = hostPort.rfind(':');
+  if (colon == std::string::npos) return "the operator file names no API host";
+  const std::string host = hostPort.substr(0, colon);
+  const std::string port = hostPort.substr(colon + 1);
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
+    return "the API host " + hostPort + " of the operator file cannot be resolved";
+  int fd = socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  int err = fd < 0 ? errno : 0;
+  if (fd >= 0 && connect(fd, found->ai_addr, found->ai_addrlen) != 0) {
+    err = errno;
+    if (err == EINPROGRESS) {
+      pollfd p{fd, POLLOUT, 0};
+      if (poll(&p, 1, 3000) == 1) {
+        socklen_t len = sizeof err;
+        getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+      } else {
+        err = ETIMEDOUT;
+      }
+    }
+  }
+  if (fd >= 0) close(fd);
+  freeaddrinfo(found);
+  if (err != 0)
+    return "the server cannot be reached at " + hostPort + " (" + std::strerror(err) +
+           "): is refserver running, with the operator file it wrote?";
+  return "the server at " + hostPort +
+         " accepts connections but the exchange failed (a refused certificate: is caFile the "
+         "server's CA? or no answer within the game's 10 s)";
+}
+
+// The printed line: the client's JSON model writes every character beyond
+// ASCII as a \u escape; the line is written again in UTF-8, so Japanese
+// texts read as they are (keys in their order).
+std::string Utf8Line(const JSONObjectPtr& line) {
+  const std::string escaped = line->ToString();
+  nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(escaped, nullptr, false);
+  if (parsed.is_discarded()) return escaped;
+  try {
+    return parsed.dump();
+  } catch (const nlohmann::json::exception&) {
+    return escaped;  // a text that is not UTF-8 stays escaped
+  }
+}
+
+void Print(Outcome out) {
+  if (out.result == ClientBase::WWW_FAILED && out.reason.empty()) out.reason = WhyUnreachable();
   auto line = JSONObject::Create(JSONObject::Type::OBJECT);
   line->AddField("result", ResultName(out.result));
   line->AddField("resultCode", out.protocol ? out.protocol->resultCode : -1);
   JSONObjectPtr reply = out.protocol ? out.protocol->joResult : nullptr;
   line->AddField("reply", reply ? reply : JSONObject::Create(JSONObject::Type::NULL_));
   if (!out.reason.empty()) line->AddField("reason", out.reason);
-  std::printf("%s\n", line->ToString().c_str());
+  std::printf("%s\n", Utf8Line(line).c_str());
   std::fflush(stdout);
-  if (!out.reason.empty()) std::fprintf(stderr, "apicall: not sent: %s\n", out.reason.c_str());
+  if (!out.reason.empty())
+    std::fprintf(stderr, "apicall: %s: %s\n",
+                 out.result == ClientBase::WWW_FAILED ? "no answer" : "not sent",
+                 out.reason.c_str());
 }
 
 constexpr const char* kUsage =

@@ -1,6 +1,6 @@
 // daifugo-online: headless online matches against the reference server.
 //
-//   daifugo-online --operator FILE --clients N --seed S [--kill-one] [--data-root DIR]
+//   daifugo-online --operator FILE [--clients N] [--seed S] [--kill-one] [--data-root DIR]
 //
 // Starts N client processes. Each one gets a device key and a user, logs in
 // and fetches the match server through the game's own API pipeline, then
@@ -10,6 +10,12 @@
 // rejoins and finishes. Prints one line "clients N finished N rejoined R" and
 // exits 0 when every client finished its match.
 //
+// The clients' data folders go into a folder of the tool's own, made inside
+// DIR (or in the temporary folder when none is given) and removed at the
+// end with everything in it; nothing else in DIR is touched. On SIGTERM,
+// SIGINT or SIGHUP it stops its clients (by their process ids), removes
+// that folder and exits 128 + the signal.
+//
 // A client process (internal): daifugo-online --client --operator FILE --data-dir DIR
 // prints "inplay" once its match runs and "finished place P" at the end.
 #include <poll.h>
@@ -17,15 +23,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "../common/Arguments.h"
 #include "../common/RealTimeFrames.h"
 #include "api/Client.h"
 #include "api/Reply.h"
@@ -54,11 +67,30 @@ namespace {
 
 namespace d = mallowfen::daifugo;
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: daifugo-online --operator FILE --clients N --seed S [--kill-one] "
-               "[--data-root DIR]\n");
-  return 2;
+constexpr const char* kUsage =
+    "usage: {} --operator FILE [--clients N] [--seed S] [--kill-one] [--data-root DIR]\n"
+    "  --operator FILE  the operator file refserver wrote (--write-operator)\n"
+    "  --clients N      headless clients, 1 to 4 (default 4); the server fills\n"
+    "                   the other seats with CPU players\n"
+    "  --seed S         a whole number naming the run (default 7)\n"
+    "  --kill-one       kill the first client mid-match; it rejoins and finishes\n"
+    "  --data-root DIR  where the clients' data folders go: a folder of this\n"
+    "                   tool's own inside DIR, removed at the end (default: the\n"
+    "                   temporary folder)\n";
+
+// The usage with the name this tool was started under ("daifugo-sim online"
+// when that started it).
+std::string UsageFor(const std::string& program) {
+  std::string text = kUsage;
+  text.replace(text.find("{}"), 2, program);
+  return text;
+}
+
+// The signal that asked the runner to stop, 0 while none did.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int sig) {
+  gStopSignal = sig;
 }
 
 // One API command through the client; false (with the reason on stderr) when
@@ -242,44 +274,74 @@ void Pump(Child& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string program =
+      std::filesystem::path(argc > 0 ? argv[0] : "daifugo-online").filename().string();
+  tools::Arguments args(program, UsageFor(program), argc, argv);
   std::string operatorFile, dataDir, dataRoot;
   int clients = 4;
-  unsigned long long seed = 7;
+  std::uint64_t seed = 7;
   bool clientMode = false, killOne = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--operator")
-      operatorFile = next();
-    else if (a == "--data-dir")
-      dataDir = next();
-    else if (a == "--data-root")
-      dataRoot = next();
-    else if (a == "--clients")
-      clients = std::atoi(next().c_str());
-    else if (a == "--seed")
-      seed = std::strtoull(next().c_str(), nullptr, 10);
-    else if (a == "--client")
+  while (args.Next()) {
+    if (args.Is("--help")) return args.Help();
+    if (args.Is("--operator")) {
+      if (!args.Value(operatorFile)) return 2;
+    } else if (args.Is("--data-dir")) {
+      if (!args.Value(dataDir)) return 2;
+    } else if (args.Is("--data-root")) {
+      if (!args.Value(dataRoot)) return 2;
+    } else if (args.Is("--clients")) {
+      if (!args.Number(clients, 1, 4)) return 2;
+    } else if (args.Is("--seed")) {
+      if (!args.Number(seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max())) return 2;
+    } else if (args.Is("--client")) {
       clientMode = true;
-    else if (a == "--kill-one")
+    } else if (args.Is("--kill-one")) {
       killOne = true;
-    else
-      return Usage();
+    } else {
+      return args.Unknown();
+    }
   }
-  if (operatorFile.empty()) return Usage();
-  if (clientMode) return dataDir.empty() ? Usage() : RunClient(operatorFile, dataDir);
-  if (clients < 1 || clients > 4) return Usage();
-  if (dataRoot.empty())
-    dataRoot = (std::filesystem::temp_directory_path() /
-                ("daifugo-online-" + std::to_string(::getpid()) + "-" + std::to_string(seed)))
-                   .string();
-  std::filesystem::create_directories(dataRoot);
-  std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  if (operatorFile.empty()) {
+    args.Fail("--operator FILE is missing");
+    return 2;
+  }
+  if (clientMode) {
+    if (dataDir.empty()) {
+      args.Fail("--client wants --data-dir DIR");
+      return 2;
+    }
+    return RunClient(operatorFile, dataDir);
+  }
+
+  struct sigaction stop {};
+  stop.sa_handler = OnStopSignal;
+  sigemptyset(&stop.sa_mask);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP})
+    sigaction(sig, &stop, nullptr);
+
+  // The folder of this run's own, inside the given one.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path parent = dataRoot.empty() ? fs::temp_directory_path(ec) : fs::path(dataRoot);
+  const bool madeParent = !dataRoot.empty() && !fs::exists(parent, ec);
+  if (madeParent) fs::create_directories(parent, ec);
+  std::string pattern = (parent / ("daifugo-online-" + std::to_string(seed) + "-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "%s: cannot make a folder in %s: %s\n", program.c_str(), parent.c_str(),
+                 std::strerror(errno));
+    return 1;
+  }
+  const fs::path own = pattern;
+  auto removeOwn = [&] {
+    fs::remove_all(own, ec);
+    if (madeParent) fs::remove(parent, ec);  // only when it is empty
+  };
+  std::string self = fs::canonical("/proc/self/exe").string();
 
   std::vector<Child> children;
   std::vector<std::string> dirs;
-  for (int i = 0; i < clients; ++i) {
-    dirs.push_back(dataRoot + "/client-" + std::to_string(i));
+  for (int i = 0; i < clients && !gStopSignal; ++i) {
+    dirs.push_back((own / ("client-" + std::to_string(i))).string());
     children.push_back(Spawn(self, operatorFile, dirs.back()));
   }
   int rejoined = 0;
@@ -287,14 +349,15 @@ int main(int argc, char** argv) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
   std::vector<int> exitCodes(children.size(), -1);
   std::size_t running = children.size();
-  while (running > 0 && std::chrono::steady_clock::now() < deadline) {
+  while (running > 0 && std::chrono::steady_clock::now() < deadline && !gStopSignal) {
     // One wait for output of any client (or 50 ms), then the ended ones are
-    // reaped: the runner sleeps while its clients play.
+    // reaped: the runner sleeps while its clients play. A stop signal ends
+    // the wait at once.
     std::vector<pollfd> watched;
     for (const Child& c : children)
       if (c.pid > 0) watched.push_back({c.out, POLLIN, 0});
     ::poll(watched.data(), watched.size(), 50);
-    for (std::size_t i = 0; i < children.size(); ++i) {
+    for (std::size_t i = 0; i < children.size() && !gStopSignal; ++i) {
       Child& c = children[i];
       if (c.pid < 0) continue;
       for (const pollfd& p : watched)
@@ -328,20 +391,28 @@ int main(int argc, char** argv) {
     if (c.pid > 0) {
       kill(c.pid, SIGKILL);
       waitpid(c.pid, nullptr, 0);
+      close(c.out);
+      c.pid = -1;
     }
+  if (gStopSignal) {
+    removeOwn();
+    std::fprintf(stderr, "%s: stopped by signal %d; its clients were stopped\n", program.c_str(),
+                 static_cast<int>(gStopSignal));
+    return 128 + gStopSignal;
+  }
   int finished = 0;
   for (std::size_t i = 0; i < children.size(); ++i) {
     if (children[i].finished && exitCodes[i] == 0) {
       ++finished;
     } else if (exitCodes[i] < 0) {
-      std::fprintf(stderr, "daifugo-online: client %zu did not finish in time or was killed\n", i);
+      std::fprintf(stderr, "%s: client %zu did not finish in time or was killed\n", program.c_str(),
+                   i);
     } else {
-      std::fprintf(stderr, "daifugo-online: client %zu stopped (exit %d); its reason is above\n", i,
-                   exitCodes[i]);
+      std::fprintf(stderr, "%s: client %zu stopped (exit %d); its reason is above\n",
+                   program.c_str(), i, exitCodes[i]);
     }
   }
   std::printf("clients %d finished %d rejoined %d\n", clients, finished, rejoined);
-  std::error_code ec;
-  std::filesystem::remove_all(dataRoot, ec);
+  removeOwn();
   return finished == clients && (!killOne || rejoined == 1) ? 0 : 1;
 }

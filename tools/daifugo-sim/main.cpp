@@ -20,11 +20,13 @@
 #include <fstream>
 #include <initializer_list>
 #include <iostream>
+#include <limits>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "../common/Arguments.h"
 #include "match/DaifugoLogic.h"
 #include "match/Game.h"
 #include "match/controller/GameController.h"
@@ -36,11 +38,21 @@ namespace {
 using namespace mallowfen::daifugo;
 using HandType = DaifugoConst::HandType;
 
+constexpr const char* kUsage =
+    "usage: daifugo-sim run --seed S --matches N [--check] [--jsonl FILE]\n"
+    "       daifugo-sim legal --hand IDS [--field IDS] [--revolution] [--lock-number]\n"
+    "                         [--lock-suits S,S] [--first-turn]\n"
+    "       daifugo-sim online --operator FILE --clients N --seed S [--kill-one]\n"
+    "                          [--data-root DIR]\n"
+    "  run      plays N seeded offline matches of four CPU seats (S and N whole\n"
+    "           numbers, N from 1 to 100000000) and prints a summary with a digest;\n"
+    "           --check referees every play, --jsonl writes one line per match\n"
+    "  legal    lists the legal plays of a hand on a field (IDS: card ids\n"
+    "           separated by commas, suit x 100 + number code, jokers 1001 and 1002)\n"
+    "  online   runs daifugo-online (headless clients against refserver)\n";
+
 int Usage() {
-  std::cerr << "usage: daifugo-sim run --seed S --matches N [--check] [--jsonl FILE]\n"
-               "       daifugo-sim legal --hand IDS [--field IDS] [--revolution] "
-               "[--lock-number] [--lock-suits S,S] [--first-turn]\n"
-               "       daifugo-sim online --operator FILE --clients N --seed S [--kill-one]\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -84,34 +96,48 @@ bool CheckCards(std::initializer_list<const std::vector<int>*> hands) {
 }
 
 int Run(int argc, char** argv) {
-  std::int64_t seed = 1;
+  std::uint64_t seed = 1;
   std::int64_t matches = 1;
   bool check = false;
+  bool haveSeed = false;
+  bool haveMatches = false;
   std::string jsonl;
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (a == "--check") {
+  tools::Arguments args("daifugo-sim run", kUsage, argc, argv, 2);
+  while (args.Next()) {
+    if (args.Is("--help")) return args.Help();
+    if (args.Is("--check")) {
       check = true;
-    } else if (a == "--seed" && i + 1 < argc) {
-      if (!ParseInt(argv[++i], seed)) return Usage();
-    } else if (a == "--matches" && i + 1 < argc) {
-      if (!ParseInt(argv[++i], matches) || matches < 0) return Usage();
-    } else if (a == "--jsonl" && i + 1 < argc) {
-      jsonl = argv[++i];
+    } else if (args.Is("--seed")) {
+      if (!args.Number(seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max())) return 2;
+      haveSeed = true;
+    } else if (args.Is("--matches")) {
+      if (!args.Number(matches, std::int64_t{1}, std::int64_t{100000000})) return 2;
+      haveMatches = true;
+    } else if (args.Is("--jsonl")) {
+      if (!args.Value(jsonl)) return 2;
     } else {
-      return Usage();
+      return args.Unknown();
     }
+  }
+  // A run is named by both: without them it would play some default the
+  // caller never asked for.
+  if (!haveSeed || !haveMatches) {
+    args.Fail(std::string(!haveSeed && !haveMatches ? "--seed S and --matches N are"
+                          : !haveSeed               ? "--seed S is"
+                                                    : "--matches N is") +
+              " missing");
+    return 2;
   }
   std::ofstream out;
   if (!jsonl.empty()) {
     out.open(jsonl);
     if (!out) {
-      std::cerr << "cannot write " << jsonl << "\n";
+      std::cerr << "daifugo-sim run: cannot write " << jsonl << "\n";
       return 2;
     }
   }
   TableDriver::Options options;
-  options.seed = static_cast<std::uint64_t>(seed);
+  options.seed = seed;
   options.digest = true;
   options.noticeLimit = rulecheck::MatchReferee::kNoticeBound * 4;
   TableDriver driver(options);
@@ -168,29 +194,44 @@ int Legal(int argc, char** argv) {
   bool revolution = false;
   bool lockNumber = false;
   bool firstTurn = false;
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (a == "--hand" && i + 1 < argc) {
-      if (!ParseIds(argv[++i], hand)) return Usage();
+  tools::Arguments args("daifugo-sim legal", kUsage, argc, argv, 2);
+  // IDS after the current option: numbers separated by commas.
+  auto ids = [&](std::vector<int>& out) {
+    std::string text;
+    if (!args.Value(text)) return false;
+    if (ParseIds(text, out)) return true;
+    return args.Fail(std::string(args.current()) + " wants numbers separated by commas, not '" +
+                     text + "'");
+  };
+  while (args.Next()) {
+    if (args.Is("--help")) return args.Help();
+    if (args.Is("--hand")) {
+      if (!ids(hand)) return 2;
       haveHand = true;
-    } else if (a == "--field" && i + 1 < argc) {
-      if (!ParseIds(argv[++i], fieldCards)) return Usage();
-    } else if (a == "--lock-suits" && i + 1 < argc) {
-      if (!ParseIds(argv[++i], suits)) return Usage();
+    } else if (args.Is("--field")) {
+      if (!ids(fieldCards)) return 2;
+    } else if (args.Is("--lock-suits")) {
+      if (!ids(suits)) return 2;
       for (int s : suits) {
-        if (s < DaifugoConst::SUIT_SPADE || s > DaifugoConst::SUIT_DIA) return Usage();
+        if (s < DaifugoConst::SUIT_SPADE || s > DaifugoConst::SUIT_DIA) {
+          args.Fail("--lock-suits wants suit codes from 1 to 4, not " + std::to_string(s));
+          return 2;
+        }
       }
-    } else if (a == "--revolution") {
+    } else if (args.Is("--revolution")) {
       revolution = true;
-    } else if (a == "--lock-number") {
+    } else if (args.Is("--lock-number")) {
       lockNumber = true;
-    } else if (a == "--first-turn") {
+    } else if (args.Is("--first-turn")) {
       firstTurn = true;
     } else {
-      return Usage();
+      return args.Unknown();
     }
   }
-  if (!haveHand) return Usage();
+  if (!haveHand) {
+    args.Fail("--hand IDS is missing");
+    return 2;
+  }
   if (!CheckCards({&hand, &fieldCards})) return 2;
 
   Game& game = Game::Instance();
@@ -236,14 +277,20 @@ int Legal(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string_view command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
   if (command == "run") return Run(argc, argv);
   if (command == "legal") return Legal(argc, argv);
   if (command == "online") {
-    // Online matches run in the daifugo-online tool beside this one.
+    // Online matches run in the daifugo-online tool beside this one; it
+    // names itself after its first argument in its messages and usage.
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     const std::string tool = (self.parent_path() / "daifugo-online").string();
-    std::vector<char*> args{const_cast<char*>(tool.c_str())};
+    std::string name = "daifugo-sim online";
+    std::vector<char*> args{name.data()};
     for (int i = 2; i < argc; ++i)
       args.push_back(argv[i]);
     args.push_back(nullptr);
@@ -251,5 +298,6 @@ int main(int argc, char** argv) {
     std::cerr << "daifugo-sim: cannot start " << tool << "\n";
     return 2;
   }
-  return Usage();
+  std::cerr << "daifugo-sim: unknown command '" << command << "'\n" << kUsage;
+  return 2;
 }

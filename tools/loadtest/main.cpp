@@ -3,6 +3,12 @@
 //   loadtest [--refserver PATH] [--online PATH] [--clients N] [--tables M]
 //            [--commands K] [--ramp-ms MS] [--table-ramp-ms MS] [--table-nice N]
 //
+// Without arguments it prints its usage: a load is always asked for. Every
+// count has a limit (kUsage), so a typing slip cannot start a load the
+// machine cannot carry. On SIGTERM, SIGINT or SIGHUP it stops every process
+// it started (by process id), removes its temporary folder and exits with
+// 128 + the signal.
+//
 // Starts refserver (in memory, on a free port), then at once
 // - N API clients: each gets a device key, a user and a login token, then
 //   sends K further commands (default 5), every exchange with the game's
@@ -49,32 +55,35 @@
 
 #include <httplib.h>
 
+#include "../common/Arguments.h"
+#include "ChildProcesses.h"
 #include "foundation/RijndaelCrypt.h"
 #include "platform/OperatorConfig.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using loadtest::ChildProcesses;
+using loadtest::Process;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kGameLimit = std::chrono::seconds(10);
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: loadtest [--refserver PATH] [--online PATH] [--clients N] [--tables M]\n"
-               "                [--commands K] [--ramp-ms MS] [--table-ramp-ms MS] "
-               "[--table-nice N]\n");
-  return 2;
-}
-
-bool ParseCount(const std::string& text, int* out) {
-  if (text.empty() || text.size() > 7) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  *out = std::atoi(text.c_str());
-  return true;
-}
+constexpr const char* kUsage =
+    "usage: loadtest [--clients N] [--tables M] [--commands K] [--ramp-ms MS]\n"
+    "                [--table-ramp-ms MS] [--table-nice N] [--refserver PATH] [--online PATH]\n"
+    "  --clients N        API clients, 0 to 4000 (default 100)\n"
+    "  --tables M         online tables of four daifugo-online clients, 0 to 250\n"
+    "                     (default 0)\n"
+    "  --commands K       commands each API client sends after its login, 0 to\n"
+    "                     10000 (default 5)\n"
+    "  --ramp-ms MS       the API clients arrive over MS, 0 to 600000 (default 2000)\n"
+    "  --table-ramp-ms MS the tables start over MS, 0 to 600000 (default 10000)\n"
+    "  --table-nice N     the tables' niceness, 0 to 19 (default 10)\n"
+    "  --refserver PATH, --online PATH  the programs (default: the build's)\n"
+    "Starts refserver in memory on a free port, drives the load against it and\n"
+    "prints one table row of latencies, errors and the server's resources.\n";
 
 // What every exchange left behind.
 struct Tally {
@@ -191,33 +200,6 @@ class ApiClient {
   int64_t userId_ = 0;
 };
 
-struct Process {
-  pid_t pid = -1;
-  int out = -1;
-  std::string text;
-};
-
-Process Spawn(const std::vector<std::string>& args, bool quiet, int niceness = 0) {
-  Process p;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return p;
-  p.pid = fork();
-  if (p.pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    if (quiet) dup2(fds[1], STDERR_FILENO);  // the reasons go with the output
-    if (niceness > 0 && nice(niceness) == -1) _exit(126);
-    std::vector<char*> argv;
-    for (const auto& a : args)
-      argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  p.out = fds[0];
-  return p;
-}
-
 long ServerRssKb(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -271,43 +253,58 @@ int main(int argc, char** argv) {
   std::string refserver = (bin / "server" / "refserver").string();
   std::string online = (bin / "tools" / "daifugo-online").string();
   int clients = 100, tables = 0, commands = 5, rampMs = 2000, tableRampMs = 10000, tableNice = 10;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    if (i + 1 >= argc) return Usage();
-    std::string v = argv[++i];
+  tools::Arguments args("loadtest", kUsage, argc, argv);
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  while (args.Next()) {
     bool ok = true;
-    if (a == "--refserver")
-      refserver = v;
-    else if (a == "--online")
-      online = v;
-    else if (a == "--clients")
-      ok = ParseCount(v, &clients);
-    else if (a == "--tables")
-      ok = ParseCount(v, &tables);
-    else if (a == "--commands")
-      ok = ParseCount(v, &commands);
-    else if (a == "--ramp-ms")
-      ok = ParseCount(v, &rampMs);
-    else if (a == "--table-ramp-ms")
-      ok = ParseCount(v, &tableRampMs);
-    else if (a == "--table-nice")
-      ok = ParseCount(v, &tableNice) && tableNice <= 19;
+    if (args.Is("--help"))
+      return args.Help();
+    else if (args.Is("--refserver"))
+      ok = args.Value(refserver);
+    else if (args.Is("--online"))
+      ok = args.Value(online);
+    else if (args.Is("--clients"))
+      ok = args.Number(clients, 0, 4000);
+    else if (args.Is("--tables"))
+      ok = args.Number(tables, 0, 250);
+    else if (args.Is("--commands"))
+      ok = args.Number(commands, 0, 10000);
+    else if (args.Is("--ramp-ms"))
+      ok = args.Number(rampMs, 0, 600000);
+    else if (args.Is("--table-ramp-ms"))
+      ok = args.Number(tableRampMs, 0, 600000);
+    else if (args.Is("--table-nice"))
+      ok = args.Number(tableNice, 0, 19);
     else
-      return Usage();
-    if (!ok) return Usage();
+      return args.Unknown();
+    if (!ok) return 2;
   }
   std::signal(SIGPIPE, SIG_IGN);
 
-  fs::path work = fs::temp_directory_path() / ("loadtest-" + std::to_string(::getpid()));
-  fs::create_directories(work);
-  std::string operatorFile = (work / "op.json").string();
-  Process server =
-      Spawn({refserver, "--memory", "--port", "0", "--write-operator", operatorFile}, false);
-  if (server.pid < 0) return 1;
-  auto stopServer = [&] {
-    kill(server.pid, SIGTERM);
-    waitpid(server.pid, nullptr, 0);
+  // A fresh private folder (a name known in advance could be another user's).
+  std::string pattern = (fs::temp_directory_path() / "loadtest-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    std::perror("loadtest: cannot make its temporary folder");
+    return 1;
+  }
+  const fs::path work = pattern;
+  auto removeWork = [&] {
+    std::error_code ec;
+    fs::remove_all(work, ec);
   };
+  // Before any thread starts: they all leave the stop signals to its waiter.
+  ChildProcesses processes(work);
+  std::string operatorFile = (work / "op.json").string();
+  Process server = processes.Spawn(
+      {refserver, "--memory", "--port", "0", "--write-operator", operatorFile}, false);
+  if (server.pid < 0) {
+    removeWork();
+    return 1;
+  }
+  auto stopServer = [&] { processes.Stop(server.pid); };
   {
     auto until = Clock::now() + std::chrono::seconds(30);
     while (server.text.find('\n') == std::string::npos && Clock::now() < until) {
@@ -322,6 +319,7 @@ int main(int argc, char** argv) {
     if (server.text.find("listening") == std::string::npos) {
       std::fprintf(stderr, "loadtest: refserver did not start\n");
       stopServer();
+      removeWork();
       return 1;
     }
   }
@@ -330,6 +328,7 @@ int main(int argc, char** argv) {
   if (!config) {
     std::fprintf(stderr, "loadtest: %s\n", error.c_str());
     stopServer();
+    removeWork();
     return 1;
   }
   // The cipher reads its IV from the installed operator settings.
@@ -358,7 +357,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < tables; ++i) {
       std::this_thread::sleep_until(
           start + std::chrono::milliseconds(tables > 1 ? tableRampMs * i / tables : 0));
-      runs.push_back(Spawn(
+      runs.push_back(processes.Spawn(
           {online, "--operator", operatorFile, "--clients", "4", "--seed", std::to_string(i + 1),
            "--data-root", (work / ("table-" + std::to_string(i))).string()},
           true, tableNice));
@@ -384,8 +383,7 @@ int main(int argc, char** argv) {
   int tablesOk = 0;
   std::vector<std::string> tableFailures;
   for (auto& r : runs) {
-    int status = 0;
-    waitpid(r.pid, &status, 0);
+    int status = processes.Wait(r.pid);
     char buf[512];
     ssize_t n;
     while ((n = read(r.out, buf, sizeof buf)) > 0)
@@ -403,8 +401,7 @@ int main(int argc, char** argv) {
   sampling = false;
   sampler.join();
   stopServer();
-  std::error_code ec;
-  fs::remove_all(work, ec);
+  removeWork();
 
   std::size_t requests = tally.latencyMs.size();
   std::printf(

@@ -60,12 +60,19 @@ void WipeCaches() {
   platform::DeleteTree(platform::Paths::Current().DataDir() / "AssetBundle");
 }
 
+// The registered entry of kind K, copied; empty when K is not registered.
+template <class K>
+PopupEntry<K> RegisteredEntry() {
+  const PopupEntry<K>* entry = PopupRegistry::Shared().Find<K>();
+  return entry ? *entry : PopupEntry<K>{};
+}
+
 }  // namespace
 
 Title::Title()
-    : prefabPlayerNameInput(TitlePopups::Shared().playerNameInput),
-      prefabOshimenSelect(TitlePopups::Shared().oshimenSelect),
-      prefabPrologue(TitlePopups::Shared().prologue) {}
+    : prefabPlayerNameInput(RegisteredEntry<TitlePopups::PlayerNameInput>()),
+      prefabOshimenSelect(RegisteredEntry<TitlePopups::OshimenSelect>()),
+      prefabPrologue(RegisteredEntry<TitlePopups::Prologue>()) {}
 
 Title::~Title() = default;
 
@@ -428,16 +435,14 @@ void Title::ShowPrivacyPolicy(bool createUser) {
 
 void Title::CreateUser() {
   MenuPopup* manager = MenuPopup::Instance();
-  AbstractPopup* popup = manager && prefabPlayerNameInput.filled()
-                             ? manager->AddChild(nullptr, prefabPlayerNameInput.tmpl)
-                             : nullptr;
-  if (!popup) return ShowErrorMsg(err_NameInput_Instance, ClientBase::API_FIALED, nullptr);
   engine::Ref<Title> self(this);
-  if (prefabPlayerNameInput.setup) {
-    prefabPlayerNameInput.setup(*popup, std::string(), [self](const std::string& name) {
-      if (Title* t = self.get()) t->SendCreateUser(name);
-    });
-  }
+  AbstractPopup* popup =
+      manager ? manager->OpenEntry(prefabPlayerNameInput, PopupPlace::stacked, std::string(),
+                                   [self](const std::string& name) {
+                                     if (Title* t = self.get()) t->SendCreateUser(name);
+                                   })
+              : nullptr;
+  if (!popup) return ShowErrorMsg(err_NameInput_Instance, ClientBase::API_FIALED, nullptr);
 }
 
 void Title::SendCreateUser(const std::string& name) {
@@ -541,16 +546,14 @@ engine::Routine Title::WaitDownLoad() {
 
 void Title::SelectOshimen() {
   MenuPopup* manager = MenuPopup::Instance();
-  AbstractPopup* popup = manager && prefabOshimenSelect.filled()
-                             ? manager->AddChild(nullptr, prefabOshimenSelect.tmpl)
-                             : nullptr;
-  if (!popup) return ShowErrorMsg(err_OshimenSelect_Instance, ClientBase::API_FIALED, nullptr);
   engine::Ref<Title> self(this);
-  if (prefabOshimenSelect.setup) {
-    prefabOshimenSelect.setup(*popup, [self](int id) {
-      if (Title* t = self.get()) t->OnOshimenSelect(id);
-    });
-  }
+  AbstractPopup* popup = manager ? manager->OpenEntry(prefabOshimenSelect, PopupPlace::stacked,
+                                                      [self](int id) {
+                                                        if (Title* t = self.get())
+                                                          t->OnOshimenSelect(id);
+                                                      })
+                                 : nullptr;
+  if (!popup) return ShowErrorMsg(err_OshimenSelect_Instance, ClientBase::API_FIALED, nullptr);
 }
 
 void Title::OnOshimenSelect(int id) {
@@ -574,16 +577,13 @@ void Title::OnSelectOshiMember(ClientBase::RESULTTYPE result,
 
 void Title::ShowPrologue() {
   MenuPopup* manager = MenuPopup::Instance();
-  AbstractPopup* popup = manager && prefabPrologue.filled()
-                             ? manager->AddChild(nullptr, prefabPrologue.tmpl)
-                             : nullptr;
-  if (!popup) return ShowErrorMsg(err_Prologue_Instance, ClientBase::API_FIALED, nullptr);
   engine::Ref<Title> self(this);
-  if (prefabPrologue.setup) {
-    prefabPrologue.setup(*popup, true, [self] {
-      if (Title* t = self.get()) t->FirstGacha();
-    });
-  }
+  AbstractPopup* popup = manager ? manager->OpenEntry(prefabPrologue, PopupPlace::stacked, true,
+                                                      [self] {
+                                                        if (Title* t = self.get()) t->FirstGacha();
+                                                      })
+                                 : nullptr;
+  if (!popup) return ShowErrorMsg(err_Prologue_Instance, ClientBase::API_FIALED, nullptr);
 }
 
 void Title::FirstGacha() {

@@ -65,9 +65,11 @@ class Title : public engine::Component, public TitlePanel {
 
   std::string appFormat = "Ver : {0}";
   std::string bgm = "BGM_01";
-  TitlePopups::NameInputSlot prefabPlayerNameInput;
-  TitlePopups::OshimenSlot prefabOshimenSelect;
-  TitlePopups::PrologueSlot prefabPrologue;
+  // Copied from the popup registry when the title is made (empty when the
+  // kind is not registered).
+  PopupEntry<TitlePopups::PlayerNameInput> prefabPlayerNameInput;
+  PopupEntry<TitlePopups::OshimenSelect> prefabOshimenSelect;
+  PopupEntry<TitlePopups::Prologue> prefabPrologue;
   engine::Ref<engine::Node> title_btn_group;
   engine::Ref<engine::Text> text_app_ver;
   engine::Ref<engine::Text> text_userid;

@@ -3,14 +3,15 @@
 #include <functional>
 #include <string>
 
-#include "ui/PopupTemplates.h"
+#include "ui/PopupRegistry.h"
 
 class AbstractPopup;
 
-// The three popups the title opens for a new player. They belong to the
-// profile and home features, a floor above the title, so the title holds
-// them as slots that those features fill at start-up: each a template and
-// the call that shows the popup made from it.
+// The kinds of the three popups the title opens for a new player. They
+// belong to the profile and home features, a floor above the title, which
+// register them from their own folders (RegisterSocialScreens,
+// RegisterHomeScreens); the title copies their entries when it is made
+// (its `prefab...` fields) and opens them through MenuPopup::OpenEntry.
 struct TitlePopups {
   // PlayerNameInput::OnFinish: the name as typed.
   using NameFinish = std::function<void(const std::string& name)>;
@@ -20,16 +21,9 @@ struct TitlePopups {
   using PrologueClick = std::function<void()>;
 
   // Show(name, onFinish)
-  using NameInputSlot = PopupSlot<AbstractPopup, std::string, NameFinish>;
+  using PlayerNameInput = PopupKind<"PlayerNameInput", AbstractPopup, std::string, NameFinish>;
   // Show(onFinish)
-  using OshimenSlot = PopupSlot<AbstractPopup, OshimenFinish>;
+  using OshimenSelect = PopupKind<"OshimenSelect", AbstractPopup, OshimenFinish>;
   // Show(active, onClick)
-  using PrologueSlot = PopupSlot<AbstractPopup, bool, PrologueClick>;
-
-  NameInputSlot playerNameInput;
-  OshimenSlot oshimenSelect;
-  PrologueSlot prologue;
-
-  // The slots every title copies when it is made.
-  static TitlePopups& Shared();
+  using Prologue = PopupKind<"Prologue", AbstractPopup, bool, PrologueClick>;
 };

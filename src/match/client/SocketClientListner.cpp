@@ -124,6 +124,8 @@ void SocketClientListner::Connect() {
     retiredRelays_.push_back(std::move(relay_));
   }
   ++generation_;
+  timeWaitServer = 0;
+  resultReceived_ = false;
   relay_ = std::make_unique<Relay>(*this, generation_);
   client_ = std::make_unique<SocketClient>(relay_.get(), testOptions_);
   Game::Instance().isOchimodori = ochimodori;
@@ -321,7 +323,9 @@ void SocketClientListner::OnReciveMessage(ByteBuffer buffer) {
       phase = PHASE::OCHIMODORI_SUCCESS;
     } else if (*name == "clientKeepAlive") {
       SendClientKeepAlive(KeepAliveTime());
+      return;  // keeps the link, not the match, alive
     } else if (*name == "serverKeepAlive") {
+      return;
     } else if (*name == "noticeError") {
       game.EndGame();
       auto notice = NoticeDecoder::DecodeNoticeError(buffer);
@@ -329,7 +333,11 @@ void SocketClientListner::OnReciveMessage(ByteBuffer buffer) {
       phase = PHASE::ERROR;
     } else if (auto command = NoticeDecoder::ParseNoticeCommand(*name, buffer)) {
       game.noticeCommands.push_back(std::move(command));
+      if (*name == "noticeGameResult") resultReceived_ = true;
     }
+    // The match moved on: its next notice has a new limit.
+    if (waitPhase_ == PHASE::WAIT_MULTI_START || waitPhase_ == PHASE::WAIT_OCHIMODORI_SUCCESS)
+      timeWaitServer = 0;
   } catch (const std::exception&) {
     game.Disconnect();
     game.EndGame();
@@ -434,11 +442,43 @@ void SocketClientListner::ShowErrorDialog(std::function<void()> onOK) {
   screens_.ShowDialogOK("", *errorText, std::move(onOK));
 }
 
+float SocketClientListner::WaitLimit() const {
+  switch (phase) {
+    case PHASE::WAIT_MULTI_AUTHENTICATE:
+      return TIMEOUT_AUTHENTICATE;
+    case PHASE::WAIT_MULTI_MATCHING:
+      return TIMEOUT_MATCHING;
+    case PHASE::WAIT_MULTI_START:
+    case PHASE::WAIT_OCHIMODORI_SUCCESS:
+      return resultReceived_ ? 0.0f : TIMEOUT_MATCH_NOTICE;
+    default:
+      return 0.0f;
+  }
+}
+
+void SocketClientListner::StepWaitLimit(float deltaTime) {
+  if (phase != waitPhase_) {
+    waitPhase_ = phase;
+    timeWaitServer = 0;
+  }
+  const float limit = WaitLimit();
+  if (limit <= 0 || !client_ || !client_->connected()) {
+    timeWaitServer = 0;
+    return;
+  }
+  timeWaitServer += deltaTime;
+  if (timeWaitServer >= limit) {
+    timeWaitServer = 0;
+    client_->Close(SocketDisconnectType::KeepAliveTimeout);
+  }
+}
+
 void SocketClientListner::Step(float deltaTime) {
   retired_.clear();
   retiredRelays_.clear();
   PhaseAction();
   if (client_) client_->Update();
+  StepWaitLimit(deltaTime);
   if (!useServerKeepAlive || !client_ || !client_->connected()) return;
   if (timeSendServerKeepAlive > 0) {
     timeSendServerKeepAlive -= deltaTime;

@@ -59,6 +59,18 @@ class SocketClientListner : public engine::Component, public MatchConnectionServ
   static constexpr float TIMEOUT_SEND_SERVER_KEEPALIVE = 5.0f;
   static constexpr float TIMEOUT_RECV_SERVER_KEEPALIVE = 5.0f;
   static constexpr float OCHIMODORI_TIMEOUT = 10.0f;
+  // This client's own limits on the server's answers the link waits for:
+  // the keep-alive alone keeps a link open for ever while the server answers
+  // it but never moves on. Running out closes the link as a lost connection.
+  // Generous, in frame time, against the server's own pace (an
+  // authentication is one lookup; CPU seats fill a table within seconds; a
+  // turn with its reserve takes 30 s), so that a slow network, a table of
+  // people only or a headless run whose frames outpace the clock is not cut
+  // off. In order: "successAuthenticate", "noticeMatchingComplete", and the
+  // match's next notice until its result.
+  static constexpr float TIMEOUT_AUTHENTICATE = 60.0f;
+  static constexpr float TIMEOUT_MATCHING = 300.0f;
+  static constexpr float TIMEOUT_MATCH_NOTICE = 180.0f;
 
   explicit SocketClientListner(MatchLinkScreens& screens);
   ~SocketClientListner() override;
@@ -106,6 +118,7 @@ class SocketClientListner : public engine::Component, public MatchConnectionServ
   bool ochimodori = false;
   float timeSendServerKeepAlive = 0;
   float timeRecvServerKeepAlive = 0;
+  float timeWaitServer = 0;  // seconds the current wait for the server has lasted
   bool enableCancel = false;
   OnCancelStart onCancelStart;
 
@@ -129,6 +142,10 @@ class SocketClientListner : public engine::Component, public MatchConnectionServ
   // The error sound, the screen cleared and the pending error text in an OK
   // dialog.
   void ShowErrorDialog(std::function<void()> onOK);
+  // The limit of what the link waits for in this phase; 0 when it waits for nothing.
+  float WaitLimit() const;
+  // Counts the wait for the server and closes the link when it runs out.
+  void StepWaitLimit(float deltaTime);
 
   MatchLinkScreens& screens_;
   std::unique_ptr<SocketClient> client_;
@@ -137,6 +154,8 @@ class SocketClientListner : public engine::Component, public MatchConnectionServ
   std::vector<std::unique_ptr<SocketClient>> retired_;
   std::vector<std::unique_ptr<Relay>> retiredRelays_;
   int generation_ = 0;
+  PHASE waitPhase_ = PHASE::NONE;  // the phase timeWaitServer counts for
+  bool resultReceived_ = false;    // "noticeGameResult" came: the match waits for nothing more
   platform::TcpOptions testOptions_;
 };
 

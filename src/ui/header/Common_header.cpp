@@ -95,7 +95,10 @@ void Common_header::SetTitle() {
     default:
       return;
   }
-  if (imgTitle && index < static_cast<int>(spTitles.size())) imgTitle->SetSprite(spTitles[index]);
+  if (!imgTitle || index >= static_cast<int>(spTitles.size())) return;
+  imgTitle->SetSprite(spTitles[index]);
+  // A tab without its title picture shows none rather than a blank plate.
+  imgTitle->node().SetActive(spTitles[index] != nullptr);
 }
 
 void Common_header::SetData(const std::shared_ptr<userData>& user) {
@@ -238,6 +241,12 @@ engine::Text& Left(engine::Text& t) {
   return t;
 }
 
+// The picture that tells what a plate counts (heart items, coins), at its
+// left; none without the picture, so that no blank square stands there.
+void Icon(engine::Node& plate, const engine::SpritePtr& picture) {
+  if (picture) ui::Image(plate, "icon", {.pos = {-70, 0}, .size = {30, 30}}, picture);
+}
+
 }  // namespace
 
 engine::Template<Common_header> Common_headerTemplate() {
@@ -257,7 +266,7 @@ engine::Template<Common_header> Common_headerTemplate() {
         ui::Label(
             root, "txtRankCaption",
             {.pos = {12, -8}, .size = {70, 30}, .anchor = ui::kTopLeft, .pivot = ui::kTopLeft}, 18,
-            "RANK");
+            "ランク");
         self.txtRank = Left(ui::Label(
             root, "txtRank",
             {.pos = {80, -4}, .size = {90, 40}, .anchor = ui::kTopLeft, .pivot = ui::kTopLeft}, 24,
@@ -317,7 +326,7 @@ engine::Template<Common_header> Common_headerTemplate() {
           btnHeart.node().GetComponent<engine::Image>()->SetColor(kPlate);
         btnHeart.onClick.AddListener([&self] { self.OnClickHeartShop(); });
         self.btnHeart = btnHeart;
-        ui::Image(btnHeart.node(), "icon", {.pos = {-70, 0}, .size = {30, 30}}, heart);
+        Icon(btnHeart.node(), heart);
         self.txtHeartItem = ui::Label(btnHeart.node(), "txtHeartItem",
                                       {.pos = {20, 0}, .size = {120, 36}}, 22, "0");
         auto& btnCoin = ui::Button(
@@ -328,16 +337,19 @@ engine::Template<Common_header> Common_headerTemplate() {
           btnCoin.node().GetComponent<engine::Image>()->SetColor(kPlate);
         btnCoin.onClick.AddListener([&self] { self.OnClickCoinShop(); });
         self.btnCoin = btnCoin;
+        Icon(btnCoin.node(), headerart::Load("ui/header/coin"));
         self.txtCoin =
             ui::Label(btnCoin.node(), "txtCoin", {.pos = {20, 0}, .size = {120, 36}}, 22, "0");
 
         // The current tab's title picture, below the bar's middle.
         self.imgTitle = ui::Image(
             root, "imgTitle",
-            {.pos = {10, -102}, .size = {180, 40}, .anchor = ui::kTop, .pivot = ui::kTop}, nullptr);
+            {.pos = {10, -102}, .size = {220, 44}, .anchor = ui::kTop, .pivot = ui::kTop}, nullptr);
         for (int tab = 0; tab < 5; ++tab)
           self.spTitles.push_back(
               headerart::Load("ui/header/title_" + std::string(headerart::TabName(tab))));
+        // Shown once SetTitle gives it a picture.
+        self.imgTitle->node().SetActive(false);
 
         // The idol-message box and the tweet button, right of the title.
         engine::Node& slot = ui::Box(root, "messageInfo",

@@ -99,6 +99,7 @@ class Common_header : public engine::Component {
 };
 
 // Nodes "txtRank", "txtName", "Hearts/imgHeart0".."imgHeart4", "txtHeart",
-// "btnHeart/txtHeartItem", "btnCoin/txtCoin", "imgTitle", "messageInfo",
+// "btnHeart/icon", "btnHeart/txtHeartItem", "btnCoin/icon", "btnCoin/txtCoin"
+// (an icon only where its picture loads), "imgTitle", "messageInfo",
 // "btnTweet", "subscription" ("txtTime", "txtTimeSec"). A top bar 640 x 150.
 engine::Template<Common_header> Common_headerTemplate();

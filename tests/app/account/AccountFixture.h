@@ -6,8 +6,7 @@
 #include <string>
 
 #include "api/Client.h"
-#include "app/account/AccountPopups.h"
-#include "app/option/OptionPopups.h"
+#include "app/AppScreens.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstSecretQuestion.h"
@@ -24,7 +23,7 @@
 #include "support/ScreenTest.h"
 #include "ui/MenuPopup.h"
 #include "ui/PopupLayer.h"
-#include "ui/PopupTemplates.h"
+#include "ui/PopupRegistry.h"
 
 // The account popups as a player meets them: the popup layer on the screen
 // test's canvas, the real Client against the reference server, a scripted
@@ -44,11 +43,10 @@ class AccountScreen : public support::ScreenTest {
     engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
     DesktopOverlays::Ensure();
     manager = &PopupLayer::Build(canvas).menuPopup;
-    PopupTemplates saved = PopupTemplates::Shared();
-    RegisterAccountPopups();
-    RegisterOptionPopups();
-    manager->templates = PopupTemplates::Shared();
-    PopupTemplates::Shared() = saved;
+    PopupRegistry saved = PopupRegistry::Shared();
+    RegisterAppScreens();
+    manager->templates = PopupRegistry::Shared();
+    PopupRegistry::Shared() = saved;
   }
   void TearDown() override {
     platform::UrlOpener::Install(std::make_unique<platform::RecordingUrlOpener>());

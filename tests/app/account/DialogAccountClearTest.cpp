@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/account/AccountPopups.h"
+#include "app/AppScreens.h"
 #include "ui/PopupFixture.h"
-#include "ui/PopupTemplates.h"
+#include "ui/PopupRegistry.h"
 
 namespace {
 
@@ -14,10 +14,10 @@ class DialogAccountClearTest : public PopupFixture {
  protected:
   void SetUp() override {
     PopupFixture::SetUp();
-    PopupTemplates saved = PopupTemplates::Shared();
-    RegisterAccountPopups();
-    manager->templates = PopupTemplates::Shared();
-    PopupTemplates::Shared() = saved;
+    PopupRegistry saved = PopupRegistry::Shared();
+    RegisterAppScreens();
+    manager->templates = PopupRegistry::Shared();
+    PopupRegistry::Shared() = saved;
   }
   std::vector<bool> answers;
 };

@@ -6,10 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "app/AppScreens.h"
 #include "app/SupportMail.h"
-#include "app/option/OptionPopups.h"
 #include "app/option/Support.h"
-#include "app/terms/TermsPopups.h"
 #include "data/ConstDefine.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
@@ -24,7 +23,7 @@
 #include "platform/Vibrator.h"
 #include "services/Option.h"
 #include "ui/PopupFixture.h"
-#include "ui/PopupTemplates.h"
+#include "ui/PopupRegistry.h"
 
 namespace {
 
@@ -49,10 +48,10 @@ class OptionPopupsTest : public PopupFixture {
  protected:
   void SetUp() override {
     PopupFixture::SetUp();
-    PopupTemplates saved = PopupTemplates::Shared();
-    RegisterOptionPopups();
-    manager->templates = PopupTemplates::Shared();
-    PopupTemplates::Shared() = saved;
+    PopupRegistry saved = PopupRegistry::Shared();
+    RegisterAppScreens();
+    manager->templates = PopupRegistry::Shared();
+    PopupRegistry::Shared() = saved;
     savedConst_ = ConstDefine::Current();
     Option::ResetInstance();
     platform::Vibrator::Install(std::make_unique<platform::Vibrator>());
@@ -289,11 +288,10 @@ TEST_F(OptionPopupsTest, TheMemberRowShowsForAccountsOtherThanType1) {
 }
 
 TEST_F(OptionPopupsTest, TheTermsFromTheMenuAreOnlyReadAndChangeNoVersion) {
-  PopupTemplates saved = PopupTemplates::Shared();
-  RegisterTermsPopups();
-  RegisterOptionPopups();
-  manager->templates = PopupTemplates::Shared();
-  PopupTemplates::Shared() = saved;
+  PopupRegistry saved = PopupRegistry::Shared();
+  RegisterAppScreens();
+  manager->templates = PopupRegistry::Shared();
+  PopupRegistry::Shared() = saved;
   Urls(R"([{"urlType":3001,"url":""}])");  // no text to fetch
   GameData& g = GameData::Instance();
   g.contractVerId = 1;

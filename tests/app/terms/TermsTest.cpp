@@ -6,16 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "app/AppScreens.h"
 #include "app/terms/PrivacyPolicy.h"
 #include "app/terms/Riyoukiyaku.h"
-#include "app/terms/TermsPopups.h"
 #include "data/GameData.h"
 #include "data/HttpPoller.h"
 #include "e2e/RefServerProcess.h"
 #include "platform/Http.h"
 #include "platform/OperatorConfig.h"
 #include "ui/PopupFixture.h"
-#include "ui/PopupTemplates.h"
+#include "ui/PopupRegistry.h"
 
 namespace {
 
@@ -51,10 +51,10 @@ class TermsTest : public PopupFixture {
         std::make_unique<platform::Http>(platform::HttpConfig{server_.config().caFile}));
     base_ = server_.config().legalTextBase;
     HttpPoller::Ensure();
-    PopupTemplates saved = PopupTemplates::Shared();
-    RegisterTermsPopups();
-    manager->templates = PopupTemplates::Shared();
-    PopupTemplates::Shared() = saved;
+    PopupRegistry saved = PopupRegistry::Shared();
+    RegisterAppScreens();
+    manager->templates = PopupRegistry::Shared();
+    PopupRegistry::Shared() = saved;
 #endif
   }
 

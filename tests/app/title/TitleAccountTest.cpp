@@ -8,26 +8,26 @@
 #include <string>
 
 #include "api/Client.h"
+#include "app/AppScreens.h"
 #include "app/Main.h"
+#include "app/MenuPanelRegistry.h"
+#include "app/MenuSceneBuilder.h"
 #include "app/TitleScene.h"
-#include "app/account/AccountPopups.h"
-#include "app/placeholder/PlaceholderPanels.h"
-#include "app/terms/TermsPopups.h"
 #include "app/title/Title.h"
 #include "data/GameData.h"
 #include "engine/scene/SceneManager.h"
-#include "home/HomeTitlePopups.h"
+#include "home/HomeScreens.h"
 #include "platform/LineLogin.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "services/Option.h"
 #include "services/audio/AudioManager.h"
 #include "services/desktop/DesktopOverlays.h"
-#include "social/SocialTitlePopups.h"
+#include "social/SocialScreens.h"
 #include "support/ScreenTest.h"
 #include "ui/MenuPopup.h"
 #include "ui/PopupLayer.h"
-#include "ui/PopupTemplates.h"
+#include "ui/PopupRegistry.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -45,20 +45,23 @@ class TitleAccountTest : public support::ScreenTest {
     DesktopOverlays::Ensure();
     engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
     engine::SceneManager::CreateRoot("Main").AddComponent<Main>();
-    saved_ = PopupTemplates::Shared();
-    RegisterTermsPopups();
-    RegisterSocialTitlePopups();
-    RegisterHomeTitlePopups();
-    RegisterAccountPopups();
+    saved_ = PopupRegistry::Shared();
+    // The popups of the title's chain; the tab panels stay as they were
+    // (the title needs no Home tab).
+    const MenuPanelRegistry panels = MenuPanelRegistry::Shared();
+    RegisterAppScreens();
+    RegisterSocialScreens();
+    RegisterHomeScreens();
+    MenuPanelRegistry::Shared() = panels;
     scene = &canvas.AddChild("Menu").AddComponent<TitleScene>();
-    BuildPlaceholderMenu(canvas, *scene);
+    BuildMenuScene(canvas, *scene);
     PopupLayer::Build(canvas);
     Main::canLogin = true;
     scene->ShowTitle(false);
     frames.Step(2);
   }
   void TearDown() override {
-    PopupTemplates::Shared() = saved_;
+    PopupRegistry::Shared() = saved_;
     Main::canLogin = false;
     platform::LineLogin::Install(std::make_unique<platform::ScriptedLineLogin>());
     support::ScreenTest::TearDown();
@@ -79,7 +82,7 @@ class TitleAccountTest : public support::ScreenTest {
   platform::ScriptedLineLogin* line = nullptr;
 
  private:
-  PopupTemplates saved_;
+  PopupRegistry saved_;
 };
 
 TEST_F(TitleAccountTest, AClearedAccountLeavesAFirstStart) {

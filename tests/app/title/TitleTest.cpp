@@ -10,10 +10,11 @@
 #include <string_view>
 
 #include "api/Client.h"
+#include "app/AppScreens.h"
 #include "app/Main.h"
+#include "app/MenuPanelRegistry.h"
+#include "app/MenuSceneBuilder.h"
 #include "app/TitleScene.h"
-#include "app/placeholder/PlaceholderPanels.h"
-#include "app/terms/TermsPopups.h"
 #include "app/title/TitlePopups.h"
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"
@@ -26,12 +27,12 @@
 #include "engine/scene/Time.h"
 #include "engine/video/ScriptedVideoPlayer.h"
 #include "foundation/TextFormat.h"
-#include "home/HomeTitlePopups.h"
+#include "home/HomeScreens.h"
 #include "platform/Http.h"
 #include "platform/OperatorConfig.h"
 #include "platform/Paths.h"
 #include "services/audio/AudioManager.h"
-#include "social/SocialTitlePopups.h"
+#include "social/SocialScreens.h"
 #include "support/ScreenTest.h"
 #include "ui/AbstractPopup.h"
 #include "ui/DialogNetError.h"
@@ -67,11 +68,15 @@ class TitleTest : public support::ScreenTest {
     AudioManager::SetOutput(AudioManager::Output::Frames);
     engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
     engine::SceneManager::CreateRoot("Main").AddComponent<Main>();
-    RegisterTermsPopups();
-    RegisterSocialTitlePopups();
-    RegisterHomeTitlePopups();
+    // The popups of the title's chain; the tab panels stay as they were
+    // (the title needs no Home tab).
+    const MenuPanelRegistry panels = MenuPanelRegistry::Shared();
+    RegisterAppScreens();
+    RegisterSocialScreens();
+    RegisterHomeScreens();
+    MenuPanelRegistry::Shared() = panels;
     scene = &canvas.AddChild("Menu").AddComponent<TitleScene>();
-    BuildPlaceholderMenu(canvas, *scene);
+    BuildMenuScene(canvas, *scene);
     PopupLayer::Build(canvas);
     title = dynamic_cast<Title*>(scene->title);
     ASSERT_NE(title, nullptr);
@@ -333,7 +338,7 @@ TEST_F(TitleTest, ALoginReplyThatIsNotOneWholeObjectShowsTheErrorDialog) {
 // A network-error dialog that cannot be made must not leave the title
 // blocked: the same text in an OK dialog, then the waiting title.
 TEST_F(TitleTest, WithoutTheNetErrorDialogAnOkDialogSaysTheSame) {
-  manager()->templates.DialogNetError = {};
+  manager()->templates.Remove<popup::DialogNetError>();
   api.Reply("createDeviceKey", R"({"resultCode":9,"resultType":2,"dialogMsg":"だめです"})");
   ASSERT_TRUE(ui.Tap("Canvas/Panels/Title/title_btn_group/btnTouch"));
   ASSERT_TRUE(WaitFor(P("DialogOK/text_body")));

@@ -152,16 +152,60 @@ class SocketClientListnerTest : public GameDataFixture {
     Reader r{*frame};
     return r.Str();
   }
+  // The next message the link sends, stepping it without game time while
+  // the message is on its way (a loaded machine must not use up the link's
+  // own limits).
   std::string NextName(int ms = 3000) {
     std::optional<Bytes> frame;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!frame && std::chrono::steady_clock::now() < end) {
-      link_->Step(kStep);
+      link_->Step(0.0f);
       frame = peer_.ReadFrame(1);
     }
     if (!frame) return "";
     Reader r{*frame};
     return r.Str();
+  }
+
+  // `seconds` of game time in which the server answers the link's
+  // keep-alives and sends nothing else. While an answer is on its way the
+  // link steps without time, so its own keep-alive limit never races the
+  // real clock.
+  void KeepAliveOnly(float seconds) {
+    const int frames = static_cast<int>(seconds / kStep + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+      link_->Step(kStep);
+      if (link_->timeRecvServerKeepAlive <= 0 || !Connected()) continue;
+      std::optional<Bytes> frame;
+      while ((frame = peer_.ReadFrame(10000)) && Reader{*frame}.Str() != "serverKeepAlive") {
+      }
+      ASSERT_TRUE(frame) << "no keep-alive request came";
+      Send("serverKeepAlive");
+      StepWithoutTime([&] { return link_->timeRecvServerKeepAlive <= 0; });
+    }
+  }
+  // Steps without game time until done() holds (or 10 s of real time).
+  template <typename F>
+  void StepWithoutTime(F done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      link_->Step(0.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  bool Connected() const { return link_->client() && link_->client()->connected(); }
+  // The link waits out `limit` with only keep-alives: open a second before,
+  // closed as a lost connection a second after, in `after` with its dialog.
+  void ExpectClosedAfter(float limit, PHASE waiting, PHASE after) {
+    KeepAliveOnly(limit - 1.0f);
+    EXPECT_TRUE(Connected());
+    EXPECT_EQ(link_->phase, waiting);
+    KeepAliveOnly(2.0f);
+    EXPECT_FALSE(Connected());
+    StepFrames(1);
+    EXPECT_EQ(link_->phase, after);
+    EXPECT_TRUE(screens_.Saw(std::string("Dialog:") + ConstLanguage::SocketError_Disconected));
+    EXPECT_TRUE(peer_.SeesClose());
   }
 
   engine::App app_{engine::AppOptions{}};
@@ -322,6 +366,61 @@ TEST_F(SocketClientListnerTest, KeepAliveAfterFiveSecondsAndLossAfterTen) {
   EXPECT_TRUE(screens_.PressDialogOK());
   EXPECT_TRUE(screens_.Saw("LoadMenu"));
   EXPECT_TRUE(screens_.canLogin);
+}
+
+// Answered keep-alives keep the link, not a wait: a server that never
+// authenticates, never completes the match or stops the match's notices
+// before its result is given up after the link's own limit.
+TEST_F(SocketClientListnerTest, AuthenticationNeverAnsweredEndsAfterItsLimit) {
+  link_->StartMatching(nullptr);
+  ASSERT_TRUE(StepUntil([&] { return peer_.Pending(); }));
+  ASSERT_TRUE(peer_.Accept());
+  ASSERT_EQ(NextName(), "authenticate");
+  // The server's own keep-alive starts the link's.
+  Send("clientKeepAlive");
+  std::optional<Bytes> answer;
+  StepWithoutTime([&] { return (answer = peer_.ReadFrame(1)).has_value(); });
+  ASSERT_TRUE(answer);
+  ExpectClosedAfter(SocketClientListner::TIMEOUT_AUTHENTICATE, PHASE::WAIT_MULTI_AUTHENTICATE,
+                    PHASE::WAIT_ERROR);
+}
+
+TEST_F(SocketClientListnerTest, MatchingNeverCompletedEndsAfterItsLimit) {
+  link_->StartMatching(nullptr);
+  Authenticate();
+  ASSERT_EQ(NextName(), "matching");
+  Bytes entrants;
+  entrants.insert(entrants.end(), {1, 4});
+  Send("noticeMatching", entrants);
+  ExpectClosedAfter(SocketClientListner::TIMEOUT_MATCHING, PHASE::WAIT_MULTI_MATCHING,
+                    PHASE::WAIT_ERROR);
+}
+
+TEST_F(SocketClientListnerTest, AMatchWhoseNoticesStopEndsAfterItsLimitAndOffersTheRejoin) {
+  link_->StartMatching(nullptr);
+  Authenticate();
+  ASSERT_EQ(NextName(), "matching");
+  Send("noticeMatchingComplete", MatchingCompleteFields("me-encrypted"));
+  ASSERT_TRUE(StepUntil([&] { return screens_.Saw("LoadDaifugo"); }));
+  GameData::Instance().SaveMultiGameInfo();
+  // A notice three quarters into the limit starts it again.
+  const float limit = SocketClientListner::TIMEOUT_MATCH_NOTICE;
+  KeepAliveOnly(limit * 0.75f);
+  auto& game = Game::Instance();
+  const std::size_t queued = game.noticeCommands.size();
+  Bytes turn;
+  LoopbackPeer::PutShort(turn, 2);
+  turn.insert(turn.end(), {3, 0, 0});
+  Send("noticeTurnPlayer", turn);
+  StepWithoutTime([&] { return game.noticeCommands.size() > queued; });
+  ASSERT_GT(game.noticeCommands.size(), queued);
+  KeepAliveOnly(limit * 0.5f);
+  EXPECT_TRUE(Connected());
+  ExpectClosedAfter(limit * 0.5f, PHASE::WAIT_MULTI_START, PHASE::WAIT_ERROR_AND_OCHIMODORI);
+  // OK leads into the rejoin: the stored match is still there.
+  ASSERT_TRUE(screens_.PressDialogOK());
+  EXPECT_EQ(link_->phase, PHASE::OCHIMODORI_CONNECT);
+  game.EndGame();
 }
 
 TEST_F(SocketClientListnerTest, DropInPlayThenRejoinReplaysPastNotices) {

@@ -122,6 +122,12 @@ struct PlayCase {
   bool kakumeiAfter;
 };
 
+// The case's name stands for it in test listings (its bytes, addresses
+// included, would differ from run to run).
+void PrintTo(const PlayCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class GameControllerPlayTest : public GameControllerTest,
                                public ::testing::WithParamInterface<PlayCase> {};
 

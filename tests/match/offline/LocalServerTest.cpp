@@ -173,6 +173,12 @@ struct JokerCase {
   std::vector<std::string> after;
 };
 
+// The case's name stands for it in test listings (its bytes, addresses
+// included, would differ from run to run).
+void PrintTo(const JokerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LocalServerJokerTest : public LocalServerTest,
                              public ::testing::WithParamInterface<JokerCase> {};
 

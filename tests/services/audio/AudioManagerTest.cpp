@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,47 @@ TEST_F(AudioManagerTest, TheFirstRowOfANameWinsAndNullRowsAreSkipped) {
   EXPECT_FALSE(audio->FindSEClip("se_classup"));
   EXPECT_TRUE(audio->FindSEClip("mf_win"));
   EXPECT_TRUE(audio->seButton.clip && audio->seCancel.clip && audio->seError.clip);
+}
+
+}  // namespace
+
+namespace {
+
+// Stored volumes outside 0..1 (an old or damaged settings store) and the
+// setters' arguments are taken into 0..1, and so is every channel's volume.
+TEST_F(AudioManagerTest, VolumesStayBetweenZeroAndOne) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float stored;
+    float taken;
+  };
+  const Case cases[] = {{3.0f, 1.0f}, {-0.5f, 0.0f}, {nan, 0.0f}, {0.4f, 0.4f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Option& option = Option::Instance();
+    option.bgmVolume = option.seVolume = option.voiceVolume = c.stored;
+    audio->Init();
+    EXPECT_FLOAT_EQ(audio->BGMVolume, c.taken);
+    EXPECT_FLOAT_EQ(audio->SEVolume, c.taken);
+    EXPECT_FLOAT_EQ(audio->VoiceVolume, c.taken);
+    audio->SetVolume(c.stored);
+    EXPECT_FLOAT_EQ(audio->BGMVolume, c.taken);
+    EXPECT_FLOAT_EQ(audio->SEVolume, c.taken);
+    audio->SetSEVolume(c.stored);
+    EXPECT_FLOAT_EQ(audio->SEVolume, c.taken);
+  }
+  // A row's own volume times a full setting stays at most 1 on the channels.
+  audio->SetBGMVolume(1.0f);
+  audio->SetSEVolume(1.0f);
+  audio->PlayBGM("BGM_01", true);
+  audio->PlaySE("se_010_07", 0);
+  frames.Step();
+  EXPECT_LE(audio->bgmSource->volume(), 1.0f);
+  EXPECT_GE(audio->bgmSource->volume(), 0.0f);
+  for (engine::AudioChannel* ch : audio->seSources) {
+    EXPECT_LE(ch->volume(), 1.0f);
+    EXPECT_GE(ch->volume(), 0.0f);
+  }
 }
 
 }  // namespace

@@ -167,6 +167,21 @@ TEST_F(CommonHeaderTest, EachTabSetsTheButtonsTheTweetAndTheTitle) {
   EXPECT_FALSE(header->node().activeSelf());
 }
 
+// A tab whose title picture is missing shows no title rather than a blank
+// plate; the next tab with a picture shows it again.
+TEST_F(CommonHeaderTest, ATabWithoutItsTitlePictureShowsNoTitle) {
+  header->spTitles = {
+      ui::dev::kit::Picture("title0", 4, 4, [](int, int) { return engine::Color::white(); }),
+      nullptr, nullptr, nullptr, nullptr};
+  titleService.current = TitleSceneIds::GACHA;
+  header->Show(true, false);
+  EXPECT_FALSE(header->imgTitle->node().activeSelf());
+  titleService.current = TitleSceneIds::HOME;
+  header->Show(true, true);
+  EXPECT_TRUE(header->imgTitle->node().activeSelf());
+  EXPECT_EQ(header->imgTitle->sprite()->name, "title0");
+}
+
 // A player's name is shown as typed and follows a rename on the next frame.
 TEST_F(CommonHeaderTest, TheNameIsPlainAndFollowsARename) {
   user->playerName = "<color=red>ゆい</color>";

@@ -1,0 +1,6 @@
+#include "app/MenuPanelRegistry.h"
+
+MenuPanelRegistry& MenuPanelRegistry::Shared() {
+  static MenuPanelRegistry shared;
+  return shared;
+}

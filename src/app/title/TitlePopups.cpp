@@ -1,6 +1,0 @@
-#include "app/title/TitlePopups.h"
-
-TitlePopups& TitlePopups::Shared() {
-  static TitlePopups shared;
-  return shared;
-}

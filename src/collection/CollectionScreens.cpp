@@ -1,0 +1,3 @@
+#include "collection/CollectionScreens.h"
+
+void RegisterCollectionScreens() {}

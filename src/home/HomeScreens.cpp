@@ -1,0 +1,25 @@
+#include "home/HomeScreens.h"
+
+#include <utility>
+
+#include "app/MenuPanelRegistry.h"
+#include "app/title/TitlePopups.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "home/Home.h"
+#include "home/introduction/Prologue.h"
+#include "ui/PopupRegistry.h"
+#include "ui/Rect.h"
+
+void RegisterHomeScreens() {
+  MenuPanelRegistry::Shared().Register<HomePanel>([](engine::Node& panels) -> HomePanel* {
+    Home& home = engine::Instantiate(HomeTemplate(), panels);
+    ui::Fill().ApplyTo(home.node().rect());
+    home.node().SetActive(false);
+    return &home;
+  });
+  PopupRegistry::Shared().Register<TitlePopups::Prologue>(
+      PrologueTemplate(), [](Prologue& popup, bool active, TitlePopups::PrologueClick onClick) {
+        popup.Show(active, std::move(onClick));
+      });
+}

@@ -1,4 +1,0 @@
-#pragma once
-
-// Fills the title's prologue slot (start-up).
-void RegisterHomeTitlePopups();

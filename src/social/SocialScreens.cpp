@@ -1,0 +1,19 @@
+#include "social/SocialScreens.h"
+
+#include <string>
+#include <utility>
+
+#include "app/title/TitlePopups.h"
+#include "social/oshimen/OshimenSelect.h"
+#include "social/playername/PlayerNameInput.h"
+#include "ui/PopupRegistry.h"
+
+void RegisterSocialScreens() {
+  PopupRegistry& popups = PopupRegistry::Shared();
+  popups.Register<TitlePopups::PlayerNameInput>(
+      PlayerNameInputTemplate(), [](PlayerNameInput& popup, std::string name,
+                                    TitlePopups::NameFinish f) { popup.Show(name, std::move(f)); });
+  popups.Register<TitlePopups::OshimenSelect>(
+      OshimenSelectTemplate(),
+      [](OshimenSelect& popup, TitlePopups::OshimenFinish f) { popup.Show(std::move(f)); });
+}

@@ -1,4 +1,0 @@
-#pragma once
-
-// Fills the title's name-entry and favourite-member slots (start-up).
-void RegisterSocialTitlePopups();
