@@ -7,7 +7,7 @@
 // What the API pipeline needs of the popup layer: the API error dialog,
 // opened after a keep-alive whose reply wiped the account. Implemented by the
 // popup stack (MenuPopup), which lends itself with Register (a slot of
-// platform::SharedInstance) at start-up; with none registered
+// engine::ServiceSlot) at start-up; with none registered
 // nothing is shown.
 class ApiErrorDialogService {
  public:

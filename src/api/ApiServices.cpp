@@ -1,16 +1,16 @@
 #include "api/ApiErrorDialogService.h"
 #include "api/protocol/PurchaseService.h"
-#include "platform/SharedInstance.h"
+#include "engine/scene/ServiceSlot.h"
 
 ApiErrorDialogService* ApiErrorDialogService::Instance() {
-  return platform::SharedInstance<ApiErrorDialogService>::Find();
+  return engine::ServiceSlot<ApiErrorDialogService>::Find();
 }
 void ApiErrorDialogService::Register(ApiErrorDialogService* service) {
-  platform::SharedInstance<ApiErrorDialogService>::Lend(service);
+  engine::ServiceSlot<ApiErrorDialogService>::Lend(service);
 }
 PurchaseService* PurchaseService::Instance() {
-  return platform::SharedInstance<PurchaseService>::Find();
+  return engine::ServiceSlot<PurchaseService>::Find();
 }
 void PurchaseService::Register(PurchaseService* service) {
-  platform::SharedInstance<PurchaseService>::Lend(service);
+  engine::ServiceSlot<PurchaseService>::Lend(service);
 }

@@ -14,7 +14,6 @@ void Splash::Awake() {
 }
 
 void Splash::Start() {
-  if (onStart) onStart();
   index = 0;
   status = WAIT;
   timeNext = 0;

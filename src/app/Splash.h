@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,10 +21,6 @@ class Splash : public engine::Component {
 
   static constexpr float kWaitSeconds = 1.0f;
   static constexpr float kFadeRate = 2.0f;
-
-  // Run when the sequence starts; the local notifications put their
-  // initialisation here.
-  static inline std::function<void()> onStart;
 
   STATUS status = NONE;
   engine::Image* imgPaddingTop = nullptr;

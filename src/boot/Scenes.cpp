@@ -2,12 +2,15 @@
 
 #include "api/Client.h"
 #include "app/Main.h"
+#include "app/menu/AppScreens.h"
+#include "app/menu/MenuSceneBuilder.h"
 #include "app/SceneChanger.h"
 #include "app/Splash.h"
 #include "app/TitleScene.h"
 #include "app/menu/AppScreens.h"
 #include "app/menu/MenuSceneBuilder.h"
 #include "app/placeholder/PlaceholderPanels.h"
+#include "boot/StartUp.h"
 #include "collection/CollectionScreens.h"
 #include "engine/app/App.h"
 #include "engine/canvas/Canvas.h"
@@ -17,13 +20,6 @@
 #include "home/HomeScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
-#include "services/ads/AdsManager.h"
-#include "services/audio/AudioManager.h"
-#include "services/desktop/DesktopOverlays.h"
-#include "services/notification/LocalNotification.h"
-#include "services/purchase/PurchaseManager.h"
-#include "services/review/ReviewManager.h"
-#include "services/scheme/SchemeManager.h"
 #include "social/SocialScreens.h"
 #include "ui/PopupLayer.h"
 
@@ -38,22 +34,8 @@ engine::Node& MakeCanvas() {
   return canvas;
 }
 
-// The objects that live for the whole run. A reload of the splash makes
-// them again, and each second one removes itself.
-void MakeSurvivors() {
-  engine::SceneManager::CreateRoot("Main").AddComponent<Main>();
-  engine::SceneManager::CreateRoot("Client").AddComponent<Client>();
-  engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
-  engine::SceneManager::CreateRoot("PurchaseManager").AddComponent<PurchaseManager>();
-  engine::SceneManager::CreateRoot("AdsManager").AddComponent<AdsManager>();
-  engine::SceneManager::CreateRoot("LocalNotification").AddComponent<LocalNotification>();
-  engine::SceneManager::CreateRoot("SchemeManager").AddComponent<scheme::SchemeManager>();
-  engine::SceneManager::CreateRoot("ReviewManager").AddComponent<ReviewManager>();
-  DesktopOverlays::Ensure();
-}
-
 void BuildSplash() {
-  MakeSurvivors();
+  startup::MakeSurvivors();
   engine::Node& canvas = MakeCanvas();
   engine::Instantiate(SplashTemplate(), canvas);
 }

@@ -29,12 +29,10 @@
 #include <string_view>
 #include <vector>
 
-#include "api/ApiErrorDialogService.h"
-#include "app/Splash.h"
 #include "boot/ScenarioRunner.h"
 #include "boot/ScenarioScript.h"
 #include "boot/Scenes.h"
-#include "data/CoreServices.h"
+#include "boot/StartUp.h"
 #include "data/master/MasterData.h"
 #include "engine/app/App.h"
 #include "engine/app/FrameDriver.h"
@@ -44,27 +42,15 @@
 #include "engine/scene/SceneManager.h"
 #include "foundation/Utility.h"
 #include "match/MatchRandom.h"
-#include "platform/AppleSignIn.h"
 #include "platform/LaunchLinks.h"
-#include "platform/LineLogin.h"
 #include "platform/Paths.h"
-#include "platform/SharedInstance.h"
-#include "platform/StorePage.h"
-#include "platform/UrlOpener.h"
 #include "services/BuiltinResources.h"
-#include "services/IndicatorService.h"
 #include "services/audio/AudioManager.h"
-#include "services/notification/LocalNotification.h"
-#include "services/vibration/VibrationManager.h"
-#include "ui/MenuPopupErrorDialogs.h"
-#include "ui/PopupIndicatorService.h"
 #include "ui/dev/Galleries.h"
 #include "ui/dev/Gallery.h"
 #include "ui/dev/GalleryDialogs.h"
 
 namespace {
-
-constexpr const char* kApplicationIdentifier = "jp.velt36.daifugo";
 
 struct Options {
   bool headless = false;
@@ -195,27 +181,6 @@ void RegisterScenes() {
   ui::dev::RegisterWidgetGalleries();
 }
 
-// The seams the core calls upwards, filled once for the whole run.
-void RegisterServices() {
-  static MenuPopupErrorDialogs errorDialogs;
-  ApiErrorDialogService::Register(&errorDialogs);
-  static PopupIndicatorService indicator;
-  IndicatorService::Register(&indicator);
-  mallowfen::Utility::SetApplicationIdentifier(kApplicationIdentifier);
-  // Web addresses the game opens go through the platform's opener, which
-  // opens http and https only, without a shell; store links go to the store
-  // page.
-  platform::UrlOpener::Install(std::make_unique<platform::DesktopUrlOpener>());
-  mallowfen::Utility::SetUrlOpener(
-      [](const std::string& url) { platform::OpenOutsideAddress(url); });
-  // LINE and Apple sign-in through the reference server's sign-in page,
-  // after a person names the account in the overlay's window.
-  platform::LineLogin::Install(std::make_unique<platform::DesktopLineLogin>());
-  platform::AppleSignIn::Install(std::make_unique<platform::DesktopAppleSignIn>());
-  mallowfen::Utility::SetVibrator([] { VibrationManager::Vibrate(VibrationManager::Normal); });
-  Splash::onStart = [] { LocalNotification::Initialize(); };
-}
-
 // The link the game was opened with. A game already running on this data
 // folder takes it (true: this start ends); otherwise this game keeps it and
 // listens for later ones.
@@ -262,7 +227,8 @@ int main(int argc, char** argv) {
   }
   if (!options.headless && !CanShowWindow()) return 1;
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  CoreServices::Result services = CoreServices::Install(args, /*operatorRequired=*/false);
+  // Start-up runs in the order boot/StartUp.h lists.
+  CoreServices::Result services = startup::InstallCoreServices(args);
   if (!services.ok) {
     std::fprintf(stderr, "daifugo: %s\n", services.error.c_str());
     return 1;
@@ -296,7 +262,7 @@ int main(int argc, char** argv) {
   if (options.headless && !std::getenv("SDL_AUDIODRIVER"))
     AudioManager::SetOutput(AudioManager::Output::Frames);
   if (options.seed) mallowfen::daifugo::MatchRandom::Shared().Seed(*options.seed);
-  RegisterServices();
+  startup::InstallGameServices();
   RegisterScenes();
   if (!engine::SceneManager::LoadSceneImmediate(options.scene)) {
     std::fprintf(stderr, "daifugo: no scene named %s\n", options.scene.c_str());

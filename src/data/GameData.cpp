@@ -9,12 +9,12 @@
 #include "data/model/userData.h"
 #include "data/model/userIdolCard.h"
 #include "data/model/userInfo.h"
+#include "engine/scene/ServiceSlot.h"
 #include "foundation/Debug.h"
 #include "platform/Credentials.h"
 #include "platform/Device.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
-#include "platform/SharedInstance.h"
 
 namespace {
 
@@ -59,16 +59,16 @@ constexpr const char* kShutampKeys[5] = {"multiShutamp1", "multiShutamp2", "mult
 }  // namespace
 
 GameData& GameData::Instance() {
-  return platform::SharedInstance<GameData>::Get(
+  return engine::ServiceSlot<GameData>::Get(
       [] { return std::unique_ptr<GameData>(new GameData()); });
 }
 
 void GameData::Install() {
-  platform::SharedInstance<GameData>::Install(std::unique_ptr<GameData>(new GameData()));
+  engine::ServiceSlot<GameData>::Install(std::unique_ptr<GameData>(new GameData()));
 }
 
 void GameData::TestSeam::ResetInstance() {
-  platform::SharedInstance<GameData>::Install(nullptr);
+  engine::ServiceSlot<GameData>::Install(nullptr);
 }
 
 GameData::GameData()

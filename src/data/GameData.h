@@ -48,7 +48,7 @@ class GameData {
     std::shared_ptr<userIdolCardDeckList> decks;
   };
 
-  // The single instance (a platform::SharedInstance slot). Start-up installs
+  // The single instance (an engine::ServiceSlot). Start-up installs
   // it (CoreServices); without that, the first access constructs and loads
   // it (tests).
   static GameData& Instance();

@@ -9,10 +9,6 @@
 // loads; Ensure() makes it when there is none, and the users of the shared
 // client call it when they are created.
 class HttpPoller : public engine::Singleton<HttpPoller> {
- public:
-  // The running poller, made on a root node of its own the first time.
-  static HttpPoller& Ensure();
-
  protected:
   void Update() override;
 };

@@ -3,8 +3,8 @@
 #include <exception>
 #include <memory>
 
+#include "engine/scene/ServiceSlot.h"
 #include "foundation/Debug.h"
-#include "platform/SharedInstance.h"
 
 void CorviThreadQueue::Event::Set() {
   {
@@ -25,7 +25,7 @@ void CorviThreadQueue::Event::Wait() {
 }
 
 CorviThreadQueue& CorviThreadQueue::Instance() {
-  return platform::SharedInstance<CorviThreadQueue>::Get(
+  return engine::ServiceSlot<CorviThreadQueue>::Get(
       [] { return std::make_unique<CorviThreadQueue>(); });
 }
 

@@ -22,6 +22,8 @@
 #include "foundation/Debug.h"
 #include "foundation/RijndaelCrypt.h"
 #include "platform/OperatorConfig.h"
+#include "platform/StorePage.h"
+#include "platform/Vibrator.h"
 
 namespace mallowfen {
 namespace {
@@ -31,8 +33,6 @@ struct PathHolder {
   std::string persistentDataPath;
   std::string temporaryCachePath;
   std::string applicationIdentifier;
-  std::function<void(const std::string&)> urlOpener;
-  std::function<void()> vibrator;
 };
 
 PathHolder& Paths() {
@@ -322,18 +322,6 @@ void Utility::UrlAddTimeStamp(std::string& url) {
 
 // --- Device and outside services ---
 
-void Utility::SetUrlOpener(std::function<void(const std::string&)> opener) {
-  PathHolder& h = Paths();
-  std::lock_guard lock(h.mutex);
-  h.urlOpener = std::move(opener);
-}
-
-void Utility::SetVibrator(std::function<void()> vibrator) {
-  PathHolder& h = Paths();
-  std::lock_guard lock(h.mutex);
-  h.vibrator = std::move(vibrator);
-}
-
 void Utility::SetApplicationIdentifier(std::string id) {
   PathHolder& h = Paths();
   std::lock_guard lock(h.mutex);
@@ -359,13 +347,7 @@ std::string Utility::TemporaryCachePath() {
 }
 
 void Utility::OpenWeb(const std::string& url) {
-  std::function<void(const std::string&)> opener;
-  {
-    PathHolder& h = Paths();
-    std::lock_guard lock(h.mutex);
-    opener = h.urlOpener;
-  }
-  if (opener) opener(url);
+  platform::OpenOutsideAddress(url);
 }
 
 std::string Utility::EscapeDataString(std::string_view text) {
@@ -405,13 +387,8 @@ void Utility::OpenReviewPage(std::string_view appId) {
 }
 
 void Utility::Vibrate() {
-  std::function<void()> vibrator;
-  {
-    PathHolder& h = Paths();
-    std::lock_guard lock(h.mutex);
-    vibrator = h.vibrator;
-  }
-  if (vibrator) vibrator();
+  platform::Vibrator& vibrator = platform::Vibrator::Shared();
+  if (vibrator.hasVibrator()) vibrator.Vibrate();
 }
 
 int Utility::AvailableStorageMB() {

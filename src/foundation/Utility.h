@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -86,11 +85,9 @@ class Utility {
   static void UrlAddTimeStamp(std::string& url);
 
   // --- Device and outside services ---
-  // Opening addresses and vibrating go through hooks that the app installs at
-  // start-up (the platform's URL opener and vibration); without a hook they
-  // do nothing.
-  static void SetUrlOpener(std::function<void(const std::string&)> opener);
-  static void SetVibrator(std::function<void()> vibrator);
+  // Addresses go to the platform (platform::OpenOutsideAddress: store links
+  // to the store page, the rest to the URL opener); vibrating is the
+  // platform vibrator's default vibration, nothing on a device without one.
   // The app's own package identifier, for the store page.
   static void SetApplicationIdentifier(std::string id);
   static std::string ApplicationIdentifier();

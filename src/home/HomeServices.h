@@ -5,9 +5,10 @@
 #include <string>
 
 // What Home needs of the rewarded videos, the local reminders and the
-// deep-link invitation. Shared() is filled from the long-lived services
-// where the build has them; tests replace the functions. An empty function
-// does nothing (no video: Failed).
+// deep-link invitation: Home's seam over AdsManager, LocalNotification,
+// scheme::SchemeManager and platform::Reachability, in a slot of its own
+// (made on first use over those services); tests replace the functions. An
+// empty function does nothing (no video: Failed).
 struct HomeServices {
   // Outcome of a rewarded video as Home reads it.
   enum class AdsResult : int { None = -1, Finished = 0, Skipped = 1, Failed = 2 };
@@ -26,6 +27,6 @@ struct HomeServices {
   std::function<bool()> networkReachable;
 
   static HomeServices& Shared();
-  // Back to the services of the build.
+  // Back to the services of the build (the next Shared() makes them again).
   static void Reset();
 };

@@ -61,21 +61,19 @@ DaifugoScene::DaifugoScene() = default;
 DaifugoScene::~DaifugoScene() = default;
 
 void DaifugoScene::Awake() {
-  instance_ = this;
   DaifugoSceneService::Register(this);
 }
 
 void DaifugoScene::OnDestroy() {
   DaifugoSceneService::Withdraw(this);
-  if (instance_ == this) instance_ = nullptr;
 }
 
 bool DaifugoScene::IsMe(int who) const {
-  return game && who == game->myPlayerIndex;
+  return who == game().myPlayerIndex;
 }
 
 Player* DaifugoScene::Me() {
-  return game ? game->MyPlayer() : nullptr;
+  return game().MyPlayer();
 }
 
 void DaifugoScene::ShowFailure() {
@@ -92,11 +90,10 @@ void DaifugoScene::ShowFailure() {
 
 void DaifugoScene::Start() {
   isReady = false;
-  game = &Game::Instance();
   gameController = std::make_unique<GameController>();
   GameData::Instance().LoadIngamePref();
   gameController->Init(this);
-  if (!game->isOnlineMulti) {
+  if (!game().isOnlineMulti) {
     localServer = std::make_unique<LocalServer>();
     localServer->Init();
   }
@@ -112,10 +109,10 @@ void DaifugoScene::InitScene() {
     if (DeckView* v = deckView.get()) v->Init(this);
     if (MemberInfoView* v = memberInfoView.get()) v->Init();
     if (ShutampSelect* v = shutampSelect.get())
-      v->Init(this, GameData::Instance().shutampDeck, game->cyalumeDeck);
-    if (FxView* v = fxView.get()) v->Init(game->guideMemberId);
+      v->Init(this, GameData::Instance().shutampDeck, game().cyalumeDeck);
+    if (FxView* v = fxView.get()) v->Init(game().guideMemberId);
     if (NavigationView* v = navigationView.get()) v->Init();
-    if (!game->isOchimodori && prefabIntroduction.build && popup_node) {
+    if (!game().isOchimodori && prefabIntroduction.build && popup_node) {
       IntroductionView& intro = engine::Instantiate(prefabIntroduction, *popup_node);
       instanceIntroduction = intro;
       intro.Init();
@@ -124,8 +121,8 @@ void DaifugoScene::InitScene() {
     Show(exchangeView, false);
     InitUI();
     UpdateStateIcons();
-    Show(bonusTime, game->isBonusTime);
-    Show(waitingView, game->isOnlineMulti);
+    Show(bonusTime, game().isBonusTime);
+    Show(waitingView, game().isOnlineMulti);
     initTimeoutTimer = 5;
     phase = PHASE::INIT;
     phase_wait = 0;
@@ -145,11 +142,11 @@ void DaifugoScene::InitUI() {
     bool value;
   };
   const Binding bindings[] = {
-      {toggleNavi, &DaifugoScene::OnToggleNavi, game->guideActive},
-      {toggleShutamp, &DaifugoScene::OnToggleShutamp, game->showShutamp},
-      {toggleAuto, &DaifugoScene::OnToggleAuto, game->autoActive},
-      {toggleAutoPass, &DaifugoScene::OnToggleAutoPass, game->autoPassActive},
-      {toggleProfile, &DaifugoScene::OnToggleProfile, game->detailProfile},
+      {toggleNavi, &DaifugoScene::OnToggleNavi, game().guideActive},
+      {toggleShutamp, &DaifugoScene::OnToggleShutamp, game().showShutamp},
+      {toggleAuto, &DaifugoScene::OnToggleAuto, game().autoActive},
+      {toggleAutoPass, &DaifugoScene::OnToggleAutoPass, game().autoPassActive},
+      {toggleProfile, &DaifugoScene::OnToggleProfile, game().detailProfile},
   };
   for (const Binding& b : bindings) {
     engine::Toggle* t = b.toggle.get();
@@ -165,7 +162,7 @@ void DaifugoScene::InitUI() {
 }
 
 void DaifugoScene::UpdateUI() {
-  const bool others = !game->guideActive;
+  const bool others = !game().guideActive;
   for (engine::Ref<engine::Toggle>* t :
        {&toggleShutamp, &toggleAuto, &toggleAutoPass, &toggleProfile})
     if (engine::Toggle* toggle = t->get()) toggle->node().SetActive(others);
@@ -173,36 +170,36 @@ void DaifugoScene::UpdateUI() {
 }
 
 void DaifugoScene::OnToggleNavi(bool b) {
-  if (b == game->guideActive) return;
+  if (b == game().guideActive) return;
   ButtonSE();
-  game->guideActive = b;
+  game().guideActive = b;
   UpdateUI();
 }
 
 void DaifugoScene::OnToggleShutamp(bool b) {
-  if (b == game->showShutamp) return;
+  if (b == game().showShutamp) return;
   ButtonSE();
-  game->showShutamp = b;
+  game().showShutamp = b;
 }
 
 void DaifugoScene::OnToggleAuto(bool b) {
-  if (b == game->autoActive) return;
+  if (b == game().autoActive) return;
   ButtonSE();
-  game->autoActive = b;
+  game().autoActive = b;
   RefreshGuide();
   if (b) AutoPlay();
 }
 
 void DaifugoScene::OnToggleAutoPass(bool b) {
-  if (b == game->autoPassActive) return;
+  if (b == game().autoPassActive) return;
   ButtonSE();
-  game->autoPassActive = b;
+  game().autoPassActive = b;
 }
 
 void DaifugoScene::OnToggleProfile(bool b) {
-  if (b == game->detailProfile) return;
+  if (b == game().detailProfile) return;
   ButtonSE();
-  game->detailProfile = b;
+  game().detailProfile = b;
 }
 
 // --- frame step
@@ -228,8 +225,8 @@ void DaifugoScene::Update() {
           IntroductionView* intro = instanceIntroduction.get();
           const bool introReady = !intro || intro->isReady();
           if (initTimeoutTimer <= 0 || (assetsReady && introReady)) {
-            if (game->isOchimodori) {
-              if (gameController->Ochimodori(&game->ochimodoriDat)) {
+            if (game().isOchimodori) {
+              if (gameController->Ochimodori(&game().ochimodoriDat)) {
                 if (DeckView* v = deckView.get()) v->Refreash();
               }
               if (MemberInfoView* v = memberInfoView.get()) v->Refresh();
@@ -237,15 +234,15 @@ void DaifugoScene::Update() {
               phase = PHASE::PLAY;
               pauseEvent = false;
             } else {
-              if (game->isOnlineMulti) {
+              if (game().isOnlineMulti) {
                 if (SocketClientListner* link = Link()) link->SendReadyToBeginGame();
               }
               phase = PHASE::INTRODUCTION;
               phase_wait = 1;
             }
-            isKakumei = game->isKakumei;
-            isKaidan = game->handType == DaifugoConst::HandType::KAIDAN;
-            flagShibari = game->flagShibari;
+            isKakumei = game().isKakumei;
+            isKaidan = game().handType == DaifugoConst::HandType::KAIDAN;
+            flagShibari = game().flagShibari;
             UpdateStateIcons();
             StartScene();
           }
@@ -272,9 +269,9 @@ void DaifugoScene::Update() {
 void DaifugoScene::StartScene() {
   if (SceneChanger* changer = SceneChanger::Instance()) changer->Open(false);
   int m = 15;
-  if (game->isOchimodori) {
+  if (game().isOchimodori) {
     for (int i = 0; i < Game::SEAT_NUM; ++i)
-      if (const Player* p = game->GetPlayer(i)) m = std::min(m, static_cast<int>(p->deck.size()));
+      if (const Player* p = game().GetPlayer(i)) m = std::min(m, static_cast<int>(p->deck.size()));
   }
   if (IngameSound* sound = IngameSound::Instance()) {
     if (m > 0 && m < 6)
@@ -282,7 +279,7 @@ void DaifugoScene::StartScene() {
     else
       sound->PlayBgm1();
   }
-  if (BgControl* bg = bgControl.get()) bg->Set(game->isKakumei, true);
+  if (BgControl* bg = bgControl.get()) bg->Set(game().isKakumei, true);
   isReady = true;
   lastTebanGuideId = 0;
 }
@@ -307,7 +304,7 @@ void DaifugoScene::ShowIntroduction() {
 
 void DaifugoScene::OnFinishIntroduction() {
   pauseEvent = false;
-  if (game->isOnlineMulti) {
+  if (game().isOnlineMulti) {
     if (SocketClientListner* link = Link()) link->SendReadyToPlay();
     GameData::Instance().SaveMultiGameInfo();
   } else if (localServer) {
@@ -323,19 +320,19 @@ void DaifugoScene::ProcessLocalEvents() {
 }
 
 void DaifugoScene::UpdateNetworkCommands() {
-  if (!game || game->noticeCommands.empty()) return;
+  if (game().noticeCommands.empty()) return;
   while (auto talk = GetCommand<NoticeTalk>())
-    if (talk->who != game->myPlayerIndex) ShowShutamp(talk->who, talk->shutampId);
+    if (talk->who != game().myPlayerIndex) ShowShutamp(talk->who, talk->shutampId);
   while (auto shake = GetCommand<NoticeShakeCyalume>())
-    if (shake->who != game->myPlayerIndex) ShakeCyalume(shake->who, &shake->cyalumeIdList);
+    if (shake->who != game().myPlayerIndex) ShakeCyalume(shake->who, &shake->cyalumeIdList);
   while (GetCommand<NoticePlayerList>()) {
   }
-  if (!waitingEventList.empty() || pauseEvent || game->noticeCommands.empty()) return;
-  std::shared_ptr<Command> head = std::move(game->noticeCommands.front());
-  game->noticeCommands.pop_front();
+  if (!waitingEventList.empty() || pauseEvent || game().noticeCommands.empty()) return;
+  std::shared_ptr<Command> head = std::move(game().noticeCommands.front());
+  game().noticeCommands.pop_front();
   if (!head) return;
   if (auto* notice = dynamic_cast<NoticeCommand*>(head.get()))
-    game->lastCommandIndex = notice->commandIndex;
+    game().lastCommandIndex = notice->commandIndex;
   head->Execute(*gameController);
 }
 
@@ -368,11 +365,11 @@ void DaifugoScene::OnSelectHand(const std::vector<int>* dropCardList) {
   if (!isDuringSelectHand) return;
   isDuringSelectHand = false;
   CheckHayauchi();
-  if (game->isOnlineMulti) {
+  if (game().isOnlineMulti) {
     if (SocketClientListner* link = Link())
-      link->SendDropCard(*dropCardList, game->timeLong, game->hayauchiCount);
+      link->SendDropCard(*dropCardList, game().timeLong, game().hayauchiCount);
   } else if (localServer) {
-    localServer->DropCard(game->myPlayerIndex, *dropCardList);
+    localServer->DropCard(game().myPlayerIndex, *dropCardList);
   }
 }
 
@@ -381,10 +378,11 @@ void DaifugoScene::OnSelectPass() {
   isDuringSelectHand = false;
   if (DeckView* v = deckView.get()) v->EndSelect();
   if (const Player* me = Me(); me && !me->isPassed) CheckHayauchi();
-  if (game->isOnlineMulti) {
-    if (SocketClientListner* link = Link()) link->SendPassTurn(game->timeLong, game->hayauchiCount);
+  if (game().isOnlineMulti) {
+    if (SocketClientListner* link = Link())
+      link->SendPassTurn(game().timeLong, game().hayauchiCount);
   } else if (localServer) {
-    localServer->Pass(game->myPlayerIndex);
+    localServer->Pass(game().myPlayerIndex);
   }
 }
 
@@ -392,45 +390,45 @@ void DaifugoScene::OnSelectTrade(const std::vector<int>& tradeCardList) {
   if (!isDuringSelectTrade) return;
   isDuringSelectTrade = false;
   if (Player* me = Me()) me->isTraded = true;
-  if (DeckView* v = deckView.get()) v->ReadyTradeCard(game->myPlayerIndex, tradeCardList, true);
+  if (DeckView* v = deckView.get()) v->ReadyTradeCard(game().myPlayerIndex, tradeCardList, true);
   if (NavigationView* v = navigationView.get())
     v->SetGuide(0, ConstLanguage::DaifugoScene_GuideWaitTrade, 0, 0, false);
-  if (game->isOnlineMulti) {
+  if (game().isOnlineMulti) {
     if (SocketClientListner* link = Link()) link->SendTradeCard(tradeCardList);
   } else if (localServer) {
-    localServer->TradingCard(game->myPlayerIndex, tradeCardList);
+    localServer->TradingCard(game().myPlayerIndex, tradeCardList);
   }
 }
 
 void DaifugoScene::CheckHayauchi() {
-  if (game->basicEventType != 4) return;
-  if (Game::DEFAULT_TIME_BASE - game->timeBase > Game::HAYAUCHI_LIMIT) return;
-  if (game->hayauchiCount < game->basicEventParam2) ++game->hayauchiCount;
+  if (game().basicEventType != 4) return;
+  if (Game::DEFAULT_TIME_BASE - game().timeBase > Game::HAYAUCHI_LIMIT) return;
+  if (game().hayauchiCount < game().basicEventParam2) ++game().hayauchiCount;
 }
 
 // --- stamps and glowsticks
 
 void DaifugoScene::OnSelectShutamp(int shutampId) {
-  if (game->isOnlineMulti) {
+  if (game().isOnlineMulti) {
     if (SocketClientListner* link = Link()) link->SendTalk(shutampId);
   }
-  if (game->showShutamp) ShowShutamp(game->myPlayerIndex, shutampId);
+  if (game().showShutamp) ShowShutamp(game().myPlayerIndex, shutampId);
 }
 
 void DaifugoScene::ShowShutamp(int who, int shutampId) {
-  if (!game->showShutamp || !SeatOk(who)) return;
+  if (!game().showShutamp || !SeatOk(who)) return;
   if (MemberInfoView* v = memberInfoView.get()) v->ShowShutamp(who, shutampId);
 }
 
 void DaifugoScene::OnShakeCyalume() {
-  if (game->isOnlineMulti) {
+  if (game().isOnlineMulti) {
     if (SocketClientListner* link = Link()) link->SendShakeCyalume();
   }
   std::vector<int> lit;
-  for (int index : game->cyalumeState)
-    if (index >= 0 && index < static_cast<int>(game->cyalumeDeck.size()))
-      lit.push_back(game->cyalumeDeck[static_cast<std::size_t>(index)].cyalumeId);
-  ShakeCyalume(game->myPlayerIndex, &lit);
+  for (int index : game().cyalumeState)
+    if (index >= 0 && index < static_cast<int>(game().cyalumeDeck.size()))
+      lit.push_back(game().cyalumeDeck[static_cast<std::size_t>(index)].cyalumeId);
+  ShakeCyalume(game().myPlayerIndex, &lit);
 }
 
 void DaifugoScene::ShakeCyalume(int who, const std::vector<int>* cyalumeIdList) {
@@ -439,19 +437,19 @@ void DaifugoScene::ShakeCyalume(int who, const std::vector<int>* cyalumeIdList) 
 }
 
 void DaifugoScene::OnSwitchCyalume(int index, bool on) {
-  if (index < 0 || index >= static_cast<int>(game->cyalumeDeck.size())) return;
-  CyalumeInfo& entry = game->cyalumeDeck[static_cast<std::size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(game().cyalumeDeck.size())) return;
+  CyalumeInfo& entry = game().cyalumeDeck[static_cast<std::size_t>(index)];
   const int id = entry.cyalumeId;
   if (id == 0) return;
   if (entry.state == 0) {
-    if (game->isOnlineMulti) {
-      for (CyalumeInfo& c : game->cyalumeDeck)
+    if (game().isOnlineMulti) {
+      for (CyalumeInfo& c : game().cyalumeDeck)
         if (c.cyalumeId == id && c.cyalumeCnt > 0) --c.cyalumeCnt;
     }
     if (ShutampSelect* v = shutampSelect.get()) v->OnUpdateInfo();
     Vibrate();
   }
-  auto& lit = game->cyalumeState;
+  auto& lit = game().cyalumeState;
   if (on) {
     entry.state = 1;
     lit.push_back(index);
@@ -459,7 +457,7 @@ void DaifugoScene::OnSwitchCyalume(int index, bool on) {
     entry.state = 2;
     lit.erase(std::remove(lit.begin(), lit.end(), index), lit.end());
   }
-  if (game->isOnlineMulti) {
+  if (game().isOnlineMulti) {
     if (SocketClientListner* link = Link()) link->SendSwitchCyalume(index, on);
   }
 }
@@ -480,7 +478,7 @@ void DaifugoScene::UpdateStateIcons() {
 }
 
 bool DaifugoScene::SeatOk(int who) const {
-  if (game && game->GetPlayer(who)) return true;
+  if (game().GetPlayer(who)) return true;
   Debug::LogWarning("daifugo: no player at seat ", who);
   return false;
 }

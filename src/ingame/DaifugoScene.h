@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Singleton.h"
 #include "engine/scene/Template.h"
 #include "ingame/views/DaifugoSceneCallbacks.h"
 #include "match/DaifugoLogic.h"
@@ -50,7 +51,7 @@ struct EndSingleGameParam;
 // one before has been played, takes the player's moves and toggles to the
 // referee or the match server, and leads from the introduction through play
 // to the results and back to the menu.
-class DaifugoScene : public engine::Component,
+class DaifugoScene : public engine::Singleton<DaifugoScene, engine::Component, engine::Keep::Scene>,
                      public DaifugoSceneService,
                      public DaifugoSceneCallbacks {
  public:
@@ -65,7 +66,8 @@ class DaifugoScene : public engine::Component,
     FINISH = 6,  // not entered
   };
 
-  static DaifugoScene* Instance() { return instance_; }
+  // The loaded match scene (not the seam's Instance()).
+  using engine::Singleton<DaifugoScene, engine::Component, engine::Keep::Scene>::Instance;
 
   // --- scene references
   engine::Ref<FxView> fxView;
@@ -103,7 +105,6 @@ class DaifugoScene : public engine::Component,
 
   float NPCWait = 0.8f;
   std::unique_ptr<LocalServer> localServer;
-  Game* game = nullptr;
   std::unique_ptr<GameController> gameController;
   PHASE phase = PHASE::HALT;
   float phase_wait = 0;
@@ -223,14 +224,15 @@ class DaifugoScene : public engine::Component,
   bool IsMe(int who) const;
   Player* Me();
 
+  // The match state, looked up at each use.
+  static Game& game() { return Game::Instance(); }
+
   bool exited_ = false;
-  static inline DaifugoScene* instance_ = nullptr;
 };
 
 template <class T>
 std::shared_ptr<T> DaifugoScene::GetCommand() {
-  if (!game) return nullptr;
-  auto& list = game->noticeCommands;
+  auto& list = game().noticeCommands;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (auto hit = std::dynamic_pointer_cast<T>(*it)) {
       list.erase(it);

@@ -29,7 +29,7 @@
 namespace mallowfen::daifugo {
 
 engine::Routine DaifugoScene::NPCThink(int who, float wait) {
-  Player* p = game->GetPlayer(who);
+  Player* p = game().GetPlayer(who);
   if (!p || !localServer) co_return;
   if (p->isPassed) {
     localServer->Pass(who);
@@ -37,7 +37,7 @@ engine::Routine DaifugoScene::NPCThink(int who, float wait) {
   }
   if (const Player* me = Me(); me && me->state == Player::STATE::INPLAY)
     co_await engine::Wait{wait};
-  p = game->GetPlayer(who);
+  p = game().GetPlayer(who);
   if (!p || !localServer) co_return;
   std::vector<int> cards = p->Think();
   if (!cards.empty())
@@ -75,14 +75,14 @@ void DaifugoScene::OnEndGame() {
   phase = PHASE::RESULT;
   // An online match without a result, or an offline one with no transaction
   // to report, has nothing to show: back to the menu.
-  if (game->isOnlineMulti || GameData::Instance().gameTransactionId == 0) {
+  if (game().isOnlineMulti || GameData::Instance().gameTransactionId == 0) {
     Exit();
     return;
   }
-  EndSingleGameParam& param = game->endSingleGameParam;
+  EndSingleGameParam& param = game().endSingleGameParam;
   param.ClearSeatRanking();
   for (int seat = 0; seat < Game::SEAT_NUM; ++seat) {
-    const Player* p = game->GetPlayer(seat);
+    const Player* p = game().GetPlayer(seat);
     param.AddSeatRanking(p ? p->ranking : 0, p && p->state == Player::STATE::HANSOKU);
   }
   SendEndMahjong(0, param);
@@ -134,7 +134,7 @@ bool DaifugoScene::ResultShowable(const GameResult& result) const {
     if (seat < 0 || seat >= Game::SEAT_NUM) return false;
     if (seen[static_cast<std::size_t>(seat)]) return false;
     seen[static_cast<std::size_t>(seat)] = true;
-    if (!game->GetPlayer(seat)) return false;
+    if (!game().GetPlayer(seat)) return false;
   }
   // The grand-prix screen is filled from the first class entry.
   for (const GameResult::BasicEvent& e : result.BasicEventList)
@@ -222,7 +222,7 @@ void DaifugoScene::Exit() {
   if (exited_) return;
   exited_ = true;
   GameData::Instance().SaveIngamePref();
-  game->EndGame();
+  game().EndGame();
   Main::LoadMenu();
 }
 

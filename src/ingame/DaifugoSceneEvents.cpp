@@ -62,7 +62,7 @@ void DaifugoScene::Guide(int id) {
 }
 
 void DaifugoScene::RefreshGuide() {
-  if (game && game->autoActive) {
+  if (game().autoActive) {
     Guide(100);
     return;
   }
@@ -132,12 +132,12 @@ void DaifugoScene::DispatchEvent(const ControllerEvent& evt) {
     }
     case Type::END_GAME:
       pauseEvent = true;
-      game->EndGame();
+      game().EndGame();
       StartRoutine(DoEndGame(static_cast<const EvtEndGame&>(evt).result));
       break;
     case Type::DEAL_CARD:
       if (engine::Node* n = waitingView.get()) n->SetActive(false);
-      if (game->isOchimodori) {
+      if (game().isOchimodori) {
         if (DeckView* v = deckView.get()) v->StartDealCard(true);
         pauseEvent = false;
       } else {
@@ -155,7 +155,7 @@ void DaifugoScene::DispatchEvent(const ControllerEvent& evt) {
       break;
     case Type::READY_TRADE: {
       const auto& e = static_cast<const EvtReadyTrade&>(evt);
-      Player* from = game->GetPlayer(e.from);
+      Player* from = game().GetPlayer(e.from);
       if (!from || from->isTraded) break;
       from->isTraded = true;
       if (DeckView* v = deckView.get())
@@ -170,7 +170,8 @@ void DaifugoScene::DispatchEvent(const ControllerEvent& evt) {
     case Type::BEGIN_PERIOD:
       if (FxView* v = fxView.get()) v->Clear();
       if (TimerView* v = timerView.get()) v->Show(false);
-      if (MemberInfoView* v = memberInfoView.get()) v->RefreshTeban(game->currentPlayerIndex, true);
+      if (MemberInfoView* v = memberInfoView.get())
+        v->RefreshTeban(game().currentPlayerIndex, true);
       if (const Player* me = Me(); me && me->state == Player::STATE::INPLAY) RefreshGuide();
       break;
     case Type::END_PERIOD:
@@ -191,7 +192,7 @@ void DaifugoScene::DispatchEvent(const ControllerEvent& evt) {
     }
     case Type::PASS: {
       const int who = static_cast<const EvtPass&>(evt).who;
-      Player* p = game->GetPlayer(who);
+      Player* p = game().GetPlayer(who);
       if (p->isShowPassedFx) break;
       p->isShowPassedFx = true;
       pauseEvent = true;
@@ -237,7 +238,7 @@ void DaifugoScene::DispatchEvent(const ControllerEvent& evt) {
       break;
     case Type::TALK: {
       const auto& e = static_cast<const EvtTalk&>(evt);
-      if (game->showShutamp) {
+      if (game().showShutamp) {
         if (MemberInfoView* v = memberInfoView.get()) v->ShowShutamp(e.who, e.shutampId);
       }
       break;
@@ -250,7 +251,7 @@ void DaifugoScene::DispatchEvent(const ControllerEvent& evt) {
 void DaifugoScene::DealGuide() {
   const Player* me = Me();
   if (!me) return;
-  if (me->UserType() != Player::USERTYPE::HONNIN && game->isHonninPresent)
+  if (me->UserType() != Player::USERTYPE::HONNIN && game().isHonninPresent)
     Guide(51);
   else if (me->currentClass == Class::Daihinmin)
     Guide(50);
@@ -271,15 +272,15 @@ void DaifugoScene::StartTrade() {
   if (NavigationView* v = navigationView.get())
     v->SetGuide(0, Format(ConstLanguage::DaifugoScene_GuideStartTrade, num), 0, 0, true);
   isDuringSelectTrade = true;
-  if (game->autoActive) {
+  if (game().autoActive) {
     AutoPlay();
   } else if (DeckView* v = deckView.get()) {
     v->StartSelectTrade();
   }
-  if (!game->isOnlineMulti && localServer) {
+  if (!game().isOnlineMulti && localServer) {
     for (int seat = 0; seat < Game::SEAT_NUM; ++seat) {
       if (IsMe(seat)) continue;
-      if (const Player* p = game->GetPlayer(seat)) localServer->TradingCard(seat, p->ThinkTrade());
+      if (const Player* p = game().GetPlayer(seat)) localServer->TradingCard(seat, p->ThinkTrade());
     }
   }
 }
@@ -291,7 +292,7 @@ void DaifugoScene::TurnPlayer(int who, bool isPassed) {
   }
   if (TimerView* v = timerView.get()) v->Show(false);
   if (!IsMe(who)) {
-    if (!game->isOnlineMulti) StartRoutine(NPCThink(who, NPCWait));
+    if (!game().isOnlineMulti) StartRoutine(NPCThink(who, NPCWait));
     return;
   }
   isDuringSelectHand = true;
@@ -302,7 +303,7 @@ void DaifugoScene::TurnPlayer(int who, bool isPassed) {
   if (IngameSound* s = Sound()) s->PlayTeban();
   const Player* me = Me();
   const DaifugoLogic::HandInfoList hands = me->FindSelectableCards(nullptr);
-  if (game->autoActive) {
+  if (game().autoActive) {
     AutoPlay();
     return;
   }
@@ -314,7 +315,7 @@ void DaifugoScene::TurnPlayer(int who, bool isPassed) {
 int DaifugoScene::ShowTebanGuide(const DaifugoLogic::HandInfoList& hands) {
   const Player* me = Me();
   if (!me) return 0;
-  if (game->isFirstTurn) {
+  if (game().isFirstTurn) {
     if (NavigationView* v = navigationView.get())
       v->SetGuide(0, ConstLanguage::DaifugoScene_GuideStartGame, 0, 0, false);
     return 0;
@@ -322,11 +323,11 @@ int DaifugoScene::ShowTebanGuide(const DaifugoLogic::HandInfoList& hands) {
   const int n = static_cast<int>(me->deck.size());
   const int jokers = me->CountJoker();
   const Class c = me->currentClass;
-  const HandType field = game->handType;
+  const HandType field = game().handType;
 
   bool four = false, triple = false, stairs = false, eight = false, lock = false;
-  const int h0 = game->history_number[0];
-  const int h1 = game->history_number[1];
+  const int h0 = game().history_number[0];
+  const int h1 = game().history_number[1];
   for (const DaifugoLogic::HandInfo& h : hands.handList()) {
     const int size = static_cast<int>(h.cardList.size());
     if (size >= 4) four = true;
@@ -339,13 +340,13 @@ int DaifugoScene::ShowTebanGuide(const DaifugoLogic::HandInfoList& hands) {
         (h.handType == HandType::SINGLE || (h.handType == HandType::MULTI && size <= 3));
     if (!lockShape) continue;
     const int d = h.cardList[0] % 100;
-    if ((game->flagShibari & 1) == 0 && h0 != 0 && h1 != 0 && d != 0) {
-      if (!game->isKakumei && d != 13 && d == h0 + 1 && d == h1 + 2) lock = true;
-      if (game->isKakumei && d != 1 && d == h0 - 1 && d == h1 - 2) lock = true;
+    if ((game().flagShibari & 1) == 0 && h0 != 0 && h1 != 0 && d != 0) {
+      if (!game().isKakumei && d != 13 && d == h0 + 1 && d == h1 + 2) lock = true;
+      if (game().isKakumei && d != 1 && d == h0 - 1 && d == h1 - 2) lock = true;
     }
-    if ((game->flagShibari & 30) == 0) {
+    if ((game().flagShibari & 30) == 0) {
       const std::uint8_t suits = SuitSet(h.cardList);
-      if (suits != 0 && suits == game->history_suite[0] && suits == game->history_suite[1])
+      if (suits != 0 && suits == game().history_suite[0] && suits == game().history_suite[1])
         lock = true;
     }
   }
@@ -384,8 +385,8 @@ int DaifugoScene::ShowTebanGuide(const DaifugoLogic::HandInfoList& hands) {
   }
   if (four) {
     const bool up = HighClass(c) || c == Class::Heimin;
-    if (up) g = game->isKakumei ? 53 : 52;
-    if (LowClass(c)) g = game->isKakumei ? 65 : 64;
+    if (up) g = game().isKakumei ? 53 : 52;
+    if (LowClass(c)) g = game().isKakumei ? 65 : 64;
   }
   if (field == HandType::SPADE3 && n >= 2) g = 70;
 
@@ -446,8 +447,8 @@ engine::Routine DaifugoScene::DoStartGame(int startPlayerIndex) {
   pauseEvent = true;
   co_await WaitTableIdle(0);
   // Nobody holds the diamond 3 (-1): no start banner.
-  if (game->GetPlayer(startPlayerIndex) && game->myPlayerIndex >= 0) {
-    if (FxView* v = fxView.get()) v->ShowStart((startPlayerIndex - game->myPlayerIndex + 4) % 4);
+  if (game().GetPlayer(startPlayerIndex) && game().myPlayerIndex >= 0) {
+    if (FxView* v = fxView.get()) v->ShowStart((startPlayerIndex - game().myPlayerIndex + 4) % 4);
   }
   co_await engine::Wait{2.0f};
   if (FxView* v = fxView.get()) v->Clear();
@@ -460,7 +461,7 @@ engine::Routine DaifugoScene::DoDropCard(int who, std::vector<int> dropCardList)
   co_await engine::Wait{0.3f};
   co_await WaitTableIdle(0);
   if (MemberInfoView* v = memberInfoView.get()) v->UpdateRemainingDeck();
-  if (const Player* p = game->GetPlayer(who); p && p->deck.size() <= 5) {
+  if (const Player* p = game().GetPlayer(who); p && p->deck.size() <= 5) {
     if (IngameSound* s = Sound()) s->PlayBgm2();
   }
   pauseEvent = false;
@@ -581,7 +582,7 @@ engine::Routine DaifugoScene::DoAgari(int who,
   pauseEvent = true;
   if (IngameSound* s = Sound()) s->PlayAgari();
   if (MemberInfoView* v = memberInfoView.get()) v->ShowAgari(who);
-  const Player* p = game->GetPlayer(who);
+  const Player* p = game().GetPlayer(who);
   if (IsMe(who) && p) {
     int image = 5;
     if (p->ranking == 2) image = 3;
@@ -613,7 +614,7 @@ engine::Routine DaifugoScene::DoHansoku(int who,
   co_await engine::Wait{wait};
   MemberInfoView* v = memberInfoView.get();
   for (const auto& u : updateList) {
-    const Player* p = game->GetPlayer(u.who);
+    const Player* p = game().GetPlayer(u.who);
     const int rank = p ? p->ranking : 0;
     if (!v) break;
     if (u.cause == Cause::HANSOKU) {
@@ -641,7 +642,7 @@ engine::Routine DaifugoScene::DoMiyakoOchi(int who,
   co_await engine::Wait{wait};
   MemberInfoView* v = memberInfoView.get();
   for (const auto& u : updateList) {
-    const Player* p = game->GetPlayer(u.who);
+    const Player* p = game().GetPlayer(u.who);
     const int rank = p ? p->ranking : 0;
     if (!v) break;
     if (u.cause == Cause::MIYAKOOCHI) {
@@ -657,7 +658,7 @@ engine::Routine DaifugoScene::DoMiyakoOchi(int who,
 engine::Routine DaifugoScene::DoEndPeriod() {
   pauseEvent = true;
   for (int seat = 0; seat < Game::SEAT_NUM; ++seat) {
-    Player* p = game->GetPlayer(seat);
+    Player* p = game().GetPlayer(seat);
     if (!p || p->state != Player::STATE::MIYAKOOCHI || p->deck.empty()) continue;
     co_await engine::Wait{0.3f};
     if (DeckView* v = deckView.get()) v->DropCard(seat, p->deck);
@@ -667,7 +668,7 @@ engine::Routine DaifugoScene::DoEndPeriod() {
     break;
   }
   for (int seat = 0; seat < Game::SEAT_NUM; ++seat) {
-    Player* p = game->GetPlayer(seat);
+    Player* p = game().GetPlayer(seat);
     if (!p || !p->isShowPassedFx) continue;
     p->isShowPassedFx = false;
     if (MemberInfoView* v = memberInfoView.get()) v->HidePass(seat);
@@ -680,14 +681,14 @@ engine::Routine DaifugoScene::DoEndPeriod() {
 
 engine::Routine DaifugoScene::DoEndGame(std::shared_ptr<GameResult> result) {
   pauseEvent = true;
-  if (!game->fieldHistoryList.empty()) {
+  if (!game().fieldHistoryList.empty()) {
     if (DeckView* v = deckView.get()) v->ClearField();
     co_await WaitTableIdle(2.0f);
     co_await engine::Wait{1.0f};
     const Player* me = Me();
     if (me && me->ranking == 4) Guide(22);
     for (int seat = 0; seat < Game::SEAT_NUM; ++seat) {
-      const Player* p = game->GetPlayer(seat);
+      const Player* p = game().GetPlayer(seat);
       if (!p) continue;
       if (!p->deck.empty()) {
         if (DeckView* v = deckView.get()) v->DropCard(seat, p->deck);

@@ -6,16 +6,20 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/ServiceSlot.h"
 #include "match/MatchAppService.h"
 #include "match/MatchConnectionService.h"
-#include "platform/SharedInstance.h"
 
 namespace mallowfen::daifugo {
 
 using Const = DaifugoConst;
 
 Game& Game::Instance() {
-  return platform::SharedInstance<Game>::Get([] { return std::make_unique<Game>(); });
+  return engine::ServiceSlot<Game>::Get([] { return std::make_unique<Game>(); });
+}
+
+void Game::Install(std::unique_ptr<Game> game) {
+  engine::ServiceSlot<Game>::Install(std::move(game));
 }
 
 Game::Game() = default;

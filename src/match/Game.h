@@ -38,7 +38,10 @@ class Game {
     std::vector<int> dropCardList;
   };
 
+  // The match state, made on first use. Install puts another in place (a
+  // test's own); after a null one the next Instance() makes a fresh one.
   static Game& Instance();
+  static void Install(std::unique_ptr<Game> game);
 
   Game();
   Game(const Game&) = delete;

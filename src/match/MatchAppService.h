@@ -4,7 +4,7 @@ namespace mallowfen::daifugo {
 
 // What the match state needs of the application object. Implemented by
 // Main, which lends itself with Register at start-up (a slot of
-// platform::SharedInstance); with none registered the match state only ends
+// engine::ServiceSlot); with none registered the match state only ends
 // itself.
 class MatchAppService {
  public:

@@ -4,7 +4,7 @@ namespace mallowfen::daifugo {
 
 // What the match state needs of the match-server connection. Implemented by
 // the connection (SocketClientListner), which lends itself with Register
-// while it exists (a slot of platform::SharedInstance).
+// while it exists (an engine::ServiceSlot).
 class MatchConnectionService {
  public:
   virtual ~MatchConnectionService() = default;

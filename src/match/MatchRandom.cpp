@@ -3,7 +3,7 @@
 #include <memory>
 #include <random>
 
-#include "platform/SharedInstance.h"
+#include "engine/scene/ServiceSlot.h"
 
 namespace mallowfen::daifugo {
 
@@ -44,7 +44,7 @@ void MatchRandom::Twist() {
 }
 
 MatchRandom& MatchRandom::Shared() {
-  return platform::SharedInstance<MatchRandom>::Get(
+  return engine::ServiceSlot<MatchRandom>::Get(
       [] { return std::make_unique<MatchRandom>(std::random_device{}()); });
 }
 

@@ -2,36 +2,32 @@
 
 #include <utility>
 
-#include "platform/SharedInstance.h"
+#include "engine/scene/ServiceSlot.h"
 
 namespace platform {
 
-namespace {
-DesktopAdVideo* gShowing = nullptr;
-}
-
 AdMob& AdMob::Shared() {
-  return SharedInstance<AdMob>::Get([] { return std::make_unique<DesktopAdMob>(); });
+  return engine::ServiceSlot<AdMob>::Get([] { return std::make_unique<DesktopAdMob>(); });
 }
 void AdMob::Install(std::unique_ptr<AdMob> network) {
-  SharedInstance<AdMob>::Install(std::move(network));
+  engine::ServiceSlot<AdMob>::Install(std::move(network));
 }
 
 CorviAds& CorviAds::Shared() {
-  return SharedInstance<CorviAds>::Get([] { return std::make_unique<DesktopCorviAds>(); });
+  return engine::ServiceSlot<CorviAds>::Get([] { return std::make_unique<DesktopCorviAds>(); });
 }
 void CorviAds::Install(std::unique_ptr<CorviAds> network) {
-  SharedInstance<CorviAds>::Install(std::move(network));
+  engine::ServiceSlot<CorviAds>::Install(std::move(network));
 }
 
 // --- the placeholder video
 
 DesktopAdVideo* DesktopAdVideo::Showing() {
-  return gShowing;
+  return engine::ServiceSlot<DesktopAdVideo>::Find();
 }
 
 DesktopAdVideo::~DesktopAdVideo() {
-  if (gShowing == this) gShowing = nullptr;
+  engine::ServiceSlot<DesktopAdVideo>::Withdraw(this);
 }
 
 void DesktopAdVideo::Begin(std::string network) {
@@ -40,7 +36,7 @@ void DesktopAdVideo::Begin(std::string network) {
   remaining_ = kSeconds;
   elapsed_ = 0;
   network_ = std::move(network);
-  gShowing = this;
+  engine::ServiceSlot<DesktopAdVideo>::Lend(this);
 }
 
 bool DesktopAdVideo::Advance(float seconds, const AdScript& script) {
@@ -58,7 +54,7 @@ bool DesktopAdVideo::Advance(float seconds, const AdScript& script) {
 void DesktopAdVideo::End() {
   showing_ = false;
   closeRequested_ = false;
-  if (gShowing == this) gShowing = nullptr;
+  engine::ServiceSlot<DesktopAdVideo>::Withdraw(this);
 }
 
 // --- first network

@@ -2,16 +2,17 @@
 
 #include <utility>
 
-#include "platform/SharedInstance.h"
+#include "engine/scene/ServiceSlot.h"
 
 namespace platform {
 
 AppleSignIn& AppleSignIn::Shared() {
-  return SharedInstance<AppleSignIn>::Get([] { return std::make_unique<ScriptedAppleSignIn>(); });
+  return engine::ServiceSlot<AppleSignIn>::Get(
+      [] { return std::make_unique<ScriptedAppleSignIn>(); });
 }
 
 void AppleSignIn::Install(std::unique_ptr<AppleSignIn> login) {
-  SharedInstance<AppleSignIn>::Install(std::move(login));
+  engine::ServiceSlot<AppleSignIn>::Install(std::move(login));
 }
 
 }  // namespace platform

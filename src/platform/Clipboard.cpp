@@ -2,16 +2,16 @@
 
 #include <SDL.h>
 
-#include "platform/SharedInstance.h"
+#include "engine/scene/ServiceSlot.h"
 
 namespace platform {
 
 Clipboard& Clipboard::Shared() {
-  return SharedInstance<Clipboard>::Get([] { return std::make_unique<SdlClipboard>(); });
+  return engine::ServiceSlot<Clipboard>::Get([] { return std::make_unique<SdlClipboard>(); });
 }
 
 void Clipboard::Install(std::unique_ptr<Clipboard> clipboard) {
-  SharedInstance<Clipboard>::Install(std::move(clipboard));
+  engine::ServiceSlot<Clipboard>::Install(std::move(clipboard));
 }
 
 bool SdlClipboard::SetText(std::string_view text) {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/scene/ServiceSlot.h"
 #include "platform/Paths.h"
-#include "platform/SharedInstance.h"
 
 namespace platform {
 
@@ -84,11 +84,12 @@ bool WriteAll(int fd, const std::string& data) {
 }  // namespace
 
 Credentials& Credentials::Shared() {
-  return SharedInstance<Credentials>::Get([] { return std::make_unique<MemoryCredentials>(); });
+  return engine::ServiceSlot<Credentials>::Get(
+      [] { return std::make_unique<MemoryCredentials>(); });
 }
 
 void Credentials::Install(std::unique_ptr<Credentials> credentials) {
-  SharedInstance<Credentials>::Install(std::move(credentials));
+  engine::ServiceSlot<Credentials>::Install(std::move(credentials));
 }
 
 FileCredentials::FileCredentials(fs::path folder) : folder_(std::move(folder)) {}

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "platform/SharedInstance.h"
+#include "engine/scene/ServiceSlot.h"
 
 namespace platform {
 
@@ -424,11 +424,11 @@ void Http::SetFaultHook(HttpFaultHook hook) {
 }
 
 Http& Http::Shared() {
-  return SharedInstance<Http>::Get([] { return std::make_unique<Http>(); });
+  return engine::ServiceSlot<Http>::Get([] { return std::make_unique<Http>(); });
 }
 
 void Http::Install(std::unique_ptr<Http> http) {
-  SharedInstance<Http>::Install(std::move(http));
+  engine::ServiceSlot<Http>::Install(std::move(http));
 }
 
 }  // namespace platform

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/SharedInstance.h"
+#include "engine/scene/ServiceSlot.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -174,11 +174,11 @@ bool LaunchLinks::Forward(const fs::path& socketPath, std::string_view url) {
 }
 
 LaunchLinks& LaunchLinks::Shared() {
-  return SharedInstance<LaunchLinks>::Get([] { return std::make_unique<LaunchLinks>(); });
+  return engine::ServiceSlot<LaunchLinks>::Get([] { return std::make_unique<LaunchLinks>(); });
 }
 
 void LaunchLinks::Install(std::unique_ptr<LaunchLinks> links) {
-  SharedInstance<LaunchLinks>::Install(std::move(links));
+  engine::ServiceSlot<LaunchLinks>::Install(std::move(links));
 }
 
 }  // namespace platform

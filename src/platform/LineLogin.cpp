@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "platform/SharedInstance.h"
+#include "engine/scene/ServiceSlot.h"
 
 namespace platform {
 
 LineLogin& LineLogin::Shared() {
-  return SharedInstance<LineLogin>::Get([] { return std::make_unique<ScriptedLineLogin>(); });
+  return engine::ServiceSlot<LineLogin>::Get([] { return std::make_unique<ScriptedLineLogin>(); });
 }
 
 void LineLogin::Install(std::unique_ptr<LineLogin> login) {
-  SharedInstance<LineLogin>::Install(std::move(login));
+  engine::ServiceSlot<LineLogin>::Install(std::move(login));
 }
 
 }  // namespace platform

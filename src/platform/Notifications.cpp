@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/scene/ServiceSlot.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFile.h"
-#include "platform/SharedInstance.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -39,14 +39,14 @@ int64_t Millis(Notifications::Clock::time_point t) {
 }  // namespace
 
 Notifications& Notifications::Shared() {
-  return SharedInstance<Notifications>::Get([] {
+  return engine::ServiceSlot<Notifications>::Get([] {
     return std::make_unique<DesktopNotifications>(Paths::Current().DataDir() / "notifications",
                                                   std::make_unique<SessionBusPoster>());
   });
 }
 
 void Notifications::Install(std::unique_ptr<Notifications> notifications) {
-  SharedInstance<Notifications>::Install(std::move(notifications));
+  engine::ServiceSlot<Notifications>::Install(std::move(notifications));
 }
 
 // --- the session bus

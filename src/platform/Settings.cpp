@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "engine/scene/Log.h"
+#include "engine/scene/ServiceSlot.h"
 #include "platform/Paths.h"
-#include "platform/SharedInstance.h"
 
 namespace platform {
 
@@ -301,11 +301,11 @@ std::string Settings::LastError() const {
 }
 
 Settings& Settings::Shared() {
-  return SharedInstance<Settings>::Get([] { return OpenInMemory(); });
+  return engine::ServiceSlot<Settings>::Get([] { return OpenInMemory(); });
 }
 
 void Settings::Install(std::unique_ptr<Settings> settings) {
-  SharedInstance<Settings>::Install(std::move(settings));
+  engine::ServiceSlot<Settings>::Install(std::move(settings));
 }
 
 }  // namespace platform

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/scene/ServiceSlot.h"
 #include "platform/Paths.h"
 #include "platform/PrivateFile.h"
-#include "platform/SharedInstance.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -65,12 +65,12 @@ const StoreItem* Store::WithId(const std::string& productId) const {
 }
 
 Store& Store::Shared() {
-  return SharedInstance<Store>::Get(
+  return engine::ServiceSlot<Store>::Get(
       [] { return std::make_unique<DesktopStore>(Paths::Current().DataDir() / "store"); });
 }
 
 void Store::Install(std::unique_ptr<Store> store) {
-  SharedInstance<Store>::Install(std::move(store));
+  engine::ServiceSlot<Store>::Install(std::move(store));
 }
 
 DesktopStore::DesktopStore(fs::path folder) : folder_(std::move(folder)) {}

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/SharedInstance.h"
+#include "engine/scene/ServiceSlot.h"
 #include "platform/UrlOpener.h"
 
 namespace platform {
@@ -35,11 +35,11 @@ bool StorePage::Open(std::string_view url) {
 }
 
 StorePage& StorePage::Shared() {
-  return SharedInstance<StorePage>::Get([] { return std::make_unique<StorePage>(); });
+  return engine::ServiceSlot<StorePage>::Get([] { return std::make_unique<StorePage>(); });
 }
 
 void StorePage::Install(std::unique_ptr<StorePage> page) {
-  SharedInstance<StorePage>::Install(std::move(page));
+  engine::ServiceSlot<StorePage>::Install(std::move(page));
 }
 
 bool OpenOutsideAddress(std::string_view url) {

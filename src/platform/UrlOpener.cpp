@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "engine/scene/Log.h"
+#include "engine/scene/ServiceSlot.h"
 #include "platform/RecordingUrlOpener.h"
-#include "platform/SharedInstance.h"
 #include "platform/UrlCheck.h"
 
 extern char** environ;
@@ -100,11 +100,11 @@ bool UrlOpener::OpenMailer(std::string_view address, std::string_view subject,
 }
 
 UrlOpener& UrlOpener::Shared() {
-  return SharedInstance<UrlOpener>::Get([] { return std::make_unique<RecordingUrlOpener>(); });
+  return engine::ServiceSlot<UrlOpener>::Get([] { return std::make_unique<RecordingUrlOpener>(); });
 }
 
 void UrlOpener::Install(std::unique_ptr<UrlOpener> opener) {
-  SharedInstance<UrlOpener>::Install(std::move(opener));
+  engine::ServiceSlot<UrlOpener>::Install(std::move(opener));
 }
 
 DesktopUrlOpener::DesktopUrlOpener(std::string program) : program_(std::move(program)) {}

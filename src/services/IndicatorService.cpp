@@ -1,11 +1,11 @@
 #include "services/IndicatorService.h"
 
-#include "platform/SharedInstance.h"
+#include "engine/scene/ServiceSlot.h"
 
 IndicatorService* IndicatorService::Instance() {
-  return platform::SharedInstance<IndicatorService>::Find();
+  return engine::ServiceSlot<IndicatorService>::Find();
 }
 
 void IndicatorService::Register(IndicatorService* service) {
-  platform::SharedInstance<IndicatorService>::Lend(service);
+  engine::ServiceSlot<IndicatorService>::Lend(service);
 }

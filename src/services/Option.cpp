@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "engine/scene/ServiceSlot.h"
 #include "platform/Settings.h"
-#include "platform/SharedInstance.h"
 
 Option& Option::Instance() {
-  return platform::SharedInstance<Option>::Get([] {
+  return engine::ServiceSlot<Option>::Get([] {
     auto option = std::make_unique<Option>();
     option->Load();
     return option;
@@ -14,7 +14,7 @@ Option& Option::Instance() {
 }
 
 void Option::TestSeam::ResetInstance() {
-  platform::SharedInstance<Option>::Install(nullptr);
+  engine::ServiceSlot<Option>::Install(nullptr);
 }
 
 void Option::Load() {

@@ -8,8 +8,6 @@
 #include "ui/PopupSounds.h"
 
 namespace {
-Indicator* gInstance = nullptr;
-
 // The slack with which a delay counts as run out: summing frame times in
 // single precision leaves a few millionths of a second over (sixty frames of
 // 1/60 s do not add up to exactly 1.0), and the engine's timed waits allow
@@ -22,21 +20,7 @@ engine::Color Lerp(engine::Color a, engine::Color b, float t) {
 }
 }  // namespace
 
-Indicator::~Indicator() {
-  if (gInstance == this) gInstance = nullptr;
-}
-
-Indicator* Indicator::Instance() {
-  return gInstance;
-}
-
 void Indicator::Awake() {
-  if (gInstance && gInstance != this && !gInstance->destroying()) {
-    duplicate_ = true;
-    node().Destroy();
-    return;
-  }
-  gInstance = this;
   // Starts hidden.
   show = false;
   delay = 0;
@@ -46,7 +30,6 @@ void Indicator::Awake() {
 }
 
 void Indicator::Update() {
-  if (duplicate_) return;
   if (!show) {
     delay = 0;
     if (mask) mask->node().SetActive(false);

@@ -5,19 +5,20 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/math/Color.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Singleton.h"
 
 // The busy overlay of the loaded scene: a mask and a spinner that become
 // visible only after a delay, then fade in, and optionally a cancel button
 // some seconds later. Screens call Indicator::Show(1.0) right after queuing a
 // request and Indicator::Hide() first thing in its reply.
 //
-// The static calls work on the loaded scene's indicator and do nothing when
-// there is none. The first indicator made stays the instance while it lives;
-// one made while it lives destroys itself.
-class Indicator : public engine::Component {
+// The static calls work on the loaded scene's indicator (a component service
+// that goes with its scene) and do nothing when there is none. The first
+// indicator made stays the instance while it lives; one made while it lives
+// destroys itself.
+class Indicator : public engine::Singleton<Indicator, engine::Component, engine::Keep::Scene> {
  public:
   using OnCancelDelegate = std::function<void()>;
   // Seconds from the request to the cancel button, beyond the delay.
@@ -34,10 +35,6 @@ class Indicator : public engine::Component {
   OnCancelDelegate onCancel;
   float delay = 0;
   bool show = false;
-
-  ~Indicator() override;
-
-  static Indicator* Instance();
 
   // Requests the indicator: visible `delay` seconds later, fading in.
   static void Show(float delay);
@@ -64,5 +61,4 @@ class Indicator : public engine::Component {
   void DoShowWithCancel(float delay, OnCancelDelegate onCancel);
   void DoHide();
   void DoCancelButtonInteractable(bool interactable);
-  bool duplicate_ = false;
 };

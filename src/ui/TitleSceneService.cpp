@@ -1,16 +1,12 @@
 #include "ui/TitleSceneService.h"
 
 #include "data/GameData.h"
-#include "platform/SharedInstance.h"
-
-namespace {
-TitleSceneService* gService = nullptr;
-}
+#include "engine/scene/ServiceSlot.h"
 
 TitleSceneService* TitleSceneService::Instance() {
-  return gService;
+  return engine::ServiceSlot<TitleSceneService>::Find();
 }
 
 void TitleSceneService::Register(TitleSceneService* service) {
-  gService = service;
+  engine::ServiceSlot<TitleSceneService>::Lend(service);
 }

@@ -1,18 +1,14 @@
 #include "ui/UiAppService.h"
 
 #include "data/GameData.h"
-#include "platform/SharedInstance.h"
-
-namespace {
-UiAppService* gService = nullptr;
-}
+#include "engine/scene/ServiceSlot.h"
 
 UiAppService* UiAppService::Instance() {
-  return gService;
+  return engine::ServiceSlot<UiAppService>::Find();
 }
 
 void UiAppService::Register(UiAppService* service) {
-  gService = service;
+  engine::ServiceSlot<UiAppService>::Lend(service);
 }
 
 void UiAppService::LoadTitle() {

@@ -102,12 +102,8 @@ class TitleSceneTest : public support::ScreenTest {
     auto opener = std::make_unique<platform::RecordingUrlOpener>();
     urls = opener.get();
     platform::UrlOpener::Install(std::move(opener));
-    // As start-up does: the game's web addresses go to the platform opener.
-    mallowfen::Utility::SetUrlOpener(
-        [](const std::string& url) { platform::UrlOpener::Shared().Open(url); });
   }
   void TearDown() override {
-    mallowfen::Utility::SetUrlOpener(nullptr);
     platform::UrlOpener::Install(nullptr);
     ScreenTest::TearDown();
   }

@@ -10,6 +10,10 @@
 
 #include "api/ApiTestSupport.h"
 #include "engine/scene/DateClock.h"
+#include "platform/StorePage.h"
+#include "platform/RecordingUrlOpener.h"
+#include "platform/UrlOpener.h"
+#include "platform/Vibrator.h"
 
 namespace mallowfen {
 namespace {
@@ -128,27 +132,31 @@ TEST(UtilityNames, GetFileName) {
 }
 
 TEST(UtilityDevice, MailerEscapesSubjectAndBody) {
-  std::vector<std::string> opened;
-  Utility::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+  auto opener = std::make_unique<platform::RecordingUrlOpener>();
+  platform::RecordingUrlOpener* urls = opener.get();
+  platform::UrlOpener::Install(std::move(opener));
+  platform::StorePage::Install(std::make_unique<platform::StorePage>());
   Utility::OpenMailer("support@example.com", "a b&c", "1.\xE3\x80\x8C\n~_-.");
   Utility::SetApplicationIdentifier("com.example.game");
   Utility::OpenReviewPage("ignored");
   Utility::OpenWeb("https://example.com/");
-  Utility::SetUrlOpener(nullptr);
-  Utility::OpenWeb("https://example.com/after");  // no opener: nothing happens
-  ASSERT_EQ(opened.size(), 3u);
-  EXPECT_EQ(opened[0], "mailto:support@example.com?subject=a%20b%26c&body=1.%E3%80%8C%0A~_-.");
-  EXPECT_EQ(opened[1], "market://details?id=com.example.game/");
-  EXPECT_EQ(opened[2], "https://example.com/");
+  EXPECT_EQ(urls->opened(),
+            (std::vector<std::string>{
+                "mailto:support@example.com?subject=a%20b%26c&body=1.%E3%80%8C%0A~_-.",
+                "https://example.com/"}));
+  EXPECT_EQ(platform::StorePage::Shared().opened(), std::vector<std::string>{"com.example.game"});
+  platform::UrlOpener::Install(nullptr);
+  platform::StorePage::Install(nullptr);
 }
 
 TEST(UtilityDevice, VibrateAndStorage) {
-  int vibrations = 0;
-  Utility::SetVibrator([&] { ++vibrations; });
+  platform::Vibrator::Install(std::make_unique<platform::Vibrator>());
+  platform::Vibrator& vibrator = platform::Vibrator::Shared();
   Utility::Vibrate();
-  Utility::SetVibrator(nullptr);
-  Utility::Vibrate();
-  EXPECT_EQ(vibrations, 1);
+  vibrator.SetHasVibrator(false);
+  Utility::Vibrate();  // no vibrator: nothing
+  EXPECT_EQ(vibrator.calls(), std::vector<int64_t>{platform::Vibrator::kDefault});
+  platform::Vibrator::Install(nullptr);
   EXPECT_FALSE(Utility::EnableSiwa());
   Utility::SetTemporaryCachePath("");
   EXPECT_EQ(Utility::AvailableStorageMB(), 0);

@@ -289,8 +289,8 @@ TEST_F(HandLayoutTest, ASetAsideTradeIsBusyForHalfASecond) {
 
 class FieldTest : public CardTableTest {
  protected:
-  FieldTest() { field.random = &rnd; }
-  mallowfen::daifugo::MatchRandom rnd{7};
+  // The tilt draws from the match's shared source.
+  FieldTest() { mallowfen::daifugo::MatchRandom::Shared().Seed(7); }
   FieldDeck& field = root.AddChild("field").AddComponent<FieldDeck>();
 };
 

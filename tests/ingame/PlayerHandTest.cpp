@@ -61,7 +61,6 @@ class PlayerHandTest : public support::HeadlessApp {
     hand.card_offset_x = 0.12f;
     hand.card_offset_z = -0.001f;
     hand.node().transform().localPosition = {0, -0.4f, 0};
-    timer.game = &g;
     canvas.AddComponent<engine::Canvas>();
     canvas.AddComponent<engine::CanvasScaler>();
     hand.button_drop = MakeButton("button_drop", 150);

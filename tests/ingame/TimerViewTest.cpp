@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -20,7 +21,6 @@ class TimerViewTest : public support::HeadlessApp {
   TimerViewTest() {
     game.isOnlineMulti = true;
     game.detailProfile = true;
-    timer.game = &game;
     timer.obj_normal = root.AddChild("obj_normal");
     timer.obj_simple = root.AddChild("obj_simple");
     timer.free_normal = root.AddChild("free_normal");
@@ -44,7 +44,10 @@ class TimerViewTest : public support::HeadlessApp {
     return lines;
   }
 
-  Game game;
+  ~TimerViewTest() override { Game::Install(nullptr); }
+
+  // A fresh match state in the shared slot, which the clock reads.
+  Game& game = (Game::Install(std::make_unique<Game>()), Game::Instance());
   engine::Node& root = engine::SceneManager::CreateRoot("timer");
   TimerView& timer = root.AddComponent<TimerView>();
   int timeouts = 0;

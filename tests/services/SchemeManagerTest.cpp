@@ -150,8 +150,6 @@ TEST_F(ReviewTest, MarketLinksGivenToOpenWebGoToTheStorePageOthersToTheOpener) {
   platform::RecordingUrlOpener* urls = opener.get();
   platform::UrlOpener::Install(std::move(opener));
   mallowfen::Utility::SetApplicationIdentifier("jp.velt36.daifugo");
-  mallowfen::Utility::SetUrlOpener(
-      [](const std::string& url) { platform::OpenOutsideAddress(url); });
   mallowfen::Utility::OpenWeb("market://details?id=jp.velt36.other");
   mallowfen::Utility::OpenReviewPage("ignored");
   mallowfen::Utility::OpenWeb("https://velt36.example/news");
@@ -160,7 +158,6 @@ TEST_F(ReviewTest, MarketLinksGivenToOpenWebGoToTheStorePageOthersToTheOpener) {
             (std::vector<std::string>{"jp.velt36.other", "jp.velt36.daifugo"}));
   EXPECT_EQ(platform::StorePage::Shared().refused(), 1);
   EXPECT_EQ(urls->opened(), std::vector<std::string>{"https://velt36.example/news"});
-  mallowfen::Utility::SetUrlOpener(nullptr);
   platform::UrlOpener::Install(std::make_unique<platform::RecordingUrlOpener>());
   platform::StorePage::Install(nullptr);
 }

@@ -15,9 +15,13 @@ namespace {
 
 class PlayerNameInputTest : public PopupFixture {
  protected:
+  void SetUp() override {
+    PopupFixture::SetUp();
+    // The member pick draws from the shared source.
+    mallowfen::daifugo::MatchRandom::Shared().Seed(5);
+  }
   PlayerNameInput& Open(const std::string& name = "") {
     PlayerNameInput* popup = manager->AddChild(nullptr, PlayerNameInputTemplate());
-    popup->random = &random;
     popup->Show(name, [this](const std::string& n) { names.push_back(n); });
     ui.Step();
     return *popup;
@@ -35,7 +39,6 @@ class PlayerNameInputTest : public PopupFixture {
   bool OkUsable() { return ui.IsInteractable(kRoot + "btnOk"); }
 
   const std::string kRoot = "Canvas/MenuPopup/PlayerNameInput/";
-  mallowfen::daifugo::MatchRandom random{5};
   std::vector<std::string> names;
 };
 

@@ -36,8 +36,6 @@ class PopupEndToEnd : public support::ScreenTest {
     auto opener = std::make_unique<platform::RecordingUrlOpener>();
     urls = opener.get();
     platform::UrlOpener::Install(std::move(opener));
-    mallowfen::Utility::SetUrlOpener(
-        [](const std::string& url) { platform::UrlOpener::Shared().Open(url); });
     UiAppService::Register(&appService);
     ApiErrorDialogService::Register(&errorDialogs);
     engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
@@ -49,7 +47,6 @@ class PopupEndToEnd : public support::ScreenTest {
   void TearDown() override {
     ApiErrorDialogService::Register(nullptr);
     UiAppService::Register(nullptr);
-    mallowfen::Utility::SetUrlOpener(nullptr);
     platform::UrlOpener::Install(std::make_unique<platform::RecordingUrlOpener>());
     support::ScreenTest::TearDown();
   }

@@ -37,8 +37,6 @@ class PopupFixture : public support::HeadlessApp {
     auto opener = std::make_unique<platform::RecordingUrlOpener>();
     urls = opener.get();
     platform::UrlOpener::Install(std::move(opener));
-    mallowfen::Utility::SetUrlOpener(
-        [](const std::string& url) { platform::UrlOpener::Shared().Open(url); });
     UiAppService::Register(&appService);
     TitleSceneService::Register(&titleService);
 
@@ -56,7 +54,6 @@ class PopupFixture : public support::HeadlessApp {
   void TearDown() override {
     UiAppService::Register(nullptr);
     TitleSceneService::Register(nullptr);
-    mallowfen::Utility::SetUrlOpener(nullptr);
     platform::UrlOpener::Install(std::make_unique<platform::RecordingUrlOpener>());
     GameData::TestSeam::ResetInstance();
     device_.Remove();

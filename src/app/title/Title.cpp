@@ -116,8 +116,7 @@ void Title::Show(bool active, bool autoLogin) {
                  ? user->oshiIdolCardHome->memberId
                  : user->memberId;
   }
-  mallowfen::daifugo::MatchRandom& source =
-      random ? *random : mallowfen::daifugo::MatchRandom::Shared();
+  mallowfen::daifugo::MatchRandom& source = mallowfen::daifugo::MatchRandom::Shared();
   if (std::optional<int> call = TitleCall::Choose(member, defaultTitleCall, source))
     TitleCall::Play(*call);
   // 6.

@@ -84,8 +84,6 @@ class Title : public engine::Component, public TitlePanel {
   std::vector<int> defaultTitleCall;
   bool isDuringLoggoin = false;
   bool hasUserId = false;
-  // The source of the title-call draw; the shared one when none is given.
-  mallowfen::daifugo::MatchRandom* random = nullptr;
 
   Title();
   ~Title() override;

@@ -22,8 +22,8 @@
 #include "data/master/MstSyogo.h"
 #include "data/master/MstTalent.h"
 #include "data/master/MstUrl.h"
+#include "engine/scene/ServiceSlot.h"
 #include "foundation/Utility.h"
-#include "platform/SharedInstance.h"
 
 namespace {
 
@@ -35,12 +35,12 @@ std::shared_ptr<T> Make() {
 }  // namespace
 
 MasterData* MasterData::Instance() {
-  return &platform::SharedInstance<MasterData>::Get(
+  return &engine::ServiceSlot<MasterData>::Get(
       [] { return std::make_unique<MasterData>(mallowfen::Utility::PersistentDataPath()); });
 }
 
 void MasterData::Install(std::unique_ptr<MasterData> store) {
-  platform::SharedInstance<MasterData>::Install(std::move(store));
+  engine::ServiceSlot<MasterData>::Install(std::move(store));
 }
 
 MasterData::MasterData(std::string path) {

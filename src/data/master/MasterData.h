@@ -32,7 +32,7 @@ class MstUrlList;
 // replaces every table object.
 class MasterData : public MasterDataBase {
  public:
-  // The store of the app (a platform::SharedInstance slot), installed at
+  // The store of the app (an engine::ServiceSlot), installed at
   // start-up over the data folder (CoreServices). Without that, the first
   // use makes one over Utility's persistent data folder (tests).
   static MasterData* Instance();

@@ -13,13 +13,12 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/MainThread.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/ServiceSlot.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 namespace {
-
-App* gCurrent = nullptr;
 
 template <class F>
 struct Entry {
@@ -37,8 +36,8 @@ struct App::Callbacks {
 };
 
 App::App(AppOptions options) : options_(std::move(options)), callbacks_(new Callbacks) {
-  if (gCurrent) Log::Warning("engine: a second App was made");
-  gCurrent = this;
+  if (ServiceSlot<App>::Find()) Log::Warning("engine: a second App was made");
+  ServiceSlot<App>::Lend(this);
   if (options_.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -74,7 +73,7 @@ App::~App() {
     IMG_Quit();
     SDL_Quit();
   }
-  if (gCurrent == this) gCurrent = nullptr;
+  ServiceSlot<App>::Withdraw(this);
 }
 
 // The screen is the live App's renderer's output (render/ cannot see the App).
@@ -94,7 +93,7 @@ std::string App::videoDriver() const {
 }
 
 App* App::Current() {
-  return gCurrent;
+  return ServiceSlot<App>::Find();
 }
 
 void App::Frame(float unscaledDelta) {

@@ -9,26 +9,23 @@
 
 #include "engine/app/App.h"
 #include "engine/scene/Log.h"
+#include "engine/scene/ServiceSlot.h"
 
 namespace engine {
-namespace {
-std::atomic<AudioMixer*> current{nullptr};
-}  // namespace
 
 AudioMixer::AudioMixer(AudioFormat format) : format_(format) {
   if (format_.rate <= 0) format_.rate = AudioFormat{}.rate;
   if (format_.channels <= 0) format_.channels = AudioFormat{}.channels;
-  current = this;
+  ServiceSlot<AudioMixer>::Lend(this);
 }
 
 AudioMixer::~AudioMixer() {
   CloseDevice();
-  AudioMixer* self = this;
-  current.compare_exchange_strong(self, nullptr);
+  ServiceSlot<AudioMixer>::Withdraw(this);
 }
 
 AudioMixer* AudioMixer::Current() {
-  return current;
+  return ServiceSlot<AudioMixer>::Find();
 }
 
 bool AudioMixer::OpenDevice(std::string* error) {

@@ -86,11 +86,11 @@ class Component {
   friend struct detail::ComponentAccess;
   friend struct detail::RoutineAccess;
 
-  // Engine-internal hooks for the instance helpers: Admit runs before Awake and
-  // may refuse the component (its node is then destroyed at once); Release
+  // Engine-internal hooks for the instance helpers: AdmitService runs before Awake and
+  // may refuse the component (its node is then destroyed at once); ReleaseService
   // runs after OnDestroy.
-  virtual bool Admit() { return true; }
-  virtual void Release() {}
+  virtual bool AdmitService() { return true; }
+  virtual void ReleaseService() {}
 
   struct Data {
     Node* node = nullptr;

@@ -1,6 +1,9 @@
 #include "engine/scene/WorkerPool.h"
 
 #include <exception>
+#include <memory>
+
+#include "engine/scene/ServiceSlot.h"
 
 #include "engine/scene/Log.h"
 
@@ -70,8 +73,7 @@ void WorkerPool::Loop() {
 }
 
 WorkerPool& WorkerPool::Shared() {
-  static WorkerPool pool(2);
-  return pool;
+  return ServiceSlot<WorkerPool>::Get([] { return std::make_unique<WorkerPool>(2); });
 }
 
 }  // namespace engine

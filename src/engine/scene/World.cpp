@@ -77,7 +77,7 @@ void ComponentAccess::Wake(Component& c) {
   auto& d = c.data_;
   if (!d.life->alive || d.awakeQueued) return;
   if (!d.awoken) {
-    if (!c.Admit()) {
+    if (!c.AdmitService()) {
       d.awoken = true;  // refused: no hooks at all
       c.node().DestroyImmediate();
       return;
@@ -114,7 +114,7 @@ void ComponentAccess::Kill(Component& c) {
   Disable(c);
   c.StopAllRoutines();
   if (d.awoken && !d.awakeQueued) Call(c, &Component::OnDestroy, "OnDestroy");
-  c.Release();
+  c.ReleaseService();
   d.life->alive = false;
 }
 

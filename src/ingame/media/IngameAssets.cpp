@@ -10,14 +10,6 @@
 
 namespace mallowfen::daifugo {
 
-void IngameAssets::Awake() {
-  instance_ = this;
-}
-
-void IngameAssets::OnDestroy() {
-  if (instance_ == this) instance_ = nullptr;
-}
-
 void IngameAssets::Init() {
   Game& game = Game::Instance();
   for (int i = 0; i < Game::SEAT_NUM; ++i) {

@@ -38,19 +38,8 @@ std::shared_ptr<engine::AudioClip> BuiltinClip(const engine::AssetPackage& packa
 
 }  // namespace
 
-void IngameSound::Awake() {
-  if (instance_ && instance_ != this) {
-    duplicate_ = true;
-    node().Destroy();
-    return;
-  }
-  instance_ = this;
-}
-
 void IngameSound::OnDestroy() {
-  if (duplicate_) return;
   Release();
-  if (instance_ == this) instance_ = nullptr;
 }
 
 void IngameSound::LoadBuiltinSlots() {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 #include "services/audio/AudioBgmInfo.h"
 #include "services/audio/MemberVoiceSet.h"
 #include "services/audio/SoundClip.h"
@@ -13,10 +13,8 @@ namespace mallowfen::daifugo {
 // One per match scene (Instance()); a second one removes itself. The slots
 // are scene data: the scene's builder fills them (LoadBuiltinSlots takes the
 // built-in sound tables' "ingame" rows).
-class IngameSound : public engine::Component {
+class IngameSound : public engine::Singleton<IngameSound, engine::Component, engine::Keep::Scene> {
  public:
-  static IngameSound* Instance() { return instance_; }
-
   std::unique_ptr<MemberVoiceSet> voiceSet;
   AudioBgmInfoPtr bgm1;
   AudioBgmInfoPtr bgm2;
@@ -74,7 +72,6 @@ class IngameSound : public engine::Component {
   void StopCountUp() { se_countup.Stop(); }
 
  protected:
-  void Awake() override;
   void OnDestroy() override;
 
  private:
@@ -82,9 +79,6 @@ class IngameSound : public engine::Component {
     if (slot.clip) slot.Play();
   }
   void PlayBgm(const AudioBgmInfoPtr& bgm);
-
-  bool duplicate_ = false;
-  static inline IngameSound* instance_ = nullptr;
 };
 
 }  // namespace mallowfen::daifugo

@@ -82,7 +82,7 @@ void FieldDeck::DropCard(int seat, std::vector<TrumpCard*> cards, bool immidiate
   const float s = std::sin(phi);
   engine::Vector3 local{0.0076923077f * n - 0.12f * s, -0.1f * c, (15 - g) * 0.05f + 1.0f};
   engine::Vector3 centre = node().TransformPoint(local);
-  MatchRandom& rnd = random ? *random : MatchRandom::Shared();
+  MatchRandom& rnd = MatchRandom::Shared();
   float deg = (seat >= 0 && seat < 4) ? seatDeg[seat] : 0.0f;
   deg += rnd.Range(-3000, 3001) / 1000.0f;
   auto group = std::make_unique<TrumpGroup>(centre, deg, std::move(cards), immidiate);

@@ -56,8 +56,6 @@ class FieldDeck : public engine::Component {
   DeckView* deckView = nullptr;
   std::vector<std::unique_ptr<TrumpGroup>> fieldGroup;
   std::vector<std::unique_ptr<TrumpGroup>> moveoutGroup;
-  // The tilt's random part; the match's shared source when unset.
-  MatchRandom* random = nullptr;
 
   // A play laid from view index `seat`.
   void DropCard(int seat, std::vector<TrumpCard*> dropCardList, bool immidiate);

@@ -16,14 +16,6 @@
 
 namespace mallowfen::daifugo {
 
-void NavigationView::Awake() {
-  instance_ = this;
-}
-
-void NavigationView::OnDestroy() {
-  if (instance_ == this) instance_ = nullptr;
-}
-
 void NavigationView::Init() {
   memberId = Game::Instance().guideMemberId;
   voicePattern = 0;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Singleton.h"
 #include "engine/scene/Template.h"
 #include "ingame/views/GuideData.h"
 #include "ingame/views/ViewLog.h"
@@ -21,12 +21,12 @@ namespace mallowfen::daifugo {
 // guide table in the wording of the member's speaking style. The speech
 // window follows the guide option every frame; picture and text change even
 // while it is hidden.
-class NavigationView : public engine::Component, public ViewLog {
+class NavigationView
+    : public engine::Singleton<NavigationView, engine::Component, engine::Keep::Scene>,
+      public ViewLog {
  public:
   static constexpr const char* color_normal = "<color=#000000ff>";
   static constexpr const char* color_auto = "<color=#ff567fff>";
-
-  static NavigationView* Instance() { return instance_; }
 
   engine::Ref<engine::Node> serifWindow;
   engine::Ref<engine::Image> image_guide;
@@ -54,16 +54,12 @@ class NavigationView : public engine::Component, public ViewLog {
   void SetGuide2(int imageId, int guideId, int priority, bool always);
 
  protected:
-  void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   const std::string* Wording(const GuideData::Guide* guide) const;
   // Shows the line unless refused; false when refused.
   bool Put(int guideId, int image, const std::string& text, int voiceId, int priority, bool always);
-
-  static inline NavigationView* instance_ = nullptr;
 };
 
 // "NavigationView": the speech window ("serifWindow" with "text_guide") and

@@ -54,7 +54,7 @@ void Look(TrumpCard* c, bool selectable, bool selected, TrumpCard::COLOR_TYPE lo
 }  // namespace
 
 Game& PlayerDeckView::G() const {
-  return game ? *game : Game::Instance();
+  return Game::Instance();
 }
 
 Player* PlayerDeckView::Me() const {
@@ -431,7 +431,7 @@ void PlayerDeckView::OnTimeupSelectHand() {
   }
   const DaifugoLogic::HandInfo* chosen = selectHandList.FindBySelected(&selectedCardList);
   if (!chosen && selectHandList.Count() > 0) {
-    MatchRandom& rnd = random ? *random : MatchRandom::Shared();
+    MatchRandom& rnd = MatchRandom::Shared();
     chosen = &selectHandList.handList()[rnd.Range(0, selectHandList.Count())];
   }
   if (!chosen) {

@@ -56,9 +56,6 @@ class PlayerDeckView : public DeckLayout {
   engine::Vector3 posPressStart, posPressCurrent;
   std::vector<CardLayout> draggingLayout;
   float autoPassTimer = 0;
-  // The match state and the time-out's random play; the shared ones when unset.
-  Game* game = nullptr;
-  MatchRandom* random = nullptr;
 
   void Init(DeckView* owner) override;
   void SortDeck() override;

@@ -33,7 +33,7 @@ void Write(const engine::Ref<engine::Text>& t, const std::string& s) {
 }  // namespace
 
 Game& TimerView::G() const {
-  return game ? *game : Game::Instance();
+  return Game::Instance();
 }
 
 void TimerView::Init(DaifugoScene* scene_, NavigationView* navigation) {

@@ -60,8 +60,6 @@ class TimerView : public engine::Component, public ViewLog {
   float elapsedTime = 0;
   int naviTimeIndex = 0;
   float timeTrade = 0;
-  // The match state the clock reads; the shared one when unset.
-  Game* game = nullptr;
   // The texts shown now (also written to the text objects when set).
   std::string turnText, tradeText;
 

@@ -6,6 +6,7 @@
 #include "data/ConstLanguage.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
+#include "engine/scene/ServiceSlot.h"
 #include "engine/scene/Time.h"
 #include "foundation/Debug.h"
 #include "match/Game.h"
@@ -40,14 +41,19 @@ class SocketClientListner::Relay final : public SocketClientHandler {
 };
 
 SocketClientListner::SocketClientListner(MatchLinkScreens& screens) : screens_(screens) {
-  if (!instance) instance = this;
+  if (!engine::ServiceSlot<SocketClientListner>::Find())
+    engine::ServiceSlot<SocketClientListner>::Lend(this);
   MatchConnectionService::Register(this);
+}
+
+SocketClientListner* SocketClientListner::Instance() {
+  return engine::ServiceSlot<SocketClientListner>::Find();
 }
 
 SocketClientListner::~SocketClientListner() {
   ++generation_;
   client_.reset();
-  if (instance == this) instance = nullptr;
+  engine::ServiceSlot<SocketClientListner>::Withdraw(this);
   MatchConnectionService::Withdraw(this);
 }
 

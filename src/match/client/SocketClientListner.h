@@ -75,7 +75,8 @@ class SocketClientListner : public engine::Component, public MatchConnectionServ
   explicit SocketClientListner(MatchLinkScreens& screens);
   ~SocketClientListner() override;
 
-  static SocketClientListner* Instance() { return instance; }
+  // The first connection made while it exists.
+  static SocketClientListner* Instance();
 
   bool CheckOchimodori();
   void StartMatching(OnCancelStart onCancelStart);
@@ -149,8 +150,6 @@ class SocketClientListner : public engine::Component, public MatchConnectionServ
   float WaitLimit() const;
   // Counts the wait for the server and closes the link when it runs out.
   void StepWaitLimit(float deltaTime);
-
-  static inline SocketClientListner* instance = nullptr;
 
   MatchLinkScreens& screens_;
   std::unique_ptr<SocketClient> client_;

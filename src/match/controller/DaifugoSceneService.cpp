@@ -1,17 +1,17 @@
 #include "match/controller/DaifugoSceneService.h"
 
-#include "platform/SharedInstance.h"
+#include "engine/scene/ServiceSlot.h"
 
 namespace mallowfen::daifugo {
 
 DaifugoSceneService* DaifugoSceneService::Instance() {
-  return platform::SharedInstance<DaifugoSceneService>::Find();
+  return engine::ServiceSlot<DaifugoSceneService>::Find();
 }
 void DaifugoSceneService::Register(DaifugoSceneService* service) {
-  platform::SharedInstance<DaifugoSceneService>::Lend(service);
+  engine::ServiceSlot<DaifugoSceneService>::Lend(service);
 }
 void DaifugoSceneService::Withdraw(const DaifugoSceneService* service) {
-  platform::SharedInstance<DaifugoSceneService>::Withdraw(service);
+  engine::ServiceSlot<DaifugoSceneService>::Withdraw(service);
 }
 
 }  // namespace mallowfen::daifugo

@@ -30,11 +30,6 @@ void DeleteCacheFile(const std::string& fileName) {
 
 }  // namespace
 
-AssetBundleManager& AssetBundleManager::Ensure() {
-  if (AssetBundleManager* running = Instance()) return *running;
-  return engine::SceneManager::CreateRoot("AssetBundleManager").AddComponent<AssetBundleManager>();
-}
-
 void AssetBundleManager::Awake() {
   AssetBundleUtility::Init();
   HttpPoller::Ensure();

@@ -40,9 +40,6 @@ class AssetBundleManager : public engine::Singleton<AssetBundleManager> {
   std::map<std::string, AssetBundleDownLoading> downloading;
   std::map<std::string, AssetBundleDownLoading> loading;
 
-  // The running store, or none. Ensure() makes one on a root node of its own.
-  static AssetBundleManager& Ensure();
-
   // --- download side ---
   void DownLoadInit();
   void ClearDic();

@@ -78,11 +78,6 @@ bool Settled(const std::string& name) {
 
 }  // namespace
 
-BundleManager& BundleManager::Ensure() {
-  if (BundleManager* running = Instance()) return *running;
-  return engine::SceneManager::CreateRoot("BundleManager").AddComponent<BundleManager>();
-}
-
 void BundleManager::Awake() {
   AssetBundleManager::Ensure();
 }

@@ -61,10 +61,6 @@ class BundleManager : public engine::Singleton<BundleManager> {
   using OnAsset = std::function<void(std::shared_ptr<T>)>;
   using OnAssetBundleManifest = std::function<void(bool isManifest)>;
 
-  // The running loader, made on a root node of its own the first time (with
-  // the store beneath it).
-  static BundleManager& Ensure();
-
   // The caller holds one reference to the package it gets and releases it
   // with UnloadAssetBundle.
   void LoadAssetBundle(const std::string& bundleName,

@@ -17,8 +17,6 @@
 
 namespace {
 
-DesktopOverlays* gInstance = nullptr;
-
 engine::Node& Box(engine::Node& parent, const char* name, engine::Vector2 pos,
                   engine::Vector2 size) {
   engine::Node& n = parent.AddChild(name);
@@ -71,23 +69,7 @@ platform::DesktopAppleSignIn* WaitingApple() {
 
 }  // namespace
 
-DesktopOverlays& DesktopOverlays::Ensure() {
-  if (gInstance) return *gInstance;
-  engine::Node& root = engine::SceneManager::CreateRoot("DesktopOverlays");
-  engine::SceneManager::DontDestroyOnLoad(root);
-  return root.AddComponent<DesktopOverlays>();
-}
-
-DesktopOverlays* DesktopOverlays::Instance() {
-  return gInstance;
-}
-
-DesktopOverlays::~DesktopOverlays() {
-  if (gInstance == this) gInstance = nullptr;
-}
-
 void DesktopOverlays::Awake() {
-  if (!gInstance) gInstance = this;
   Build();
 }
 

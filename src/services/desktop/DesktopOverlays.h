@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Singleton.h"
 
 namespace engine {
 class Node;
@@ -17,15 +17,9 @@ class InputField;
 // account name, "ログイン", "キャンセル") while one waits for a person. It
 // also polls the two sign-in services each frame, so their answers reach
 // the game on the main thread. Nothing shows for a scripted store that answers by itself.
-class DesktopOverlays : public engine::Component {
+class DesktopOverlays : public engine::Singleton<DesktopOverlays> {
  public:
   static constexpr int kSortingOrder = 30000;
-
-  // Makes the overlay root once (it survives scene loads).
-  static DesktopOverlays& Ensure();
-  static DesktopOverlays* Instance();
-
-  ~DesktopOverlays() override;
 
  protected:
   void Awake() override;

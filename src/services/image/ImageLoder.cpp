@@ -54,11 +54,6 @@ void ImageLoder::CacheList::Unload(const std::string& assetName) {
   if (it != list_.end()) list_.erase(it);
 }
 
-ImageLoder& ImageLoder::Ensure() {
-  if (ImageLoder* running = Instance()) return *running;
-  return engine::SceneManager::CreateRoot("ImageLoder").AddComponent<ImageLoder>();
-}
-
 bool ImageLoder::FindCache(const std::string& assetName, OnLoadSprite onLoadSprite) {
   std::shared_ptr<Cache> entry = cacheList.Find(assetName);
   if (!entry) return false;

@@ -50,9 +50,6 @@ class ImageLoder : public engine::Singleton<ImageLoder> {
 
   CacheList cacheList;
 
-  // The running loader, made on a root node of its own the first time.
-  static ImageLoder& Ensure();
-
   // A picture of the asset package `folderPath` (lower-cased).
   void LoadSprite(const std::string& folderPath, const std::string& assetName,
                   OnLoadSprite onLoadSprite, bool cache);

@@ -26,11 +26,6 @@ bool IsWebAddress(const std::string& url) {
 
 }  // namespace
 
-WebImageLoader& WebImageLoader::Ensure() {
-  if (WebImageLoader* running = Instance()) return *running;
-  return engine::SceneManager::CreateRoot("WebImageLoader").AddComponent<WebImageLoader>();
-}
-
 WebImageLoader::WebImageLoader() : workers_(std::make_unique<engine::WorkerPool>(1)) {}
 
 WebImageLoader::~WebImageLoader() {

@@ -36,8 +36,6 @@ class WebImageLoader : public engine::Singleton<WebImageLoader> {
   // The sprite, or none when the picture could not be had.
   using OnLoad = std::function<void(engine::SpritePtr sprite)>;
 
-  static WebImageLoader& Ensure();
-
   WebImageLoader();
   ~WebImageLoader() override;
 

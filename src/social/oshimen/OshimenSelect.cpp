@@ -134,8 +134,7 @@ engine::Routine OshimenSelect::LoadLimit(int generation) {
 
 void OshimenSelect::OnTapMember() {
   if (!mstIdolMember) return;
-  mallowfen::daifugo::MatchRandom& source =
-      random ? *random : mallowfen::daifugo::MatchRandom::Shared();
+  mallowfen::daifugo::MatchRandom& source = mallowfen::daifugo::MatchRandom::Shared();
   const int voice = source.Range(0, 6) + 37;
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayMemberVoice(voice);
 }

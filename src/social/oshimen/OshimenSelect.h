@@ -50,8 +50,6 @@ class OshimenSelect : public AbstractPopup {
   OnFinish onFinish;
   bool isFinished = false;
   Loading loading;
-  // The source of the photo-tap voice; the shared one when none is given.
-  mallowfen::daifugo::MatchRandom* random = nullptr;
 
   // The member profile panel, made under nodeMemberInfo with the popup.
   engine::Ref<Common_MemberInfo> commonMemberInfo;

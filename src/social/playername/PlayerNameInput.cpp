@@ -30,8 +30,7 @@ void PlayerNameInput::Show(const std::string& name, OnFinish finish) {
     commonMemberInfo = &panel;
   }
   if (commonMemberInfo && !targetMembers.empty()) {
-    mallowfen::daifugo::MatchRandom& source =
-        random ? *random : mallowfen::daifugo::MatchRandom::Shared();
+    mallowfen::daifugo::MatchRandom& source = mallowfen::daifugo::MatchRandom::Shared();
     const int pick = source.Range(0, 10000);
     shownMember = pick % static_cast<int>(targetMembers.size());
     ShowMember(targetMembers[static_cast<std::size_t>(shownMember)]);

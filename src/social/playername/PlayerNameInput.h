@@ -44,8 +44,6 @@ class PlayerNameInput : public AbstractPopup {
   engine::Ref<engine::InputField> input;
   OnFinish onFinish;
   bool isFinished = false;
-  // The source of the member pick; the shared one when none is given.
-  mallowfen::daifugo::MatchRandom* random = nullptr;
 
   // The member shown by the last Show (an index into targetMembers), -1
   // when none.

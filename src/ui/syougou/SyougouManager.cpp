@@ -21,12 +21,9 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-SyougouManager& SyougouManager::Ensure() {
-  if (SyougouManager* running = Instance()) return *running;
-  auto& made = engine::SceneManager::CreateRoot("SyougouManager").AddComponent<SyougouManager>();
-  for (std::size_t i = 0; i < made.spStars.size(); ++i)
-    made.spStars[i] = BuiltinResources::LoadSprite("ui/stars_" + std::to_string(i));
-  return made;
+void SyougouManager::Awake() {
+  for (std::size_t i = 0; i < spStars.size(); ++i)
+    spStars[i] = BuiltinResources::LoadSprite("ui/stars_" + std::to_string(i));
 }
 
 void SyougouManager::GetSyougouIcon(int syougouId, ImageLoder::OnLoadSprite onLoadSprite) {

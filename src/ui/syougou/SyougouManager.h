@@ -28,10 +28,6 @@ class SyougouManager : public engine::Singleton<SyougouManager> {
   // The styles once they are there.
   std::shared_ptr<ScriptableSyougou> scriptable;
 
-  // The running service, made on a root node of its own the first time,
-  // with the built-in star pictures.
-  static SyougouManager& Ensure();
-
   // "syougou_icon_{id}" of the title package, cached.
   void GetSyougouIcon(int syougouId, ImageLoder::OnLoadSprite onLoadSprite);
   // Five star pictures for an achieve count.
@@ -39,4 +35,8 @@ class SyougouManager : public engine::Singleton<SyougouManager> {
   // The grade of each of the five stars (the index into spStars).
   static std::array<int, 5> StarGrades(int cnt);
   void LoadScriptableSyougou();
+
+ protected:
+  // The built-in star pictures.
+  void Awake() override;
 };

@@ -38,8 +38,6 @@ class AccountScreen : public support::ScreenTest {
     auto opener = std::make_unique<platform::RecordingUrlOpener>();
     urls = opener.get();
     platform::UrlOpener::Install(std::move(opener));
-    mallowfen::Utility::SetUrlOpener(
-        [](const std::string& url) { platform::UrlOpener::Shared().Open(url); });
     auto login = std::make_unique<platform::ScriptedLineLogin>();
     line = login.get();
     platform::LineLogin::Install(std::move(login));
@@ -52,7 +50,6 @@ class AccountScreen : public support::ScreenTest {
     PopupRegistry::Shared() = saved;
   }
   void TearDown() override {
-    mallowfen::Utility::SetUrlOpener(nullptr);
     platform::UrlOpener::Install(std::make_unique<platform::RecordingUrlOpener>());
     platform::LineLogin::Install(std::make_unique<platform::ScriptedLineLogin>());
     support::ScreenTest::TearDown();

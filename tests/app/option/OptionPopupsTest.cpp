@@ -20,6 +20,7 @@
 #include "foundation/JSONObject.h"
 #include "platform/Device.h"
 #include "platform/Settings.h"
+#include "platform/Vibrator.h"
 #include "services/Option.h"
 #include "ui/PopupFixture.h"
 #include "ui/PopupRegistry.h"
@@ -53,13 +54,13 @@ class OptionPopupsTest : public PopupFixture {
     PopupRegistry::Shared() = saved;
     savedConst_ = ConstDefine::Current();
     Option::TestSeam::ResetInstance();
-    mallowfen::Utility::SetVibrator([this] { ++vibrations; });
+    platform::Vibrator::Install(std::make_unique<platform::Vibrator>());
     GameData::Instance()._userData = std::make_shared<userData>();
     GameData::Instance().encryptUserId = "U1234";
     Urls("[]");
   }
   void TearDown() override {
-    mallowfen::Utility::SetVibrator(nullptr);
+    platform::Vibrator::Install(nullptr);
     ConstDefine::Configure(savedConst_);
     Option::TestSeam::ResetInstance();
     PopupFixture::TearDown();
@@ -94,7 +95,7 @@ class OptionPopupsTest : public PopupFixture {
     return {Decode(url.substr(s + 9, b - s - 9)), Decode(url.substr(b + 6))};
   }
 
-  int vibrations = 0;
+  static int vibrations() { return static_cast<int>(platform::Vibrator::Shared().calls().size()); }
 
  private:
   ConstDefine::Settings savedConst_;
@@ -147,13 +148,13 @@ TEST_F(OptionPopupsTest, TurningVibrationOnVibratesOnceAndOffDoesNot) {
   MenuPopup::ShowOption();
   ui.Step();
   ASSERT_TRUE(ui.Tap(std::string(kOption) + "/toggle_vibe/0"));  // already off
-  EXPECT_EQ(vibrations, 0);
+  EXPECT_EQ(vibrations(), 0);
   EXPECT_EQ(TakeSound(), "");
   ASSERT_TRUE(ui.Tap(std::string(kOption) + "/toggle_vibe/1"));
-  EXPECT_EQ(vibrations, 1);
+  EXPECT_EQ(vibrations(), 1);
   EXPECT_EQ(TakeSound(), "button");
   ASSERT_TRUE(ui.Tap(std::string(kOption) + "/toggle_vibe/0"));
-  EXPECT_EQ(vibrations, 1);
+  EXPECT_EQ(vibrations(), 1);
   EXPECT_FALSE(Option::Instance().vibe_active) << "stored only by the close button";
 }
 

@@ -152,6 +152,41 @@ TEST_F(SceneTest, ServiceInstanceClearsWhenDestroyed) {
   EXPECT_EQ(AudioService::Instance(), nullptr);
 }
 
+namespace made {
+class OnFirstUse : public engine::Singleton<OnFirstUse> {};
+}  // namespace made
+
+class SceneIndicator
+    : public engine::Singleton<SceneIndicator, engine::Component, engine::Keep::Scene> {};
+
+TEST_F(SceneTest, EnsureMakesTheServiceOnceOnARootNamedAfterItsClass) {
+  made::OnFirstUse& first = made::OnFirstUse::Ensure();
+  EXPECT_EQ(&made::OnFirstUse::Ensure(), &first);
+  EXPECT_EQ(first.node().name(), "OnFirstUse");
+  // The component's slot is the one every shared object is reached through.
+  EXPECT_EQ(engine::ServiceSlot<made::OnFirstUse>::Find(), &first);
+  SceneManager::LoadSceneImmediate("first");
+  EXPECT_EQ(made::OnFirstUse::Instance(), &first);  // kept for the run
+}
+
+TEST_F(SceneTest, ASceneServiceGoesWithItsSceneAndTheNextScenesOneTakesTheSlot) {
+  SceneManager::Register(
+      "lit", [] { SceneManager::CreateRoot("Indicator").AddComponent<SceneIndicator>(); });
+  SceneManager::LoadSceneImmediate("lit");
+  SceneIndicator* first = SceneIndicator::Instance();
+  ASSERT_NE(first, nullptr);
+  // A second one while the first lives removes itself at once.
+  Node& b = SceneManager::CreateRoot("b");
+  Ref<Node> bRef = b;
+  b.AddComponent<SceneIndicator>();
+  EXPECT_FALSE(bRef);
+  EXPECT_EQ(SceneIndicator::Instance(), first);
+  SceneManager::LoadSceneImmediate("lit");
+  ASSERT_NE(SceneIndicator::Instance(), nullptr);
+  SceneManager::LoadSceneImmediate("first");
+  EXPECT_EQ(SceneIndicator::Instance(), nullptr);
+}
+
 TEST_F(SceneTest, UnloadListenersRunBetweenOldAndNew) {
   SceneManager::LoadSceneImmediate("first");
   int id = SceneManager::AddUnloadListener([this] { log.push_back("unload"); });

@@ -5,27 +5,30 @@
 #include <mutex>
 #include <utility>
 
-namespace platform {
+namespace engine {
 
-// The one slot of a long-lived service, behind one lock per service type.
-// Every process-wide service and every upward seam is reached through one.
+// The one slot of a shared object, one per service type and behind one lock.
+// Every shared object of the program is reached through one: process-wide
+// services, upward seams, and the component services of Singleton.h, which
+// fill their slot when they are admitted and empty it when they go.
 //
 // Owned services (`X::Shared()`, never null): Get makes the default with
 // makeDefault when none is installed; Install replaces the instance (the old
 // one is destroyed under the lock; after a null one, the next Get makes the
-// default again).
+// default again). Install is also how a test puts a fake in place.
 //
-// Lent services (upward seams, `X::Instance()`, null when none): an object
-// that implements the seam a floor higher lends itself with Lend(this) and
-// takes itself back with Withdraw(this) before it goes; Find gives the one
-// lent last, or nullptr.
+// Lent services (upward seams and components, `X::Instance()`, null when
+// none): the object that implements the service lends itself with
+// Lend(this) and takes itself back with Withdraw(this) before it goes; Find
+// gives the one lent last, or nullptr. Lend is also how a test puts a fake
+// in place.
 //
 // Changes take the lock; reading a slot that is filled does not, so hot
 // paths may ask for their service as often as they like. A reference got
 // from Get or Find is valid until the service is replaced or withdrawn, as
 // it always was: the lock never covered what the caller did with it.
 template <class Service>
-class SharedInstance {
+class ServiceSlot {
  public:
   template <class MakeDefault>
   static Service& Get(MakeDefault makeDefault) {
@@ -34,7 +37,7 @@ class SharedInstance {
     std::lock_guard lock(Mutex());
     Service* s = h.current.load(std::memory_order_relaxed);
     if (s == nullptr) {
-      h.owned = makeDefault();
+      h.owned = Own(makeDefault());
       s = h.owned.get();
       h.current.store(s, std::memory_order_release);
     }
@@ -45,8 +48,8 @@ class SharedInstance {
     std::lock_guard lock(Mutex());
     Holder& h = Slot();
     // The slot shows the new service before the old one goes.
-    std::unique_ptr<Service> old = std::move(h.owned);
-    h.owned = std::move(service);
+    Owned old = std::move(h.owned);
+    h.owned = Own(std::move(service));
     h.current.store(h.owned.get(), std::memory_order_release);
     old.reset();
   }
@@ -57,7 +60,7 @@ class SharedInstance {
   static void Lend(Service* service) {
     std::lock_guard lock(Mutex());
     Holder& h = Slot();
-    std::unique_ptr<Service> old = std::move(h.owned);
+    Owned old = std::move(h.owned);
     h.current.store(service, std::memory_order_release);
     old.reset();
   }
@@ -71,8 +74,14 @@ class SharedInstance {
   }
 
  private:
+  // The deleter is set where a service is handed over, so that a slot used
+  // only for lending needs no public destructor of its service.
+  using Owned = std::unique_ptr<Service, void (*)(Service*)>;
+  static Owned Own(std::unique_ptr<Service> service) {
+    return Owned(service.release(), [](Service* p) { delete p; });
+  }
   struct Holder {
-    std::unique_ptr<Service> owned;
+    Owned owned{nullptr, nullptr};
     std::atomic<Service*> current{nullptr};
   };
   static std::mutex& Mutex() {
@@ -85,4 +94,4 @@ class SharedInstance {
   }
 };
 
-}  // namespace platform
+}  // namespace engine
