@@ -2,8 +2,6 @@
 
 #include "api/Client.h"
 #include "app/Main.h"
-#include "app/menu/AppScreens.h"
-#include "app/menu/MenuSceneBuilder.h"
 #include "app/SceneChanger.h"
 #include "app/Splash.h"
 #include "app/TitleScene.h"

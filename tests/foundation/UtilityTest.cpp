@@ -10,8 +10,8 @@
 
 #include "api/ApiTestSupport.h"
 #include "engine/scene/DateClock.h"
-#include "platform/StorePage.h"
 #include "platform/RecordingUrlOpener.h"
+#include "platform/StorePage.h"
 #include "platform/UrlOpener.h"
 #include "platform/Vibrator.h"
 
