@@ -1,6 +1,10 @@
 #include "app/MenuPanelRegistry.h"
 
+#include <memory>
+
+#include "engine/scene/ServiceSlot.h"
+
 MenuPanelRegistry& MenuPanelRegistry::Shared() {
-  static MenuPanelRegistry shared;
-  return shared;
+  return engine::ServiceSlot<MenuPanelRegistry>::Get(
+      [] { return std::make_unique<MenuPanelRegistry>(); });
 }

@@ -1,5 +1,8 @@
 #include "ui/PopupRegistry.h"
 
+#include <memory>
+
+#include "engine/scene/ServiceSlot.h"
 #include "ui/DialogBan.h"
 #include "ui/DialogDownLoadComf.h"
 #include "ui/DialogMaintenance.h"
@@ -22,6 +25,6 @@ PopupRegistry PopupRegistry::UiDialogs() {
 }
 
 PopupRegistry& PopupRegistry::Shared() {
-  static PopupRegistry shared = UiDialogs();
-  return shared;
+  return engine::ServiceSlot<PopupRegistry>::Get(
+      [] { return std::make_unique<PopupRegistry>(UiDialogs()); });
 }
