@@ -9,9 +9,9 @@ three):
   that makes a service on first use. The mechanism's own files are listed
   in MECHANISM below.
 - reply: no protocol cast (`dynamic_pointer_cast<protocol::X>`, or one of
-  a `ProtocolPtr`) and no hand-written reply lambda (a lambda taking
-  `ClientBase::ProtocolPtr`) outside src/api: a screen takes its reply
-  through `Reply(owner, &X::OnY)`.
+  a `ProtocolPtr`) and no hand-written reply lambda (a lambda taking a
+  named `ClientBase::ProtocolPtr`) outside src/api: a screen takes its reply
+  through `Reply(owner, &X::OnY)` or `IndicatorReply`.
 - catch: no empty `catch` block (comments alone count as empty): a caught
   failure is logged or handled.
 - register: a popup or tab panel is registered from the folder of the
@@ -51,7 +51,10 @@ STATIC_OBJECT = re.compile(
 ENSURE = re.compile(r"\bstatic\s+[\w:<>]+\s*[*&]\s*Ensure\s*\(\s*\)")
 PROTOCOL_CAST = re.compile(r"dynamic_pointer_cast\s*<\s*(?:::)?(?:mallowfen::)?protocol::")
 PROTOCOL_PTR_CAST = re.compile(r"dynamic_pointer_cast\s*<[^>]*>\s*\(\s*(?:protocol|proto|p|m)\s*\)")
-REPLY_LAMBDA = re.compile(r"\[[^\]\[]*\]\s*\([^()]*ClientBase::ProtocolPtr[^()]*\)")
+# A lambda that takes a reply's protocol by name (and so may cast it); a
+# callback that passes one by, unnamed, is not a reply handler.
+REPLY_LAMBDA = re.compile(
+    r"\[[^\]\[]*\]\s*\([^()]*ClientBase::ProtocolPtr\s+[A-Za-z_]\w*[^()]*\)")
 EMPTY_CATCH = re.compile(r"\bcatch\s*\([^)]*\)\s*\{(?:\s|//[^\n]*\n|/\*.*?\*/)*\}", re.S)
 # A registration call and the templates it names.
 REGISTRATION = re.compile(
