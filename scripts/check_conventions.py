@@ -32,10 +32,8 @@ CHECKED = ("src", "tools", "server")
 
 # The files of the one service mechanism, where single instances are made.
 MECHANISM = {
+    "src/engine/scene/ServiceSlot.h",
     "src/engine/scene/Singleton.h",
-    "src/engine/scene/SharedInstance.h",
-    "src/engine/scene/Service.h",
-    "src/platform/SharedInstance.h",
 }
 
 STATIC_INSTANCE = re.compile(
