@@ -95,4 +95,21 @@ for n in 1 2 3 4; do
     status=1
   fi
 done
+
+# Each of the four players' results was credited once by the match server
+# (a rejoined player is the same player).
+if [ $status -eq 0 ]; then
+  read_key() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$1" "$2"; }
+  base=$(read_key "$work/op.json.admin.json" adminBase)
+  token=$(read_key "$work/op.json.admin.json" token)
+  ca=$(read_key "$work/op.json" caFile)
+  case "$ca" in /*) ;; *) ca="$work/$ca" ;; esac
+  for id in 1 2 3 4; do
+    answer=$(curl -s --cacert "$ca" -H "X-Admin-Token: $token" "${base}player?userId=$id")
+    if ! printf '%s' "$answer" | grep -q '"onlineResults":1[,}]'; then
+      echo "player $id was not credited exactly once: $answer" >&2
+      status=1
+    fi
+  done
+fi
 exit $status

@@ -123,47 +123,43 @@ TEST_F(TextTest, PreferredSizesOfWrappedJapaneseText) {
   EXPECT_EQ(t.lineCount(), 3);
 }
 
-TEST_F(TextTest, DrawsGlyphsInTheTextColour) {
-  engine::Node& canvas = engine::SceneManager::CreateRoot("Canvas");
-  canvas.AddComponent<engine::Canvas>();
-  engine::Node& n = canvas.AddChild("label");
-  n.rect().sizeDelta = {600, 200};
-  auto& t = n.AddComponent<engine::Text>();
-  t.fontSize = 120;
-  t.alignment = engine::TextAnchor::MiddleCenter;
-  t.text = "<color=#00ff00>■</color>";
-  app.SetClearColor(engine::Color::black());
-  frames.Step();
-  SDL_Rect r{320, 568, 1, 1};
-  Uint8 p[4];
-  SDL_RenderReadPixels(app.renderer().sdl(), &r, SDL_PIXELFORMAT_RGBA32, p, 4);
-  EXPECT_LT(p[0], 40);
-  EXPECT_GT(p[1], 200);
-}
-
-// A rectangle lower than its font's line still shows its first line, cut
-// at the rectangle's edges rather than drawn outside it.
-TEST_F(TextTest, ALineTallerThanItsRectangleIsDrawnCut) {
-  engine::Node& canvas = engine::SceneManager::CreateRoot("Canvas");
-  canvas.AddComponent<engine::Canvas>();
-  engine::Node& n = canvas.AddChild("label");
-  n.rect().sizeDelta = {600, 40};  // a 120-unit line in 40 units
-  auto& t = n.AddComponent<engine::Text>();
-  t.fontSize = 120;
-  t.alignment = engine::TextAnchor::MiddleCenter;
-  t.text = "<color=#00ff00>■</color>";
-  app.SetClearColor(engine::Color::black());
-  frames.Step();
-  EXPECT_EQ(t.lineCount(), 1);
-  auto green = [&](int x, int y) {
+// A green square of 120 units drawn centred in a label `height` units tall,
+// on black.
+class TextDrawTest : public TextTest {
+ protected:
+  engine::Text& Square(float height) {
+    engine::Node& canvas = engine::SceneManager::CreateRoot("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::Node& n = canvas.AddChild("label");
+    n.rect().sizeDelta = {600, height};
+    auto& t = n.AddComponent<engine::Text>();
+    t.fontSize = 120;
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    t.text = "<color=#00ff00>■</color>";
+    app.SetClearColor(engine::Color::black());
+    frames.Step();
+    return t;
+  }
+  bool Green(int x, int y) {
     SDL_Rect r{x, y, 1, 1};
     Uint8 p[4];
     SDL_RenderReadPixels(app.renderer().sdl(), &r, SDL_PIXELFORMAT_RGBA32, p, 4);
     return p[1] > 200 && p[0] < 40;
-  };
-  EXPECT_TRUE(green(320, 568)) << "the line is drawn";
-  EXPECT_FALSE(green(320, 568 - 35)) << "nothing above the rectangle";
-  EXPECT_FALSE(green(320, 568 + 35)) << "nothing below the rectangle";
+  }
+};
+
+TEST_F(TextDrawTest, DrawsGlyphsInTheTextColour) {
+  Square(200);
+  EXPECT_TRUE(Green(320, 568));
+}
+
+// A rectangle lower than its font's line still shows its first line, cut
+// at the rectangle's edges rather than drawn outside it.
+TEST_F(TextDrawTest, ALineTallerThanItsRectangleIsDrawnCut) {
+  EXPECT_EQ(Square(40).lineCount(), 1);  // a 120-unit line in 40 units
+  EXPECT_TRUE(Green(320, 568)) << "the line is drawn";
+  EXPECT_FALSE(Green(320, 568 - 35)) << "nothing above the rectangle";
+  EXPECT_FALSE(Green(320, 568 + 35)) << "nothing below the rectangle";
 }
 
 }  // namespace

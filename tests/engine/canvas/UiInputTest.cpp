@@ -15,6 +15,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "support/HeadlessApp.h"
+#include "support/PlaceNode.h"
 #include "support/UiDriver.h"
 
 namespace {
@@ -23,16 +24,7 @@ using engine::Node;
 using engine::Rect;
 using engine::Vector2;
 
-// Places a node by its top-left corner in canvas units from the parent's
-// top-left corner.
-Node& Place(Node& parent, const char* name, Rect r) {
-  Node& n = parent.AddChild(name);
-  n.rect().anchorMin = n.rect().anchorMax = {0, 1};
-  n.rect().pivot = {0, 1};
-  n.rect().anchoredPosition = {r.x, -r.y};
-  n.rect().sizeDelta = r.size();
-  return n;
-}
+using support::Place;
 
 class UiInputTest : public support::HeadlessApp {
  protected:

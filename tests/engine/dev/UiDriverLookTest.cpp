@@ -12,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "support/HeadlessApp.h"
+#include "support/PlaceNode.h"
 #include "support/UiDriver.h"
 
 // The checks of what a player sees that the walks use: covered, clipped,
@@ -21,16 +22,7 @@ namespace {
 using engine::Node;
 using engine::Rect;
 
-// Places a node by its top-left corner in canvas units from the parent's
-// top-left corner.
-Node& Place(Node& parent, const char* name, Rect r) {
-  Node& n = parent.AddChild(name);
-  n.rect().anchorMin = n.rect().anchorMax = {0, 1};
-  n.rect().pivot = {0, 1};
-  n.rect().anchoredPosition = {r.x, -r.y};
-  n.rect().sizeDelta = r.size();
-  return n;
-}
+using support::Place;
 
 engine::SpritePtr Picture(const std::string& name) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
