@@ -2,7 +2,6 @@
 
 #include <concepts>
 #include <exception>
-#include <source_location>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -26,10 +25,10 @@ class Debug {
   struct Message {
     template <typename T>
     requires std::convertible_to<const T&, std::string_view> Message(
-        const T& first, std::source_location at = std::source_location::current())
+        const T& first, engine::SourcePlace at = engine::SourcePlace::current())
         : text(first), where(at) {}
     std::string_view text;
-    std::source_location where;
+    engine::SourcePlace where;
   };
 
   template <typename... Args>
@@ -49,11 +48,11 @@ class Debug {
   // the catch gave up, e.g. "daifugo: the event ShowPass is dropped"), or the
   // exception's text alone.
   static void LogException(const std::exception& e,
-                           std::source_location at = std::source_location::current()) {
+                           engine::SourcePlace at = engine::SourcePlace::current()) {
     engine::Log::Write(engine::LogLevel::Error, std::string("exception: ") + e.what(), at);
   }
   static void LogException(const std::exception& e, std::string_view dropped,
-                           std::source_location at = std::source_location::current()) {
+                           engine::SourcePlace at = engine::SourcePlace::current()) {
     std::string text(dropped);
     text += ": ";
     text += e.what();
@@ -63,7 +62,7 @@ class Debug {
   // Inside a catch block: the exception being handled (any type), as
   // LogException writes it.
   static void LogCurrentException(std::string_view dropped,
-                                  std::source_location at = std::source_location::current()) {
+                                  engine::SourcePlace at = engine::SourcePlace::current()) {
     std::string what;
     try {
       throw;

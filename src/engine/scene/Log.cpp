@@ -69,7 +69,7 @@ void LogMemorySink::Clear() {
   dropped_ = 0;
 }
 
-std::string Log::Where(const std::source_location& where) {
+std::string Log::Where(const SourcePlace& where) {
   std::string_view file = where.file_name();
   if (std::size_t slash = file.find_last_of('/'); slash != std::string_view::npos)
     file.remove_prefix(slash + 1);
@@ -79,7 +79,7 @@ std::string Log::Where(const std::source_location& where) {
   return out;
 }
 
-void Log::Write(LogLevel level, std::string_view text, std::source_location where) {
+void Log::Write(LogLevel level, std::string_view text, SourcePlace where) {
   LogEntry entry{level, Where(where), std::string(text)};
   State& state = TheState();
   std::lock_guard lock(state.mutex);

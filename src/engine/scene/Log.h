@@ -3,12 +3,28 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+// Where a line was written, taken at the call as SourcePlace would
+// be (which not every compiler the project builds with has yet).
+class SourcePlace {
+ public:
+  static constexpr SourcePlace current(const char* file = __builtin_FILE(),
+                                       unsigned line = __builtin_LINE()) {
+    return SourcePlace(file, line);
+  }
+  constexpr const char* file_name() const { return file_; }
+  constexpr unsigned line() const { return line_; }
+
+ private:
+  constexpr SourcePlace(const char* file, unsigned line) : file_(file), line_(line) {}
+  const char* file_;
+  unsigned line_;
+};
 
 // The one log of the program. Every line has a level and names where it was
 // written (the source file and line), and goes to stderr and to the sinks that
@@ -65,17 +81,14 @@ class Log {
   Log() = delete;
 
   static void Write(LogLevel level, std::string_view text,
-                    std::source_location where = std::source_location::current());
-  static void Info(std::string_view text,
-                   std::source_location where = std::source_location::current()) {
+                    SourcePlace where = SourcePlace::current());
+  static void Info(std::string_view text, SourcePlace where = SourcePlace::current()) {
     Write(LogLevel::Info, text, where);
   }
-  static void Warning(std::string_view text,
-                      std::source_location where = std::source_location::current()) {
+  static void Warning(std::string_view text, SourcePlace where = SourcePlace::current()) {
     Write(LogLevel::Warning, text, where);
   }
-  static void Error(std::string_view text,
-                    std::source_location where = std::source_location::current()) {
+  static void Error(std::string_view text, SourcePlace where = SourcePlace::current()) {
     Write(LogLevel::Error, text, where);
   }
 
@@ -90,7 +103,7 @@ class Log {
   static void RemoveSink(LogSink* sink);
 
   // "File.cpp:LINE" of a source location (the file's own name, not its path).
-  static std::string Where(const std::source_location& where);
+  static std::string Where(const SourcePlace& where);
 };
 
 }  // namespace engine
