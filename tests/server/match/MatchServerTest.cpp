@@ -343,14 +343,20 @@ bool Eventually(F f) {
   return f();
 }
 
-TEST(MatchServer, ASecondConnectionForASeatInPlayTakesItOver) {
+// A server whose tables fill with CPU seats after `cpuFillMs` and then stay
+// in play: the CPUs, the turns and the start all wait a minute.
+refserver::ServerOptions TableStaysInPlay(int cpuFillMs) {
   refserver::ServerOptions o;
   o.match.level = 0;
-  o.match.cpuFillMs = 20;
-  o.match.cpuThinkMs = 60000;  // the table stays in play
+  o.match.cpuFillMs = cpuFillMs;
+  o.match.cpuThinkMs = 60000;
   o.match.turnMs = 60000;
   o.match.readyMs = 60000;
-  TestServer t(o);
+  return o;
+}
+
+TEST(MatchServer, ASecondConnectionForASeatInPlayTakesItOver) {
+  TestServer t(TableStaysInPlay(20));
   Session s = t.NewPlayer();
   auto info = t.Call(s, "getMultiServerInfo", {{"matchingType", 2}});
   int port = info.value("serverPortNo", 0);
@@ -390,13 +396,7 @@ std::vector<std::string> SeatedIds(const Bytes& mc) {
 }
 
 TEST(MatchServer, AUserWaitsForOneSeatAtATime) {
-  refserver::ServerOptions o;
-  o.match.level = 0;
-  o.match.cpuFillMs = 300;
-  o.match.cpuThinkMs = 60000;  // the table stays in play
-  o.match.turnMs = 60000;
-  o.match.readyMs = 60000;
-  TestServer t(o);
+  TestServer t(TableStaysInPlay(300));
   Session s = t.NewPlayer();
   auto info = t.Call(s, "getMultiServerInfo", {{"matchingType", 2}});
   int port = info.value("serverPortNo", 0);
