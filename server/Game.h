@@ -81,6 +81,12 @@ class Game {
   // A player's coins, hearts, rank and classes, and how many online matches
   // credited them (admin route, walks); an empty object for nobody.
   nlohmann::json PlayerSummary(int64_t userId);
+  // Admin changes of one player ("userId", else the newest player), each in
+  // one transaction on the writer thread; BadRequest names what is refused.
+  // AdminProfile sets the counters of "set", each range-checked, all or none.
+  nlohmann::json AdminProfile(const nlohmann::json& body);
+  // AdminEvent fires the event "name" (AdminEvents) for the player.
+  nlohmann::json AdminEvent(const nlohmann::json& body);
 
   struct User {
     int64_t userId = 0;
@@ -124,6 +130,11 @@ class Game {
   };
   using Handler = nlohmann::json (Game::*)(Ctx&);
   static const std::map<std::string, Handler>& Handlers();
+  using AdminEventHandler = nlohmann::json (Game::*)(User&, const nlohmann::json& body);
+  static const std::map<std::string, AdminEventHandler>& AdminEvents();
+  int64_t AdminUserId(const nlohmann::json& body);
+  nlohmann::json AdminChange(const nlohmann::json& body,
+                             const std::function<nlohmann::json(User&)>& change);
 
   // A command's attempt to draw from the generator as a reader.
   struct NeedsWrite {};

@@ -745,6 +745,15 @@ void Server::AdminRoute(const httplib::Request& req, httplib::Response& res, con
         req.has_param("userId") ? std::atoll(req.get_param_value("userId").c_str()) : 0;
     res.set_content(game_->PlayerSummary(userId).dump(), "application/json");
     return;
+  } else if ((what == "profile" || what == "event") && req.method == "POST") {
+    try {
+      json answer = what == "profile" ? game_->AdminProfile(body) : game_->AdminEvent(body);
+      answer["ok"] = true;
+      res.set_content(answer.dump(), "application/json");
+    } catch (const BadRequest& bad) {
+      fail(400, bad.what);
+    }
+    return;
   } else if (what == "clear" && req.method == "POST") {
     script_.Clear();
   } else if (what == "terms" && req.method == "POST") {

@@ -40,6 +40,7 @@
 //   expect interactable PATH, expect not-interactable PATH
 //   expect request CMD key=JSON key~=REGEX key=* [count N]
 //   type PATH "text" replace           (the field emptied first)
+//   server ROUTE {JSON}                (POST /admin/ROUTE: profile, event, clock, ...)
 //   server get ROUTE expect KEY=VALUE...   (an admin route's JSON answer; KEY a
 //                                      dotted path, numbers index arrays)
 //   capture VAR PATH                   (the node's text kept as $VAR, for later

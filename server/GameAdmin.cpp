@@ -1,0 +1,115 @@
+// The admin routes that change a player: walks and tests set counters and
+// fire the server's events through them.
+#include <limits>
+
+#include "Game.h"
+
+namespace refserver {
+
+using nlohmann::json;
+
+namespace {
+
+struct Range {
+  int64_t min;
+  int64_t max;
+};
+
+constexpr int64_t kCount = 999'999'999;
+
+// The profile keys /admin/profile may set, each with the values it accepts.
+const std::map<std::string, Range>& ProfileKeys() {
+  static const std::map<std::string, Range> keys = {
+      {"coin", {0, kCount}},
+      {"paidCoin", {0, kCount}},
+      {"heart", {0, kCount}},
+      {"heartItemCnt", {0, kCount}},
+      {"diamondPieceCnt", {0, kCount}},
+      {"kiramekiPt", {0, kCount}},
+      {"daifugoTicket", {0, kCount}},
+      {"fugoTicket", {0, kCount}},
+      {"gachaTicket", {0, kCount}},
+      {"lotteryTicket", {0, kCount}},
+      {"gpItemCnt", {0, kCount}},
+      {"gbtItemCnt", {0, kCount}},
+      {"chipCnt", {0, kCount}},
+      {"goldKey", {0, kCount}},
+      {"silverKey", {0, kCount}},
+      {"playerRank", {1, 999}},
+      {"playerExp", {0, kCount}},
+      {"singleFugoType", {0, 5}},
+      {"multiFugoType", {0, 5}},
+      {"ageType", {0, 3}},
+      {"totalPurchase", {0, kCount}},
+  };
+  return keys;
+}
+
+}  // namespace
+
+// Events by name: each takes the player and the event's body and gives what
+// the route answers beside "ok". Features add their own rows.
+const std::map<std::string, Game::AdminEventHandler>& Game::AdminEvents() {
+  static const std::map<std::string, AdminEventHandler> events = {};
+  return events;
+}
+
+int64_t Game::AdminUserId(const json& body) {
+  if (body.contains("userId")) {
+    if (!body["userId"].is_number_integer()) throw BadRequest{"userId must be an integer"};
+    return body["userId"].get<int64_t>();
+  }
+  auto last = db_.QueryInt("SELECT MAX(user_id) FROM users", {});
+  if (!last || *last <= 0) throw BadRequest{"no player yet"};
+  return *last;
+}
+
+json Game::AdminChange(const json& body, const std::function<json(User&)>& change) {
+  json answer;
+  writer_.Run([&] {
+    db_.Exec("BEGIN");
+    try {
+      int64_t userId = AdminUserId(body);
+      auto user = LoadUser(userId);
+      if (!user) throw BadRequest{"no player " + std::to_string(userId)};
+      answer = change(*user);
+      SaveUser(*user);
+      db_.Exec("COMMIT");
+      answer["userId"] = userId;
+    } catch (...) {
+      db_.Exec("ROLLBACK");
+      throw;
+    }
+  });
+  return answer;
+}
+
+json Game::AdminProfile(const json& body) {
+  if (!body.contains("set") || !body["set"].is_object())
+    throw BadRequest{"profile takes {\"userId\"?, \"set\": {KEY: VALUE, ...}}"};
+  // Every value is checked before any is written.
+  const json& set = body["set"];
+  for (const auto& [key, value] : set.items()) {
+    auto range = ProfileKeys().find(key);
+    if (range == ProfileKeys().end()) throw BadRequest{"profile cannot set " + key};
+    if (!value.is_number_integer()) throw BadRequest{key + " must be an integer"};
+    int64_t v = value.get<int64_t>();
+    if (v < range->second.min || v > range->second.max)
+      throw BadRequest{key + " must lie in " + std::to_string(range->second.min) + ".." +
+                       std::to_string(range->second.max)};
+  }
+  return AdminChange(body, [&](User& u) {
+    for (const auto& [key, value] : set.items())
+      u.profile[key] = value.get<int64_t>();
+    return json::object();
+  });
+}
+
+json Game::AdminEvent(const json& body) {
+  std::string name = body.value("name", "");
+  auto event = AdminEvents().find(name);
+  if (event == AdminEvents().end()) throw BadRequest{"unknown event \"" + name + "\""};
+  return AdminChange(body, [&](User& u) { return (this->*event->second)(u, body); });
+}
+
+}  // namespace refserver
