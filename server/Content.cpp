@@ -1,5 +1,7 @@
 #include "Content.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -10,14 +12,43 @@
 
 namespace refserver {
 
-Content Content::Load(const std::string& path) {
+namespace {
+
+nlohmann::json ReadObject(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("content file not found: " + path);
   std::stringstream ss;
   ss << in.rdbuf();
+  nlohmann::json root = nlohmann::json::parse(ss.str(), nullptr, false);
+  if (!root.is_object()) throw std::runtime_error("content file is not a JSON object: " + path);
+  return root;
+}
+
+}  // namespace
+
+Content Content::Load(const std::string& path) {
+  namespace fs = std::filesystem;
   Content c;
-  c.root_ = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (!c.root_.is_object()) throw std::runtime_error("content file is not a JSON object: " + path);
+  c.root_ = ReadObject(path);
+  // Each feature keeps its own tables in a file of its own beside the main
+  // one; a table is defined in one file only.
+  std::vector<fs::path> more;
+  std::error_code ec;
+  fs::path main = fs::path(path);
+  for (const auto& entry :
+       fs::directory_iterator(main.parent_path().empty() ? "." : main.parent_path(), ec))
+    if (entry.path().extension() == ".json" && entry.path().filename() != main.filename())
+      more.push_back(entry.path());
+  std::sort(more.begin(), more.end());
+  for (const fs::path& file : more) {
+    nlohmann::json part = ReadObject(file.string());
+    for (auto it = part.begin(); it != part.end(); ++it) {
+      if (c.root_.contains(it.key()))
+        throw std::runtime_error("content table \"" + it.key() + "\" of " + file.string() +
+                                 " is defined twice");
+      c.root_[it.key()] = it.value();
+    }
+  }
   return c;
 }
 

@@ -7,11 +7,14 @@
 
 namespace refserver {
 
-// The fictional content of server/content/content.json: members of VELT36,
-// their cards, icons, titles, stamps, glowsticks and the smaller tables.
+// The fictional content of server/content/: content.json holds the members
+// of VELT36, their cards, icons, titles, stamps, glowsticks and the smaller
+// tables; every other .json file there adds the tables of one feature.
 class Content {
  public:
-  // Reads the file; throws std::runtime_error when it is missing or not JSON.
+  // Reads the file and the other .json files beside it; throws
+  // std::runtime_error when one is missing or not a JSON object, or when two
+  // define one table.
   static Content Load(const std::string& path);
   // The file compiled into the build (its path in the source tree).
   static const char* DefaultPath();
