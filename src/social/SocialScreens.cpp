@@ -6,6 +6,8 @@
 #include "app/title/TitlePopups.h"
 #include "social/oshimen/OshimenSelect.h"
 #include "social/playername/PlayerNameInput.h"
+#include "social/ranking/Ranking.h"
+#include "ui/PopupKinds.h"
 #include "ui/PopupRegistry.h"
 
 void RegisterSocialScreens() {
@@ -16,4 +18,5 @@ void RegisterSocialScreens() {
   popups.Register<TitlePopups::OshimenSelect>(
       OshimenSelectTemplate(),
       [](OshimenSelect& popup, TitlePopups::OshimenFinish f) { popup.Show(std::move(f)); });
+  popups.Register<popup::Ranking>(RankingTemplate(), [](Ranking& popup) { popup.Show(); });
 }
