@@ -53,18 +53,20 @@ std::shared_ptr<Ranking::RequestRankingData> Ranking::Entry(int type) const {
   return nullptr;
 }
 
-RankingList& Ranking::Normal(engine::Ref<RankingList>& slot) {
+RankingList& Ranking::Normal(engine::Ref<RankingList>& slot, const char* name) {
   if (!slot) {
     RankingList& view = engine::Instantiate(RankingListTemplate(), *rankingNode);
+    view.node().SetName(name);
     view.node().SetActive(false);
     slot = &view;
   }
   return *slot;
 }
 
-RankingMember& Ranking::Member(engine::Ref<RankingMember>& slot) {
+RankingMember& Ranking::Member(engine::Ref<RankingMember>& slot, const char* name) {
   if (!slot) {
     RankingMember& view = engine::Instantiate(RankingMemberTemplate(), *rankingNode);
+    view.node().SetName(name);
     view.node().SetActive(false);
     slot = &view;
   }
@@ -133,25 +135,26 @@ void Ranking::OnGameRanking(ClientBase::RESULTTYPE result,
     return;
   }
   requestType = type;
-  auto member = [&](engine::Ref<RankingMember>& slot, std::shared_ptr<OnlyIdolRankingList> list,
-                    bool details) {
+  auto member = [&](engine::Ref<RankingMember>& slot, const char* name,
+                    std::shared_ptr<OnlyIdolRankingList> list, bool details) {
     const bool teamIdol = type == Type::CurrentTeamIdol || type == Type::PastTeamIdol;
     auto entry = Entry(teamIdol ? type - 10 : type);
     if (!entry) return;
-    Member(slot).Show(std::move(list), entry->eventName, details, entry->withinType,
-                      teamIdol ? RankingMember::OnReturn(back) : RankingMember::OnReturn(toEvents));
+    Member(slot, name)
+        .Show(std::move(list), entry->eventName, details, entry->withinType,
+              teamIdol ? RankingMember::OnReturn(back) : RankingMember::OnReturn(toEvents));
   };
   switch (type) {
     case Type::CurrentNormal:
     case Type::PastNormal:
-      Normal(normalRankingList)
+      Normal(normalRankingList, "RankingList")
           .Show(type == Type::CurrentNormal ? message->currentNormalRanking
                                             : message->pastNormalRanking,
                 title(Entry(type)), toEvents);
       break;
     case Type::CurrentSpecial:
     case Type::PastSpecial:
-      Normal(specialRankingList)
+      Normal(specialRankingList, "RankingSpecialList")
           .Show(type == Type::CurrentSpecial ? message->currentSpecialRanking
                                              : message->pastSpecialRanking,
                 title(Entry(type - 10)), back);
@@ -175,21 +178,21 @@ void Ranking::OnGameRanking(ClientBase::RESULTTYPE result,
     }
     case Type::CurrentOnly:
     case Type::PastOnly:
-      member(memberRankingList,
+      member(memberRankingList, "RankingMember",
              type == Type::CurrentOnly ? message->currentOnlyIdolRankingList
                                        : message->pastOnlyIdolRankingList,
              true);
       break;
     case Type::CurrentTeamIdol:
     case Type::PastTeamIdol:
-      member(teamIdolRankingList,
+      member(teamIdolRankingList, "RankingTeamIdol",
              type == Type::CurrentTeamIdol ? message->currentTeamIdolRankingList
                                            : message->pastTeamIdolRankingList,
              false);
       break;
     case Type::CurrentTgc:
     case Type::PastTgc:
-      member(tgcRankingList,
+      member(tgcRankingList, "RankingTgc",
              type == Type::CurrentTgc ? message->currentTgcIdolRankingList
                                       : message->pastTgcIdolRankingList,
              false);
@@ -241,7 +244,9 @@ engine::Routine Ranking::DownloadBanners(std::vector<std::shared_ptr<RequestRank
       answer->sprite = std::move(sprite);
       answer->done = true;
     });
-    co_await engine::WaitUntil{[answer] { return answer->done; }};
+    // A named awaitable: g++ 12 mishandles a temporary one inside a loop.
+    auto arrived = engine::WaitUntil{[answer] { return answer->done; }};
+    co_await arrived;
     if (!answer->sprite) continue;  // not had: the row stays without its banner
     entry->texture = answer->sprite;
     if (eventRankingList) eventRankingList->SetTexture(entry->type, answer->sprite);

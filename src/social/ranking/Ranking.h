@@ -72,15 +72,16 @@ class Ranking : public AbstractPopup {
                      std::shared_ptr<mallowfen::protocol::getGameRanking> message);
   void HideAll();
   std::shared_ptr<RequestRankingData> Entry(int type) const;
-  RankingList& Normal(engine::Ref<RankingList>& slot);
-  RankingMember& Member(engine::Ref<RankingMember>& slot);
+  RankingList& Normal(engine::Ref<RankingList>& slot, const char* name);
+  RankingMember& Member(engine::Ref<RankingMember>& slot, const char* name);
   RankingEvent& Events();
   engine::Routine DownloadBanners(std::vector<std::shared_ptr<RequestRankingData>> list);
 
   bool shown_ = false;
 };
 
-// Nodes "txtTitle", "rankingNode" (the views "RankingEvent", "RankingList",
-// "RankingOshimen", "RankingMember", "RankingTeam" as they are made),
+// Nodes "txtTitle", "rankingNode" (the views as they are made: "RankingEvent",
+// "RankingList" and "RankingSpecialList", "RankingOshimen", "RankingMember",
+// "RankingTeamIdol" and "RankingTgc", "RankingTeam"),
 // "btnOtherRanking", "btnClose".
 engine::Template<Ranking> RankingTemplate();

@@ -29,6 +29,7 @@ void RankingItem::SetData(const RankingLine& line, const std::vector<engine::Spr
     txtPtTitle->node().SetActive(titled);
   }
   rankingparts::LoadIcon(*this, imgFace, line.iconId);
+  if (goSyougouNode) goSyougouNode->SetActive(line.syogoId > 0);
   if (line.syogoId > 0 && goSyougouNode) {
     SyougouUI& plate = engine::Instantiate(SyougouUITemplate(), *goSyougouNode);
     plate.SetData(line.syogoId, line.syogoCnt);
@@ -69,6 +70,9 @@ engine::Template<RankingItem> RankingItemTemplate() {
         self.txtUserName = name;
         engine::Node& plate = ui::Box(root, "goSyougouNode", {.pos = {-10, -4}, .size = {210, 42}});
         plate.transform().localScale = {0.62f, 0.62f, 1};
+        // A dark plate under the title, whose own background may not load.
+        ui::Image(plate, "back", {.size = {330, 66}}, nullptr,
+                  engine::Color::FromRGBA8(0x6A, 0x4A, 0x7A));
         self.goSyougouNode = &plate;
         engine::Text& member =
             popupui::Text(root, "txtMemberName", {.pos = {-10, -40}, .size = {210, 28}}, 18);

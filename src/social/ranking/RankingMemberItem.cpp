@@ -66,6 +66,7 @@ engine::Template<RankingMemberItem> RankingMemberItemTemplate() {
         auto& number = ui::Box(root, "point", {.pos = {150, -30}, .size = {220, 30}})
                            .AddComponent<ImageNumber>();
         number.spr_numbers = headerart::Digits();
+        number.pitch = 20;
         number.SetColor(popupui::kInk);
         number.alignment = ImageNumber::ALIGNMENT::RIGHT;
         number.SetValue(0);

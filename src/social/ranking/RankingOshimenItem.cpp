@@ -55,9 +55,7 @@ engine::Template<RankingOshimenItem> RankingOshimenItemTemplate() {
       "RankingOshimenItem", [](engine::Node& root) -> RankingOshimenItem& {
         root.rect().sizeDelta = {540, 120};
         auto& self = root.AddComponent<RankingOshimenItem>();
-        engine::Button& select = ui::Button(root, "btnSelect", ui::Fill(), nullptr);
-        select.node().GetComponent<engine::Image>()->SetColor(engine::Color::white());
-        select.onClick.AddListener([&self] { self.OnSelect(); });
+        ui::Image(root, "bg", ui::Fill(), nullptr, engine::Color::white());
         self.imgEvent = ui::Image(root, "imgEvent", {.pos = {60, 0}, .size = {300, 52}}, nullptr);
         self.imgEvent->node().SetActive(false);
         self.imgRank = ui::Image(root, "imgRank", {.pos = {-235, 0}, .size = {56, 56}}, nullptr);
@@ -76,10 +74,16 @@ engine::Template<RankingOshimenItem> RankingOshimenItemTemplate() {
         auto& number = ui::Box(root, "point", {.pos = {150, -30}, .size = {220, 30}})
                            .AddComponent<ImageNumber>();
         number.spr_numbers = headerart::Digits();
+        number.pitch = 20;
         number.SetColor(popupui::kInk);
         number.alignment = ImageNumber::ALIGNMENT::RIGHT;
         number.SetValue(0);
         self.point = number;
+        // Over the whole row, clear: a tap anywhere on it counts.
+        engine::Button& select = ui::Button(root, "btnSelect", ui::Fill(), nullptr);
+        select.node().GetComponent<engine::Image>()->SetColor(
+            engine::Color::FromRGBA8(0xFF, 0xFF, 0xFF, 0));
+        select.onClick.AddListener([&self] { self.OnSelect(); });
         root.SetActive(false);
         return self;
       }};

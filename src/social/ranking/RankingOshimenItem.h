@@ -43,6 +43,7 @@ class RankingOshimenItem : public engine::Component {
   void OnSelect();
 };
 
-// A row 540 x 120: "btnSelect" under it all, "imgEvent", "imgRank",
-// "txtRank", "imgTeamIcon", "imgFace", "txtMemberName", "imgQualify", "point".
+// A row 540 x 120: "bg", "imgEvent", "imgRank",
+// "txtRank", "imgTeamIcon", "imgFace", "txtMemberName", "imgQualify", "point",
+// "btnSelect" over it all.
 engine::Template<RankingOshimenItem> RankingOshimenItemTemplate();

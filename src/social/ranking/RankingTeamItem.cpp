@@ -47,9 +47,7 @@ engine::Template<RankingTeamItem> RankingTeamItemTemplate() {
       "RankingTeamItem", [](engine::Node& root) -> RankingTeamItem& {
         root.rect().sizeDelta = {540, 120};
         auto& self = root.AddComponent<RankingTeamItem>();
-        engine::Button& team = ui::Button(root, "btnTeam", ui::Fill(), nullptr);
-        team.node().GetComponent<engine::Image>()->SetColor(engine::Color::white());
-        team.onClick.AddListener([&self] { self.OnClick(); });
+        ui::Image(root, "bg", ui::Fill(), nullptr, engine::Color::white());
         self.imgRank = ui::Image(root, "imgRank", {.pos = {-225, 0}, .size = {64, 64}}, nullptr);
         self.txtRank = popupui::Text(root, "txtRank", {.pos = {-225, 0}, .size = {70, 44}}, 30);
         engine::Text& name =
@@ -60,6 +58,11 @@ engine::Template<RankingTeamItem> RankingTeamItemTemplate() {
             ui::Label(root, "txtPoint", {.pos = {175, 0}, .size = {170, 44}}, 24);
         points.alignment = engine::TextAnchor::MiddleRight;
         self.txtPoint = points;
+        // Over the whole row, clear: a tap anywhere on it counts.
+        engine::Button& team = ui::Button(root, "btnTeam", ui::Fill(), nullptr);
+        team.node().GetComponent<engine::Image>()->SetColor(
+            engine::Color::FromRGBA8(0xFF, 0xFF, 0xFF, 0));
+        team.onClick.AddListener([&self] { self.OnClick(); });
         root.SetActive(false);
         return self;
       }};

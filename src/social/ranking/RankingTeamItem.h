@@ -38,6 +38,6 @@ class RankingTeamItem : public engine::Component {
   void OnClick();
 };
 
-// A row 540 x 120: "btnTeam" under it all, "imgRank", "txtRank",
-// "txtTeamName", "txtPoint".
+// A row 540 x 120: "bg", "imgRank", "txtRank", "txtTeamName", "txtPoint",
+// "btnTeam" over it all.
 engine::Template<RankingTeamItem> RankingTeamItemTemplate();
