@@ -163,29 +163,86 @@ json Game::getSnsFriendInviteInfo(Ctx& c) {
   return {{"inviteFriend", FriendCard(*other)}, {"inviteFriendMsg", ""}};
 }
 
+namespace {
+
+constexpr int kMaxMessageWords = 5;
+// A member without a posted message shows this one.
+constexpr int64_t kDefaultMessageBase = 1000000;
+
+}  // namespace
+
+json Game::IdolMessageOf(int memberId) {
+  auto rows = db_.Query(
+      "SELECT message_id, message, post_dt, good_cnt FROM idol_messages WHERE member_id=? "
+      "ORDER BY message_id DESC LIMIT 1",
+      {int64_t{memberId}});
+  int64_t id = kDefaultMessageBase + memberId;
+  std::string text;
+  int64_t posted = NowSec() - 3600;
+  int64_t base = 0;
+  if (!rows.empty()) {
+    id = Db::Int(rows[0][0]);
+    text = Db::Text(rows[0][1]);
+    posted = Db::Int(rows[0][2]);
+    base = Db::Int(rows[0][3]);
+  } else {
+    const json* m = content_.FindMember(memberId);
+    if (!m) return nullptr;
+    text = m->value("nickname", "") + "です！今日もいっしょに大富豪しようね♪";
+  }
+  int64_t goods =
+      db_.QueryInt("SELECT COUNT(*) FROM idol_message_goods WHERE message_id=?", {id}).value_or(0);
+  return {{"messageId", id},
+          {"message", text},
+          {"postDt", DateText(posted)},
+          {"goodCnt", base + goods}};
+}
+
+bool Game::CanReviewIdolMessage(int64_t userId, int messageId) {
+  if (messageId <= 0) return false;
+  return !db_.QueryInt("SELECT 1 FROM idol_message_goods WHERE user_id=? AND message_id=?",
+                       {userId, int64_t{messageId}})
+              .has_value();
+}
+
 json Game::postMessage(Ctx& c) {
+  if (c.user->profile.value("userType", 1) != 2)
+    throw CommandFailure{1, "このアカウントでは\nこの機能を使用することができません。", 1};
   std::string text = ReqString(c.req, "wordIds");
   std::stringstream ss(text);
   std::string part;
-  json words = json::array();
+  std::string message;
+  int count = 0;
   while (std::getline(ss, part, '|')) {
-    bool known = false;
+    const json* word = nullptr;
     for (const auto& w : content_.List("messageWords"))
-      known |= std::to_string(w.value("wordId", 0)) == part;
-    if (!known) throw CommandFailure{1, "メッセージが正しくありません。", 1};
-    words.push_back(std::stoi(part));
+      if (std::to_string(w.value("wordId", 0)) == part) word = &w;
+    if (!word) throw CommandFailure{1, "メッセージが正しくありません。", 1};
+    message += word->value("word", "");
+    ++count;
   }
-  if (words.empty()) throw CommandFailure{1, "メッセージを選んでください。", 1};
-  c.user->profile["lastMessage"] = words;
+  if (count == 0) throw CommandFailure{1, "メッセージを選んでください。", 1};
+  if (count > kMaxMessageWords) throw CommandFailure{1, "メッセージが長すぎます。", 1};
+  int member = c.user->profile.value("memberId", 0);
+  if (!content_.FindMember(member)) throw CommandFailure{1, "メンバーが選ばれていません。", 1};
+  db_.Run(
+      "INSERT INTO idol_messages(member_id, poster_id, message, post_dt, good_cnt) "
+      "VALUES(?, ?, ?, ?, 0)",
+      {int64_t{member}, c.user->userId, message, NowSec()});
   return json::object();
 }
 
 json Game::reviewMessage(Ctx& c) {
-  ReqInt(c.req, "messageId");
+  int64_t id = ReqInt(c.req, "messageId");
   json& p = c.user->profile;
-  if (p.value("messageReviewed", false)) throw CommandFailure{1, "すでにいいねしています。", 1};
-  p["messageReviewed"] = true;
-  p["messageGood"] = p.value("messageGood", 0) + 1;
+  if (p.value("userType", 1) == 2)
+    throw CommandFailure{1, "このアカウントでは\nこの機能を使用することができません。", 1};
+  json current = IdolMessageOf(p.value("memberId", 0));
+  if (!current.is_object() || current.value("messageId", int64_t{0}) != id)
+    throw CommandFailure{1, "メッセージが見つかりません。", 1};
+  if (!CanReviewIdolMessage(c.user->userId, static_cast<int>(id)))
+    throw CommandFailure{1, "すでにいいねしています。", 1};
+  db_.Run("INSERT INTO idol_message_goods(user_id, message_id) VALUES(?, ?)", {c.user->userId, id});
   return json::object();
 }
 
