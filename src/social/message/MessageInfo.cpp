@@ -100,8 +100,7 @@ engine::Template<MessageInfo> MessageInfoTemplate() {
             ui::Rect{
                 .pos = {0, 0}, .size = {440, 62}, .anchor = ui::kTopRight, .pivot = ui::kTopRight}
                 .ApplyTo(root.rect());
-            ui::Image(root, "bg", ui::Fill(), nullptr,
-                      engine::Color::FromRGBA8(0xFF, 0xF6, 0xE9, 0xF0));
+            ui::Image(root, "bg", ui::Fill(), nullptr, engine::Color::FromRGBA8(0xFF, 0xF6, 0xE9));
             auto& self = root.AddComponent<MessageInfo>();
             engine::Text& text =
                 ui::PlainLabel(root, "txtMessage", {.pos = {-60, 13}, .size = {300, 30}}, 18);
