@@ -23,6 +23,7 @@ bool userIdolCard::ParseJSON(const Json& json) {
   suicidePctg = Float(json, "suicidePctg") / 100.0f;
   suicidePctgNum = Int(json, "suicidePctg");
   gpSuicidePctg = Float(json, "gpSuicidePctg") / 100.0f;
+  gpSuicidePctgNum = Int(json, "gpSuicidePctg");
   boostStatus = Int(json, "boostStatus");
   return true;
 }
@@ -108,7 +109,8 @@ bool cardLevelUpInfo::CardLevelUp::ParseJSON(const Json& json) {
   level = Int(json, "level");
   exp = Int(json, "exp");
   maxExp = Int(json, "maxExp");
-  suicidePctg = static_cast<float>(Int(json, "suicidePctg")) / 100.0f;
+  suicidePctgNum = Int(json, "suicidePctg");
+  suicidePctg = static_cast<float>(suicidePctgNum) / 100.0f;
   boostStatus = Int(json, "boostStatus");
   return true;
 }
@@ -119,7 +121,8 @@ bool cardLevelUpInfo::EvolveCardInfo::ParseJSON(const Json& json) {
   level = Int(json, "level");
   exp = Int(json, "exp");
   maxExp = Int(json, "maxExp");
-  suicidePctg = static_cast<float>(Int(json, "suicidePctg")) / 100.0f;
+  suicidePctgNum = Int(json, "suicidePctg");
+  suicidePctg = static_cast<float>(suicidePctgNum) / 100.0f;
   isNew = Bool(json, "isNew");
   boostStatus = Int(json, "boostStatus");
   return true;
