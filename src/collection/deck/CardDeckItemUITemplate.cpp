@@ -45,8 +45,8 @@ engine::Template<CardDeckItemUI> CardDeckItemUITemplate() {
         engine::Image& pctgBack = ui::Image(root, "pctgBack", {.pos = {28, -66}, .size = {56, 28}},
                                             nullptr, Color::FromRGBA8(0x10, 0x10, 0x18, 0xC0));
         engine::Text& txtPctg = ui::Label(pctgBack.node(), "txtPctg", ui::Fill(), 15);
-        engine::Text& txtGP = ui::Label(root, "txtGP", {.pos = {0, -90}, .size = {112, 20}}, 16);
-        txtGP.SetColor(Color::FromRGBA8(0x90, 0x20, 0x60));
+        engine::Text& txtGP = ui::Label(root, "txtGP", {.pos = {0, -90}, .size = {112, 26}}, 16);
+        txtGP.SetColor(Color::FromRGBA8(0xFF, 0xC0, 0xE0));
 
         auto& self = root.AddComponent<CardDeckItemUI>();
         self.goOshiFrame = frame.node();

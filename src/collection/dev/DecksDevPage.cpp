@@ -6,6 +6,7 @@
 #include "api/Client.h"
 #include "api/protocol/getCollectionInfoList.h"
 #include "api/protocol/setIdolCardDeck.h"
+#include "collection/deck/CardDeckGP.h"
 #include "collection/deck/CardDeckUI.h"
 #include "data/GameData.h"
 #include "data/model/userCollection.h"
@@ -145,9 +146,59 @@ void BuildDecksPage(engine::Node& page) {
   self.Open();
 }
 
+// As the grand-prix event popup: both kinds' panels from the player's saved
+// decks, the kind buttons setting the grand-prix deck to 1 or 101 when the
+// kind changes, and "btnClose" asking the panel shown whether another deck
+// was chosen ("txtChanged").
 void BuildGpDeckPage(engine::Node& page) {
-  Ink(page, "txtTitle", {.pos = {0, -40}, .size = {600, 50}, .anchor = ui::kTop}, 30,
+  Ink(page, "txtTitle", {.pos = {0, -34}, .size = {600, 44}, .anchor = ui::kTop}, 28,
       "グランプリデッキ");
+  const auto& user = GameData::Instance()._userData;
+  if (user && user->gpCardDeckId <= 0) user->gpCardDeckId = 1;
+  const int opened = user ? user->gpCardDeckId : 1;
+  struct Panels {
+    engine::Ref<CardDeckGP> normal;
+    engine::Ref<CardDeckGP> sec;
+  };
+  auto panels = std::make_shared<Panels>();
+  for (bool normal : {true, false}) {
+    CardDeckGP& panel = engine::Instantiate(CardDeckGPTemplate(normal), page);
+    ui::Rect{.pos = {0, -140}, .size = {620, 520}, .anchor = ui::kTop, .pivot = ui::kTop}.ApplyTo(
+        panel.node().rect());
+    panel.Initialize("冬のきらめき");
+    (normal ? panels->normal : panels->sec) = panel;
+  }
+  const bool startNormal = opened < 100;
+  if (CardDeckGP* p = (startNormal ? panels->normal : panels->sec).get()) p->SetData(startNormal);
+  for (bool normal : {true, false}) {
+    ui::CaptionButton(
+        page, normal ? "btnNormal" : "btnSec",
+        {.pos = {normal ? -80.0f : 80.0f, -100}, .size = {150, 52}, .anchor = ui::kTop},
+        normal ? "通常デッキ" : "SECデッキ", kButton, {.fontSize = 22})
+        .onClick.AddListener([panels, normal] {
+          CardDeckGP* show = (normal ? panels->normal : panels->sec).get();
+          CardDeckGP* hide = (normal ? panels->sec : panels->normal).get();
+          if (!show || !hide || show->node().activeSelf()) return;
+          const auto& u = GameData::Instance()._userData;
+          if (u) u->gpCardDeckId = normal ? 1 : 101;
+          hide->Hide();
+          show->SetData(normal);
+        });
+  }
+  engine::Text& changed =
+      Ink(page, "txtChanged", {.pos = {100, -720}, .size = {300, 44}, .anchor = ui::kTop}, 22);
+  ui::CaptionButton(page, "btnClose", {.pos = {-170, -720}, .size = {160, 52}, .anchor = ui::kTop},
+                    "閉じる", kButton, {.fontSize = 22})
+      .onClick.AddListener([panels, opened, changedText = engine::Ref<engine::Text>(changed)] {
+        CardDeckGP* shown = panels->normal && panels->normal->node().activeSelf()
+                                ? panels->normal.get()
+                                : panels->sec.get();
+        if (!shown) return;
+        auto [isChanged, deckId] = shown->IsChanged(opened);
+        if (changedText)
+          changedText->text =
+              isChanged ? mallowfen::Format("changed {0}", deckId) : std::string("unchanged");
+      });
 }
 
 }  // namespace collection::dev
