@@ -91,7 +91,7 @@ class cardLevelUpInfo : public mallowfen::IJsonBasedObject {
     int exp = 0;
     int maxExp = 0;
     float suicidePctg = 0;
-    int suicidePctgNum = 0;  // the same rate as sent, in 1/100 percent
+    int suicidePctgNum = 0;  // as sent, in 1/100 percent
     int boostStatus = 0;
     bool ParseJSON(const recordjson::Json& json);
   };
@@ -103,7 +103,7 @@ class cardLevelUpInfo : public mallowfen::IJsonBasedObject {
     int exp = 0;
     int maxExp = 0;
     float suicidePctg = 0;
-    int suicidePctgNum = 0;
+    int suicidePctgNum = 0;  // as sent, in 1/100 percent
     bool isNew = false;
     int boostStatus = 0;
     bool ParseJSON(const recordjson::Json& json);
