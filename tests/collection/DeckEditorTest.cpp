@@ -8,6 +8,10 @@
 #include "collection/deck/CardDeckItemUI.h"
 #include "collection/deck/CardDeckUI.h"
 #include "collection/deck/DeckUI.h"
+#include "data/BonusPercentage.h"
+#include "data/master/MstIcon.h"
+#include "data/master/MstIconRarityType.h"
+#include "data/master/MstIdolIntimacyLv.h"
 #include "data/master/MstIdolMember.h"
 #include "engine/scene/Template.h"
 
@@ -188,6 +192,41 @@ TEST_F(DeckEditorTest, TheLockFollowsTheHomeCardWithinAFrameAndLongTapsReportThe
   ASSERT_TRUE(ui.LongPress(Cell(1) + "cardNode/Common_Card", 1.5f));
   ui.Step();
   EXPECT_EQ(longTapped, 1002);
+}
+
+TEST_F(DeckEditorTest, TheItemSelectionSendsTheTotalTheEditorShows) {
+  Deck(1, {Rated(11, 1001, 1, 1234), Rated(12, 1002, 2, 999), Rated(13, 1003, 1, 4321)}, 11, 1);
+  auto icons = std::make_shared<MstIconList>();
+  auto icon = std::make_shared<MstIcon>();
+  icon->iconId = 50;
+  icon->rarityType = 2;
+  icons->push_back(icon);
+  auto rarities = std::make_shared<MstIconRarityTypeList>();
+  auto rarity = std::make_shared<MstIconRarityType>();
+  rarity->rarityType = 2;
+  rarity->upSuicidePctgNum = 10500;
+  rarities->push_back(rarity);
+  auto levels = std::make_shared<MstIdolIntimacyLvList>();
+  auto level = std::make_shared<MstIdolIntimacyLv>();
+  level->level = 1;
+  level->upSuicidePctgNum = 11000;
+  levels->push_back(level);
+  MasterData& master = *MasterData::Instance();
+  master.mstIconList = icons;
+  master.mstIconRarityTypeList = rarities;
+  master.mstIdolIntimacyLvList = levels;
+  userData& user = *GameData::Instance()._userData;
+  user.iconId = 50;
+  user.cardDeckId = 1;
+  Open(1);
+  const int64_t shown = 5555 * 10500 / 10000 * 11000;
+  EXPECT_EQ(ui.TextOf(Panel(true) + "total/txt"),
+            DeckTotalPctg::Text(GameData::TotalSuicidePctgRound(shown)));
+  BonusPercentage::CalculationTotalPctg();
+  EXPECT_EQ(GameData::Instance().totalPctg, GameData::TotalSuicidePctgRound(shown));
+  master.mstIconList.reset();
+  master.mstIconRarityTypeList.reset();
+  master.mstIdolIntimacyLvList.reset();
 }
 
 }  // namespace
