@@ -106,13 +106,6 @@ PlaceholderPage& BuildPlaceholderPage(engine::Node& panels, const char* label) {
   page.label = label;
   InkLabel(root, "txtLabel", {.pos = {0, 200}, .size = {560, 80}}, 44, Heading(label));
   page.txtCall = &InkLabel(root, "txtCall", {.pos = {0, 0}, .size = {560, 60}}, 32);
-  if (page.label == "Gacha") {
-    CaptionButton(root, "btnDraw", {.pos = {0, -140}, .size = {300, 96}}, "ガチャを引く")
-        .onClick.AddListener([] {
-          ButtonSound();
-          Main::LoadGacha();
-        });
-  }
   root.SetActive(false);
   return page;
 }

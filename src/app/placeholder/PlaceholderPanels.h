@@ -35,8 +35,7 @@ class PlaceholderPage : public engine::Component,
 
 // The page for the tab `label` ("Home", "Gacha", "Collection", "Shop",
 // "Exchange"), hidden, under `panels`: a node of that name with the tab's
-// heading "txtLabel" and "txtCall". The Gacha page also has "btnDraw",
-// which stands in for a draw: the "gacha" scene and back.
+// heading "txtLabel" and "txtCall".
 PlaceholderPage& BuildPlaceholderPage(engine::Node& panels, const char* label);
 
 // The popups of Home's banners, as labelled dialogs.

@@ -7,6 +7,7 @@
 #include "ui/PopupRegistry.h"
 
 class AbstractPopup;
+class GachaConfirm;
 class gachaDetail;
 class winPrize;
 class GachaReward;
@@ -21,7 +22,7 @@ struct GachaPopups {
   using Omakes = std::shared_ptr<std::vector<std::shared_ptr<GachaReward>>>;
 
   // GachaConfirm: set up by the tab itself (ShowConfirm or ShowError).
-  using GachaConfirm = PopupKind<"GachaConfirm", AbstractPopup>;
+  using GachaConfirm = PopupKind<"GachaConfirm", ::GachaConfirm>;
   // Show(detail, gachaType)
   using GachaInformation =
       PopupKind<"GachaInformation", AbstractPopup, std::shared_ptr<gachaDetail>, int>;
