@@ -49,7 +49,3 @@ class PlaceholderBannerPopups : public BannerPopups {
   void ShowEventDetail(const std::string& title, const std::string& body,
                        const std::string& imageUrl, const std::string& dispDt) override;
 };
-
-// The "gacha" stand-in: a page listing the draw's prizes, its curtain
-// opened, and "btnExit" back to the menu.
-void BuildPlaceholderGacha(engine::Node& canvas);

@@ -7,6 +7,7 @@
 #include "shop/gacha/GachaConfirm.h"
 #include "shop/gacha/GachaDiaInfo.h"
 #include "shop/gacha/GachaInformation.h"
+#include "shop/gacha/GachaOmake.h"
 #include "shop/gacha/GachaPopups.h"
 #include "shop/gacha/GachaSelect.h"
 #include "shop/gacha/IconGet.h"
@@ -33,4 +34,9 @@ void RegisterGachaScreens() {
   };
   popups.Register<GachaPopups::IconGetSingle>(IconGetSingleTemplate(), iconGet);
   popups.Register<GachaPopups::IconGetSeveral>(IconGetSeveralTemplate(), iconGet);
+  popups.Register<GachaPopups::GachaOmake>(
+      GachaOmakeTemplate(),
+      [](GachaOmake& popup, GachaPopups::Omakes list, GachaPopups::Done onFinish) {
+        popup.ShowOmake(std::move(list), std::move(onFinish));
+      });
 }
