@@ -71,6 +71,8 @@ IconGet& Build(engine::Node& root, bool several) {
     grid.constraintCount = 5;
     grid.childAlignment = engine::TextAnchor::MiddleCenter;
   }
+  // One icon is shown larger.
+  if (!several) parent.transform().localScale = {1.5f, 1.5f, 1};
   self.goParent = &parent;
   self.txtInfo = &popupui::Text(root, "txtInfo",
                                 {.pos = {0, several ? -170.0f : -70.0f}, .size = {560, 120}}, 22);

@@ -19,13 +19,13 @@ void IconGetItem::SetIconData(int iconId, bool isNew) {
 
 engine::Template<IconGetItem> IconGetItemTemplate() {
   return {"IconGetItem", [](engine::Node& root) -> IconGetItem& {
-            root.rect().sizeDelta = {150, 150};
+            root.rect().sizeDelta = {104, 104};
             auto& self = root.AddComponent<IconGetItem>();
             self.imgIcon = &ui::Image(root, "imgIcon", ui::Fill(), nullptr);
             self.imgIcon->node().SetActive(false);
-            engine::Image& mark = ui::Image(root, "goNew", {.pos = {-44, 56}, .size = {64, 32}},
+            engine::Image& mark = ui::Image(root, "goNew", {.pos = {-26, 40}, .size = {56, 26}},
                                             nullptr, engine::Color::FromRGBA8(0xE8, 0x30, 0x50));
-            ui::Label(mark.node(), "Text", ui::Fill(), 20, "NEW");
+            ui::Label(mark.node(), "Text", ui::Fill(), 18, "NEW");
             self.goNew = &mark.node();
             mark.node().SetActive(false);
             return self;
