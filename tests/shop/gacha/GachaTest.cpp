@@ -100,6 +100,7 @@ class GachaTest : public PopupFixture {
   }
 
   void DrawOneIcon(bool bonus);
+  void DrawCards(int count);
   void ExitAt(int phase);
 
   int menuLoads = 0;
@@ -252,6 +253,30 @@ TEST_F(GachaTest, APrizeWithoutAnimatorOrLoopIsFinishedAtOpenOrFiveSecondsLater)
   ui.Step(60 * 4);
   EXPECT_FALSE(stuck.isFinish);
   ASSERT_TRUE(ui.StepUntil([&] { return stuck.isFinish; }, 60 * 2));
+}
+
+// The card result's layout goes by the number of prizes: one takes the
+// single layout, two already the list (three is no limit here).
+void GachaTest::DrawCards(int count) {
+  std::vector<std::pair<int, int>> prizes(static_cast<std::size_t>(count), {4, 1});
+  Gacha& g = Start(1, Make(prizes));
+  for (int i = 0; i < count; ++i) {
+    auto info = std::make_shared<cardLevelUpInfo>();
+    info->cardId = 4;
+    info->isNew = true;
+    g.cardLevelUpInfoList->push_back(info);
+  }
+  UntilOpenable(g);
+  g.OnOpenAll();
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.Find("Canvas/MenuPopup/CardGet/btn_close"); }, 60 * 10));
+  EXPECT_EQ(ui.Find("Canvas/MenuPopup/CardGet/scroll") != nullptr, count > 1) << count;
+}
+
+TEST_F(GachaTest, OneCardTakesTheSingleResultLayout) {
+  DrawCards(1);
+}
+TEST_F(GachaTest, TwoCardsTakeTheListLayout) {
+  DrawCards(2);
 }
 
 // The menu load takes the scene away (canvas and all): each case below
