@@ -217,6 +217,9 @@ class Game {
   nlohmann::json Intimacy(const User& u, int memberId);
   int IntimacyLevel(int exp) const;
   void CreditProduct(User& u, const std::string& productId);
+  // The card report of one drawn card: a new card is added at level 1; one
+  // held already takes the repeat experience, with its level-ups.
+  nlohmann::json GachaCardReport(User& u, int cardId, bool isNew);
   // Credits a Google Play receipt once: 1 credited now, 2 credited before, 3
   // refused (not signed for our store, or naming no product). The purchase
   // declared as txn (0: none) takes the receipt; else a new one is recorded
