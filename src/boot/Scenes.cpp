@@ -18,6 +18,7 @@
 #include "home/HomeScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
+#include "shop/ShopScreens.h"
 #include "social/SocialScreens.h"
 #include "ui/PopupLayer.h"
 
@@ -64,6 +65,7 @@ void RegisterGameScenes() {
   RegisterAppScreens();
   RegisterCollectionScreens();
   RegisterSocialScreens();
+  RegisterShopScreens();
   RegisterHomeScreens();
   mallowfen::daifugo::RegisterIngameScreens();
   engine::SceneManager::Register("splash", BuildSplash);

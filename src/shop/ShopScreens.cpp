@@ -1,0 +1,7 @@
+#include "shop/ShopScreens.h"
+
+#include "shop/exchange/ExchangeScreens.h"
+
+void RegisterShopScreens() {
+  RegisterExchangeScreens();
+}
