@@ -40,6 +40,7 @@ void ExchangeConfirm::ShowConfirm(const ExchangeSelect::ExtchangeCofirmData& d,
   onFinish = std::move(finish);
   isFinish = false;
   const RewardManager::RewardType type = RewardManager::GetRewardType(data.rewardType);
+  if (confirm.imgIcon) confirm.imgIcon->node().SetActive(false);
   RewardManager::SetReward(type, data.rewardCnt, data.rewardId, confirm.imgIcon,
                            RewardCardTemplate{}, nullptr);
   for (engine::Image* unit : confirm.imgUnit)
@@ -98,8 +99,10 @@ engine::Template<ExchangeConfirm> ExchangeConfirmTemplate() {
         engine::Node& view = ui::Stretch(root, "goConfirm");
         self.goConfirm = &view;
         popupui::Text(view, "txtTitle", {.pos = {0, 265}, .size = {520, 50}}, 30, "交換確認");
-        self.confirm.imgIcon = &ui::Image(view, "imgIcon", {.pos = {0, 150}, .size = {140, 140}},
-                                          nullptr, engine::Color(1, 1, 1, 0));
+        self.confirm.imgIcon =
+            &ui::Image(view, "imgIcon", {.pos = {0, 150}, .size = {140, 140}}, nullptr);
+        // Shown once its picture is there; a reward without one shows none.
+        self.confirm.imgIcon->node().SetActive(false);
         engine::Node& amount = ui::Box(view, "goAmount", {.pos = {110, 100}, .size = {100, 40}});
         self.confirm.goAmount = &amount;
         self.confirm.txtAmount = &popupui::Text(amount, "txtAmount", ui::Fill(), 26);

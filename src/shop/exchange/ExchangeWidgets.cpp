@@ -16,6 +16,26 @@ void ShowUnit(engine::Image* unit, const engine::SpritePtr& spUnit) {
   unit->node().SetActive(spUnit != nullptr);
 }
 
+engine::Node& NewMark(engine::Node& row) {
+  engine::Image& mark =
+      ui::Image(row, "goNew",
+                {.pos = {4, -4}, .size = {64, 28}, .anchor = ui::kTopLeft, .pivot = ui::kTopLeft},
+                nullptr, engine::Color::FromRGBA8(0xE0, 0x20, 0x30));
+  mark.raycastTarget = false;
+  ui::Label(mark.node(), "txt", ui::Fill(), 18, "NEW");
+  mark.node().SetActive(false);
+  return mark.node();
+}
+
+engine::Node& ExchangedMark(engine::Node& row) {
+  engine::Image& cover =
+      ui::Image(row, "goExchanged", ui::Fill(), nullptr, engine::Color(0, 0, 0, 0.55f));
+  cover.raycastTarget = false;
+  ui::Label(cover.node(), "txt", {.size = {170, 44}}, 26, "交換済み");
+  cover.node().SetActive(false);
+  return cover.node();
+}
+
 PriceLines BuildPriceLines(engine::Node& parent, float y) {
   PriceLines lines;
   const char* captions[] = {"必要数", "所持数", "交換後"};

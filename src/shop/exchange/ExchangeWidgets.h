@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -12,6 +13,14 @@ class Text;
 
 // The pieces the exchange's popups and rows draw alike.
 namespace exchangeui {
+
+inline constexpr engine::Color kCell = engine::Color::FromRGBA8(0xF6, 0xE2, 0xEC);
+
+// The red "NEW" mark at a row's top left ("goNew"), hidden at first.
+engine::Node& NewMark(engine::Node& row);
+// The "交換済み" cover over a row ("goExchanged"), hidden at first; it takes
+// no taps, the row's button stays where it is.
+engine::Node& ExchangedMark(engine::Node& row);
 
 // The currency icon shows `spUnit`; without one it is hidden, so that no
 // blank plate stands where it would be.
