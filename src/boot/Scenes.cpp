@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "home/HomeScreens.h"
+#include "home/notice/NoticeScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
 #include "shop/ShopScreens.h"
@@ -67,6 +68,7 @@ void RegisterGameScenes() {
   RegisterSocialScreens();
   RegisterShopScreens();
   RegisterHomeScreens();
+  RegisterNoticeScreens();
   mallowfen::daifugo::RegisterIngameScreens();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);
