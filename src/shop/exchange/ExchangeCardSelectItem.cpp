@@ -63,7 +63,7 @@ engine::Template<ExchangeCardSelectItem> ExchangeCardSelectItemTemplate() {
             &ui::Image(price, "imgUnit0", {.pos = {-52, 0}, .size = {32, 32}}, nullptr));
         self.txtCoin = &popupui::Text(price, "txtCoin", {.pos = {14, 0}, .size = {110, 36}}, 24);
         self.txtCoin->alignment = engine::TextAnchor::MiddleRight;
-        self.goNew = &exchangeui::NewMark(cell.node());
+        self.goNew = &exchangeui::NewMark(cell.node(), true);
         self.goExchanged = &exchangeui::ExchangedMark(cell.node());
         return self;
       }};

@@ -16,11 +16,16 @@ void ShowUnit(engine::Image* unit, const engine::SpritePtr& spUnit) {
   unit->node().SetActive(spUnit != nullptr);
 }
 
-engine::Node& NewMark(engine::Node& row) {
+engine::Node& NewMark(engine::Node& row, bool right) {
+  const ui::Rect rect =
+      right ? ui::Rect{.pos = {-4, -4},
+                       .size = {64, 28},
+                       .anchor = ui::kTopRight,
+                       .pivot = ui::kTopRight}
+            : ui::Rect{
+                  .pos = {4, -4}, .size = {64, 28}, .anchor = ui::kTopLeft, .pivot = ui::kTopLeft};
   engine::Image& mark =
-      ui::Image(row, "goNew",
-                {.pos = {4, -4}, .size = {64, 28}, .anchor = ui::kTopLeft, .pivot = ui::kTopLeft},
-                nullptr, engine::Color::FromRGBA8(0xE0, 0x20, 0x30));
+      ui::Image(row, "goNew", rect, nullptr, engine::Color::FromRGBA8(0xE0, 0x20, 0x30));
   mark.raycastTarget = false;
   ui::Label(mark.node(), "txt", ui::Fill(), 18, "NEW");
   mark.node().SetActive(false);

@@ -16,8 +16,9 @@ namespace exchangeui {
 
 inline constexpr engine::Color kCell = engine::Color::FromRGBA8(0xF6, 0xE2, 0xEC);
 
-// The red "NEW" mark at a row's top left ("goNew"), hidden at first.
-engine::Node& NewMark(engine::Node& row);
+// The red "NEW" mark at a row's top left, or top right ("goNew"), hidden at
+// first.
+engine::Node& NewMark(engine::Node& row, bool right = false);
 // The "交換済み" cover over a row ("goExchanged"), hidden at first; it takes
 // no taps, the row's button stays where it is.
 engine::Node& ExchangedMark(engine::Node& row);
