@@ -43,8 +43,7 @@ constexpr const char* kUnitFolder = "iconExchange";
 // The trade of one row, the same for goods rows and card cells: the
 // confirmation, or its shortage view when the holdings are below the price.
 template <class Kind, class Row>
-void Trade(ExchangeSelect& self, const Row& row, int exchangeType, int holdings,
-           const engine::SpritePtr& spUnit,
+void Trade(const Row& row, int exchangeType, int holdings, const engine::SpritePtr& spUnit,
            std::function<void(int goodsId, int rewardType, engine::Ref<AbstractPopup>)> send) {
   auto* confirm = MenuPopup::Open<Kind>(PopupPlace::stacked);
   if (!confirm) return;
@@ -61,7 +60,6 @@ void Trade(ExchangeSelect& self, const Row& row, int exchangeType, int holdings,
       [send = std::move(send), goodsId = d.goodsId, rewardType = d.rewardType, popup](bool b) {
         if (b) send(goodsId, rewardType, popup);
       });
-  (void)self;
 }
 
 }  // namespace
@@ -234,7 +232,7 @@ void ExchangeSelect::OnExchange(int goodsId) {
     if (!row || row->exchangeData.goodsId != goodsId) continue;
     engine::Ref<ExchangeSelect> self(this);
     Trade<exchangepopup::Confirm>(
-        *this, *row, ExchangeType(), Holdings(), spUnit,
+        *row, ExchangeType(), Holdings(), spUnit,
         [self](int id, int rewardType, engine::Ref<AbstractPopup> confirm) {
           if (ExchangeSelect* s = self.get()) s->SendExchange(id, rewardType, std::move(confirm));
         });
@@ -249,7 +247,7 @@ void ExchangeSelect::HandleCardExchange(int goodsId) {
     if (!row || row->exchangeData.goodsId != goodsId) continue;
     engine::Ref<ExchangeSelect> self(this);
     Trade<exchangepopup::CardConfirm>(
-        *this, *row, ExchangeType(), Holdings(), spUnit,
+        *row, ExchangeType(), Holdings(), spUnit,
         [self](int id, int rewardType, engine::Ref<AbstractPopup> confirm) {
           if (ExchangeSelect* s = self.get()) s->SendExchange(id, rewardType, std::move(confirm));
         });
