@@ -90,6 +90,10 @@ class Game {
   // AdminGrant gives the player "cards" ({cardId, level?, suicidePctg?}) and
   // "icons" ({iconId, cnt?}), all checked first; answers the new serials.
   nlohmann::json AdminGrant(const nlohmann::json& body);
+  // AdminIdolMessage posts "message" as the current message of member
+  // "memberId" (else the player's favourite), with "goodCnt" goods; answers
+  // its id.
+  nlohmann::json AdminIdolMessage(const nlohmann::json& body);
 
   struct User {
     int64_t userId = 0;
@@ -308,6 +312,10 @@ class Game {
   nlohmann::json createSnsInviteUrl(Ctx&);
   nlohmann::json getSnsFriendInviteInfo(Ctx&);
   nlohmann::json postMessage(Ctx&);
+  // The current message of `memberId` (its latest), null when it has none.
+  nlohmann::json IdolMessageOf(int memberId);
+  // Whether `userId` may still give a good to message `messageId`.
+  bool CanReviewIdolMessage(int64_t userId, int messageId);
   nlohmann::json reviewMessage(Ctx&);
   nlohmann::json getGameRanking(Ctx&);
   nlohmann::json getGameRecordHistory(Ctx&);
