@@ -724,7 +724,7 @@ void Game::GiveReward(User& u, int rewardType, int rewardId, int rewardCnt) {
       add("coin", kMaxCoin);
       break;
     case 25:
-      add("emerald", kMaxCoin);
+      add("kiramekiPt", kMaxCoin);
       break;
     case 30:
       for (int i = 0; i < rewardCnt; ++i)
@@ -779,6 +779,53 @@ void Game::GiveReward(User& u, int rewardType, int rewardId, int rewardCnt) {
       break;
     default:
       break;
+  }
+}
+
+bool Game::RewardFits(User& u, int rewardType, int rewardId, int rewardCnt) {
+  const json& p = u.profile;
+  auto fits = [&](int64_t now, int64_t max) { return now + rewardCnt <= max; };
+  auto profile = [&](const char* key, int64_t max) { return fits(p.value(key, int64_t{0}), max); };
+  auto item = [&](const char* kind, int id) {
+    return fits(ItemCount(u.userId, kind, id), kMaxItem);
+  };
+  switch (rewardType) {
+    case 10:
+      return profile("heartItemCnt", kMaxItem);
+    case 11:
+      return profile("heart", kMaxHeartPlus);
+    case 20:
+      return profile("coin", kMaxCoin);
+    case 25:
+      return profile("kiramekiPt", kMaxCoin);
+    case 40:
+      return item("icon", rewardId);
+    case 50:
+      return item("syogo", rewardId);
+    case 65:
+      return item("cyalume", rewardId);
+    case 70:
+      return item("expTicket", rewardId ? rewardId : 1);
+    case 71:
+      return item("coinTicket", rewardId ? rewardId : 1);
+    case 72:
+      return profile("fugoTicket", kMaxItem);
+    case 73:
+      return profile("daifugoTicket", kMaxItem);
+    case 74:
+      return profile("gachaTicket", kMaxItem);
+    case 80:
+      return profile("diamondPieceCnt", kMaxItem);
+    case 99:
+      return profile("lotteryTicket", kMaxItem);
+    case 1000:
+      return profile("silverKey", kMaxItem);
+    case 1001:
+      return profile("goldKey", kMaxItem);
+    case 2000:
+      return profile("gpItemCnt", kMaxItem);
+    default:
+      return true;
   }
 }
 

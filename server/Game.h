@@ -208,6 +208,9 @@ class Game {
   void SetIdDecks(Ctx& c, const char* listKey, const char* deckIdKey, const char* idKey,
                   const std::string& kind, const std::function<void(int)>& checkId);
   void GiveReward(User& u, int rewardType, int rewardId, int rewardCnt);
+  // Whether GiveReward would keep all of rewardCnt: false when the player's
+  // holding would pass its cap (what GiveReward would cut off).
+  bool RewardFits(User& u, int rewardType, int rewardId, int rewardCnt);
   void AddPresent(int64_t userId, int boxType, int rewardType, int rewardId, int rewardCnt,
                   const std::string& title, const std::string& body);
   nlohmann::json Presents(int64_t userId, int boxType);

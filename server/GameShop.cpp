@@ -1,4 +1,5 @@
-// Shop, store purchases and exchange (the gacha is in GameGacha.cpp).
+// Shop and store purchases (the gacha is in GameGacha.cpp, the exchange in
+// GameExchange.cpp).
 #include <algorithm>
 
 #include "Cipher.h"
@@ -209,52 +210,6 @@ json Game::registerAge(Ctx& c) {
   return json::object();
 }
 
-namespace {
-struct ExchangeGoods {
-  int goodsId, rewardType, rewardId, rewardCnt, price;
-};
-const ExchangeGoods kExchange[] = {{1, 40, 13, 1, 100},
-                                   {2, 60, 101, 1, 50},
-                                   {3, 10, 0, 1, 30},
-                                   {4, 65, 506, 10, 20},
-                                   {5, 50, 10, 1, 300}};
-}  // namespace
-
-json Game::getExchangeInfo(Ctx& c) {
-  json goods = json::array();
-  for (const auto& g : kExchange)
-    goods.push_back({{"goodsId", g.goodsId},
-                     {"rewardType", g.rewardType},
-                     {"rewardId", g.rewardId},
-                     {"rewardCnt", g.rewardCnt},
-                     {"costType", 1},
-                     {"price", g.price},
-                     {"newFlg", 0}});
-  json hold = json::array();
-  for (const auto& r : db_.Query(
-           "SELECT DISTINCT card_id FROM cards WHERE user_id=? ORDER BY card_id", {c.user->userId}))
-    hold.push_back({{"cardId", Db::Int(r[0])}});
-  return {{"holdCardList", hold},
-          {"masterDataInfo",
-           {{"mstExchangeList", json::array({{{"eventId", 1},
-                                              {"exchangeType", 1},
-                                              {"dispDt", "常設"},
-                                              {"imageUrl", op_.AssetBase() + "exchange/1.png"},
-                                              {"goodsList", goods}}})}}}};
-}
-
-json Game::exchange(Ctx& c) {
-  int goodsId = static_cast<int>(ReqInt(c.req, "goodsId"));
-  for (const auto& g : kExchange) {
-    if (g.goodsId != goodsId) continue;
-    json& p = c.user->profile;
-    if (p.value("kiramekiPt", 0) < g.price)
-      throw CommandFailure{1, "キラメキポイントが足りません。", 1};
-    p["kiramekiPt"] = p.value("kiramekiPt", 0) - g.price;
-    GiveReward(*c.user, g.rewardType, g.rewardId, g.rewardCnt);
-    return json::object();
-  }
-  throw CommandFailure{1, "交換できる商品が見つかりません。", 1};
 }
 
 json Game::playVideo(Ctx& c) {

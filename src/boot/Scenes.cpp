@@ -19,8 +19,8 @@
 #include "home/notice/NoticeScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
+#include "shop/ShopScreens.h"
 #include "shop/gacha/Gacha.h"
-#include "shop/gacha/GachaScreens.h"
 #include "social/SocialScreens.h"
 #include "ui/PopupLayer.h"
 
@@ -67,7 +67,7 @@ void RegisterGameScenes() {
   RegisterAppScreens();
   RegisterCollectionScreens();
   RegisterSocialScreens();
-  RegisterGachaScreens();
+  RegisterShopScreens();
   RegisterHomeScreens();
   RegisterNoticeScreens();
   mallowfen::daifugo::RegisterIngameScreens();

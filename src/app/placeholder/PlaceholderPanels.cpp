@@ -43,12 +43,6 @@ void PlaceholderPage::Show(bool active) {
   if (active && txtCall) txtCall->text = label;
 }
 
-void PlaceholderPage::Show(bool active, int exchangeType) {
-  node().SetActive(active);
-  if (active) OutGameTune();
-  if (active && txtCall) txtCall->text = mallowfen::Format("{0} {1}", label, exchangeType);
-}
-
 // --- PlaceholderBannerPopups
 
 void PlaceholderBannerPopups::ShowNotice() {
@@ -79,7 +73,6 @@ const char* Heading(std::string_view label) {
   if (label == "Gacha") return "ガチャ";
   if (label == "Collection") return "コレクション";
   if (label == "Shop") return "ショップ";
-  if (label == "Exchange") return "交換所";
   return "";
 }
 
