@@ -210,8 +210,6 @@ json Game::registerAge(Ctx& c) {
   return json::object();
 }
 
-}
-
 json Game::playVideo(Ctx& c) {
   int type = static_cast<int>(ReqInt(c.req, "type"));
   if (type != 10 && type != 20) throw BadRequest{"type"};
