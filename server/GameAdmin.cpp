@@ -41,6 +41,8 @@ const std::map<std::string, Range>& ProfileKeys() {
       {"multiFugoType", {0, 5}},
       {"ageType", {0, 3}},
       {"totalPurchase", {0, kCount}},
+      {"userType", {1, 3}},
+      {"maxFriendCnt", {0, 1000}},
   };
   return keys;
 }

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "app/title/TitlePopups.h"
+#include "social/friend/FriendRelease.h"
 #include "social/oshimen/OshimenSelect.h"
 #include "social/playername/PlayerNameInput.h"
+#include "ui/PopupKinds.h"
 #include "ui/PopupRegistry.h"
 
 void RegisterSocialScreens() {
@@ -16,4 +18,8 @@ void RegisterSocialScreens() {
   popups.Register<TitlePopups::OshimenSelect>(
       OshimenSelectTemplate(),
       [](OshimenSelect& popup, TitlePopups::OshimenFinish f) { popup.Show(std::move(f)); });
+  popups.Register<popup::FriendRelease>(
+      FriendReleaseTemplate(), [](FriendRelease& popup, std::string name, PopupOkCancelDelegate f) {
+        popup.Show(name, std::move(f));
+      });
 }
