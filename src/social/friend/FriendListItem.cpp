@@ -55,8 +55,9 @@ engine::Template<FriendListItem> FriendListItemTemplate() {
             FriendRowRoot(root);
             auto& self = root.AddComponent<FriendListItem>();
             BuildFriendRow(root, self);
-            self.btnHeartSend = &popupui::CaptionButton(
-                root, "btnHeartSend", {.pos = {236, 40}, .size = {100, 64}}, "コイン\n送る");
+            self.btnHeartSend =
+                &ui::CaptionButton(root, "btnHeartSend", {.pos = {236, 40}, .size = {100, 64}},
+                                   "コイン\n送る", popupui::kButton, {.fontSize = 20});
             self.btnHeartSend->onClick.AddListener([&self] { self.OnHeartSend(); });
             popupui::CaptionButton(root, "btnRelease", {.pos = {236, -40}, .size = {100, 64}},
                                    "解除", popupui::kButtonQuiet)

@@ -187,7 +187,7 @@ engine::Template<FriendMenu> FriendMenuTemplate() {
             popupui::Text(root, "txtUserIdCaption", {.pos = {0, 320}, .size = {500, 36}}, 22,
                           "あなたのユーザーID");
             self.txtUserId =
-                &ui::PlainLabel(root, "txtUserId", {.pos = {0, 270}, .size = {500, 56}}, 40);
+                &ui::PlainLabel(root, "txtUserId", {.pos = {0, 266}, .size = {500, 64}}, 40);
             self.txtUserId->SetColor(popupui::kInk);
 
             engine::Button& list = MenuButton(root, "btnFriendList", {-135, 140}, "フレンド一覧");
