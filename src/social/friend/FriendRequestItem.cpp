@@ -24,8 +24,8 @@ engine::Template<FriendRequestItem> FriendRequestItemTemplate() {
             FriendRowRoot(root);
             auto& self = root.AddComponent<FriendRequestItem>();
             BuildFriendRow(root, self);
-            popupui::CaptionButton(root, "btnCancel", {.pos = {236, 0}, .size = {100, 64}},
-                                   "取り消し", popupui::kButtonQuiet)
+            ui::CaptionButton(root, "btnCancel", {.pos = {236, 0}, .size = {100, 64}}, "取り消し",
+                              popupui::kButtonQuiet, {.fontSize = 20})
                 .onClick.AddListener([&self] { self.OnCancel(); });
             return self;
           }};
