@@ -19,6 +19,7 @@
 #include "platform/AdNetworks.h"
 #include "platform/Reachability.h"
 #include "services/ads/AdsManager.h"
+#include "services/audio/AudioManager.h"
 #include "social/friend/FriendList.h"
 #include "social/friend/FriendListItem.h"
 #include "social/friend/FriendRelease.h"
@@ -277,6 +278,36 @@ TEST_F(FriendGiftTest, AWatchedVideoSendsTwentyOneAndAFailedOneEleven) {
     list->Close();
     ui.Step(2);
   }
+}
+
+TEST_F(FriendGiftTest, ASkippedVideoSendsNothingAndBringsTheMusicBackAndACancelSendsNothing) {
+  AudioManager::SetOutput(AudioManager::Output::Offline);
+  AudioManager& audio =
+      engine::SceneManager::CreateRoot("AudioManager").AddComponent<AudioManager>();
+  auto playing = [&audio] {
+    for (const std::string& name : audio.PlayingNames())
+      if (name == "BGM_01") return true;
+    return false;
+  };
+  Open(ListReply(json::array({Friend("AAAAAAAA1", "あい")}), 0));
+  // The second network only; its viewer closes the video before its end.
+  GameData::Instance()._userData->adType = 2;
+  corvi->script.closeAt = 1.0f;
+  api.Reply("checkSendFriendHeart", "{}", 2);
+  ASSERT_TRUE(ui.Tap(Row(0, "btnHeartSend")));
+  ASSERT_TRUE(ui.StepUntil([&] { return playing(); }, 60 * 20)) << api.Count("sendFriendHeart");
+  EXPECT_EQ(api.Count("sendFriendHeart"), 0);
+
+  // A wait cancelled from the indicator, before any video showed.
+  corvi->script = {};
+  corvi->script.fill = platform::AdScript::Fill::NoFill;
+  ui.Step(60);
+  ASSERT_TRUE(ui.Tap(Row(0, "btnHeartSend")));
+  ASSERT_TRUE(ui.StepUntil([&] { return api.Count("checkSendFriendHeart") == 2; }));
+  ui.Step(30);
+  ads->Cancel();
+  ui.Step(60 * 8);
+  EXPECT_EQ(api.Count("sendFriendHeart"), 0);
 }
 
 }  // namespace
