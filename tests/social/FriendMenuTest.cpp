@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "api/Client.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
 #include "data/model/userFriend.h"
@@ -153,11 +154,14 @@ TEST_F(FriendMenuTest, AnEmptyTextSharesNothingAndAnIdolAccountInvitesNobody) {
   OpenMenu();
   api.Reply("createSnsInviteUrl", R"({"urlMessage":""})", 2);
   ASSERT_TRUE(ui.Tap(std::string(kMenu) + "btnLine"));
-  ASSERT_TRUE(ui.StepUntil([&] { return api.Count("createSnsInviteUrl") == 1; }));
-  ui.Step(10);
+  // Until the reply is taken: the indicator's mask takes taps till then.
+  ASSERT_TRUE(
+      ui.StepUntil([&] { return api.Count("createSnsInviteUrl") == 1 && !client().currentAPI; }));
+  ui.Step(2);
   ASSERT_TRUE(ui.Tap(std::string(kMenu) + "btnTwitter"));
-  ASSERT_TRUE(ui.StepUntil([&] { return api.Count("createSnsInviteUrl") == 2; }));
-  ui.Step(5);
+  ASSERT_TRUE(
+      ui.StepUntil([&] { return api.Count("createSnsInviteUrl") == 2 && !client().currentAPI; }));
+  ui.Step(2);
   EXPECT_TRUE(shares->shared().empty());
   EXPECT_TRUE(urls->opened().empty());
   EXPECT_FALSE(ui.IsActive("Canvas/MenuPopup/DialogOK"));

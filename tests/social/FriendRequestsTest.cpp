@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "api/Client.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
 #include "engine/canvas/InputField.h"
@@ -45,7 +46,9 @@ class FriendRequestsTest : public support::ScreenTest {
     api.Reply("getFriendInfo", reply.dump());
     T* popup = manager->AddChild(nullptr, tmpl);
     popup->Show([this] { ++finished; });
-    EXPECT_TRUE(ui.StepUntil([&] { return api.Count("getFriendInfo") > opened; }));
+    // Until the reply is taken: the indicator's mask takes taps till then.
+    EXPECT_TRUE(
+        ui.StepUntil([&] { return api.Count("getFriendInfo") > opened && !client().currentAPI; }));
     opened = api.Count("getFriendInfo");
     ui.Step(3);
     return *popup;
@@ -88,6 +91,7 @@ TEST_F(FriendRequestsTest, ASearchShowsItsHitOrTheNoteAndARequestDisablesOneButt
   // No hit, then a hit of status 1 (the note goes with the new search).
   api.Reply("searchFriend", R"({"isSuccessSearch":false})");
   search.input->SetText("ZZZZZZZZ1");
+  ui.Step();
   ASSERT_TRUE(ui.Tap(root + "btnSearch"));
   ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive(root + "goNothing"); }));
   EXPECT_FALSE(ui.IsActive(root + "goSearch"));
