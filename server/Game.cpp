@@ -186,8 +186,10 @@ CREATE TABLE IF NOT EXISTS online_results(match_key TEXT, user_id INTEGER, resul
 CREATE TABLE IF NOT EXISTS presents(present_seq INTEGER PRIMARY KEY AUTOINCREMENT,
   user_id INTEGER, box_type INTEGER, reward_type INTEGER, reward_id INTEGER, reward_cnt INTEGER,
   title TEXT, body TEXT, received INTEGER);
+-- A relation as one player sees it: state 1 friends, 2 a request received,
+-- 3 a request sent; is_new until the player's list clears its marks.
 CREATE TABLE IF NOT EXISTS friends(user_id INTEGER, other_id INTEGER, state INTEGER,
-  PRIMARY KEY(user_id, other_id));
+  is_new INTEGER DEFAULT 0, PRIMARY KEY(user_id, other_id));
 -- Idol messages by member (the latest is the current one) and their goods.
 CREATE TABLE IF NOT EXISTS idol_messages(message_id INTEGER PRIMARY KEY AUTOINCREMENT,
   member_id INTEGER, poster_id INTEGER, message TEXT, post_dt INTEGER, good_cnt INTEGER);
@@ -881,40 +883,6 @@ json Game::Intimacy(const User& u, int memberId) {
   return {{"level", level}, {"exp", exp - before}, {"maxExp", level * 100}};
 }
 
-json Game::FriendCard(const User& other) {
-  const json& p = other.profile;
-  int member = p.value("memberId", 0);
-  return {{"userId", other.encryptUserId},
-          {"playerName", p.value("playerName", "")},
-          {"playerRank", p.value("playerRank", 1)},
-          {"userType", 1},
-          {"memberId", member},
-          {"cardId", member ? content_.FirstCard(member, 1) : 0},
-          {"iconId", p.value("iconId", 901)},
-          {"syogoId", p.value("syogoId", 1)},
-          {"syogoCnt", 1},
-          {"lastPlayMsg", "最終プレイ：" + DateText(p.value("lastLoginAt", NowSec()))}};
-}
-
-json Game::FriendList(int64_t userId, int state) {
-  json list = json::array();
-  for (const auto& r :
-       db_.Query("SELECT other_id FROM friends WHERE user_id=? AND state=? ORDER BY other_id",
-                 {userId, int64_t{state}})) {
-    auto other = LoadUser(Db::Int(r[0]));
-    if (!other) continue;
-    json e = FriendCard(*other);
-    if (state == 1) {
-      e["canSendHeart"] = true;
-      e["isNew"] = false;
-    } else if (state == 2) {
-      e["isNew"] = true;
-    }
-    list.push_back(e);
-  }
-  return list;
-}
-
 namespace {
 
 // The subscriber's heart-recovery timer: seconds until the hearts are full
@@ -969,7 +937,7 @@ json Game::UserData(User& u) {
       {"memberId", member},
       {"multiFugoType", p.value("multiFugoType", 0)},
       {"singleFugoType", p.value("singleFugoType", 0)},
-      {"maxFriendCnt", 50},
+      {"maxFriendCnt", MaxFriendCnt(u)},
       {"userType", p.value("userType", 1)},
       {"ageType", p.value("ageType", 0)},
       {"totalPurchase", p.value("totalPurchase", 0)},
@@ -1122,6 +1090,9 @@ json Game::UserInfo(User& u) {
           .value_or(0));
   int pending = static_cast<int>(
       db_.QueryInt("SELECT COUNT(*) FROM friends WHERE user_id=? AND state=2", {id}).value_or(0));
+  int newFriends = static_cast<int>(
+      db_.QueryInt("SELECT COUNT(*) FROM friends WHERE user_id=? AND state=1 AND is_new=1", {id})
+          .value_or(0));
   int missionsReady = 0;
   json missionState = p.value("missions", json::object());
   for (const auto& m : content_.List("missions")) {
@@ -1132,7 +1103,7 @@ json Game::UserInfo(User& u) {
                                            {{"budgeType", 2}, {"dispCnt", 0}},
                                            {{"budgeType", 3}, {"dispCnt", 0}},
                                            {{"budgeType", 4}, {"dispCnt", missionsReady}},
-                                           {{"budgeType", 5}, {"dispCnt", 0}},
+                                           {{"budgeType", 5}, {"dispCnt", newFriends}},
                                            {{"budgeType", 6}, {"dispCnt", pending}},
                                            {{"budgeType", 7}, {"dispCnt", friendPresents}}});
   info["userCardExpUpTicketList"] = Items(id, "expTicket", "cardExpUpTicketId", "ticketCnt");
@@ -1209,9 +1180,9 @@ json Game::UserInfo(User& u) {
                      {"userIdolCardList", cards}});
   }
   info["userIdolCardDeckList"] = decks;
-  info["userFriendList"] = FriendList(id, 1);
-  info["friendPendingList"] = FriendList(id, 2);
-  info["friendApplicationList"] = FriendList(id, 3);
+  info["userFriendList"] = FriendList(u, 1);
+  info["friendPendingList"] = FriendList(u, 2);
+  info["friendApplicationList"] = FriendList(u, 3);
   json recommended = json::array();
   for (const auto& r :
        db_.Query("SELECT user_id FROM users WHERE user_id<>? AND user_id NOT IN "

@@ -215,7 +215,11 @@ class Game {
                   const std::string& title, const std::string& body);
   nlohmann::json Presents(int64_t userId, int boxType);
   nlohmann::json FriendCard(const User& other);
-  nlohmann::json FriendList(int64_t userId, int state);
+  // The player's relations of `state` (1 friends, 2 received, 3 sent).
+  nlohmann::json FriendList(const User& u, int state);
+  int MaxFriendCnt(const User& u) const;
+  void MakeFriends(const User& me, const User& them);
+  void RecordRequest(int64_t from, int64_t to);
   int IntimacyExp(const User& u, int memberId);
   nlohmann::json Intimacy(const User& u, int memberId);
   int IntimacyLevel(int exp) const;

@@ -42,6 +42,7 @@ const std::map<std::string, Range>& ProfileKeys() {
       {"ageType", {0, 3}},
       {"totalPurchase", {0, kCount}},
       {"userType", {1, 3}},
+      {"maxFriendCnt", {0, 1000}},
   };
   return keys;
 }
