@@ -954,7 +954,7 @@ json Game::UserData(User& u) {
       {"needDispLottery", false},
       {"needDispLockbox", 0},
       {"needDispGp", false},
-      {"needDispHighLow", false},
+      {"needDispHighLow", p.value("evHighLow", false)},
       {"needDispIdol17thGen", false},
       {"canRegisterAccount", p.value("mailAddress", "").empty()},
       {"canRegisterLineAccount", p.value("lineToken", "").empty()},

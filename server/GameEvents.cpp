@@ -116,12 +116,7 @@ json Game::getMultiBasicEventInfo(Ctx& c) {
     case 9:
       return {{"gpInfo", GpInfo(p, 9)}};
     case 10:
-      return {{"highLowInfo",
-               {{"openDt", "開催中"},
-                {"noticeId", 10},
-                {"chipCnt", p.value("chipCnt", 10)},
-                {"consecutiveWinCnt", p.value("hlStreak", 0)},
-                {"payBackCnt", p.value("hlPot", 0)}}}};
+      return {{"highLowInfo", HighLowInfo(p)}};
     default:
       return json::object();
   }
@@ -221,54 +216,6 @@ json Game::openLockbox(Ctx& c) {
         {{"rewardType", 20}, {"rewardId", 0}, {"rewardCnt", 1000}, {"discription", "コイン"}});
   }
   return {{"isSuccessOpen", success}, {"rewardList", rewards}, {"lockBoxInfo", LockBoxInfo(p)}};
-}
-
-json Game::selectHighLow(Ctx& c) {
-  int bet = static_cast<int>(ReqInt(c.req, "betCnt"));
-  int select = static_cast<int>(ReqInt(c.req, "selectType"));
-  if (select != 1 && select != 2) throw BadRequest{"selectType"};
-  json& p = c.user->profile;
-  int chips = p.value("chipCnt", 10);
-  int pot = p.value("hlPot", 0);
-  if (bet > 0) {
-    if (bet > chips) throw CommandFailure{1, "チップが足りません。", 1};
-    p["chipCnt"] = chips - bet;
-    pot = bet;
-  } else if (pot == 0) {
-    throw CommandFailure{1, "チップを賭けてください。", 1};
-  }
-  int current = p.value("hlCard", 7);
-  int next = 1 + static_cast<int>(Rand() % 13);
-  bool win = select == 1 ? next > current : next < current;
-  p["hlCard"] = next;
-  if (win) {
-    p["hlPot"] = std::min(pot * 2, 1000000);
-    p["hlStreak"] = p.value("hlStreak", 0) + 1;
-  } else {
-    p["hlPot"] = 0;
-    p["hlStreak"] = 0;
-  }
-  return {{"isSuccess", win},
-          {"resultCardId", 100 + next},
-          {"highLowInfo",
-           {{"openDt", "開催中"},
-            {"noticeId", 10},
-            {"chipCnt", p.value("chipCnt", 0)},
-            {"consecutiveWinCnt", p.value("hlStreak", 0)},
-            {"payBackCnt", p.value("hlPot", 0)}}}};
-}
-
-json Game::payBackHighLow(Ctx& c) {
-  json& p = c.user->profile;
-  p["chipCnt"] = p.value("chipCnt", 0) + p.value("hlPot", 0);
-  p["hlPot"] = 0;
-  p["hlStreak"] = 0;
-  return {{"highLowInfo",
-           {{"openDt", "開催中"},
-            {"noticeId", 10},
-            {"chipCnt", p.value("chipCnt", 0)},
-            {"consecutiveWinCnt", 0},
-            {"payBackCnt", 0}}}};
 }
 
 json Game::getMissionInfo(Ctx& c) {

@@ -7,7 +7,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "home/Home.h"
+#include "home/highlow/HighAndLow.h"
 #include "home/introduction/Prologue.h"
+#include "ui/PopupKinds.h"
 #include "ui/PopupRegistry.h"
 #include "ui/Rect.h"
 
@@ -21,5 +23,9 @@ void RegisterHomeScreens() {
   PopupRegistry::Shared().Register<TitlePopups::Prologue>(
       PrologueTemplate(), [](Prologue& popup, bool active, TitlePopups::PrologueClick onClick) {
         popup.Show(active, std::move(onClick));
+      });
+  PopupRegistry::Shared().Register<popup::HighAndLow>(
+      HighAndLowTemplate(), [](HighAndLow& popup, std::shared_ptr<highLowInfo> info) {
+        popup.ShowHighAndLow(std::move(info));
       });
 }
