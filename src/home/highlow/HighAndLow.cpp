@@ -14,6 +14,7 @@
 #include "data/model/userData.h"
 #include "foundation/Debug.h"
 #include "foundation/TextFormat.h"
+#include "home/notice/EventNoticeInfo.h"
 #include "services/BuiltinResources.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Indicator.h"
@@ -333,8 +334,7 @@ void HighAndLow::OnGamePlay() {
 
 void HighAndLow::OnHighAndLowInfo() {
   ButtonSound();
-  if (!highLowInfo) return;
-  Debug::Log("highlow: event notice ", highLowInfo->noticeId);
+  if (highLowInfo) EventNoticeInfo::Open(highLowInfo->noticeId, true);
 }
 
 void HighAndLow::OnClose() {
