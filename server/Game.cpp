@@ -952,7 +952,7 @@ json Game::UserData(User& u) {
       {"needDispPictureMatching", false},
       {"needDispMinChalle", false},
       {"needDispLottery", false},
-      {"needDispLockbox", 0},
+      {"needDispLockbox", LockBoxButton(p)},
       {"needDispGp", false},
       {"needDispHighLow", p.value("evHighLow", false)},
       {"needDispIdol17thGen", false},

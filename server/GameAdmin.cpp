@@ -52,6 +52,7 @@ const std::map<std::string, Range>& ProfileKeys() {
 const std::map<std::string, Game::AdminEventHandler>& Game::AdminEvents() {
   static const std::map<std::string, AdminEventHandler> events = {
       {"highLow", &Game::AdminHighLow},
+      {"lockBox", &Game::AdminLockBox},
   };
   return events;
 }

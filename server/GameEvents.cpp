@@ -42,19 +42,6 @@ json Game::GpInfo(const json& p, int noticeId) {
           {"endGpEventRemainSec", 86400}};
 }
 
-json Game::LockBoxInfo(const json& p) {
-  return {{"remainOpenSec", 86400},
-          {"openDt", "開催中"},
-          {"lockboxType", 1},
-          {"noticeId", 8},
-          {"getHoldEntryTicket", 0},
-          {"openBoxCnt", p.value("openBoxCnt", 0)},
-          {"canExchangeKey", false},
-          {"presentCampainUrl", ""},
-          {"keyList", json::array({{{"keyType", 1}, {"cnt", p.value("silverKey", 0)}},
-                                   {{"keyType", 2}, {"cnt", p.value("goldKey", 0)}}})}};
-}
-
 json Game::getMstNotice(Ctx& c) {
   c.user->profile["lastNoticeId"] = 2;
   return {{"mstNoticeList", json::array({{{"noticeId", 2},
@@ -105,14 +92,8 @@ json Game::getMultiBasicEventInfo(Ctx& c) {
                 {"noticeId", 7},
                 {"isWinEffect", false},
                 {"lotteryList", json::array()}}}};
-    case 8: {
-      json info = LockBoxInfo(p);
-      info["tryUseKeyCntList"] =
-          json::array({{{"lockboxType", 1},
-                        {"silverKeyCntList", json::array({{{"cnt", 1}}, {{"cnt", 5}}})},
-                        {"goldKeyCntList", json::array({{{"cnt", 1}}})}}});
-      return {{"lockBoxInfo", info}};
-    }
+    case 8:
+      return {{"lockBoxInfo", LockBoxInfo(p)}};
     case 9:
       return {{"gpInfo", GpInfo(p, 9)}};
     case 10:
@@ -198,24 +179,6 @@ json Game::openPictureMatchCard(Ctx& c) {
   json info = getPictureMatchInfo(c);
   info["matchingReward"] = reward;
   return info;
-}
-
-json Game::openLockbox(Ctx& c) {
-  int keyType = static_cast<int>(ReqInt(c.req, "keyType"));
-  int keyCnt = static_cast<int>(ReqInt(c.req, "keyCnt"));
-  json& p = c.user->profile;
-  const char* key = keyType == 1 ? "silverKey" : "goldKey";
-  if (keyCnt < 1 || p.value(key, 0) < keyCnt) throw CommandFailure{1, "カギが足りません。", 1};
-  p[key] = p.value(key, 0) - keyCnt;
-  bool success = static_cast<int>(Rand() % 100) < std::min(100, keyCnt * (keyType == 1 ? 20 : 50));
-  json rewards = json::array();
-  if (success) {
-    p["openBoxCnt"] = p.value("openBoxCnt", 0) + 1;
-    GiveReward(*c.user, 20, 0, 1000);
-    rewards.push_back(
-        {{"rewardType", 20}, {"rewardId", 0}, {"rewardCnt", 1000}, {"discription", "コイン"}});
-  }
-  return {{"isSuccessOpen", success}, {"rewardList", rewards}, {"lockBoxInfo", LockBoxInfo(p)}};
 }
 
 json Game::getMissionInfo(Ctx& c) {

@@ -453,6 +453,7 @@ json Game::GameResultFor(User& u, const json& begin, const json& req, int mySeat
                  {"intimacyLvUpRewardList", json::array()},
                  {"cardLevelUpInfoList", levelUps},
                  {"rewardCardLevelUpInfoList", json::array()}};
+  CreditLockBox(u, rank, result);
   static const char* suffix[4] = {"1st", "2nd", "3rd", "4th"};
   for (int place = 1; place <= 4; ++place) {
     int seat = static_cast<int>(std::find(ranks.begin(), ranks.end(), place) - ranks.begin());

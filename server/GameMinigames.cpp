@@ -1,5 +1,6 @@
-// The minigames of the timed events: High & Low. The client trusts these
-// rules: stakes, draws, streaks and winnings are decided here.
+// The minigames of the timed events: High & Low, lock boxes. The client
+// trusts these rules: stakes, draws, streaks, winnings, keys and box
+// contents are decided here.
 #include <algorithm>
 
 #include "Game.h"
@@ -39,6 +40,16 @@ bool IsPowerOfTen(int64_t n) {
   while (n % 10 == 0)
     n /= 10;
   return n == 1;
+}
+
+const json& LockBoxTable(const Content& content) {
+  static const json empty = json::object();
+  auto it = content.Root().find("lockBox");
+  return it != content.Root().end() && it->is_object() ? *it : empty;
+}
+
+const char* KeyName(int keyType) {
+  return keyType == 1 ? "silverKey" : "goldKey";
 }
 
 }  // namespace
@@ -146,6 +157,167 @@ json Game::AdminHighLow(User& u, const json& body) {
     }
   }
   return {{"highLowInfo", HighLowInfo(p)}};
+}
+
+// --- Lock boxes
+
+namespace {
+
+// The box held, as {type, remaining seconds}; an expired box is none.
+std::pair<int, int64_t> BoxOf(const json& p, int64_t now) {
+  auto it = p.find("lbBox");
+  if (it == p.end() || !it->is_object()) return {0, 0};
+  int type = it->value("type", 0);
+  int64_t left = it->value("until", int64_t{0}) - now;
+  if ((type != 1 && type != 2) || left <= 0) return {0, 0};
+  return {type, left};
+}
+
+}  // namespace
+
+json Game::LockBoxInfo(const json& p) {
+  auto [type, left] = BoxOf(p, NowSec());
+  return {{"remainOpenSec", left},
+          {"openDt", "開催中"},
+          {"lockboxType", type},
+          {"noticeId", 8},
+          {"getHoldEntryTicket", p.value("lbTickets", 0)},
+          {"openBoxCnt", p.value("openBoxCnt", 0)},
+          {"canExchangeKey", true},
+          {"presentCampainUrl", "https://127.0.0.1/campaign/lockbox"},
+          {"keyList", json::array({{{"keyType", 1}, {"cnt", p.value("silverKey", 0)}},
+                                   {{"keyType", 2}, {"cnt", p.value("goldKey", 0)}}})},
+          {"tryUseKeyCntList", LockBoxTable(content_).value("tryUseKeyCntList", json::array())}};
+}
+
+int Game::LockBoxButton(const json& p) {
+  if (!p.value("evLockBox", false)) return 0;
+  return BoxOf(p, NowSec()).first != 0 ? 2 : 1;
+}
+
+void Game::CreditLockBox(User& u, int place, json& result) {
+  json& p = u.profile;
+  if (!p.value("evLockBox", false)) return;
+  const json& table = LockBoxTable(content_);
+  const json keys = table.value("keysByPlace", json::array());
+  json list = json::array();
+  if (place >= 1 && place <= static_cast<int>(keys.size())) {
+    int cnt = keys[static_cast<size_t>(place - 1)].get<int>();
+    p["silverKey"] = Clamp(p.value("silverKey", int64_t{0}) + cnt, 0, kMaxChips);
+    list.push_back({{"keyType", 1}, {"cnt", cnt}});
+  }
+  int box = 0;
+  if (place == 1 && BoxOf(p, NowSec()).first == 0) {
+    box = 1;
+    p["lbBox"] = {{"type", box}, {"until", NowSec() + table.value("boxSeconds", int64_t{3600})}};
+  }
+  result["getLockboxType"] = box;
+  result["getLockboxkeyList"] = list;
+}
+
+json Game::openLockbox(Ctx& c) {
+  int keyType = static_cast<int>(ReqInt(c.req, "keyType"));
+  int64_t keyCnt = ReqInt(c.req, "keyCnt");
+  json& p = c.user->profile;
+  int box = BoxOf(p, NowSec()).first;
+  if (box == 0) throw CommandFailure{1, "ボックスを所持していません。", 1};
+  if (keyType != 1 && keyType != 2) throw CommandFailure{1, "使えないカギです。", 1};
+  // Only the counts listed for this box and key kind may be tried.
+  const json& table = LockBoxTable(content_);
+  bool listed = false;
+  for (const auto& entry : table.value("tryUseKeyCntList", json::array())) {
+    if (entry.value("lockboxType", 0) != box) continue;
+    for (const auto& n :
+         entry.value(keyType == 1 ? "silverKeyCntList" : "goldKeyCntList", json::array()))
+      listed |= n.value("cnt", 0) == keyCnt;
+  }
+  if (!listed) throw CommandFailure{1, "その本数では開けられません。", 1};
+  const char* key = KeyName(keyType);
+  if (p.value(key, int64_t{0}) < keyCnt) throw CommandFailure{1, "カギが足りません。", 1};
+  p[key] = p.value(key, int64_t{0}) - keyCnt;
+
+  const std::string boxKey = std::to_string(box);
+  const json rewards = table.value("rewards", json::object()).value(boxKey, json::array());
+  bool open = false;
+  int pick = -1;
+  json& queue = p["lbDraws"];
+  if (queue.is_array() && !queue.empty()) {
+    open = queue[0].value("open", false);
+    pick = queue[0].value("reward", -1);
+    queue.erase(queue.begin());
+  } else {
+    int64_t pct = table.value("openPctPerKey", json::object())
+                      .value(boxKey, json::object())
+                      .value(std::to_string(keyType), int64_t{0});
+    open = static_cast<int64_t>(Rand() % 100) < std::min<int64_t>(100, pct * keyCnt);
+  }
+  json list = json::array();
+  if (open && !rewards.empty()) {
+    if (pick < 0 || pick >= static_cast<int>(rewards.size())) {
+      int64_t total = 0;
+      for (const auto& r : rewards)
+        total += r[3].get<int64_t>();
+      int64_t roll = total > 0 ? static_cast<int64_t>(Rand() % static_cast<uint64_t>(total)) : 0;
+      pick = 0;
+      for (size_t i = 0; i < rewards.size(); ++i) {
+        roll -= rewards[i][3].get<int64_t>();
+        if (roll < 0) {
+          pick = static_cast<int>(i);
+          break;
+        }
+      }
+    }
+    const json& r = rewards[static_cast<size_t>(pick)];
+    GiveReward(*c.user, r[0], r[1], r[2]);
+    list.push_back(
+        {{"rewardType", r[0]}, {"rewardId", r[1]}, {"rewardCnt", r[2]}, {"discription", r[4]}});
+  }
+  if (open) {
+    p["openBoxCnt"] = p.value("openBoxCnt", 0) + 1;
+    p["lbTickets"] = p.value("lbTickets", 0) + 1;
+    p.erase("lbBox");
+  }
+  return {{"isSuccessOpen", open}, {"rewardList", list}, {"lockBoxInfo", LockBoxInfo(p)}};
+}
+
+// /admin/event "lockBox": switches the event on (or off with "on": false),
+// gives a box ("box": 1 gold, 2 rainbow, 0 none; "sec" seconds to open it),
+// sets "silverKey" and "goldKey", and queues the outcomes of the next
+// openings ("draws": [{"open": bool, "reward": index}]).
+json Game::AdminLockBox(User& u, const json& body) {
+  json& p = u.profile;
+  p["evLockBox"] = body.value("on", true);
+  auto count = [&](const char* key, int64_t max) {
+    if (!body.contains(key)) return;
+    if (!body[key].is_number_integer() || body[key].get<int64_t>() < 0 ||
+        body[key].get<int64_t>() > max)
+      throw BadRequest{std::string(key) + " must be a whole number in 0.." + std::to_string(max)};
+    p[key] = body[key].get<int64_t>();
+  };
+  count("silverKey", kMaxChips);
+  count("goldKey", kMaxChips);
+  if (body.contains("box")) {
+    if (!body["box"].is_number_integer() || body["box"].get<int>() < 0 ||
+        body["box"].get<int>() > 2)
+      throw BadRequest{"box must be 0, 1 or 2"};
+    int64_t sec = body.value("sec", int64_t{3600});
+    if (sec < 0 || sec > 864000) throw BadRequest{"sec must lie in 0..864000"};
+    if (body["box"].get<int>() == 0)
+      p.erase("lbBox");
+    else
+      p["lbBox"] = {{"type", body["box"].get<int>()}, {"until", NowSec() + sec}};
+  }
+  if (body.contains("draws")) {
+    if (!body["draws"].is_array()) throw BadRequest{"draws must be a list"};
+    json& queue = p["lbDraws"];
+    if (!queue.is_array()) queue = json::array();
+    for (const auto& d : body["draws"]) {
+      if (!d.is_object() || !d.value("open", json()).is_boolean())
+        throw BadRequest{"each draw is {\"open\": bool, \"reward\": index}"};
+      queue.push_back({{"open", d["open"]}, {"reward", d.value("reward", -1)}});
+    }
+  }
+  return {{"lockBoxInfo", LockBoxInfo(p)}};
 }
 
 }  // namespace refserver

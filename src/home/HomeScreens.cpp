@@ -9,6 +9,7 @@
 #include "home/Home.h"
 #include "home/highlow/HighAndLow.h"
 #include "home/introduction/Prologue.h"
+#include "home/lockbox/LockBox.h"
 #include "ui/PopupKinds.h"
 #include "ui/PopupRegistry.h"
 #include "ui/Rect.h"
@@ -27,5 +28,9 @@ void RegisterHomeScreens() {
   PopupRegistry::Shared().Register<popup::HighAndLow>(
       HighAndLowTemplate(), [](HighAndLow& popup, std::shared_ptr<highLowInfo> info) {
         popup.ShowHighAndLow(std::move(info));
+      });
+  PopupRegistry::Shared().Register<popup::LockBox>(
+      LockBoxTemplate(), [](LockBox& popup, std::shared_ptr<lockBoxInfo> info) {
+        popup.ShowLockBox(std::move(info));
       });
 }

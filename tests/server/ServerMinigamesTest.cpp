@@ -139,6 +139,55 @@ TEST_F(ServerMinigames, HighLowJudgesQueuedDrawsByRank) {
           .get<bool>());
 }
 
+TEST_F(ServerMinigames, LockBoxesSpendKeysOnceAndRefuseWithoutChange) {
+  json lb = t.Call(s, "getMultiBasicEventInfo", {{"eventType", 8}});
+  EXPECT_EQ(lb["userData"]["needDispLockbox"], 0);  // the event is off
+  Event({{"name", "lockBox"}, {"silverKey", 4}, {"goldKey", 1}, {"box", 0}});
+  auto info = [&] { return t.Call(s, "getMultiBasicEventInfo", {{"eventType", 8}}); };
+  EXPECT_EQ(info()["userData"]["needDispLockbox"], 1);
+  auto refusedUnchanged = [&](const json& own) {
+    json before = info()["lockBoxInfo"];
+    json r = t.Call(s, "openLockbox", own);
+    EXPECT_NE(r.value("resultType", 0), 0) << own.dump();
+    json after = info()["lockBoxInfo"];
+    after["remainOpenSec"] = before["remainOpenSec"];
+    EXPECT_EQ(after, before) << own.dump();
+  };
+  refusedUnchanged({{"keyType", 1}, {"keyCnt", 1}});  // no box
+  Event({{"name", "lockBox"},
+         {"box", 1},
+         {"sec", 600},
+         {"draws", {{{"open", false}}, {{"open", true}, {"reward", 2}}}}});
+  json r = info();
+  EXPECT_EQ(r["userData"]["needDispLockbox"], 2);
+  EXPECT_EQ(r["lockBoxInfo"]["lockboxType"], 1);
+  EXPECT_LE(r["lockBoxInfo"]["remainOpenSec"].get<int>(), 600);
+  EXPECT_FALSE(r["lockBoxInfo"]["tryUseKeyCntList"].empty());
+  refusedUnchanged({{"keyType", 1}, {"keyCnt", 2}});  // not a listed count
+  refusedUnchanged({{"keyType", 3}, {"keyCnt", 1}});  // no such key
+  refusedUnchanged({{"keyType", 1}, {"keyCnt", 5}});  // too few keys
+  refusedUnchanged({{"keyType", 2}, {"keyCnt", 2}});
+  r = t.Call(s, "openLockbox", {{"keyType", 1}, {"keyCnt", 3}});
+  ASSERT_EQ(r["resultType"], 0);
+  EXPECT_FALSE(r["isSuccessOpen"].get<bool>());
+  EXPECT_TRUE(r["rewardList"].empty());
+  EXPECT_EQ(r["lockBoxInfo"]["keyList"][0]["cnt"], 1);
+  EXPECT_EQ(r["lockBoxInfo"]["lockboxType"], 1);  // the box stays
+  r = t.Call(s, "openLockbox", {{"keyType", 2}, {"keyCnt", 1}});
+  ASSERT_EQ(r["resultType"], 0);
+  EXPECT_TRUE(r["isSuccessOpen"].get<bool>());
+  ASSERT_EQ(r["rewardList"].size(), 1u);
+  EXPECT_EQ(r["rewardList"][0]["rewardType"], 30);
+  EXPECT_EQ(r["lockBoxInfo"]["lockboxType"], 0);  // opened: gone
+  EXPECT_EQ(r["lockBoxInfo"]["openBoxCnt"], 1);
+  EXPECT_EQ(r["lockBoxInfo"]["getHoldEntryTicket"], 1);
+  EXPECT_EQ(r["lockBoxInfo"]["keyList"][1]["cnt"], 0);
+  refusedUnchanged({{"keyType", 1}, {"keyCnt", 1}});  // the box is gone
+  // A box whose time ran out is none.
+  Event({{"name", "lockBox"}, {"box", 2}, {"sec", 0}});
+  EXPECT_EQ(info()["lockBoxInfo"]["lockboxType"], 0);
+}
+
 TEST_F(ServerMinigames, AdminEventsRefuseBadDraws) {
   int status = 0;
   PostAdmin(t, "event", {{"name", "highLow"}, {"draws", {1001}}}, &status);
