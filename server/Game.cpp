@@ -949,7 +949,7 @@ json Game::UserData(User& u) {
       {"eventPushMemRanking", 0},
       {"needLogin", false},
       {"needDispNotice", p.value("lastNoticeId", 0) < 2},
-      {"needDispPictureMatching", false},
+      {"needDispPictureMatching", p.value("evPicture", false)},
       {"needDispMinChalle", false},
       {"needDispLottery", false},
       {"needDispLockbox", LockBoxButton(p)},

@@ -312,6 +312,10 @@ class Game {
   // needDispLockbox: 0 with the event off, 1 without a box, 2 with one.
   int LockBoxButton(const nlohmann::json& profile);
   nlohmann::json AdminLockBox(User& u, const nlohmann::json& body);
+  // The picture-matching board of a profile (made when missing), with the
+  // flips left today.
+  nlohmann::json PictureMatchInfo(User& u, bool write);
+  nlohmann::json AdminPictureMatch(User& u, const nlohmann::json& body);
   // The result of a match for the player at seat `mySeat` of the request's
   // seatRankingList (seat 0 offline), credited into `u`; an online match
   // keeps its class and history under the online keys.

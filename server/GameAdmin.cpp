@@ -53,6 +53,7 @@ const std::map<std::string, Game::AdminEventHandler>& Game::AdminEvents() {
   static const std::map<std::string, AdminEventHandler> events = {
       {"highLow", &Game::AdminHighLow},
       {"lockBox", &Game::AdminLockBox},
+      {"pictureMatch", &Game::AdminPictureMatch},
   };
   return events;
 }

@@ -120,67 +120,6 @@ json Game::getMultiSpecialEventInfo(Ctx& c) {
         {"ranking", {{"rankingTitle", "中間発表"}, {"pointType", 1}, {"idol17thList", list}}}}}};
 }
 
-json Game::getPictureMatchInfo(Ctx& c) {
-  json& p = c.user->profile;
-  if (!p.contains("picture")) {
-    json board = json::array();
-    static const int rewards[8][3] = {{20, 0, 100}, {20, 0, 300}, {10, 0, 1},   {65, 507, 5},
-                                      {11, 0, 1},   {20, 0, 500}, {60, 102, 1}, {74, 0, 1}};
-    std::vector<int> cells;
-    for (int k = 0; k < 8; ++k)
-      cells.insert(cells.end(), {k, k});
-    for (size_t i = cells.size(); i > 1; --i)
-      std::swap(cells[i - 1], cells[Rand() % i]);
-    for (int k : cells)
-      board.push_back({{"r", json::array({rewards[k][0], rewards[k][1], rewards[k][2]})},
-                       {"open", false},
-                       {"matched", false}});
-    p["picture"] = board;
-  }
-  json list = json::array();
-  for (const auto& cell : p["picture"]) {
-    bool open = cell.value("open", false);
-    list.push_back({{"rewardType", open ? cell["r"][0].get<int>() : 0},
-                    {"rewardId", open ? cell["r"][1].get<int>() : 0},
-                    {"rewardCnt", open ? cell["r"][2].get<int>() : 0},
-                    {"dispType", cell.value("matched", false) ? 2 : (open ? 1 : 0)}});
-  }
-  return {{"remainDayCnt", 3},
-          {"noticeId", 12},
-          {"remainOpenCnt", p.value("remainOpenCnt", 3)},
-          {"pictureCardList", list}};
-}
-
-json Game::openPictureMatchCard(Ctx& c) {
-  int idx = static_cast<int>(ReqInt(c.req, "idx"));
-  json& p = c.user->profile;
-  getPictureMatchInfo(c);
-  json& board = p["picture"];
-  if (idx < 0 || idx >= static_cast<int>(board.size())) throw BadRequest{"idx"};
-  if (p.value("remainOpenCnt", 3) < 1) throw CommandFailure{1, "今日はもうめくれません。", 1};
-  json& cell = board[static_cast<size_t>(idx)];
-  if (cell.value("open", false)) throw CommandFailure{1, "そのカードはすでにめくられています。", 1};
-  cell["open"] = true;
-  p["remainOpenCnt"] = p.value("remainOpenCnt", 3) - 1;
-  json reward = {{"rewardType", 0}, {"rewardId", 0}, {"rewardCnt", 0}, {"discription", ""}};
-  for (auto& other : board) {
-    if (&other == &cell || !other.value("open", false) || other.value("matched", false)) continue;
-    if (other["r"] == cell["r"]) {
-      other["matched"] = true;
-      cell["matched"] = true;
-      GiveReward(*c.user, cell["r"][0], cell["r"][1], cell["r"][2]);
-      reward = {{"rewardType", cell["r"][0]},
-                {"rewardId", cell["r"][1]},
-                {"rewardCnt", cell["r"][2]},
-                {"discription", "ペアがそろいました！"}};
-      break;
-    }
-  }
-  json info = getPictureMatchInfo(c);
-  info["matchingReward"] = reward;
-  return info;
-}
-
 json Game::getMissionInfo(Ctx& c) {
   int type = static_cast<int>(ReqInt(c.req, "type"));
   if (type != 1 && type != 2) throw BadRequest{"type"};

@@ -1,7 +1,10 @@
-// The minigames of the timed events: High & Low, lock boxes. The client
+// The minigames of the timed events: High & Low, lock boxes, picture
+// matching. The client
 // trusts these rules: stakes, draws, streaks, winnings, keys and box
 // contents are decided here.
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "Game.h"
 
@@ -318,6 +321,159 @@ json Game::AdminLockBox(User& u, const json& body) {
     }
   }
   return {{"lockBoxInfo", LockBoxInfo(p)}};
+}
+
+// --- Picture matching
+
+namespace {
+
+const json& PictureTable(const Content& content) {
+  static const json empty = json::object();
+  auto it = content.Root().find("pictureMatch");
+  return it != content.Root().end() && it->is_object() ? *it : empty;
+}
+
+// The day of the flips: it turns at 14:00 Japan time (05:00 UTC).
+int64_t FlipDay(int64_t now) {
+  return (now - 5 * 3600) / 86400;
+}
+
+}  // namespace
+
+json Game::PictureMatchInfo(User& u, bool write) {
+  json& p = u.profile;
+  const json& table = PictureTable(content_);
+  const json rewards = table.value("rewards", json::array());
+  json& board = p["picture"];
+  if (!board.is_array() || (board.size() != 8 && board.size() != 24)) {
+    // A new board: the pairs of the first size / 2 rewards, shuffled.
+    int size = p.value("pmSize", 8) == 24 ? 24 : 8;
+    std::vector<int> cells;
+    for (int k = 0; k < size / 2; ++k)
+      cells.insert(cells.end(), {k, k});
+    if (p.contains("pmLayout")) {
+      cells.clear();
+      for (const auto& k : p["pmLayout"])
+        cells.push_back(k.get<int>());
+      p.erase("pmLayout");
+    } else {
+      for (size_t i = cells.size(); i > 1; --i)
+        std::swap(cells[i - 1], cells[Rand() % i]);
+    }
+    board = json::array();
+    for (int k : cells)
+      board.push_back({{"kind", k}, {"state", 0}});
+  }
+  int64_t today = FlipDay(NowSec());
+  int flips = p.value("remainOpenCnt", table.value("flipsPerDay", 2));
+  if (p.value("pmDay", int64_t{-1}) != today) {
+    flips = table.value("flipsPerDay", 2);
+    if (write) {
+      p["pmDay"] = today;
+      p["remainOpenCnt"] = flips;
+    }
+  }
+  json list = json::array();
+  for (const auto& cell : board) {
+    int state = cell.value("state", 0);
+    int kind = cell.value("kind", 0);
+    const json none = json::array({0, 0, 0, ""});
+    const json& r = state != 0 && kind >= 0 && kind < static_cast<int>(rewards.size())
+                        ? rewards[static_cast<size_t>(kind)]
+                        : none;
+    list.push_back(
+        {{"rewardType", r[0]}, {"rewardId", r[1]}, {"rewardCnt", r[2]}, {"dispType", state}});
+  }
+  return {{"remainDayCnt", p.value("pmDays", table.value("remainDayCnt", 3))},
+          {"noticeId", 12},
+          {"remainOpenCnt", flips},
+          {"pictureCardList", list}};
+}
+
+json Game::getPictureMatchInfo(Ctx& c) {
+  return PictureMatchInfo(*c.user, true);
+}
+
+json Game::openPictureMatchCard(Ctx& c) {
+  int64_t idx = ReqInt(c.req, "idx");
+  json& p = c.user->profile;
+  PictureMatchInfo(*c.user, true);
+  json& board = p["picture"];
+  if (idx < 0 || idx >= static_cast<int64_t>(board.size()))
+    throw CommandFailure{1, "そのカードはありません。", 1};
+  int flips = p.value("remainOpenCnt", 0);
+  if (flips < 1) throw CommandFailure{1, "今日はもうめくれません。", 1};
+  json& cell = board[static_cast<size_t>(idx)];
+  int state = cell.value("state", 0);
+  if (state == 3 || state == 4) throw CommandFailure{1, "そのカードはすでにめくられています。", 1};
+  const json& table = PictureTable(content_);
+  p["remainOpenCnt"] = --flips;
+  json reward = json::object();
+  json* first = nullptr;
+  for (auto& other : board)
+    if (&other != &cell && other.value("state", 0) == 4) first = &other;
+  if (!first) {
+    // The first of a pair waits for its partner.
+    cell["state"] = 4;
+  } else if ((*first)["kind"] == cell["kind"]) {
+    (*first)["state"] = 3;
+    cell["state"] = 3;
+    const json rewards = table.value("rewards", json::array());
+    const size_t kind = cell["kind"].get<size_t>();
+    if (kind >= rewards.size()) throw CommandFailure{1, "このカードの報酬がありません。", 1};
+    const json r = rewards[kind];
+    GiveReward(*c.user, r[0], r[1], r[2]);
+    p["remainOpenCnt"] = flips + table.value("flipsPerPair", 2);
+    reward = {{"rewardType", r[0]}, {"rewardId", r[1]}, {"rewardCnt", r[2]}, {"discription", r[3]}};
+  } else {
+    (*first)["state"] = 2;
+    cell["state"] = 2;
+    reward = {{"rewardType", 0}, {"rewardId", 0}, {"rewardCnt", 0}, {"discription", ""}};
+  }
+  json info = PictureMatchInfo(*c.user, true);
+  if (!reward.empty()) info["matchingReward"] = reward;
+  return info;
+}
+
+// /admin/event "pictureMatch": switches the event on (or off with "on":
+// false); "size" 8 or 24 deals a new board, laid out by "layout" (the pair
+// kind of each place) when given; "remainOpenCnt" and "remainDayCnt" set the
+// flips left today and the days left.
+json Game::AdminPictureMatch(User& u, const json& body) {
+  json& p = u.profile;
+  p["evPicture"] = body.value("on", true);
+  if (body.contains("size")) {
+    if (!body["size"].is_number_integer() || (body["size"] != 8 && body["size"] != 24))
+      throw BadRequest{"size must be 8 or 24"};
+    int size = body["size"].get<int>();
+    if (body.contains("layout")) {
+      const json& layout = body["layout"];
+      std::map<int, int> seen;
+      bool ok = layout.is_array() && static_cast<int>(layout.size()) == size;
+      for (const auto& k : ok ? layout : json::array()) {
+        ok = ok && k.is_number_integer() && k.get<int>() >= 0 && k.get<int>() < size / 2 &&
+             ++seen[k.get<int>()] <= 2;
+      }
+      if (!ok) throw BadRequest{"layout must give each of size / 2 pair kinds twice"};
+      p["pmLayout"] = layout;
+    }
+    p["pmSize"] = size;
+    p.erase("picture");
+  }
+  if (body.contains("remainOpenCnt")) {
+    if (!body["remainOpenCnt"].is_number_integer() || body["remainOpenCnt"].get<int>() < 0 ||
+        body["remainOpenCnt"].get<int>() > 99)
+      throw BadRequest{"remainOpenCnt must lie in 0..99"};
+    p["pmDay"] = FlipDay(NowSec());
+    p["remainOpenCnt"] = body["remainOpenCnt"];
+  }
+  if (body.contains("remainDayCnt")) {
+    if (!body["remainDayCnt"].is_number_integer() || body["remainDayCnt"].get<int>() < 0 ||
+        body["remainDayCnt"].get<int>() > 365)
+      throw BadRequest{"remainDayCnt must lie in 0..365"};
+    p["pmDays"] = body["remainDayCnt"];
+  }
+  return PictureMatchInfo(u, true);
 }
 
 }  // namespace refserver

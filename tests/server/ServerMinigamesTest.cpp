@@ -188,11 +188,69 @@ TEST_F(ServerMinigames, LockBoxesSpendKeysOnceAndRefuseWithoutChange) {
   EXPECT_EQ(info()["lockBoxInfo"]["lockboxType"], 0);
 }
 
+TEST_F(ServerMinigames, PictureMatchingResolvesPairsAndCountsFlipsOnce) {
+  // Pairs 0 and 1 at places 0/1 and 2/3, the rest after them.
+  Event({{"name", "pictureMatch"},
+         {"size", 8},
+         {"layout", {0, 0, 1, 1, 2, 2, 3, 3}},
+         {"remainOpenCnt", 3}});
+  json board = t.Call(s, "getPictureMatchInfo", json::object());
+  EXPECT_TRUE(board["userData"]["needDispPictureMatching"].get<bool>());
+  ASSERT_EQ(board["pictureCardList"].size(), 8u);
+  for (const auto& c : board["pictureCardList"]) {
+    EXPECT_EQ(c["dispType"], 0);
+    EXPECT_EQ(c["rewardType"], 0);  // nothing shown face down
+  }
+  auto refusedUnchanged = [&](int64_t idx) {
+    json before = t.Call(s, "getPictureMatchInfo", json::object());
+    json r = t.Call(s, "openPictureMatchCard", {{"idx", idx}});
+    EXPECT_NE(r.value("resultType", 0), 0) << idx;
+    json after = t.Call(s, "getPictureMatchInfo", json::object());
+    EXPECT_EQ(after["pictureCardList"], before["pictureCardList"]) << idx;
+    EXPECT_EQ(after["remainOpenCnt"], before["remainOpenCnt"]) << idx;
+  };
+  refusedUnchanged(-1);
+  refusedUnchanged(8);
+  json r = t.Call(s, "openPictureMatchCard", {{"idx", 0}});
+  EXPECT_EQ(r["pictureCardList"][0]["dispType"], 4);
+  EXPECT_FALSE(r.contains("matchingReward"));
+  EXPECT_EQ(r["remainOpenCnt"], 2);
+  refusedUnchanged(0);  // in play
+  int coins = r["userData"]["coin"];
+  r = t.Call(s, "openPictureMatchCard", {{"idx", 1}});
+  EXPECT_EQ(r["pictureCardList"][0]["dispType"], 3);
+  EXPECT_EQ(r["pictureCardList"][1]["dispType"], 3);
+  EXPECT_EQ(r["matchingReward"]["rewardType"], 20);
+  EXPECT_EQ(r["userData"]["coin"].get<int>(), coins + 100);
+  EXPECT_EQ(r["remainOpenCnt"], 1 + 2);  // two back for the pair
+  refusedUnchanged(1);                   // open
+  // A failed pair turns both face down, their rewards known.
+  t.Call(s, "openPictureMatchCard", {{"idx", 2}});
+  r = t.Call(s, "openPictureMatchCard", {{"idx", 4}});
+  EXPECT_EQ(r["matchingReward"]["rewardType"], 0);
+  EXPECT_EQ(r["pictureCardList"][2]["dispType"], 2);
+  EXPECT_EQ(r["pictureCardList"][4]["dispType"], 2);
+  EXPECT_EQ(r["remainOpenCnt"], 1);
+  EXPECT_EQ(r["userData"]["coin"].get<int>(), coins + 100);
+  t.Call(s, "openPictureMatchCard", {{"idx", 3}});
+  refusedUnchanged(5);  // no flips left
+  // A large board.
+  Event({{"name", "pictureMatch"}, {"size", 24}});
+  EXPECT_EQ(t.Call(s, "getPictureMatchInfo", json::object())["pictureCardList"].size(), 24u);
+}
+
 TEST_F(ServerMinigames, AdminEventsRefuseBadDraws) {
   int status = 0;
   PostAdmin(t, "event", {{"name", "highLow"}, {"draws", {1001}}}, &status);
   EXPECT_EQ(status, 400);
   PostAdmin(t, "event", {{"name", "highLow"}, {"chipCnt", -1}}, &status);
+  EXPECT_EQ(status, 400);
+  PostAdmin(t, "event", {{"name", "pictureMatch"}, {"size", 9}}, &status);
+  EXPECT_EQ(status, 400);
+  PostAdmin(t, "event",
+            {{"name", "pictureMatch"}, {"size", 8}, {"layout", {0, 0, 0, 1, 1, 2, 3, 3}}}, &status);
+  EXPECT_EQ(status, 400);
+  PostAdmin(t, "event", {{"name", "lockBox"}, {"box", 3}}, &status);
   EXPECT_EQ(status, 400);
 }
 
