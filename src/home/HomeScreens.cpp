@@ -10,6 +10,7 @@
 #include "home/highlow/HighAndLow.h"
 #include "home/introduction/Prologue.h"
 #include "home/lockbox/LockBox.h"
+#include "home/pelmanism/PelmanismBase.h"
 #include "ui/PopupKinds.h"
 #include "ui/PopupRegistry.h"
 #include "ui/Rect.h"
@@ -32,5 +33,15 @@ void RegisterHomeScreens() {
   PopupRegistry::Shared().Register<popup::LockBox>(
       LockBoxTemplate(), [](LockBox& popup, std::shared_ptr<lockBoxInfo> info) {
         popup.ShowLockBox(std::move(info));
+      });
+  PopupRegistry::Shared().Register<popup::PelmanismSmall>(
+      PelmanismSmallTemplate(), [](PelmanismSmall& popup, int days, int notice, int turns,
+                                   std::shared_ptr<pictureCardList> list) {
+        popup.ShowPelmanism(days, notice, turns, std::move(list));
+      });
+  PopupRegistry::Shared().Register<popup::PelmanismLarge>(
+      PelmanismLargeTemplate(), [](PelmanismLarge& popup, int days, int notice, int turns,
+                                   std::shared_ptr<pictureCardList> list) {
+        popup.ShowPelmanism(days, notice, turns, std::move(list));
       });
 }
