@@ -19,9 +19,11 @@ engine::Template<PelmanismItem> ItemTemplate() {
             ui::Rect{.size = {150, 150}}.ApplyTo(root.rect());
             auto& self = root.AddComponent<PelmanismItem>();
             auto& btn = ui::Button(root, "btn", ui::Fill(), nullptr);
-            if (auto* image = btn.node().GetComponent<engine::Image>()) image->SetColor(kFace);
+            if (auto* image = btn.node().GetComponent<engine::Image>())
+              image->SetColor(engine::Color{1, 1, 1, 0});
             btn.onClick.AddListener([&self] { self.OnItemClick(); });
-            auto& item = ui::Image(root, "imgItem", ui::Fill(12), nullptr, engine::Color::white());
+            // The face: the reward's picture, a plain white card without one.
+            auto& item = ui::Image(root, "imgItem", ui::Fill(4), nullptr, kFace);
             item.raycastTarget = false;
             self.imgItem = item;
             auto& back = ui::Image(root, "imgBack", ui::Fill(),
@@ -87,7 +89,10 @@ P& Build(engine::Node& root, const char* title, float boardSize) {
   popupui::CaptionButton(root, "btnClose", {.pos = {220, 435}, .size = {120, 56}}, "閉じる",
                          popupui::kButtonQuiet)
       .onClick.AddListener([&self] { self.OnClose(); });
+  // The counts in their highlight colour read on a dark band.
+  ui::Image(root, "untilBG", {.pos = {0, 350}, .size = {560, 90}}, nullptr, kBoard);
   self.txtUntil = popupui::Text(root, "txtUntil", {.pos = {0, 350}, .size = {540, 80}}, 26);
+  self.txtUntil->SetColor(engine::Color::white());
   ui::Image(root, "board", {.pos = {0, -20}, .size = {boardSize + 20, boardSize + 20}}, nullptr,
             kBoard);
   self.boardParent =
