@@ -335,8 +335,23 @@ class Game {
   nlohmann::json ShopLists();
   // The grand-prix state of a profile, with the notice the reply points at.
   static nlohmann::json GpInfo(const nlohmann::json& profile, int noticeId);
-  // The lock-box state of a profile, without the key counts to try.
-  static nlohmann::json LockBoxInfo(const nlohmann::json& profile);
+  // The lock-box state of a profile, with the key counts to try.
+  nlohmann::json LockBoxInfo(const nlohmann::json& profile);
+  // The minigames (GameMinigames.cpp): High & Low's state of a profile, the
+  // chips a match's place gives while the event runs, the admin events.
+  static nlohmann::json HighLowInfo(const nlohmann::json& profile);
+  void CreditHighLowChips(User& u, int place);
+  nlohmann::json AdminHighLow(User& u, const nlohmann::json& body);
+  // The lock box a match's place gives while the event runs (keys, and a
+  // box when none is held), written into the match result.
+  void CreditLockBox(User& u, int place, nlohmann::json& result);
+  // needDispLockbox: 0 with the event off, 1 without a box, 2 with one.
+  int LockBoxButton(const nlohmann::json& profile);
+  nlohmann::json AdminLockBox(User& u, const nlohmann::json& body);
+  // The picture-matching board of a profile (made when missing), with the
+  // flips left today.
+  nlohmann::json PictureMatchInfo(User& u, bool write);
+  nlohmann::json AdminPictureMatch(User& u, const nlohmann::json& body);
   // The result of a match for the player at seat `mySeat` of the request's
   // seatRankingList (seat 0 offline), credited into `u`; an online match
   // keeps its class and history under the online keys.
