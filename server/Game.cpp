@@ -948,7 +948,7 @@ json Game::UserData(User& u) {
        p.value("ageType", 0) == 3 ? 5000 : (p.value("ageType", 0) == 2 ? 10000 : 0)},
       {"eventPushMemRanking", 0},
       {"needLogin", false},
-      {"needDispNotice", p.value("lastNoticeId", 0) < 2},
+      {"needDispNotice", StartupNotice(p) && p.value("lastNoticeId", 0) < LatestNoticeId()},
       {"needDispPictureMatching", false},
       {"needDispMinChalle", false},
       {"needDispLottery", false},

@@ -41,6 +41,7 @@ const std::map<std::string, Range>& ProfileKeys() {
       {"multiFugoType", {0, 5}},
       {"ageType", {0, 3}},
       {"totalPurchase", {0, kCount}},
+      {"lastNoticeId", {0, kCount}},
   };
   return keys;
 }
@@ -50,7 +51,9 @@ const std::map<std::string, Range>& ProfileKeys() {
 // Events by name: each takes the player and the event's body and gives what
 // the route answers beside "ok". Features add their own rows.
 const std::map<std::string, Game::AdminEventHandler>& Game::AdminEvents() {
-  static const std::map<std::string, AdminEventHandler> events = {};
+  static const std::map<std::string, AdminEventHandler> events = {
+      {"startup", &Game::AdminStartup},
+  };
   return events;
 }
 

@@ -1,4 +1,4 @@
-// Notices, events, minigames, missions and presents.
+// Events, minigames, missions and presents.
 #include <algorithm>
 #include <sstream>
 
@@ -53,31 +53,6 @@ json Game::LockBoxInfo(const json& p) {
           {"presentCampainUrl", ""},
           {"keyList", json::array({{{"keyType", 1}, {"cnt", p.value("silverKey", 0)}},
                                    {{"keyType", 2}, {"cnt", p.value("goldKey", 0)}}})}};
-}
-
-json Game::getMstNotice(Ctx& c) {
-  c.user->profile["lastNoticeId"] = 2;
-  return {{"mstNoticeList", json::array({{{"noticeId", 2},
-                                          {"title", "VELT36大富豪 サービス開始！"},
-                                          {"body",
-                                           "いつも遊んでいただきありがとうございます。\n毎日ログイ"
-                                           "ンしてごほうびを受け取ってください。"},
-                                          {"imageUrl", ""},
-                                          {"postingBeginDt", DateText(NowSec() - 86400)}},
-                                         {{"noticeId", 1},
-                                          {"title", "メンテナンスのお知らせ"},
-                                          {"body", "メンテナンスは終了しました。"},
-                                          {"imageUrl", ""},
-                                          {"postingBeginDt", DateText(NowSec() - 2 * 86400)}}})}};
-}
-
-json Game::getMstEventNotice(Ctx& c) {
-  int eventId = static_cast<int>(ReqInt(c.req, "eventId"));
-  return {{"mstEventNoticeList", json::array({{{"noticeId", eventId},
-                                               {"title", "イベントのお知らせ"},
-                                               {"body", "期間中に対戦してポイントを集めよう！"},
-                                               {"imageUrl", ""},
-                                               {"dispDt", "開催中"}}})}};
 }
 
 json Game::getMultiBasicEventInfo(Ctx& c) {

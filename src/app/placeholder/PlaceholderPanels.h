@@ -39,18 +39,6 @@ class PlaceholderPage : public engine::Component,
 // which stands in for a draw: the "gacha" scene and back.
 PlaceholderPage& BuildPlaceholderPage(engine::Node& panels, const char* label);
 
-// The popups of Home's banners, as labelled dialogs.
-class PlaceholderBannerPopups : public BannerPopups {
- public:
-  void ShowNotice() override;
-  void ShowEvent() override;
-  void ShowMission() override;
-  void ShowNoticeDetail(const std::string& title, const std::string& body,
-                        const std::string& imageUrl, const std::string& dispDt) override;
-  void ShowEventDetail(const std::string& title, const std::string& body,
-                       const std::string& imageUrl, const std::string& dispDt) override;
-};
-
 // The "gacha" stand-in: a page listing the draw's prizes, its curtain
 // opened, and "btnExit" back to the menu.
 void BuildPlaceholderGacha(engine::Node& canvas);
