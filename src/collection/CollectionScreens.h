@@ -1,7 +1,8 @@
 #pragma once
 
 // Registers the cards-and-decks popups in the popup registry
-// (PopupRegistry::Shared()). None is built yet: the card-evolution popup
-// (popup::CardEvolution, opened by MenuPopup::ShowCardEvolution) goes here.
+// (PopupRegistry::Shared()): the card-evolution popup (popup::CardEvolution,
+// opened by MenuPopup::ShowCardEvolution). The other card popups are made by
+// their callers from their templates.
 // Called once at start-up, from boot's list of screen registrations.
 void RegisterCollectionScreens();

@@ -108,7 +108,8 @@ bool cardLevelUpInfo::CardLevelUp::ParseJSON(const Json& json) {
   level = Int(json, "level");
   exp = Int(json, "exp");
   maxExp = Int(json, "maxExp");
-  suicidePctg = static_cast<float>(Int(json, "suicidePctg")) / 100.0f;
+  suicidePctgNum = Int(json, "suicidePctg");
+  suicidePctg = static_cast<float>(suicidePctgNum) / 100.0f;
   boostStatus = Int(json, "boostStatus");
   return true;
 }
@@ -119,7 +120,8 @@ bool cardLevelUpInfo::EvolveCardInfo::ParseJSON(const Json& json) {
   level = Int(json, "level");
   exp = Int(json, "exp");
   maxExp = Int(json, "maxExp");
-  suicidePctg = static_cast<float>(Int(json, "suicidePctg")) / 100.0f;
+  suicidePctgNum = Int(json, "suicidePctg");
+  suicidePctg = static_cast<float>(suicidePctgNum) / 100.0f;
   isNew = Bool(json, "isNew");
   boostStatus = Int(json, "boostStatus");
   return true;

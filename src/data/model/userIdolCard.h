@@ -90,6 +90,7 @@ class cardLevelUpInfo : public mallowfen::IJsonBasedObject {
     int exp = 0;
     int maxExp = 0;
     float suicidePctg = 0;
+    int suicidePctgNum = 0;  // as sent, in 1/100 percent
     int boostStatus = 0;
     bool ParseJSON(const recordjson::Json& json);
   };
@@ -101,6 +102,7 @@ class cardLevelUpInfo : public mallowfen::IJsonBasedObject {
     int exp = 0;
     int maxExp = 0;
     float suicidePctg = 0;
+    int suicidePctgNum = 0;  // as sent, in 1/100 percent
     bool isNew = false;
     int boostStatus = 0;
     bool ParseJSON(const recordjson::Json& json);
