@@ -180,6 +180,8 @@ class Game {
   int LatestNoticeId() const;
   bool StartupNotice(const nlohmann::json& profile) const;
   nlohmann::json AdminStartup(User& u, const nlohmann::json& body);
+  // Presents (GamePresents.cpp).
+  nlohmann::json AdminPresents(User& u, const nlohmann::json& body);
   nlohmann::json ModeSelectBanners() const;
   nlohmann::json CardJson(int64_t serialNo);
   nlohmann::json CardJsonRow(const Db::Row& row);

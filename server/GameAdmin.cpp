@@ -53,6 +53,7 @@ const std::map<std::string, Range>& ProfileKeys() {
 const std::map<std::string, Game::AdminEventHandler>& Game::AdminEvents() {
   static const std::map<std::string, AdminEventHandler> events = {
       {"startup", &Game::AdminStartup},
+      {"presents", &Game::AdminPresents},
   };
   return events;
 }

@@ -1,4 +1,4 @@
-// Events, minigames, missions and presents.
+// Events, minigames and missions.
 #include <algorithm>
 #include <sstream>
 
@@ -273,41 +273,6 @@ json Game::receiveMissionReward(Ctx& c) {
   if (received == 0 && !ids.empty())
     throw CommandFailure{1, "受け取れるミッション報酬がありません。", 1};
   return json::object();
-}
-
-json Game::getPresentBoxInfo(Ctx& c) {
-  ReqInt(c.req, "presentSeq", 0);
-  return {{"userPresentBoxList", Presents(c.user->userId, 1)},
-          {"userFriendPresentBoxList", Presents(c.user->userId, 2)}};
-}
-
-json Game::receivePresentBox(Ctx& c) {
-  int box = static_cast<int>(ReqInt(c.req, "presentBoxType"));
-  bool bulk = ReqBool(c.req, "isBulk", false);
-  int64_t seq = ReqInt(c.req, "presentSeq", 0);
-  if (box != 1 && box != 2) throw BadRequest{"presentBoxType"};
-  auto rows = bulk ? db_.Query(
-                         "SELECT present_seq, reward_type, reward_id, reward_cnt FROM presents "
-                         "WHERE user_id=? AND box_type=? AND received=0 ORDER BY present_seq",
-                         {c.user->userId, int64_t{box}})
-                   : db_.Query(
-                         "SELECT present_seq, reward_type, reward_id, reward_cnt FROM presents "
-                         "WHERE user_id=? AND box_type=? AND received=0 AND present_seq=?",
-                         {c.user->userId, int64_t{box}, seq});
-  if (rows.empty()) throw CommandFailure{1, "受け取れるプレゼントがありません。", 1};
-  bool syogo = false;
-  for (const auto& r : rows) {
-    int type = static_cast<int>(Db::Int(r[1]));
-    syogo |= type == 50;
-    GiveReward(*c.user, type, static_cast<int>(Db::Int(r[2])), static_cast<int>(Db::Int(r[3])));
-    db_.Run("UPDATE presents SET received=1 WHERE present_seq=?", {Db::Int(r[0])});
-  }
-  return {{"resultMsg", std::to_string(rows.size()) + "件のプレゼントを受け取りました。"},
-          {"isDispSyogoDialog", syogo},
-          {"coinChangeHeartCnt", 0},
-          {"userPresentBoxList", Presents(c.user->userId, 1)},
-          {"userFriendPresentBoxList", Presents(c.user->userId, 2)},
-          {"cardLevelUpInfoList", json::array()}};
 }
 
 }  // namespace refserver
