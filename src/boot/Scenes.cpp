@@ -17,6 +17,7 @@
 #include "engine/scene/Template.h"
 #include "home/HomeScreens.h"
 #include "home/notice/NoticeScreens.h"
+#include "home/mission/MissionScreens.h"
 #include "home/presentbox/PresentBoxScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
@@ -69,6 +70,7 @@ void RegisterGameScenes() {
   RegisterHomeScreens();
   RegisterNoticeScreens();
   RegisterPresentBoxScreens();
+  RegisterMissionScreens();
   mallowfen::daifugo::RegisterIngameScreens();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);
