@@ -180,6 +180,11 @@ class Game {
   int LatestNoticeId() const;
   bool StartupNotice(const nlohmann::json& profile) const;
   nlohmann::json AdminStartup(User& u, const nlohmann::json& body);
+  // Missions (GameMissions.cpp): the tables "missions" and "extraMissions";
+  // a weekly entry's sequence names its week and mission.
+  std::vector<const nlohmann::json*> MissionRows() const;
+  static int64_t WeeklySeq(int week, int missionId);
+  nlohmann::json AdminMissions(User& u, const nlohmann::json& body);
   // Presents (GamePresents.cpp).
   nlohmann::json AdminPresents(User& u, const nlohmann::json& body);
   nlohmann::json ModeSelectBanners() const;

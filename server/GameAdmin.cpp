@@ -54,6 +54,7 @@ const std::map<std::string, Game::AdminEventHandler>& Game::AdminEvents() {
   static const std::map<std::string, AdminEventHandler> events = {
       {"startup", &Game::AdminStartup},
       {"presents", &Game::AdminPresents},
+      {"missions", &Game::AdminMissions},
   };
   return events;
 }

@@ -1,6 +1,5 @@
-// Events, minigames and missions.
+// Events and minigames.
 #include <algorithm>
-#include <sstream>
 
 #include "Game.h"
 
@@ -8,23 +7,7 @@ namespace refserver {
 
 using nlohmann::json;
 
-namespace {
-
-std::vector<int64_t> Ids(const std::string& text) {
-  std::vector<int64_t> ids;
-  std::stringstream ss(text);
-  std::string part;
-  while (std::getline(ss, part, '|')) {
-    try {
-      if (!part.empty()) ids.push_back(std::stoll(part));
-    } catch (...) {
-      throw BadRequest{"ids"};
-    }
-  }
-  return ids;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 json Game::GpInfo(const json& p, int noticeId) {
   return {{"title", "VELT36グランプリ"},
@@ -244,35 +227,6 @@ json Game::payBackHighLow(Ctx& c) {
             {"chipCnt", p.value("chipCnt", 0)},
             {"consecutiveWinCnt", 0},
             {"payBackCnt", 0}}}};
-}
-
-json Game::getMissionInfo(Ctx& c) {
-  int type = static_cast<int>(ReqInt(c.req, "type"));
-  if (type != 1 && type != 2) throw BadRequest{"type"};
-  return {{"mstMissionEventList", json::array()}};
-}
-
-json Game::receiveMissionReward(Ctx& c) {
-  std::vector<int64_t> ids = Ids(ReqString(c.req, "missionIds", ""));
-  for (int64_t seq : Ids(ReqString(c.req, "missionSeqs", "")))
-    ids.push_back(seq % 1000);
-  Ids(ReqString(c.req, "eventMissionIds", ""));
-  json& p = c.user->profile;
-  int received = 0;
-  for (int64_t id : ids) {
-    for (const auto& m : content_.List("missions")) {
-      if (m.value("id", 0) != id) continue;
-      json& s = p["missions"][std::to_string(id)];
-      if (!s.is_object() || s.value("status", 0) != 1) continue;
-      s["status"] = 2;
-      json r = m.value("reward", json::array({0, 0, 0}));
-      if (r.size() == 3) GiveReward(*c.user, r[0], r[1], r[2]);
-      ++received;
-    }
-  }
-  if (received == 0 && !ids.empty())
-    throw CommandFailure{1, "受け取れるミッション報酬がありません。", 1};
-  return json::object();
 }
 
 }  // namespace refserver

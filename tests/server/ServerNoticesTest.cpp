@@ -77,3 +77,39 @@ TEST(ServerNotices, UnreadNoticesAskForTheStartupPopupOnlyWhenStartupPopupsAreOn
 
 }  // namespace
 }  // namespace refserver::testing
+
+namespace refserver::testing {
+namespace {
+
+TEST(ServerMissions, WeeklyClaimsGoBySequenceAndTheAdminEventSetsProgress) {
+  TestServer t;
+  Session s = t.NewPlayer();
+  int status = 0;
+  json set =
+      PostAdmin(t, "event", {{"name", "missions"}, {"claimable", {99004001, 900, 101}}}, &status);
+  ASSERT_EQ(status, 200) << set.dump();
+  json info = t.Call(s, "getMissionInfo", {{"type", 1}})["userInfo"];
+  int64_t seq = 0;
+  int regular = 0;
+  for (const auto& w : info["userMissionWeeklyList"]) {
+    if (w["missionId"] == 99004001) seq = w["missionSeq"].get<int64_t>();
+    if (w["missionId"] == 900) {
+      EXPECT_EQ(w["targetValue"], 0);
+    }
+  }
+  for (const auto& n : info["userMissionNormalList"])
+    if (n["missionId"].get<int>() >= 101 && n["missionId"].get<int>() <= 140) ++regular;
+  EXPECT_EQ(regular, 40);
+  ASSERT_NE(seq, 0);
+  EXPECT_EQ(t.Call(s, "receiveMissionReward", {{"missionSeqs", "12345"}})["resultType"], 1);
+  json ok = t.Call(s, "receiveMissionReward", {{"missionSeqs", std::to_string(seq)}});
+  EXPECT_EQ(ok["resultType"], 0);
+  for (const auto& w : ok["userInfo"]["userMissionWeeklyList"])
+    if (w["missionId"] == 99004001) {
+      EXPECT_EQ(w["status"], 2);
+    }
+  EXPECT_EQ(t.Call(s, "receiveMissionReward", {{"missionIds", "101"}})["resultType"], 0);
+}
+
+}  // namespace
+}  // namespace refserver::testing
