@@ -21,6 +21,8 @@
 #include "home/presentbox/PresentBoxScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
+#include "shop/ShopScreens.h"
+#include "shop/gacha/Gacha.h"
 #include "social/SocialScreens.h"
 #include "ui/PopupLayer.h"
 
@@ -54,7 +56,7 @@ void BuildDaifugo() {
 
 void BuildGacha() {
   engine::Node& canvas = MakeCanvas();
-  BuildPlaceholderGacha(canvas);
+  BuildGachaScene(canvas);
   PopupLayer::Build(canvas);
   engine::Instantiate(SceneChangerTemplate(), canvas);
 }
@@ -67,6 +69,7 @@ void RegisterGameScenes() {
   RegisterAppScreens();
   RegisterCollectionScreens();
   RegisterSocialScreens();
+  RegisterShopScreens();
   RegisterHomeScreens();
   RegisterNoticeScreens();
   RegisterPresentBoxScreens();
