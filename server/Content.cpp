@@ -89,6 +89,16 @@ std::vector<int> Content::MemberIds() const {
   return ids;
 }
 
+int Content::RarityType(const nlohmann::json& card) {
+  return 2 * card.value("rarity", 1) - 2 + card.value("id", 0) % 10;
+}
+
+int Content::CardOfRarityType(int memberId, int rarityType) const {
+  for (const auto& c : List("cards"))
+    if (c.value("member", 0) == memberId && RarityType(c) == rarityType) return c.value("id", 0);
+  return 0;
+}
+
 int Content::FirstCard(int memberId, int rarity) const {
   for (const auto& c : List("cards"))
     if (c.value("member", 0) == memberId && c.value("rarity", 0) == rarity) return c.value("id", 0);

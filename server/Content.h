@@ -28,6 +28,12 @@ class Content {
   std::vector<int> MemberIds() const;
   // The member's first card of the given rarity (0 when none).
   int FirstCard(int memberId, int rarity) const;
+  // A card's rarity type 1..10 (its master record's): 2r - 2 + n for the
+  // content rarity r and the card's number n (1, or 2 for the card evolved
+  // from it).
+  static int RarityType(const nlohmann::json& card);
+  // The member's card of that rarity type (0 when none).
+  int CardOfRarityType(int memberId, int rarityType) const;
 
  private:
   nlohmann::json root_;

@@ -167,6 +167,8 @@ CREATE TABLE IF NOT EXISTS users(user_id INTEGER PRIMARY KEY AUTOINCREMENT,
   privacy_ver INTEGER, profile TEXT);
 CREATE TABLE IF NOT EXISTS cards(serial_no INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER,
   card_id INTEGER, level INTEGER, exp INTEGER, is_new INTEGER, boost_status INTEGER);
+-- The special-attack rate of a card granted with one of its own (admin).
+CREATE TABLE IF NOT EXISTS card_pctg(serial_no INTEGER PRIMARY KEY, pctg INTEGER);
 CREATE TABLE IF NOT EXISTS items(user_id INTEGER, kind TEXT, item_id INTEGER, cnt INTEGER,
   is_new INTEGER, PRIMARY KEY(user_id, kind, item_id));
 CREATE TABLE IF NOT EXISTS decks(user_id INTEGER, kind TEXT, deck_id INTEGER, data TEXT,
@@ -561,22 +563,8 @@ Game::User& Game::Identify(Ctx& c, bool needToken) {
 
 void Game::GrantStarterItems(User& u) {
   int64_t id = u.userId;
-  std::vector<int64_t> serials;
-  for (int memberId : content_.MemberIds()) {
-    int card = content_.FirstCard(memberId, 1);
-    if (card) serials.push_back(AddCard(id, card));
-  }
-  auto deckOf = [&](size_t start) {
-    json cards = json::array();
-    for (size_t k = 0; k < 5 && !serials.empty(); ++k)
-      cards.push_back(serials[(start + k) % serials.size()]);
-    return cards;
-  };
+  GrantStarterCards(id);
   for (int d = 1; d <= 3; ++d) {
-    json cards = deckOf(static_cast<size_t>((d - 1) * 5));
-    json data = {{"oshi", cards.empty() ? json(0) : cards[0]}, {"cards", cards}};
-    db_.Run("INSERT OR REPLACE INTO decks(user_id, kind, deck_id, data) VALUES(?, 'card', ?, ?)",
-            {id, int64_t{d}, data.dump()});
     SetIdDeck(id, "stamp", d, {1, 2, 3, 4, 5});
     SetIdDeck(id, "cyalume", d, {501, 502, 503, 504, 505});
   }
@@ -615,7 +603,9 @@ json Game::CardJsonRow(const Db::Row& row) {
   int base = 100;
   for (const auto& m : master_.Table("mstIdolCardList"))
     if (m.value("cardId", 0) == cardId) base = m.value("baseSuicidePctg", 100);
-  int pctg = base + (level - 1) * 5;
+  // A granted card may carry a rate of its own (row[7], null otherwise).
+  int64_t pctg =
+      std::holds_alternative<int64_t>(row[7]) ? Db::Int(row[7]) : int64_t{base} + (level - 1) * 5;
   return {{"cardSerialNo", Db::Int(row[0])},
           {"cardId", cardId},
           {"memberId", card ? card->value("member", 0) : 0},
@@ -623,20 +613,22 @@ json Game::CardJsonRow(const Db::Row& row) {
           {"exp", Db::Int(row[4])},
           {"isNew", Db::Int(row[5]) != 0},
           {"suicidePctg", pctg},
-          {"gpSuicidePctg", pctg},
+          {"gpSuicidePctg", card ? GpSuicidePctg(*card, level) : 0},
           {"boostStatus", Db::Int(row[6])}};
 }
 
 std::vector<Db::Row> Game::Cards(int64_t userId) {
   return db_.Query(
-      "SELECT serial_no, card_id, user_id, level, exp, is_new, boost_status FROM cards "
+      "SELECT serial_no, card_id, user_id, level, exp, is_new, boost_status, "
+      "(SELECT pctg FROM card_pctg p WHERE p.serial_no=cards.serial_no) FROM cards "
       "WHERE user_id=? ORDER BY serial_no",
       {userId});
 }
 
 json Game::CardJson(int64_t serialNo) {
   auto rows = db_.Query(
-      "SELECT serial_no, card_id, user_id, level, exp, is_new, boost_status FROM cards "
+      "SELECT serial_no, card_id, user_id, level, exp, is_new, boost_status, "
+      "(SELECT pctg FROM card_pctg p WHERE p.serial_no=cards.serial_no) FROM cards "
       "WHERE serial_no=?",
       {serialNo});
   if (rows.empty()) return nullptr;
@@ -687,16 +679,9 @@ json Game::Items(int64_t userId, const std::string& kind, const char* idKey, con
 }
 
 std::vector<int64_t> Game::DeckCards(int64_t userId, int deckId, int64_t* oshi) {
-  auto text = db_.QueryText("SELECT data FROM decks WHERE user_id=? AND kind='card' AND deck_id=?",
-                            {userId, int64_t{deckId}});
   std::vector<int64_t> serials;
-  if (oshi) *oshi = 0;
-  if (!text) return serials;
-  json d = json::parse(*text, nullptr, false);
-  if (!d.is_object()) return serials;
-  if (oshi) *oshi = d.value("oshi", int64_t{0});
-  for (const auto& s : d.value("cards", json::array()))
-    if (s.is_number_integer()) serials.push_back(s.get<int64_t>());
+  for (int64_t s : DeckSlots(userId, deckId, oshi))
+    if (s) serials.push_back(s);
   return serials;
 }
 
@@ -1165,15 +1150,15 @@ json Game::UserInfo(User& u) {
     return it != held.end() ? it->second : CardJson(serial);
   };
   json decks = json::array();
-  for (int d = 1; d <= 3; ++d) {
+  for (int d : CardDeckIds()) {
     int64_t oshi = 0;
-    auto serials = DeckCards(id, d, &oshi);
+    auto serials = DeckSlots(id, d, &oshi);
     json cards = json::array();
     for (int64_t s : serials)
-      cards.push_back(card(s));
+      cards.push_back(s ? card(s) : EmptySlotJson());
     json oshiCard = oshi ? card(oshi) : json(nullptr);
     decks.push_back({{"cardDeckId", d},
-                     {"deckType", 1},
+                     {"deckType", d > 100 ? 2 : 1},
                      {"oshiCardSerialNo", oshi},
                      {"memberId", oshiCard.is_object() ? oshiCard.value("memberId", 0) : 0},
                      {"userIdolCardList", cards}});

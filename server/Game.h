@@ -87,6 +87,9 @@ class Game {
   nlohmann::json AdminProfile(const nlohmann::json& body);
   // AdminEvent fires the event "name" (AdminEvents) for the player.
   nlohmann::json AdminEvent(const nlohmann::json& body);
+  // AdminGrant gives the player "cards" ({cardId, level?, suicidePctg?}) and
+  // "icons" ({iconId, cnt?}), all checked first; answers the new serials.
+  nlohmann::json AdminGrant(const nlohmann::json& body);
 
   struct User {
     int64_t userId = 0;
@@ -178,7 +181,22 @@ class Game {
   void AddItem(int64_t userId, const std::string& kind, int itemId, int cnt);
   nlohmann::json Items(int64_t userId, const std::string& kind, const char* idKey,
                        const char* cntKey);
+  // The cards of a deck (its non-empty slots in slot order) and its
+  // favourite card; empty for a deck the player does not have.
   std::vector<int64_t> DeckCards(int64_t userId, int deckId, int64_t* oshi = nullptr);
+  // Card decks (GameDecks.cpp): normal decks 1..3, secondary decks 101..102,
+  // each five slots N, R, SR, UR, SEC (0 an empty slot).
+  static const std::vector<int>& CardDeckIds();
+  static bool IsCardDeckId(int deckId);
+  // Whether a card of that rarity type may lie in that slot of the deck: a
+  // normal deck's slot k takes the rarity types 2k + 1 and 2k + 2, a
+  // secondary deck's every slot 9 and 10.
+  static bool SlotFits(int deckId, size_t slot, int rarityType);
+  std::vector<int64_t> DeckSlots(int64_t userId, int deckId, int64_t* oshi = nullptr);
+  void SaveDeck(int64_t userId, int deckId, int64_t oshi, const std::vector<int64_t>& slots);
+  static nlohmann::json EmptySlotJson();
+  static int GpSuicidePctg(const nlohmann::json& contentCard, int level);
+  void GrantStarterCards(int64_t userId);
   std::vector<int> IdDeck(int64_t userId, const std::string& kind, int deckId);
   void SetIdDeck(int64_t userId, const std::string& kind, int deckId, const std::vector<int>& ids);
   // Stores every deck of the request's list listKey: deckIdKey 1 to 3, slots

@@ -49,29 +49,35 @@ json Game::setIdolCardDeck(Ctx& c) {
   User& u = *c.user;
   int selected = static_cast<int>(ReqInt(c.req, "setCardDeckId"));
   auto decks = c.req.find("userIdolCardDeckList");
+  auto cardOf = [&](int64_t serial) {
+    auto cardId = db_.QueryInt("SELECT card_id FROM cards WHERE serial_no=? AND user_id=?",
+                               {serial, u.userId});
+    if (!cardId) throw CommandFailure{1, "所持していないカードが含まれています。", 1};
+    return content_.FindCard(static_cast<int>(*cardId));
+  };
   if (decks != c.req.end() && !decks->is_null()) {
     if (!decks->is_array()) throw BadRequest{"userIdolCardDeckList"};
     for (const auto& d : *decks) {
       if (!d.is_object()) throw BadRequest{"userIdolCardDeckList"};
       int deckId = static_cast<int>(ReqInt(d, "cardDeckId"));
-      if (deckId < 1 || deckId > 3) throw CommandFailure{1, "デッキが見つかりません。", 1};
-      json cards = json::array();
+      if (!IsCardDeckId(deckId)) throw CommandFailure{1, "デッキが見つかりません。", 1};
+      std::vector<int64_t> slots;
       for (const char* k : {"cardSerialNoN", "cardSerialNoR", "cardSerialNoSR", "cardSerialNoUR",
                             "cardSerialNoSEC"}) {
         int64_t s = ReqInt(d, k, 0);
-        if (s &&
-            !db_.QueryInt("SELECT 1 FROM cards WHERE serial_no=? AND user_id=?", {s, u.userId}))
-          throw CommandFailure{1, "所持していないカードが含まれています。", 1};
-        if (s) cards.push_back(s);
+        if (s < 0) throw BadRequest{k};
+        if (s) {
+          const json* card = cardOf(s);
+          if (!card || !SlotFits(deckId, slots.size(), Content::RarityType(*card)))
+            throw CommandFailure{1, "この枠に入れられないカードが含まれています。", 1};
+        }
+        slots.push_back(s);
       }
       int64_t oshi = ReqInt(d, "cardSerialNo", 0);
-      if (oshi &&
-          !db_.QueryInt("SELECT 1 FROM cards WHERE serial_no=? AND user_id=?", {oshi, u.userId}))
-        throw CommandFailure{1, "所持していないカードが含まれています。", 1};
-      if (cards.empty()) throw CommandFailure{1, "デッキにカードがありません。", 1};
-      json data = {{"oshi", oshi ? oshi : cards[0].get<int64_t>()}, {"cards", cards}};
-      db_.Run("INSERT OR REPLACE INTO decks(user_id, kind, deck_id, data) VALUES(?, 'card', ?, ?)",
-              {u.userId, int64_t{deckId}, data.dump()});
+      if (oshi) cardOf(oshi);
+      for (int64_t s : slots)
+        if (!oshi) oshi = s;
+      SaveDeck(u.userId, deckId, oshi, slots);
     }
   }
   if (DeckCards(u.userId, selected).empty()) throw CommandFailure{1, "デッキが見つかりません。", 1};
@@ -79,37 +85,71 @@ json Game::setIdolCardDeck(Ctx& c) {
   return json::object();
 }
 
+// Two proposals for the deck, both keeping its kind's slot rule and the
+// requested favourite card (when it fits the deck): the cards of the highest
+// rate, and the favourite member's cards first.
 json Game::getAutoSelectDeckList(Ctx& c) {
   User& u = *c.user;
   int deckId = static_cast<int>(ReqInt(c.req, "setCardDeckId"));
   int64_t oshi = ReqInt(c.req, "setCardSerialNo", 0);
+  if (!IsCardDeckId(deckId)) throw CommandFailure{1, "デッキが見つかりません。", 1};
   json cards = json::array();
   for (const auto& row : Cards(u.userId))
     cards.push_back(CardJsonRow(row));
   std::vector<json> sorted(cards.begin(), cards.end());
   std::stable_sort(sorted.begin(), sorted.end(), [](const json& a, const json& b) {
-    return a.value("suicidePctg", 0) > b.value("suicidePctg", 0);
+    return a.value("suicidePctg", int64_t{0}) > b.value("suicidePctg", int64_t{0});
   });
-  std::vector<int64_t> best;
-  for (const auto& card : sorted) {
-    int64_t s = card.value("cardSerialNo", int64_t{0});
-    if (s != oshi && best.size() < 5) best.push_back(s);
-  }
-  while (best.size() < 5)
-    best.push_back(0);
-  if (!oshi && best[0]) oshi = best[0];
-  json proposal = {{"autoSelectDeckName", "おまかせ（ボーナス重視）"},
-                   {"cardDeckId", deckId},
-                   {"cardSerialNo", oshi},
-                   {"cardSerialNoN", best[0]},
-                   {"cardSerialNoR", best[1]},
-                   {"cardSerialNoSR", best[2]},
-                   {"cardSerialNoUR", best[3]},
-                   {"cardSerialNoSEC", best[4]}};
-  json oshiCard = oshi ? CardJson(oshi) : json(nullptr);
-  int member = oshiCard.is_object() ? oshiCard.value("memberId", 0) : 0;
+  auto rarityType = [&](const json& card) {
+    const json* mc = content_.FindCard(card.value("cardId", 0));
+    return mc ? Content::RarityType(*mc) : 0;
+  };
+  const json* oshiCard = nullptr;
+  for (const auto& card : sorted)
+    if (oshi && card.value("cardSerialNo", int64_t{0}) == oshi) oshiCard = &card;
+  int member = oshiCard ? oshiCard->value("memberId", 0) : u.profile.value("memberId", 0);
+
+  auto propose = [&](const std::string& name, bool memberFirst) {
+    std::vector<int64_t> slots(5, 0);
+    std::vector<int64_t> used;
+    auto place = [&](const json& card, size_t k) {
+      slots[k] = card.value("cardSerialNo", int64_t{0});
+      used.push_back(slots[k]);
+    };
+    auto isUsed = [&](const json& card) {
+      return std::find(used.begin(), used.end(), card.value("cardSerialNo", int64_t{0})) !=
+             used.end();
+    };
+    int64_t favourite = 0;
+    if (oshiCard) {
+      for (size_t k = 0; k < 5 && !favourite; ++k)
+        if (SlotFits(deckId, k, rarityType(*oshiCard))) {
+          place(*oshiCard, k);
+          favourite = oshi;
+        }
+    }
+    for (size_t k = 0; k < 5; ++k) {
+      if (slots[k]) continue;
+      for (bool ownMember : {true, false}) {
+        if (ownMember && !memberFirst) continue;
+        for (const auto& card : sorted) {
+          if (slots[k] || isUsed(card) || !SlotFits(deckId, k, rarityType(card))) continue;
+          if (ownMember && card.value("memberId", 0) != member) continue;
+          place(card, k);
+        }
+      }
+    }
+    // Without a favourite that fits, the proposal's best card is its favourite.
+    for (const auto& card : sorted)
+      if (!favourite && isUsed(card)) favourite = card.value("cardSerialNo", int64_t{0});
+    return json{{"autoSelectDeckName", name}, {"cardDeckId", deckId},
+                {"cardSerialNo", favourite},  {"cardSerialNoN", slots[0]},
+                {"cardSerialNoR", slots[1]},  {"cardSerialNoSR", slots[2]},
+                {"cardSerialNoUR", slots[3]}, {"cardSerialNoSEC", slots[4]}};
+  };
   return {{"intimacyLevel", member ? IntimacyLevel(IntimacyExp(u, member)) : 1},
-          {"userIdolCardDeckList", json::array({proposal})},
+          {"userIdolCardDeckList", json::array({propose("おまかせ（ボーナス重視）", false),
+                                                propose("推しメン重視", true)})},
           {"userIdolCardList", cards}};
 }
 
@@ -174,10 +214,7 @@ json Game::changeOshiIdolCard(Ctx& c) {
   if (!db_.QueryInt("SELECT 1 FROM cards WHERE serial_no=? AND user_id=?", {serial, u.userId}))
     throw CommandFailure{1, "カードが見つかりません。", 1};
   int deckId = u.profile.value("cardDeckId", 1);
-  auto cards = DeckCards(u.userId, deckId);
-  json data = {{"oshi", serial}, {"cards", cards}};
-  db_.Run("INSERT OR REPLACE INTO decks(user_id, kind, deck_id, data) VALUES(?, 'card', ?, ?)",
-          {u.userId, int64_t{deckId}, data.dump()});
+  SaveDeck(u.userId, deckId, serial, DeckSlots(u.userId, deckId));
   return json::object();
 }
 

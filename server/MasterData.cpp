@@ -125,15 +125,18 @@ MasterData::MasterData(const Content& content, const OperatorSettings& op) {
   t = json::array();
   for (const auto& c : content.List("cards")) {
     int rarity = c.value("rarity", 1);
-    int k = c.value("id", 0) % 10;
+    int id = c.value("id", 0);
+    int k = id % 10;
     const json& r = rarities[rarity];
-    t.push_back({{"cardId", c.value("id", 0)},
+    // Each content rarity holds two rarity types: the card n = 1 and the
+    // card n = 2 it evolves into.
+    t.push_back({{"cardId", id},
                  {"cardName", c.value("name", "")},
                  {"memberId", c.value("member", 0)},
                  {"costumeId", c.value("costume", 0)},
-                 {"rarityType", rarity},
+                 {"rarityType", Content::RarityType(c)},
                  {"levelUpType", rarity},
-                 {"beforeEvolveCardId", 0},
+                 {"beforeEvolveCardId", k == 2 && content.FindCard(id - 1) ? id - 1 : 0},
                  {"maxLevel", r.value("maxLevel", 20)},
                  {"superBoostPctg", 0},
                  {"baseSuicidePctg", r.value("baseSuicidePctg", 100) + (k - 1) * 10},

@@ -423,6 +423,17 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
     shots_.push_back({picture, w[0]});
     return "";
   }
+  if (c.verb == "scene") {
+    // The player's session stays: the survivors (Client, GameData) keep the
+    // login of the walk so far.
+    if (!engine::SceneManager::IsRegistered(w[0])) return "scene " + w[0] + ": no such scene";
+    if (SceneChanger* changer = SceneChanger::Instance())
+      changer->CloseAndLoad(w[0]);
+    else
+      engine::SceneManager::LoadScene(w[0]);
+    ui_.Step();
+    return "";
+  }
   if (c.verb == "mark") {
     bool ok = false;
     json all = json::parse(Admin("GET", "requests", "", &ok), nullptr, false);

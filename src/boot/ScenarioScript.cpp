@@ -201,6 +201,7 @@ std::string Check(ScenarioCommand& c) {
     return needs(0) ? "" : c.verb + " takes nothing";
   if (c.verb == "screenshot")
     return needs(1) && IsName(w[0]) ? "" : "screenshot takes a name of [A-Za-z0-9_-]";
+  if (c.verb == "scene") return needs(1) && IsName(w[0]) ? "" : "scene takes a scene's name";
   if (c.verb == "network")
     return needs(1) && (w[0] == "on" || w[0] == "off") ? "" : "network on|off";
   if (c.verb == "lose-reply") {

@@ -43,6 +43,9 @@
 //   server ROUTE {JSON}                (POST /admin/ROUTE: profile, event, clock, ...)
 //   server get ROUTE expect KEY=VALUE...   (an admin route's JSON answer; KEY a
 //                                      dotted path, numbers index arrays)
+//   scene collection-dev               (loads a scene behind the curtain, as a
+//                                      change of tab would: a development scene
+//                                      after the login; "wait scene" then)
 //   capture VAR PATH                   (the node's text kept as $VAR, for later
 //                                      "type" strings and, with --vars FILE, later runs)
 struct ScenarioCommand {

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "home/HomeScreens.h"
+#include "home/notice/NoticeScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
 #include "social/SocialScreens.h"
@@ -65,6 +66,7 @@ void RegisterGameScenes() {
   RegisterCollectionScreens();
   RegisterSocialScreens();
   RegisterHomeScreens();
+  RegisterNoticeScreens();
   mallowfen::daifugo::RegisterIngameScreens();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);

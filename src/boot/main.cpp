@@ -6,7 +6,7 @@
 //   --scene NAME                    starts in that scene ("gallery": the widget page,
 //                                   "gallery-dialogs": the common dialogs;
 //                                   gallery-grid, -numbers, -input, -effects, -layout,
-//                                   -header)
+//                                   -header; "collection-dev": the cards and decks)
 //   --headless --frames N           N fixed-step frames without a display
 //   --screenshot FILE               writes the last frame drawn as PNG
 //   --size WxH                      the screen size in pixels
@@ -33,6 +33,7 @@
 #include "boot/ScenarioScript.h"
 #include "boot/Scenes.h"
 #include "boot/StartUp.h"
+#include "collection/dev/CollectionDev.h"
 #include "data/master/MasterData.h"
 #include "engine/app/App.h"
 #include "engine/app/FrameDriver.h"
@@ -179,6 +180,7 @@ void RegisterScenes() {
   ui::dev::RegisterGallery();
   ui::dev::RegisterDialogGallery();
   ui::dev::RegisterWidgetGalleries();
+  collection::dev::RegisterCollectionDev();
 }
 
 // The link the game was opened with. A game already running on this data

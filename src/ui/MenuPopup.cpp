@@ -376,8 +376,13 @@ AbstractPopup* MenuPopup::ShowDebugSelectorPopup() {
   return Open<popup::DebugSelectorPopup>(PopupPlace::stacked);
 }
 
+// The list's close releases the start-up dialog queue when the queue opened
+// it; opened from a button it releases nothing.
 void MenuPopup::ShowNotice() {
-  OpenDispDialog<popup::Notice>();
+  MenuPopup* manager = Instance();
+  if (!manager) return;
+  PopupOkDelegate onOK = manager->isShowDispDialog ? ClearFlagOf(manager) : nullptr;
+  OpenDispDialog<popup::Notice>(std::move(onOK));
 }
 
 void MenuPopup::ShowLoginBonus() {
@@ -402,7 +407,20 @@ void MenuPopup::ShowSpecialLoginBonus(int /*index*/) {
 }
 
 void MenuPopup::ShowEvent() {
-  Open<popup::EventNotice>(PopupPlace::stacked);
+  MenuPopup* manager = Instance();
+  if (!manager) return;
+  PopupOkDelegate onOK = manager->isShowDispDialog ? ClearFlagOf(manager) : nullptr;
+  Open<popup::EventNotice>(PopupPlace::stacked, std::move(onOK));
+}
+
+void MenuPopup::ShowNoticeDetail(const std::string& title, const std::string& body,
+                                 const std::string& imgUrl, const std::string& dispDt) {
+  Open<popup::NoticeDetail>(PopupPlace::stacked, title, body, imgUrl, dispDt);
+}
+
+void MenuPopup::ShowEventDetail(const std::string& title, const std::string& body,
+                                const std::string& imgUrl, const std::string& dispDt) {
+  Open<popup::EventNoticeDetail>(PopupPlace::stacked, title, body, imgUrl, dispDt);
 }
 
 void MenuPopup::ShowPresentBox(std::shared_ptr<userPresentBoxList> userPresentBoxList,

@@ -135,6 +135,11 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   static void ShowBirthDayLoginBonus(int index);
   static void ShowSpecialLoginBonus(int index);
   static void ShowEvent();
+  // One notice (event notice) in the popup's single-detail mode.
+  static void ShowNoticeDetail(const std::string& title, const std::string& body,
+                               const std::string& imgUrl, const std::string& dispDt);
+  static void ShowEventDetail(const std::string& title, const std::string& body,
+                              const std::string& imgUrl, const std::string& dispDt);
   static void ShowPresentBox(std::shared_ptr<userPresentBoxList> userPresentBoxList,
                              std::shared_ptr<userFriendPresentBoxList> userFriendPresentBoxList,
                              bool isChecke);

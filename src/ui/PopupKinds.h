@@ -71,8 +71,13 @@ using LoginBonus = PopupKind<"LoginBonus", AbstractPopup>;
 using ComeBackLoginBonus = PopupKind<"ComeBackLoginBonus", AbstractPopup>;
 using SpecialLoginBonus = PopupKind<"SpecialLoginBonus", AbstractPopup>;
 using SubscriptionLoginBonus = PopupKind<"SubscriptionLoginBonus", AbstractPopup>;
-using Notice = PopupKind<"Notice", AbstractPopup>;
-using EventNotice = PopupKind<"EventNotice", AbstractPopup>;
+// Show(onOK): the list; Show(false, title, body, imgUrl, dispDt): one notice
+using Notice = PopupKind<"Notice", AbstractPopup, PopupOkDelegate>;
+using NoticeDetail =
+    PopupKind<"NoticeDetail", AbstractPopup, std::string, std::string, std::string, std::string>;
+using EventNotice = PopupKind<"EventNotice", AbstractPopup, PopupOkDelegate>;
+using EventNoticeDetail = PopupKind<"EventNoticeDetail", AbstractPopup, std::string, std::string,
+                                    std::string, std::string>;
 // ShowPresentBox(userPresentBoxList, userFriendPresentBoxList, isChecke)
 using PresentBox = PopupKind<"PresentBox", AbstractPopup, std::shared_ptr<userPresentBoxList>,
                              std::shared_ptr<userFriendPresentBoxList>, bool>;

@@ -13,7 +13,7 @@ fail() { echo "scenario_errors: $*" >&2; exit 1; }
 "$daifugo" --headless --script "$dir/syntax.scn" --data-dir "$work/data" 2>"$work/syntax.err"
 status=$?
 [ "$status" -eq 2 ] || fail "syntax errors gave exit $status, not 2"
-for line in 3 4 5 6 7 8; do
+for line in 3 4 5 6 7 8 9; do
   grep -q "syntax.scn:$line: " "$work/syntax.err" || fail "line $line not reported: $(cat "$work/syntax.err")"
 done
 grep -q "syntax.scn:7: expect url: not a regular expression" "$work/syntax.err" || fail "a bad url pattern: $(cat "$work/syntax.err")"

@@ -91,11 +91,11 @@ TEST_F(ServerFeatures, DeckEditsAreCheckedAndKept) {
   ASSERT_EQ(serials.size(), 5u);
   json edit = {{"cardDeckId", 2},
                {"cardSerialNo", serials[4]},
-               {"cardSerialNoN", serials[4]},
-               {"cardSerialNoR", serials[3]},
+               {"cardSerialNoN", serials[0]},
+               {"cardSerialNoR", serials[1]},
                {"cardSerialNoSR", serials[2]},
-               {"cardSerialNoUR", serials[1]},
-               {"cardSerialNoSEC", serials[0]}};
+               {"cardSerialNoUR", serials[3]},
+               {"cardSerialNoSEC", serials[4]}};
   r = Ok("setIdolCardDeck", {{"setCardDeckId", 2}, {"userIdolCardDeckList", json::array({edit})}});
   EXPECT_EQ(r["userData"]["cardDeckId"], 2);
   EXPECT_EQ(r["userInfo"]["userIdolCardDeckList"][1]["oshiCardSerialNo"], serials[4]);

@@ -305,6 +305,28 @@ std::vector<OpenerCase> Cases() {
        [] { MenuPopup::ShowSubscriptionLoginBonus(); },
        {}},
       {"ShowEvent", "EventNotice", Plain<popup::EventNotice>(), [] { MenuPopup::ShowEvent(); }, {}},
+      {"ShowNoticeDetail",
+       "NoticeDetail",
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::NoticeDetail>(
+             Fake("NoticeDetail"), [&r](FakePopup&, std::string title, std::string body,
+                                        std::string url, std::string date) {
+               r.calls.push_back(title + "|" + body + "|" + url + "|" + date);
+             });
+       },
+       [] { MenuPopup::ShowNoticeDetail("t", "b", "https://a.b/c.png", "d"); },
+       {"t|b|https://a.b/c.png|d"}},
+      {"ShowEventDetail",
+       "EventNoticeDetail",
+       [](PopupRegistry& t, Recorded& r) {
+         t.Register<popup::EventNoticeDetail>(
+             Fake("EventNoticeDetail"), [&r](FakePopup&, std::string title, std::string body,
+                                             std::string url, std::string date) {
+               r.calls.push_back(title + "|" + body + "|" + url + "|" + date);
+             });
+       },
+       [] { MenuPopup::ShowEventDetail("t", "b", "", ""); },
+       {"t|b||"}},
       {"ShowMission", "Mission", Plain<popup::Mission>(), [] { MenuPopup::ShowMission(); }, {}},
       {"ShowPresentBox",
        "PresentBox",
