@@ -141,10 +141,12 @@ engine::Template<CardItem> CardItemTemplate() {
             self.cardData.node = node;
             self.cardData.prefabCommon_Card =
                 Common_CardTemplate(Common_Card_Base::card_small, picture);
-            engine::Image& text = ui::Image(node, "nodeText", {.pos = {0, -66}, .size = {128, 54}},
-                                            nullptr, Color::FromRGBA8(0x10, 0x10, 0x18, 0xB8));
-            engine::Text& txt = ui::Label(text.node(), "txt", ui::Fill(), 20);
-            txt.lineSpacing = 0.9f;
+            // Two lines: the level (or MAX) over the rate.
+            engine::Image& text = ui::Image(node, "nodeText", {.pos = {0, -59}, .size = {128, 64}},
+                                            nullptr, Color::FromRGBA8(0x10, 0x10, 0x18, 0xC8));
+            engine::Text& txt = ui::Label(text.node(), "txt", ui::Fill(), 19);
+            txt.lineSpacing = 0.85f;
+            txt.verticalOverflow = engine::VerticalWrapMode::Overflow;
             self.cardData.nodeText = text.node();
             self.cardData.txt = txt;
             engine::Image& set = ui::Image(node, "imgSet", {.pos = {-40, 70}, .size = {48, 30}},
