@@ -36,6 +36,7 @@ struct HttpRequest::Core {
   // connection, and a POST always opens a fresh one.
   X509_STORE* trust = nullptr;
   std::string systemCaFile, systemCaPath;
+  bool systemCas = true;
   std::string error;
   HttpFaultHook faultHook;
   std::vector<HttpRequest*> running;  // in the multi handle or waiting for a fault
@@ -206,6 +207,8 @@ Http::Http(HttpConfig config) : core_(std::make_shared<HttpRequest::Core>()) {
   std::call_once(GlobalInitFlag(), [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   core_->multi = curl_multi_init();
   if (!core_->multi) core_->error = "cannot create the HTTP client";
+  core_->systemCas = config.systemCas;
+  if (!config.systemCas && config.caFile.empty()) core_->error = "no CA file to trust";
   if (!config.caFile.empty()) {
     FILE* file = std::fopen(config.caFile.c_str(), "r");
     if (!file) {
@@ -293,7 +296,8 @@ std::unique_ptr<HttpRequest> Http::Start(std::string method, std::string url, st
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (core_->systemCaFile.empty() && core_->systemCaPath.empty() && !core_->trust) {
+  if (core_->systemCas && core_->systemCaFile.empty() && core_->systemCaPath.empty() &&
+      !core_->trust) {
     // Where this curl finds the system's CAs when left to itself.
     char* file = nullptr;
     char* path = nullptr;

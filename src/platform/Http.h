@@ -131,6 +131,11 @@ class HttpRequest {
 struct HttpConfig {
   // Extra trusted CA certificates (PEM), added to the system's; empty: none.
   std::filesystem::path caFile;
+  // false: only caFile's certificates are trusted, and the system's bundle
+  // (some 150 certificates, ~50 ms to read) is never loaded. For the
+  // development tools, whose every process speaks to the reference server
+  // alone.
+  bool systemCas = true;
 };
 
 // The HTTP client: libcurl's multi interface, driven by `Poll` once per

@@ -390,6 +390,19 @@ TEST_F(HttpTest, UnreadableCaFileIsReported) {
   Http broken(HttpConfig{dir_->path() / "missing.pem"});
   EXPECT_FALSE(broken.ok());
   EXPECT_NE(broken.Error().find("missing.pem"), std::string::npos);
+  // Trusting nothing at all is refused as well.
+  Http trustsNothing(HttpConfig{.caFile = {}, .systemCas = false});
+  EXPECT_FALSE(trustsNothing.ok());
+}
+
+TEST_F(HttpTest, ACaFileAloneIsEnoughWithoutTheSystemBundle) {
+  Http own(HttpConfig{.caFile = caFile(), .systemCas = false});
+  ASSERT_TRUE(own.ok()) << own.Error();
+  for (int i = 0; i < 2; ++i) {
+    auto request = own.Post(server_->Url("/echo"), "x");
+    RunUntilDone(own, *request);
+    EXPECT_EQ(request->Outcome(), HttpOutcome::Done) << request->Error();
+  }
 }
 
 TEST(HttpFaults, HookEndsAnExchangeInEveryKind) {

@@ -138,6 +138,16 @@ int RunClient(const std::string& operatorFile, const std::string& dataDir) {
     std::fprintf(stderr, "daifugo-online: %s\n", started.error.c_str());
     return 2;
   }
+  // Every client speaks to the reference server alone: trusting its CA only
+  // spares each of a load test's thousand processes reading the system's
+  // bundle, which would make the clients, not the server, what is measured.
+  auto http = std::make_unique<platform::Http>(platform::HttpConfig{
+      .caFile = platform::OperatorConfig::Current()->caFile, .systemCas = false});
+  if (!http->ok()) {
+    std::fprintf(stderr, "daifugo-online: %s\n", http->Error().c_str());
+    return 2;
+  }
+  platform::Http::Install(std::move(http));
 
   // Nothing is looked at: a tiny surface keeps each frame's clear and
   // present from costing what a phone-sized one does.
