@@ -188,6 +188,11 @@ CREATE TABLE IF NOT EXISTS presents(present_seq INTEGER PRIMARY KEY AUTOINCREMEN
   title TEXT, body TEXT, received INTEGER);
 CREATE TABLE IF NOT EXISTS friends(user_id INTEGER, other_id INTEGER, state INTEGER,
   PRIMARY KEY(user_id, other_id));
+-- Idol messages by member (the latest is the current one) and their goods.
+CREATE TABLE IF NOT EXISTS idol_messages(message_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  member_id INTEGER, poster_id INTEGER, message TEXT, post_dt INTEGER, good_cnt INTEGER);
+CREATE TABLE IF NOT EXISTS idol_message_goods(user_id INTEGER, message_id INTEGER,
+  PRIMARY KEY(user_id, message_id));
 -- Device keys whose account was transferred to another device or cleared.
 CREATE TABLE IF NOT EXISTS gone_accounts(device_key TEXT, user_id INTEGER,
   PRIMARY KEY(device_key, user_id));
@@ -896,15 +901,7 @@ json Game::UserData(User& u) {
   json homeCard = homeSerial ? CardJson(homeSerial) : json(nullptr);
   int homeMember = homeCard.is_object() ? homeCard.value("memberId", 0) : 0;
   int64_t subscription = remain("subscriptionUntil");
-  json message = nullptr;
-  if (member) {
-    const json* m = content_.FindMember(member);
-    message = {{"messageId", member * 100 + 1},
-               {"message", (m ? m->value("nickname", "") : std::string()) +
-                               "です！今日もいっしょに大富豪しようね♪"},
-               {"postDt", DateText(now - 3600)},
-               {"goodCnt", p.value("messageGood", 0)}};
-  }
+  json message = member ? IdolMessageOf(member) : json(nullptr);
   return {
       {"playerName", p.value("playerName", "")},
       {"mailAddress", p.value("mailAddress", "")},
@@ -927,7 +924,7 @@ json Game::UserData(User& u) {
       {"multiFugoType", p.value("multiFugoType", 0)},
       {"singleFugoType", p.value("singleFugoType", 0)},
       {"maxFriendCnt", 50},
-      {"userType", 1},
+      {"userType", p.value("userType", 1)},
       {"ageType", p.value("ageType", 0)},
       {"totalPurchase", p.value("totalPurchase", 0)},
       {"maxTotalPurchase",
@@ -970,7 +967,8 @@ json Game::UserData(User& u) {
       {"oshiIdolMessage", message},
       {"oshiIdolCardHome", homeCard},
       {"intimacyHome", homeMember ? Intimacy(u, homeMember) : json(nullptr)},
-      {"isCanReviewIdolMsg", !p.value("messageReviewed", false)},
+      {"isCanReviewIdolMsg",
+       message.is_object() && CanReviewIdolMessage(u.userId, message.value("messageId", 0))},
       {"mstBannerList", HomeBanners()},
   };
 }

@@ -163,160 +163,87 @@ json Game::getSnsFriendInviteInfo(Ctx& c) {
   return {{"inviteFriend", FriendCard(*other)}, {"inviteFriendMsg", ""}};
 }
 
+namespace {
+
+constexpr int kMaxMessageWords = 5;
+// A member without a posted message shows this one.
+constexpr int64_t kDefaultMessageBase = 1000000;
+
+}  // namespace
+
+json Game::IdolMessageOf(int memberId) {
+  auto rows = db_.Query(
+      "SELECT message_id, message, post_dt, good_cnt FROM idol_messages WHERE member_id=? "
+      "ORDER BY message_id DESC LIMIT 1",
+      {int64_t{memberId}});
+  int64_t id = kDefaultMessageBase + memberId;
+  std::string text;
+  int64_t posted = NowSec() - 3600;
+  int64_t base = 0;
+  if (!rows.empty()) {
+    id = Db::Int(rows[0][0]);
+    text = Db::Text(rows[0][1]);
+    posted = Db::Int(rows[0][2]);
+    base = Db::Int(rows[0][3]);
+  } else {
+    const json* m = content_.FindMember(memberId);
+    if (!m) return nullptr;
+    text = m->value("nickname", "") + "です！今日もいっしょに大富豪しようね♪";
+  }
+  int64_t goods =
+      db_.QueryInt("SELECT COUNT(*) FROM idol_message_goods WHERE message_id=?", {id}).value_or(0);
+  return {{"messageId", id},
+          {"message", text},
+          {"postDt", DateText(posted)},
+          {"goodCnt", base + goods}};
+}
+
+bool Game::CanReviewIdolMessage(int64_t userId, int messageId) {
+  if (messageId <= 0) return false;
+  return !db_.QueryInt("SELECT 1 FROM idol_message_goods WHERE user_id=? AND message_id=?",
+                       {userId, int64_t{messageId}})
+              .has_value();
+}
+
 json Game::postMessage(Ctx& c) {
+  if (c.user->profile.value("userType", 1) != 2)
+    throw CommandFailure{1, "このアカウントでは\nこの機能を使用することができません。", 1};
   std::string text = ReqString(c.req, "wordIds");
   std::stringstream ss(text);
   std::string part;
-  json words = json::array();
+  std::string message;
+  int count = 0;
   while (std::getline(ss, part, '|')) {
-    bool known = false;
+    const json* word = nullptr;
     for (const auto& w : content_.List("messageWords"))
-      known |= std::to_string(w.value("wordId", 0)) == part;
-    if (!known) throw CommandFailure{1, "メッセージが正しくありません。", 1};
-    words.push_back(std::stoi(part));
+      if (std::to_string(w.value("wordId", 0)) == part) word = &w;
+    if (!word) throw CommandFailure{1, "メッセージが正しくありません。", 1};
+    message += word->value("word", "");
+    ++count;
   }
-  if (words.empty()) throw CommandFailure{1, "メッセージを選んでください。", 1};
-  c.user->profile["lastMessage"] = words;
+  if (count == 0) throw CommandFailure{1, "メッセージを選んでください。", 1};
+  if (count > kMaxMessageWords) throw CommandFailure{1, "メッセージが長すぎます。", 1};
+  int member = c.user->profile.value("memberId", 0);
+  if (!content_.FindMember(member)) throw CommandFailure{1, "メンバーが選ばれていません。", 1};
+  db_.Run(
+      "INSERT INTO idol_messages(member_id, poster_id, message, post_dt, good_cnt) "
+      "VALUES(?, ?, ?, ?, 0)",
+      {int64_t{member}, c.user->userId, message, NowSec()});
   return json::object();
 }
 
 json Game::reviewMessage(Ctx& c) {
-  ReqInt(c.req, "messageId");
+  int64_t id = ReqInt(c.req, "messageId");
   json& p = c.user->profile;
-  if (p.value("messageReviewed", false)) throw CommandFailure{1, "すでにいいねしています。", 1};
-  p["messageReviewed"] = true;
-  p["messageGood"] = p.value("messageGood", 0) + 1;
+  if (p.value("userType", 1) == 2)
+    throw CommandFailure{1, "このアカウントでは\nこの機能を使用することができません。", 1};
+  json current = IdolMessageOf(p.value("memberId", 0));
+  if (!current.is_object() || current.value("messageId", int64_t{0}) != id)
+    throw CommandFailure{1, "メッセージが見つかりません。", 1};
+  if (!CanReviewIdolMessage(c.user->userId, static_cast<int>(id)))
+    throw CommandFailure{1, "すでにいいねしています。", 1};
+  db_.Run("INSERT INTO idol_message_goods(user_id, message_id) VALUES(?, ?)", {c.user->userId, id});
   return json::object();
-}
-
-json Game::getGameRanking(Ctx& c) {
-  int type = static_cast<int>(ReqInt(c.req, "rankingType"));
-  int memberFilter = static_cast<int>(ReqInt(c.req, "memberId", 0));
-  int teamFilter = static_cast<int>(ReqInt(c.req, "teamType", 0));
-  (void)memberFilter;
-  json top = json::array(), own = json::array();
-  int rank = 0;
-  std::map<int, int64_t> memberPoints;
-  for (const auto& r : db_.Query(
-           "SELECT user_id FROM users ORDER BY json_extract(profile, '$.rankPoint') DESC, user_id "
-           "LIMIT 100")) {
-    auto u = LoadUser(Db::Int(r[0]));
-    if (!u) continue;
-    const json& p = u->profile;
-    json line = {{"ranking", ++rank},
-                 {"userId", u->userId},
-                 {"playerName", p.value("playerName", "")},
-                 {"userType", 1},
-                 {"iconId", p.value("iconId", 901)},
-                 {"syogoId", p.value("syogoId", 1)},
-                 {"syogoCnt", 1},
-                 {"memberId", p.value("memberId", 0)},
-                 {"point", p.value("rankPoint", int64_t{0})}};
-    top.push_back(line);
-    if (u->userId == c.user->userId) own.push_back(line);
-    memberPoints[p.value("memberId", 0)] += p.value("rankPoint", int64_t{0});
-  }
-  json normal = {{"pointType", 1}, {"top100List", top}, {"containsOwnList", own}};
-  json idols = json::array(), only = json::array(), teams = json::array(),
-       teamIdols = json::array();
-  std::vector<std::pair<int64_t, int>> ordered;
-  for (int m : content_.MemberIds())
-    ordered.push_back({memberPoints[m], m});
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::map<int, int64_t> teamPoints;
-  int k = 0;
-  for (const auto& [points, m] : ordered) {
-    ++k;
-    idols.push_back({{"ranking", k},
-                     {"memberId", m},
-                     {"point", points},
-                     {"senbatsuType", k <= 7 ? 1 : 0},
-                     {"isPreSenbatsuMember", false},
-                     {"isSnsMember", false}});
-    only.push_back({{"ranking", k}, {"memberId", m}, {"point", points}, {"isWithin", k <= 7}});
-    const json* member = content_.FindMember(m);
-    int team = member ? member->value("team", 0) : 0;
-    teamPoints[team] += points;
-    if (!teamFilter || team == teamFilter)
-      teamIdols.push_back({{"ranking", static_cast<int>(teamIdols.size()) + 1},
-                           {"memberId", m},
-                           {"point", points},
-                           {"isWithin", true}});
-  }
-  int t = 0;
-  for (const auto& team : content_.List("teams")) {
-    if (team.value("teamType", 0) == 99) continue;
-    teams.push_back({{"ranking", ++t},
-                     {"teamType", team.value("teamType", 0)},
-                     {"teamTypeName", team.value("name", "")},
-                     {"point", teamPoints[team.value("teamType", 0)]}});
-  }
-  json reply = json::object();
-  switch (type) {
-    case 0:
-      reply["canRequestRankingTypeList"] = json::array();
-      for (auto [rt, name] : std::vector<std::pair<int, const char*>>{
-               {100, "総合ランキング"}, {200, "メンバーランキング"}, {300, "チームランキング"}}) {
-        reply["canRequestRankingTypeList"].push_back({{"rankingType", rt},
-                                                      {"teamRankingType", 0},
-                                                      {"eventName", name},
-                                                      {"openDt", "開催中"},
-                                                      {"imageUrl", ""},
-                                                      {"isTallying", false},
-                                                      {"msg", ""},
-                                                      {"imageUrl2", ""},
-                                                      {"medal", 0},
-                                                      {"withinType", 0}});
-      }
-      reply["currentNormalRanking"] = normal;
-      break;
-    case 100:
-      reply["currentNormalRanking"] = normal;
-      break;
-    case 101:
-      reply["pastNormalRanking"] = normal;
-      break;
-    case 200:
-      reply["currentIdolRankingList"] = idols;
-      break;
-    case 201:
-      reply["pastIdolRankingList"] = idols;
-      break;
-    case 210:
-      reply["currentSpecialRanking"] = normal;
-      break;
-    case 211:
-      reply["pastSpecialRanking"] = normal;
-      break;
-    case 220:
-      reply["currentOnlyIdolRankingList"] = only;
-      break;
-    case 221:
-      reply["pastOnlyIdolRankingList"] = only;
-      break;
-    case 300:
-      reply["currentTeamRankingList"] = teams;
-      break;
-    case 301:
-      reply["pastTeamRankingList"] = teams;
-      break;
-    case 310:
-      reply["currentTeamIdolRankingList"] = teamIdols;
-      break;
-    case 311:
-      reply["pastTeamIdolRankingList"] = teamIdols;
-      break;
-    case 500:
-      reply["currentTgcIdolRankingList"] = only;
-      break;
-    case 501:
-      reply["pastTgcIdolRankingList"] = only;
-      break;
-    default:
-      throw BadRequest{"rankingType"};
-  }
-  return reply;
 }
 
 json Game::getGameRecordHistory(Ctx& c) {

@@ -745,11 +745,13 @@ void Server::AdminRoute(const httplib::Request& req, httplib::Response& res, con
         req.has_param("userId") ? std::atoll(req.get_param_value("userId").c_str()) : 0;
     res.set_content(game_->PlayerSummary(userId).dump(), "application/json");
     return;
-  } else if ((what == "profile" || what == "event" || what == "grant") && req.method == "POST") {
+  } else if ((what == "profile" || what == "event" || what == "grant" || what == "idolMessage") &&
+             req.method == "POST") {
     try {
-      json answer = what == "profile" ? game_->AdminProfile(body)
-                    : what == "grant" ? game_->AdminGrant(body)
-                                      : game_->AdminEvent(body);
+      json answer = what == "profile"       ? game_->AdminProfile(body)
+                    : what == "grant"       ? game_->AdminGrant(body)
+                    : what == "idolMessage" ? game_->AdminIdolMessage(body)
+                                            : game_->AdminEvent(body);
       answer["ok"] = true;
       res.set_content(answer.dump(), "application/json");
     } catch (const BadRequest& bad) {

@@ -19,6 +19,8 @@
 #include "home/notice/NoticeScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
+#include "shop/gacha/Gacha.h"
+#include "shop/gacha/GachaScreens.h"
 #include "social/SocialScreens.h"
 #include "ui/PopupLayer.h"
 
@@ -52,7 +54,7 @@ void BuildDaifugo() {
 
 void BuildGacha() {
   engine::Node& canvas = MakeCanvas();
-  BuildPlaceholderGacha(canvas);
+  BuildGachaScene(canvas);
   PopupLayer::Build(canvas);
   engine::Instantiate(SceneChangerTemplate(), canvas);
 }
@@ -65,6 +67,7 @@ void RegisterGameScenes() {
   RegisterAppScreens();
   RegisterCollectionScreens();
   RegisterSocialScreens();
+  RegisterGachaScreens();
   RegisterHomeScreens();
   RegisterNoticeScreens();
   mallowfen::daifugo::RegisterIngameScreens();

@@ -53,15 +53,15 @@ class CardDeckItemResultTest : public DeckResultFixture {
 TEST_F(CardDeckItemResultTest, LevelOrMaxBadgeAndThePercentage) {
   struct Case {
     int level;
-    float pctg;
+    int pctg;  // hundredths
     bool max;
     const char* levelText;
     const char* pctgText;
   } cases[] = {
-      {50, 0, true, "", "ー"},
-      {49, 12.5f, false, "49", "12.5％"},
-      {1, 3, false, "1", "3.0％"},
-      {60, 0.05f, true, "", "0.1％"},
+      {50, 0, true, "", "ー"},           {49, 1250, false, "49", "12.5％"},
+      {48, 1245, false, "48", "12.5％"},  // half up in integers, not a float's 12.4
+      {47, 1244, false, "47", "12.4％"}, {1, 300, false, "1", "3.0％"},
+      {60, 5, true, "", "0.1％"},        {2, -40, false, "2", "ー"},
   };
   CardDeckItemResult& cell = Filled(Record(1001, {{1, 0, 100}}));
   for (const Case& c : cases) {
@@ -77,7 +77,7 @@ TEST_F(CardDeckItemResultTest, LevelOrMaxBadgeAndThePercentage) {
 }
 
 TEST_F(CardDeckItemResultTest, ShowTypesDecideGaugeAndGrandPrixText) {
-  CardDeckItemResult& cell = Filled(Record(1001, {{10, 0, 100, 2}}));
+  CardDeckItemResult& cell = Filled(Record(1001, {{10, 0, 100, 200}}));
   EXPECT_TRUE(ui.IsActive(kCell + "goGage"));
   EXPECT_FALSE(ui.IsActive(kCell + "txtGP"));
   EXPECT_FALSE(ui.IsActive(kCell + "goLock"));
@@ -88,7 +88,7 @@ TEST_F(CardDeckItemResultTest, ShowTypesDecideGaugeAndGrandPrixText) {
   EXPECT_FALSE(ui.IsActive(kCell + "goGage"));
   EXPECT_TRUE(ui.IsActive(kCell + "txtGP"));
   EXPECT_EQ(ui.TextOf(kCell + "txtGP"), "ー");
-  cell.userCard->gpSuicidePctg = 7.5f;
+  cell.userCard->gpSuicidePctgNum = 750;
   cell.SetCardImg(CardDeckItemBase::Type_GP);
   EXPECT_EQ(ui.TextOf(kCell + "txtGP"), "7.5％");
 
@@ -109,7 +109,7 @@ TEST_F(CardDeckItemResultTest, ShowTypesDecideGaugeAndGrandPrixText) {
 }
 
 TEST_F(CardDeckItemResultTest, OneLevelRunsToTheSecondExpWithoutAMark) {
-  CardDeckItemResult& cell = Filled(Record(1001, {{5, 10, 100, 1.5f}, {5, 40, 100, 1.5f}}));
+  CardDeckItemResult& cell = Filled(Record(1001, {{5, 10, 100, 150}, {5, 40, 100, 150}}));
   EXPECT_FLOAT_EQ(Fill(), 0.10f);
   EXPECT_EQ(cell.phase, CardDeckItemResult::HALT);
 
@@ -131,7 +131,7 @@ TEST_F(CardDeckItemResultTest, OneLevelRunsToTheSecondExpWithoutAMark) {
 
 TEST_F(CardDeckItemResultTest, ThreeStepsMarkTheNewLevelAndRestartTheGauge) {
   CardDeckItemResult& cell =
-      Filled(Record(1001, {{5, 80, 100, 1}, {5, 100, 100, 1}, {6, 30, 120, 2.5f}}));
+      Filled(Record(1001, {{5, 80, 100, 100}, {5, 100, 100, 100}, {6, 30, 120, 250}}));
   EXPECT_EQ(ui.TextOf(kCell + "levelBack/txtLevel"), "5");
   EXPECT_EQ(ui.TextOf(kCell + "txtPctg"), "1.0％");
 
@@ -206,7 +206,8 @@ TEST_F(CardDeckItemResultTest, ACellWithoutRecordOrMasterReportsAtOnceWithoutGau
 }
 
 TEST_F(CardDeckItemResultTest, EvolutionRedrawsTheCellAsTheEvolvedCard) {
-  CardDeckItemResult& cell = Filled(Record(1001, {{49, 500, 1000, 4}}, Step{1, 10, 50, 5}, 2001));
+  CardDeckItemResult& cell =
+      Filled(Record(1001, {{49, 500, 1000, 400}}, Step{1, 10, 50, 500}, 2001));
   ASSERT_NE(cell.common_card.get(), nullptr);
   EXPECT_EQ(cell.common_card->mst->cardId, 1001);
   cell.Evolution();

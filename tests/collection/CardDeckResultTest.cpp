@@ -153,8 +153,8 @@ TEST_F(CardDeckResultTest, NoRecordsNoCellsAndExpUpReportsAtOnce) {
 TEST_F(CardDeckResultTest, AnEvolvedCardStoredInTheDeckIsShownBeforeThenAfter) {
   AddDeck(1, {Card(11, 1002), Card(21, 2001, 1)});
   PlayedDeck(1);
-  auto evolved = Record(1001, {{49, 900, 1000, 4}, {49, 1000, 1000, 4}, {50, 0, 0, 4.5f}},
-                        Step{1, 10, 50, 5}, 2001);
+  auto evolved = Record(1001, {{49, 900, 1000, 400}, {49, 1000, 1000, 400}, {50, 0, 0, 450}},
+                        Step{1, 10, 50, 500}, 2001);
   CardDeckResult& panel = Make(Records({Record(1002, {{7, 0, 100}}), evolved}));
   EXPECT_EQ(Shown(), (std::vector<int>{1002, 1001, 0, 0, 0}));
   EXPECT_EQ(ui.TextOf(CellPath(1, "levelBack/txtLevel")), "49");

@@ -32,7 +32,7 @@ class DeckResultFixture : public GameDataFixture {
     int level;
     int exp;
     int maxExp;
-    float pctg = 0;
+    int pctg = 0;  // hundredths of a percent
   };
 
   void SetUp() override {
@@ -83,7 +83,8 @@ class DeckResultFixture : public GameDataFixture {
     d->cardDeckId = id;
     d->oshiCardSerialNo = oshiSerial;
     d->userIdolCardList = std::make_shared<userIdolCardList>();
-    for (auto& c : slots) d->userIdolCardList->push_back(c);
+    for (auto& c : slots)
+      d->userIdolCardList->push_back(c);
     GameData::Instance()._userInfo->userIdolCardDeckList->push_back(d);
     return *d;
   }
@@ -95,13 +96,15 @@ class DeckResultFixture : public GameDataFixture {
                                                  int evolvedId = 0) {
     auto r = std::make_shared<cardLevelUpInfo>();
     r->cardId = cardId;
-    r->cardLevelUpList = std::make_shared<std::vector<std::shared_ptr<cardLevelUpInfo::CardLevelUp>>>();
+    r->cardLevelUpList =
+        std::make_shared<std::vector<std::shared_ptr<cardLevelUpInfo::CardLevelUp>>>();
     for (const Step& s : steps) {
       auto l = std::make_shared<cardLevelUpInfo::CardLevelUp>();
       l->level = s.level;
       l->exp = s.exp;
       l->maxExp = s.maxExp;
-      l->suicidePctg = s.pctg;
+      l->suicidePctgNum = s.pctg;
+      l->suicidePctg = static_cast<float>(s.pctg) / 100.0f;
       r->cardLevelUpList->push_back(l);
     }
     if (evolved) {
@@ -110,7 +113,8 @@ class DeckResultFixture : public GameDataFixture {
       r->evolveCardInfo->level = evolved->level;
       r->evolveCardInfo->exp = evolved->exp;
       r->evolveCardInfo->maxExp = evolved->maxExp;
-      r->evolveCardInfo->suicidePctg = evolved->pctg;
+      r->evolveCardInfo->suicidePctgNum = evolved->pctg;
+      r->evolveCardInfo->suicidePctg = static_cast<float>(evolved->pctg) / 100.0f;
     }
     return r;
   }
@@ -118,7 +122,8 @@ class DeckResultFixture : public GameDataFixture {
   static std::shared_ptr<cardLevelUpInfoList> Records(
       std::initializer_list<std::shared_ptr<cardLevelUpInfo>> records) {
     auto list = std::make_shared<cardLevelUpInfoList>();
-    for (auto& r : records) list->push_back(r);
+    for (auto& r : records)
+      list->push_back(r);
     return list;
   }
 

@@ -35,8 +35,7 @@ class PlaceholderPage : public engine::Component,
 
 // The page for the tab `label` ("Home", "Gacha", "Collection", "Shop",
 // "Exchange"), hidden, under `panels`: a node of that name with the tab's
-// heading "txtLabel" and "txtCall". The Gacha page also has "btnDraw",
-// which stands in for a draw: the "gacha" scene and back.
+// heading "txtLabel" and "txtCall".
 PlaceholderPage& BuildPlaceholderPage(engine::Node& panels, const char* label);
 
 // The popups of Home's banners, as labelled dialogs.
@@ -50,7 +49,3 @@ class PlaceholderBannerPopups : public BannerPopups {
   void ShowEventDetail(const std::string& title, const std::string& body,
                        const std::string& imageUrl, const std::string& dispDt) override;
 };
-
-// The "gacha" stand-in: a page listing the draw's prizes, its curtain
-// opened, and "btnExit" back to the menu.
-void BuildPlaceholderGacha(engine::Node& canvas);

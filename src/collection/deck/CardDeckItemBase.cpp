@@ -9,9 +9,13 @@
 
 namespace {
 
-// "{0:F1}％" above 0, else the long dash the cells show for no rate.
-std::string PercentText(float pctg) {
-  return pctg > 0 ? mallowfen::Format("{0:F1}％", pctg) : std::string("ー");
+// A rate in hundredths of a percent with one decimal, rounded half up in
+// integers ("12.5％" for 1245: a float's one decimal would print 12.4), or
+// the long dash the cells show for no rate.
+std::string PercentText(int hundredths) {
+  if (hundredths <= 0) return "ー";
+  const int64_t tenths = (int64_t{hundredths} + 5) / 10;
+  return mallowfen::Format("{0}.{1}％", tenths / 10, tenths % 10);
 }
 
 void SetActive(const engine::Ref<engine::Node>& n, bool active) {
@@ -61,7 +65,7 @@ void CardDeckItemBase::SetCardImg(DeckShowType type) {
   }
 
   if (userCard && userCard->cardSerialNo != 0) {
-    ChangeLevelUpText(userCard->level, userCard->suicidePctg);
+    ChangeLevelUpText(userCard->level, userCard->suicidePctgNum);
   } else {
     SetActive(goMax, false);
     if (txtLevel) {
@@ -73,7 +77,7 @@ void CardDeckItemBase::SetCardImg(DeckShowType type) {
   SetDeckTypeUI();
 }
 
-void CardDeckItemBase::ChangeLevelUpText(int level, float suicidePctg) {
+void CardDeckItemBase::ChangeLevelUpText(int level, int suicidePctgNum) {
   // Without a master record the maximum is unknown: the number is shown.
   const bool atMax = mstCard && level >= mstCard->maxLevel;
   SetActive(goMax, atMax);
@@ -81,7 +85,7 @@ void CardDeckItemBase::ChangeLevelUpText(int level, float suicidePctg) {
     txtLevel->node().SetActive(!atMax);
     if (!atMax) txtLevel->text = mallowfen::Format("{0}", level);
   }
-  if (txtPctg) txtPctg->text = PercentText(suicidePctg);
+  if (txtPctg) txtPctg->text = PercentText(suicidePctgNum);
 }
 
 void CardDeckItemBase::SetDeckTypeUI() {
@@ -89,7 +93,7 @@ void CardDeckItemBase::SetDeckTypeUI() {
     case Type_GP:
       SetActive(goGage, false);
       if (txtGP) {
-        txtGP->text = PercentText(userCard ? userCard->gpSuicidePctg : 0);
+        txtGP->text = PercentText(userCard ? userCard->gpSuicidePctgNum : 0);
         txtGP->node().SetActive(true);
       }
       break;

@@ -32,8 +32,8 @@ class CardDeckItemBase : public engine::Component {
   engine::Ref<engine::Node> goMax;
   engine::Ref<engine::Text> txtPctg;
   engine::Ref<engine::Text> txtGP;
-  engine::Ref<engine::Node> goGage;  // may be absent
-  engine::Ref<engine::Node> goLock;  // may be absent
+  engine::Ref<engine::Node> goGage;      // may be absent
+  engine::Ref<engine::Node> goLock;      // may be absent
   std::shared_ptr<MstIdolCard> mstCard;  // none for an empty slot
   std::shared_ptr<userIdolCard> userCard;
   DeckShowType showType = Type_UI;
@@ -42,8 +42,9 @@ class CardDeckItemBase : public engine::Component {
   // one destroyed), level and percentage from userCard, the type's parts.
   void SetCardImg(DeckShowType type);
   // The level in digits below the master's maximum, else the MAX badge; the
-  // percentage as "{0:F1}％" when above 0, else "ー".
-  void ChangeLevelUpText(int level, float suicidePctg);
+  // percentage (hundredths of a percent) with one decimal, rounded half up,
+  // and "％" when above 0, else "ー".
+  void ChangeLevelUpText(int level, int suicidePctgNum);
   void SetDeckTypeUI();
   void ActiveOshiFrame(bool active);
   void ActiveLockIcon(bool active);

@@ -71,6 +71,7 @@ void CardDeckItemResult::SetCardData(std::shared_ptr<MstIdolCard> mstIdolCard,
   userCard->level = level;
   userCard->exp = first ? first->exp : 0;
   userCard->suicidePctg = first ? first->suicidePctg : 0;
+  userCard->suicidePctgNum = first ? first->suicidePctgNum : 0;
 
   SetCardImg(Type_Result);
   if (goLevelUp) goLevelUp->SetActive(false);
@@ -83,8 +84,7 @@ void CardDeckItemResult::ChangePhaseExpUp(OnFinishDelegate finish) {
 }
 
 void CardDeckItemResult::Evolution() {
-  const std::shared_ptr<cardLevelUpInfo::EvolveCardInfo> e =
-      info ? info->evolveCardInfo : nullptr;
+  const std::shared_ptr<cardLevelUpInfo::EvolveCardInfo> e = info ? info->evolveCardInfo : nullptr;
   if (!e) return;
   level = e->level;
   exp_cur = static_cast<float>(e->exp);
@@ -99,6 +99,7 @@ void CardDeckItemResult::Evolution() {
   userCard->level = e->level;
   userCard->exp = e->exp;
   userCard->suicidePctg = e->suicidePctg;
+  userCard->suicidePctgNum = e->suicidePctgNum;
   SetCardImg(Type_Result);
   if (goLevelUp) goLevelUp->SetActive(false);
 }
@@ -128,7 +129,7 @@ void CardDeckItemResult::Update() {
         const cardLevelUpInfo::CardLevelUp& e = *steps[at];
         level = e.level;
         SetGauge();  // still full for the level just completed
-        ChangeLevelUpText(e.level, e.suicidePctg);
+        ChangeLevelUpText(e.level, e.suicidePctgNum);
         exp_cur = 0;
         exp_next = static_cast<float>(e.exp);
         exp_add = AddPerFrame(exp_next);

@@ -23,6 +23,7 @@ bool userIdolCard::ParseJSON(const Json& json) {
   suicidePctg = Float(json, "suicidePctg") / 100.0f;
   suicidePctgNum = Int(json, "suicidePctg");
   gpSuicidePctg = Float(json, "gpSuicidePctg") / 100.0f;
+  gpSuicidePctgNum = Int(json, "gpSuicidePctg");
   boostStatus = Int(json, "boostStatus");
   return true;
 }

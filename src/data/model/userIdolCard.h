@@ -19,9 +19,10 @@ class userIdolCard : public mallowfen::IJsonBasedObject {
   int level = 0;
   int exp = 0;
   bool isNew = false;
-  float suicidePctg = 0;    // bonus rate in percent
-  int suicidePctgNum = 0;   // the same rate as sent, in 1/100 percent
-  float gpSuicidePctg = 0;  // grand-prix rate in percent
+  float suicidePctg = 0;     // bonus rate in percent
+  int suicidePctgNum = 0;    // the same rate as sent, in 1/100 percent
+  float gpSuicidePctg = 0;   // grand-prix rate in percent
+  int gpSuicidePctgNum = 0;  // the same rate as sent, in 1/100 percent
   int boostStatus = 0;
 
   bool ParseJSON(const recordjson::Json& json) override;

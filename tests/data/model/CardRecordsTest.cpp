@@ -19,6 +19,7 @@ TEST(CardRecords, RatesKeepPercentAndRawInteger) {
   EXPECT_FLOAT_EQ(card.suicidePctg, 12.5f);
   EXPECT_EQ(card.suicidePctgNum, 1250);
   EXPECT_FLOAT_EQ(card.gpSuicidePctg, 3.33f);
+  EXPECT_EQ(card.gpSuicidePctgNum, 333);
 
   cardLevelUpInfo::CardLevelUp step;
   ASSERT_TRUE(step.ParseJSON(Json(R"({"suicidePctg": 1250})")));
