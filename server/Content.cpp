@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #ifndef REFSERVER_CONTENT_FILE
 #define REFSERVER_CONTENT_FILE "server/content/content.json"
@@ -49,6 +50,14 @@ Content Content::Load(const std::string& path) {
       c.root_[it.key()] = it.value();
     }
   }
+  // Graduated members and their cards (cards.json) join the lists, the
+  // members marked graduated, so every lookup finds them.
+  for (const char* from : {"graduates", "graduateCards"}) {
+    const char* to = std::string_view(from) == "graduates" ? "members" : "cards";
+    if (c.root_.contains(from) && c.root_[from].is_array() && c.root_.contains(to))
+      for (const auto& e : c.root_[from])
+        c.root_[to].push_back(e);
+  }
   return c;
 }
 
@@ -85,7 +94,7 @@ std::vector<int> Content::CardIdsOf(int memberId) const {
 std::vector<int> Content::MemberIds() const {
   std::vector<int> ids;
   for (const auto& m : List("members"))
-    ids.push_back(m.value("id", 0));
+    if (!m.value("graduated", false)) ids.push_back(m.value("id", 0));
   return ids;
 }
 

@@ -571,6 +571,7 @@ Game::User& Game::Identify(Ctx& c, bool needToken) {
 void Game::GrantStarterItems(User& u) {
   int64_t id = u.userId;
   GrantStarterCards(id);
+  GrantStarterArchive(id);
   for (int d = 1; d <= 3; ++d) {
     SetIdDeck(id, "stamp", d, {1, 2, 3, 4, 5});
     SetIdDeck(id, "cyalume", d, {501, 502, 503, 504, 505});

@@ -216,6 +216,8 @@ class Game {
   static nlohmann::json EmptySlotJson();
   static int GpSuicidePctg(const nlohmann::json& contentCard, int level);
   void GrantStarterCards(int64_t userId);
+  // The graduated member's two cards and the starter copy with boostStatus 2.
+  void GrantStarterArchive(int64_t userId);
   std::vector<int> IdDeck(int64_t userId, const std::string& kind, int deckId);
   void SetIdDeck(int64_t userId, const std::string& kind, int deckId, const std::vector<int>& ids);
   // Stores every deck of the request's list listKey: deckIdKey 1 to 3, slots

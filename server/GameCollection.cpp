@@ -30,19 +30,60 @@ json Game::getCollectionInfoList(Ctx& c) {
                     {"mstCardCnt", static_cast<int>(content_.CardIdsOf(member).size())},
                     {"isNew", fresh[member]}});
   }
-  return {{"archiveCardCnt", 0}, {"userCollectionList", list}};
+  int archive = 0;
+  for (const auto& row : Cards(u.userId)) {
+    const json* card = content_.FindCard(static_cast<int>(Db::Int(row[1])));
+    const json* m = card ? content_.FindMember(card->value("member", 0)) : nullptr;
+    if (m && m->value("graduated", false)) ++archive;
+  }
+  return {{"archiveCardCnt", archive}, {"userCollectionList", list}};
 }
 
 json Game::getIdolCardList(Ctx& c) {
   int member = static_cast<int>(ReqInt(c.req, "memberId"));
+  std::vector<Db::Row> rows = Cards(c.user->userId);
   json cards = json::array();
-  for (const auto& row : Cards(c.user->userId)) {
-    json card = CardJsonRow(row);
-    if (member == 0 || card.value("memberId", 0) == member) cards.push_back(card);
+  if (member == 0) {
+    // The archive: the owned cards of graduated members.
+    for (const auto& row : rows) {
+      const json* card = content_.FindCard(static_cast<int>(Db::Int(row[1])));
+      const json* m = card ? content_.FindMember(card->value("member", 0)) : nullptr;
+      if (m && m->value("graduated", false)) cards.push_back(CardJsonRow(row));
+    }
+    return {{"userIdolCardList", cards}};
+  }
+  // Every card of the member in master order: the copies owned, or one
+  // entry with serial 0 for a card not owned.
+  for (int cardId : content_.CardIdsOf(member)) {
+    bool owned = false;
+    for (const auto& row : rows) {
+      if (Db::Int(row[1]) != cardId) continue;
+      cards.push_back(CardJsonRow(row));
+      owned = true;
+    }
+    if (!owned)
+      cards.push_back({{"cardSerialNo", 0},
+                       {"cardId", cardId},
+                       {"memberId", member},
+                       {"level", 0},
+                       {"exp", 0},
+                       {"isNew", false},
+                       {"suicidePctg", 0},
+                       {"gpSuicidePctg", 0},
+                       {"boostStatus", 0}});
   }
   json reply = {{"userIdolCardList", cards}};
-  if (member) reply["intimacy"] = Intimacy(*c.user, member);
+  reply["intimacy"] = Intimacy(*c.user, member);
   return reply;
+}
+
+void Game::GrantStarterArchive(int64_t userId) {
+  for (int cardId : {11311, 11321})
+    if (content_.FindCard(cardId)) AddCard(userId, cardId);
+  db_.Run(
+      "UPDATE cards SET boost_status=2 WHERE serial_no=(SELECT MIN(serial_no) FROM cards "
+      "WHERE user_id=? AND card_id=10111)",
+      {userId});
 }
 
 json Game::setIdolCardDeck(Ctx& c) {
@@ -221,7 +262,14 @@ json Game::changeOshiIdolCard(Ctx& c) {
 json Game::getIdolMovieUrl(Ctx& c) {
   int64_t serial = ReqInt(c.req, "cardSerialNo");
   json card = CardJson(serial);
-  if (!card.is_object()) throw CommandFailure{1, "カードが見つかりません。", 1};
+  if (!card.is_object() || card.value("cardId", 0) == 0 ||
+      db_.QueryInt("SELECT user_id FROM cards WHERE serial_no=?", {serial}).value_or(0) !=
+          c.user->userId)
+    throw CommandFailure{1, "カードが見つかりません。", 1};
+  bool movie = false;
+  for (const auto& m : master_.Table("mstIdolCardList"))
+    if (m.value("cardId", 0) == card.value("cardId", 0)) movie = m.value("hasMovie", false);
+  if (!movie) throw CommandFailure{1, "このカードにはムービーがありません。", 1};
   return {
       {"movieUrl", op_.AssetBase() + "movie/" + std::to_string(card.value("cardId", 0)) + ".mp4"}};
 }

@@ -1,5 +1,7 @@
 #include "MasterData.h"
 
+#include "CardDetails.h"
+
 #include <algorithm>
 #include <set>
 
@@ -115,7 +117,7 @@ MasterData::MasterData(const Content& content, const OperatorSettings& op) {
                  {"bloodType", m.value("bloodType", "")},
                  {"hometown", m.value("hometown", "")},
                  {"cardCnt", static_cast<int>(content.CardIdsOf(id).size())},
-                 {"isGraduate", false}});
+                 {"isGraduate", m.value("graduated", false)}});
   }
   tables_["mstIdolMemberList"] = t;
 
@@ -138,15 +140,9 @@ MasterData::MasterData(const Content& content, const OperatorSettings& op) {
                  {"levelUpType", rarity},
                  {"beforeEvolveCardId", k == 2 && content.FindCard(id - 1) ? id - 1 : 0},
                  {"maxLevel", r.value("maxLevel", 20)},
-                 {"superBoostPctg", 0},
                  {"baseSuicidePctg", r.value("baseSuicidePctg", 100) + (k - 1) * 10},
-                 {"superBoostPeriod", ""},
-                 {"sucidePeriod", ""},
-                 {"takingWay", rarity >= 3 ? "ガチャ" : "対戦報酬・ガチャ"},
-                 {"seasonId", 1},
-                 {"isBirthdayCard", false},
-                 {"hasMovie", false},
-                 {"isSuperBoostCard", false}});
+                 {"superBoostPctg", 0}});
+    t.back().update(CardDetails(content, c));
   }
   // The featured card of a member (its first card of the highest rarity)
   // may carry the boost texts of the gacha content.

@@ -362,8 +362,13 @@ using Calls = std::vector<std::pair<std::string, json>>;
 // A plausible request for every command a player can send once logged in.
 Calls PlausibleCalls(TestServer& t, const Session& s) {
   Session friendOf = t.NewPlayer("るり");
-  json deck = t.Call(s, "timeProc")["userInfo"]["userIdolCardDeckList"][0];
+  const json decks = t.Call(s, "timeProc")["userInfo"]["userIdolCardDeckList"];
+  json deck = decks[0];
   int64_t serial = deck["oshiCardSerialNo"];
+  // A SEC card of the secondary deck 101 has a movie.
+  int64_t movieSerial = 0;
+  for (const auto& d : decks)
+    if (d["cardDeckId"] == 101) movieSerial = d["userIdolCardList"][0]["cardSerialNo"];
   json begin = t.Call(s, "beginSingleGame",
                       {{"heartCnt", 1}, {"cardDeckId", 1}, {"isRetry", false}, {"issuiryoku", 0}});
   json stampDeck = {{"deckId", 1},   {"stampId1", 1}, {"stampId2", 2},
@@ -394,7 +399,7 @@ Calls PlausibleCalls(TestServer& t, const Session& s) {
       {"setStampDeck", {{"deckId", 1}, {"userStampDeckList", json::array({stampDeck})}}},
       {"changeHomeLockCard", {{"cardSerialNo", serial}}},
       {"changeOshiIdolCard", {{"cardSerialNo", serial}}},
-      {"getIdolMovieUrl", {{"cardSerialNo", serial}}},
+      {"getIdolMovieUrl", {{"cardSerialNo", movieSerial}}},
       {"resetNewFlg", {{"targetType", 1}, {"targetId", 1}}},
       {"getMstShop", {{"countryType", 1}}},
       {"registerAge", {{"ageType", 1}}},

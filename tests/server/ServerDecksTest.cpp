@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -7,6 +8,19 @@
 
 namespace refserver::testing {
 namespace {
+
+// Every card the player owns: the owned entries of each member's list
+// (memberId 0 is the archive of graduated members, who have lists of their
+// own too).
+json Owned(const std::function<json(int memberId)>& list) {
+  json all = json::array();
+  for (int member = 1; member <= 13; ++member) {
+    const json reply = list(member);
+    for (const auto& c : reply["userIdolCardList"])
+      if (c["cardSerialNo"] != 0) all.push_back(c);
+  }
+  return all;
+}
 
 const char* const kSlotKeys[] = {"cardSerialNoN", "cardSerialNoR", "cardSerialNoSR",
                                  "cardSerialNoUR", "cardSerialNoSEC"};
@@ -94,7 +108,7 @@ TEST_F(ServerDecks, StarterDecksAreFiveSlotsByTheRuleWithEmptyOnes) {
   for (const auto& d : info["userIdolCardDeckList"])
     for (const auto& c : d["userIdolCardList"])
       if (c["cardSerialNo"] != 0) heldTypes.insert(masters[c["cardId"]]["rarityType"].get<int>());
-  json held = Ok("getIdolCardList", {{"memberId", 0}})["userIdolCardList"];
+  json held = Owned([&](int m) { return Ok("getIdolCardList", {{"memberId", m}}); });
   std::set<int> ownedTypes;
   for (const auto& c : held) {
     int type = masters[c["cardId"]]["rarityType"];
@@ -258,7 +272,7 @@ TEST_F(ServerDecks, GrantGivesCardsAndIconsOrNothing) {
       &status);
   ASSERT_EQ(status, 200) << answer.dump();
   ASSERT_EQ(answer["serials"].size(), 2u);
-  json held = Ok("getIdolCardList", {{"memberId", 0}})["userIdolCardList"];
+  json held = Owned([&](int m) { return Ok("getIdolCardList", {{"memberId", m}}); });
   std::map<int64_t, json> bySerial;
   for (const auto& c : held)
     bySerial[c["cardSerialNo"]] = c;
@@ -286,8 +300,13 @@ TEST_F(ServerDecks, GrantGivesCardsAndIconsOrNothing) {
     Admin("grant", bad, &status);
     EXPECT_EQ(status, 400);
   }
-  EXPECT_EQ(t.Call(other, "getIdolCardList", {{"memberId", 0}})["userIdolCardList"].size(),
-            Ok("getIdolCardList", {{"memberId", 0}})["userIdolCardList"].size() - 2);
+  EXPECT_EQ(Owned([&](int m) {
+              return t.Call(other, "getIdolCardList", {{"memberId", m}});
+            }).size(),
+            Owned([&](int m) {
+              return Ok("getIdolCardList", {{"memberId", m}});
+            }).size() -
+                2);
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ engine::Template<CardGetItem> CardGetItemTemplate() {
         self.prefabCommon_Card =
             Common_CardTemplate(Common_Card_Base::card_small, ui::Rect{.size = {160, 224}});
 
-        engine::Image& isNew = ui::Image(root, "goNew", {.pos = {-52, 160}, .size = {72, 32}},
+        engine::Image& isNew = ui::Image(root, "goNew", {.pos = {50, 164}, .size = {72, 32}},
                                          nullptr, Color::FromRGBA8(0xFF, 0x36, 0x83));
         ui::Label(isNew.node(), "caption", ui::Fill(), 20, "NEW");
         isNew.node().SetActive(false);

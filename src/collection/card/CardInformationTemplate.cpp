@@ -79,7 +79,7 @@ engine::Template<CardInformation> CardInformationTemplate() {
         self.txtTitleSkillPeriod =
             Caption(root, "txtTitleSkillPeriod", {.pos = {-190, -100}, .size = {160, 40}}, "");
         self.txtSkillPeriod =
-            Plain(root, "txtSkillPeriod", {.pos = {80, -100}, .size = {360, 40}}, 22);
+            Plain(root, "txtSkillPeriod", {.pos = {90, -100}, .size = {380, 56}}, 20);
         Caption(root, "titleCardGet", {.pos = {-190, -170}, .size = {160, 40}}, "入手方法");
         self.txtCardGet = Plain(root, "txtCardGet", {.pos = {80, -185}, .size = {360, 90}}, 22);
 

@@ -5,6 +5,7 @@
 
 #include "app/Main.h"
 #include "app/SceneChanger.h"
+#include "collection/dev/CardsDevPage.h"
 #include "collection/dev/DecksDevPage.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/Component.h"
@@ -106,6 +107,8 @@ void RegisterCollectionDev() {
   if (!Pages().empty()) return;
   RegisterPage("decks", "デッキ", BuildDecksPage);
   RegisterPage("gp", "GP", BuildGpDeckPage);
+  RegisterPage("cards", "カード", BuildCardsPage);
+  RegisterPage("cardget", "獲得", BuildCardGetPage);
   engine::SceneManager::Register("collection-dev", Build);
 }
 
