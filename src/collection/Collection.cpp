@@ -69,6 +69,8 @@ void Collection::Show(bool active) {
     if (engine::Node* parent = goParent.get())
       for (std::size_t i = parent->childCount(); i-- > 0;)
         if (engine::Node* child = parent->GetChild(i)) child->Destroy();
+    // The editor shows once there are decks to edit.
+    if (CardDeckUI* editor = cardDeckUI.get()) editor->node().SetActive(false);
     GetCollectionInfoList();
     isShowed = true;
     node().SetActive(true);
@@ -113,6 +115,7 @@ void Collection::OnCollectionInfo(
   const bool hasDeck = data._userInfo && data._userInfo->userIdolCardDeckList &&
                        !data._userInfo->userIdolCardDeckList->empty();
   if (hasDeck && cardDeckUI) {
+    cardDeckUI->node().SetActive(true);
     engine::Ref<Collection> self(this);
     cardDeckUI->Initialize(
         levels,
