@@ -940,7 +940,7 @@ json Game::UserData(User& u) {
       {"needDispLockbox", 0},
       {"needDispGp", false},
       {"needDispHighLow", false},
-      {"needDispIdol17thGen", false},
+      {"needDispIdol17thGen", p.value("needDispIdol17thGen", false)},
       {"canRegisterAccount", p.value("mailAddress", "").empty()},
       {"canRegisterLineAccount", p.value("lineToken", "").empty()},
       {"canRegisterAppleAccount", p.value("appleId", "").empty()},

@@ -280,6 +280,7 @@ class Game {
   nlohmann::json getMstEventNotice(Ctx&);
   nlohmann::json getMultiBasicEventInfo(Ctx&);
   nlohmann::json getMultiSpecialEventInfo(Ctx&);
+  nlohmann::json AdminSpecialEvent(User& u, const nlohmann::json& body);
   nlohmann::json getPictureMatchInfo(Ctx&);
   nlohmann::json openPictureMatchCard(Ctx&);
   nlohmann::json openLockbox(Ctx&);

@@ -50,7 +50,9 @@ const std::map<std::string, Range>& ProfileKeys() {
 // Events by name: each takes the player and the event's body and gives what
 // the route answers beside "ok". Features add their own rows.
 const std::map<std::string, Game::AdminEventHandler>& Game::AdminEvents() {
-  static const std::map<std::string, AdminEventHandler> events = {};
+  static const std::map<std::string, AdminEventHandler> events = {
+      {"special", &Game::AdminSpecialEvent},
+  };
   return events;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/scene/Template.h"
 #include "home/HomeScreens.h"
 #include "home/notice/NoticeScreens.h"
+#include "home/specialevent/SpecialEventScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
 #include "social/SocialScreens.h"
@@ -67,6 +68,7 @@ void RegisterGameScenes() {
   RegisterSocialScreens();
   RegisterHomeScreens();
   RegisterNoticeScreens();
+  RegisterSpecialEventScreens();
   mallowfen::daifugo::RegisterIngameScreens();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);

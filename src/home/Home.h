@@ -25,6 +25,7 @@ class ImageNumber;
 class btn_adv;
 class MenuPopup;
 namespace mallowfen::protocol {
+class getMultiSpecialEventInfo;
 class getPresentBoxInfo;
 class getSnsFriendInviteInfo;
 class playVideo;
@@ -135,6 +136,9 @@ class Home : public engine::Component, public HomePanel {
   void OnMission();
   void OnFriend();
   void OnIntimacyIncentive();
+  // The event buttons (HomeEvents.cpp): each asks for its event's state and
+  // opens its popup; a reply without the event opens nothing.
+  void On13thSpecial();
   // The game start: the match choices reset, then the mode selection.
   void OnGameStart();
   void SelectGameMode();
@@ -168,6 +172,8 @@ class Home : public engine::Component, public HomePanel {
                       std::shared_ptr<mallowfen::protocol::useHeartItem> message);
   void OnPlayVideo(ClientBase::RESULTTYPE result,
                    std::shared_ptr<mallowfen::protocol::playVideo> message);
+  void OnSpecialEventInfo(ClientBase::RESULTTYPE result,
+                          std::shared_ptr<mallowfen::protocol::getMultiSpecialEventInfo> message);
   // Sets the start-up dialog flag and marks `open`'s popup as the queue's.
   void OpenQueued(MenuPopup& manager, const std::function<void()>& open);
 

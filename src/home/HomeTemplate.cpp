@@ -152,6 +152,8 @@ engine::Template<Home> HomeTemplate() {
             eventButton("eventHighAndLow", "event_highlow", "ハイ&ロー", 260, -180);
         self.event13thSpecial.btn =
             eventButton("event13thSpecial", "event_special", "特別", 260, -280);
+        if (auto* b = self.event13thSpecial.btn->GetComponent<engine::Button>())
+          b->onClick.AddListener([&self] { self.On13thSpecial(); });
 
         // The rewarded-ad heart button.
         engine::Button& adv =

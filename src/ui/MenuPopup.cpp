@@ -433,3 +433,7 @@ void MenuPopup::ShowPresentBox(std::shared_ptr<userPresentBoxList> userPresentBo
 void MenuPopup::ShowMission() {
   Open<popup::Mission>(PopupPlace::stacked);
 }
+
+void MenuPopup::ShowSpecialEvent(std::shared_ptr<idol13thGen> event) {
+  Open<popup::SpecialEvent>(PopupPlace::stacked, std::move(event));
+}

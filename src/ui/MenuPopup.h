@@ -30,6 +30,7 @@ class Intimacy;
 class InviteFriend;
 class userPresentBoxList;
 class userFriendPresentBoxList;
+class idol13thGen;
 
 // Where an opener puts the popup it makes.
 enum class PopupPlace {
@@ -144,6 +145,7 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
                              std::shared_ptr<userFriendPresentBoxList> userFriendPresentBoxList,
                              bool isChecke);
   static void ShowMission();
+  static void ShowSpecialEvent(std::shared_ptr<idol13thGen> event);
 
   // --- Collection, shop, profile and social
   static void ShowSyutampSelect();

@@ -20,6 +20,7 @@ class Intimacy;
 class InviteFriend;
 class userPresentBoxList;
 class userFriendPresentBoxList;
+class idol13thGen;
 
 // The kinds of popup that the openers of MenuPopup open, each with the
 // arguments its opener hands to the popup's setup (the call named in the
@@ -90,7 +91,8 @@ using Challenge = PopupKind<"Challenge", AbstractPopup>;
 using LockBox = PopupKind<"LockBox", AbstractPopup>;
 using GrandPrix = PopupKind<"GrandPrix", AbstractPopup>;
 using HighAndLow = PopupKind<"HighAndLow", AbstractPopup>;
-using SpecialEvent = PopupKind<"SpecialEvent", AbstractPopup>;
+// ShowSpecialEvent(idol13thGen)
+using SpecialEvent = PopupKind<"SpecialEvent", AbstractPopup, std::shared_ptr<idol13thGen>>;
 
 // --- Collection, shop, profile and social
 using SyutampSelect = PopupKind<"SyutampSelect", AbstractPopup>;
