@@ -90,6 +90,10 @@ class Game {
   // AdminGrant gives the player "cards" ({cardId, level?, suicidePctg?}) and
   // "icons" ({iconId, cnt?}), all checked first; answers the new serials.
   nlohmann::json AdminGrant(const nlohmann::json& body);
+  // AdminIdolMessage posts "message" as the current message of member
+  // "memberId" (else the player's favourite), with "goodCnt" goods; answers
+  // its id.
+  nlohmann::json AdminIdolMessage(const nlohmann::json& body);
 
   struct User {
     int64_t userId = 0;
@@ -204,15 +208,25 @@ class Game {
   void SetIdDecks(Ctx& c, const char* listKey, const char* deckIdKey, const char* idKey,
                   const std::string& kind, const std::function<void(int)>& checkId);
   void GiveReward(User& u, int rewardType, int rewardId, int rewardCnt);
+  // Whether GiveReward would keep all of rewardCnt: false when the player's
+  // holding would pass its cap (what GiveReward would cut off).
+  bool RewardFits(User& u, int rewardType, int rewardId, int rewardCnt);
   void AddPresent(int64_t userId, int boxType, int rewardType, int rewardId, int rewardCnt,
                   const std::string& title, const std::string& body);
   nlohmann::json Presents(int64_t userId, int boxType);
   nlohmann::json FriendCard(const User& other);
-  nlohmann::json FriendList(int64_t userId, int state);
+  // The player's relations of `state` (1 friends, 2 received, 3 sent).
+  nlohmann::json FriendList(const User& u, int state);
+  int MaxFriendCnt(const User& u) const;
+  void MakeFriends(const User& me, const User& them);
+  void RecordRequest(int64_t from, int64_t to);
   int IntimacyExp(const User& u, int memberId);
   nlohmann::json Intimacy(const User& u, int memberId);
   int IntimacyLevel(int exp) const;
   void CreditProduct(User& u, const std::string& productId);
+  // The card report of one drawn card: a new card is added at level 1; one
+  // held already takes the repeat experience, with its level-ups.
+  nlohmann::json GachaCardReport(User& u, int cardId, bool isNew);
   // Credits a Google Play receipt once: 1 credited now, 2 credited before, 3
   // refused (not signed for our store, or naming no product). The purchase
   // declared as txn (0: none) takes the receipt; else a new one is recorded
@@ -306,6 +320,10 @@ class Game {
   nlohmann::json createSnsInviteUrl(Ctx&);
   nlohmann::json getSnsFriendInviteInfo(Ctx&);
   nlohmann::json postMessage(Ctx&);
+  // The current message of `memberId` (its latest), null when it has none.
+  nlohmann::json IdolMessageOf(int memberId);
+  // Whether `userId` may still give a good to message `messageId`.
+  bool CanReviewIdolMessage(int64_t userId, int messageId);
   nlohmann::json reviewMessage(Ctx&);
   nlohmann::json getGameRanking(Ctx&);
   nlohmann::json getGameRecordHistory(Ctx&);

@@ -41,6 +41,8 @@ const std::map<std::string, Range>& ProfileKeys() {
       {"multiFugoType", {0, 5}},
       {"ageType", {0, 3}},
       {"totalPurchase", {0, kCount}},
+      {"userType", {1, 3}},
+      {"maxFriendCnt", {0, 1000}},
   };
   return keys;
 }
@@ -112,6 +114,23 @@ json Game::AdminEvent(const json& body) {
   auto event = AdminEvents().find(name);
   if (event == AdminEvents().end()) throw BadRequest{"unknown event \"" + name + "\""};
   return AdminChange(body, [&](User& u) { return (this->*event->second)(u, body); });
+}
+
+json Game::AdminIdolMessage(const json& body) {
+  if (!body.contains("message") || !body["message"].is_string())
+    throw BadRequest{"idolMessage takes {\"message\": TEXT, \"memberId\"?, \"goodCnt\"?}"};
+  int64_t goods = body.value("goodCnt", int64_t{0});
+  if (goods < 0 || goods > kCount) throw BadRequest{"goodCnt out of range"};
+  return AdminChange(body, [&](User& u) {
+    int member = body.value("memberId", u.profile.value("memberId", 0));
+    if (!content_.FindMember(member)) throw BadRequest{"no member " + std::to_string(member)};
+    db_.Run(
+        "INSERT INTO idol_messages(member_id, poster_id, message, post_dt, good_cnt) "
+        "VALUES(?, 0, ?, ?, ?)",
+        {int64_t{member}, body["message"].get<std::string>(), NowSec(), goods});
+    return json{
+        {"messageId", db_.QueryInt("SELECT MAX(message_id) FROM idol_messages", {}).value_or(0)}};
+  });
 }
 
 }  // namespace refserver

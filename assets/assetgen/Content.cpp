@@ -252,6 +252,9 @@ Json Content::TitleStyles() const {
 }
 
 Json Content::ExampleMessages() const {
+  // The content's examples as they stand (their order and unused ones too);
+  // without any, one per word.
+  if (content_.contains("messageExamples")) return {{"lstInfo", content_["messageExamples"]}};
   Json list = Json::array();
   for (const Json& w : content_.value("messageWords", Json::array())) {
     list.push_back({{"no", w["wordId"]}, {"exampleMessage", w["word"]}, {"isUse", true}});

@@ -20,6 +20,8 @@
 #include "home/specialevent/SpecialEventScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
+#include "shop/ShopScreens.h"
+#include "shop/gacha/Gacha.h"
 #include "social/SocialScreens.h"
 #include "ui/PopupLayer.h"
 
@@ -53,7 +55,7 @@ void BuildDaifugo() {
 
 void BuildGacha() {
   engine::Node& canvas = MakeCanvas();
-  BuildPlaceholderGacha(canvas);
+  BuildGachaScene(canvas);
   PopupLayer::Build(canvas);
   engine::Instantiate(SceneChangerTemplate(), canvas);
 }
@@ -66,6 +68,7 @@ void RegisterGameScenes() {
   RegisterAppScreens();
   RegisterCollectionScreens();
   RegisterSocialScreens();
+  RegisterShopScreens();
   RegisterHomeScreens();
   RegisterNoticeScreens();
   RegisterSpecialEventScreens();

@@ -1,6 +1,9 @@
 #pragma once
 
 // Registers the profile and social popups in the popup registry
-// (PopupRegistry::Shared()): today the title's name entry and favourite
-// member. Called once at start-up, from boot's list of screen registrations.
+// (PopupRegistry::Shared()): the title's name entry and favourite member,
+// the rankings, the idol-message composer and its popups, the builder of
+// the header's idol-message box, the friend menu, the invitation and the
+// release confirmation. Called once at start-up, from boot's list of screen
+// registrations.
 void RegisterSocialScreens();

@@ -431,17 +431,23 @@ Calls PlausibleCalls(TestServer& t, const Session& s) {
       {"getSnsFriendInviteInfo",
        {{"inviteUserId", friendOf.encryptUserId}, {"inviteTransactionId", "x"}}},
       {"postMessage", {{"wordIds", "1|4|7"}}},
-      {"reviewMessage", {{"messageId", 401}}},
+      // The favourite member's (4) message while none was posted.
+      {"reviewMessage", {{"messageId", 1000004}}},
       {"getGameRanking", {{"rankingType", 0}, {"memberId", 0}, {"teamType", 0}}},
       {"getGameRecordHistory", {}},
   };
 }
 
-// Each succeeds for a new player.
+// Each succeeds for a new player, but posting an idol message, which only
+// idol accounts may.
 TEST_F(ServerApi, EveryCommandSucceedsWithPlausibleKeys) {
   Session s = t.NewPlayer();
   for (const auto& [command, own] : PlausibleCalls(t, s)) {
     json r = t.Call(s, command, own);
+    if (command == "postMessage") {
+      EXPECT_EQ(r.value("resultType", -1), 1);
+      continue;
+    }
     EXPECT_EQ(r.value("resultType", -1), 0) << command << ": " << r.value("dialogMsg", "");
     EXPECT_TRUE(r.contains("userData")) << command;
   }

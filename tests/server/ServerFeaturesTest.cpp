@@ -224,4 +224,55 @@ TEST_F(ServerFeatures, RankingsAnswerEveryType) {
 }
 
 }  // namespace
+// The fictional field beside the real player: ties share a place, points
+// pass 2^31, names that look like tags travel as they are, the player's
+// own slice reaches past the first hundred, the fans of one member are
+// that member's only, and the trainees are a team of the team ranking.
+TEST_F(ServerFeatures, RankingsRankTheFictionalFieldWithThePlayer) {
+  auto ranking = [&](int type, int member, int team) {
+    return Ok("getGameRanking", {{"rankingType", type}, {"memberId", member}, {"teamType", team}});
+  };
+  json first = ranking(0, 0, 0);
+  std::vector<int> types;
+  for (const auto& e : first["canRequestRankingTypeList"])
+    types.push_back(e["rankingType"].get<int>());
+  EXPECT_EQ(types, (std::vector<int>{100, 101, 200, 201, 220, 221, 300, 301, 500, 501}));
+  EXPECT_EQ(first["canRequestRankingTypeList"][6]["medal"], 3);
+  EXPECT_EQ(first["canRequestRankingTypeList"][8]["isTallying"], true);
+
+  json normal = ranking(100, 0, 0)["currentNormalRanking"];
+  const json& top = normal["top100List"];
+  ASSERT_EQ(top.size(), 100u);
+  EXPECT_EQ(top[0]["playerName"], "<b>強い</b>");
+  EXPECT_GT(top[0]["point"].get<int64_t>(), int64_t{1} << 31);
+  bool tie = false;
+  for (std::size_t i = 1; i < top.size(); ++i) {
+    EXPECT_GE(top[i]["ranking"].get<int>(), top[i - 1]["ranking"].get<int>());
+    if (top[i]["point"] == top[i - 1]["point"]) {
+      tie = true;
+      EXPECT_EQ(top[i]["ranking"], top[i - 1]["ranking"]);
+    }
+  }
+  EXPECT_TRUE(tie);
+  // The new players have no points: below the fictional 150, with ten
+  // places above the player's own and at most ten below.
+  const json& own = normal["containsOwnList"];
+  ASSERT_GE(own.size(), 11u);
+  ASSERT_LE(own.size(), 21u);
+  EXPECT_EQ(own[10]["point"], 0);
+  EXPECT_GT(own[10]["ranking"].get<int>(), 100);
+  EXPECT_GT(own[9]["point"], 0);
+  EXPECT_EQ(ranking(101, 0, 0)["pastNormalRanking"]["pointType"], 2);
+
+  json fans = ranking(210, 3, 0);
+  ASSERT_FALSE(fans["currentSpecialRanking"]["top100List"].empty());
+  for (const auto& line : fans["currentSpecialRanking"]["top100List"])
+    EXPECT_EQ(line["memberId"], 3);
+  json byTeam = ranking(300, 0, 0);
+  std::vector<int> teams;
+  for (const auto& t : byTeam["currentTeamRankingList"])
+    teams.push_back(t["teamType"].get<int>());
+  EXPECT_NE(std::find(teams.begin(), teams.end(), 99), teams.end());
+}
+
 }  // namespace refserver::testing
