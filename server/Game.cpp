@@ -948,7 +948,7 @@ json Game::UserData(User& u) {
       {"needDispNotice", p.value("lastNoticeId", 0) < 2},
       {"needDispPictureMatching", false},
       {"needDispMinChalle", false},
-      {"needDispLottery", false},
+      {"needDispLottery", p.value("needDispLottery", false)},
       {"needDispLockbox", 0},
       {"needDispGp", false},
       {"needDispHighLow", false},

@@ -54,6 +54,7 @@ const std::map<std::string, Range>& ProfileKeys() {
 const std::map<std::string, Game::AdminEventHandler>& Game::AdminEvents() {
   static const std::map<std::string, AdminEventHandler> events = {
       {"special", &Game::AdminSpecialEvent},
+      {"lottery", &Game::AdminLottery},
   };
   return events;
 }

@@ -96,15 +96,7 @@ json Game::getMultiBasicEventInfo(Ctx& c) {
                 {"endMessage", ""},
                 {"ranking", {{"pointType", 1}, {"top100List", json::array()}}}}}};
     case 7:
-      return {{"lotteryInfo",
-               {{"openDt", "開催中"},
-                {"remainDayCnt", 3},
-                {"holdLotteryCnt", p.value("lotteryTicket", 0)},
-                {"maxLotteryCnt", 10},
-                {"isTallying", false},
-                {"noticeId", 7},
-                {"isWinEffect", false},
-                {"lotteryList", json::array()}}}};
+      return {{"lotteryInfo", LotteryInfo(p)}};
     case 8: {
       json info = LockBoxInfo(p);
       info["tryUseKeyCntList"] =

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "home/HomeScreens.h"
+#include "home/lottery/LotteryScreens.h"
 #include "home/notice/NoticeScreens.h"
 #include "home/specialevent/SpecialEventScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
@@ -72,6 +73,7 @@ void RegisterGameScenes() {
   RegisterHomeScreens();
   RegisterNoticeScreens();
   RegisterSpecialEventScreens();
+  RegisterLotteryScreens();
   mallowfen::daifugo::RegisterIngameScreens();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);

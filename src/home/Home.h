@@ -25,6 +25,7 @@ class ImageNumber;
 class btn_adv;
 class MenuPopup;
 namespace mallowfen::protocol {
+class getMultiBasicEventInfo;
 class getMultiSpecialEventInfo;
 class getPresentBoxInfo;
 class getSnsFriendInviteInfo;
@@ -139,6 +140,7 @@ class Home : public engine::Component, public HomePanel {
   // The event buttons (HomeEvents.cpp): each asks for its event's state and
   // opens its popup; a reply without the event opens nothing.
   void On13thSpecial();
+  void OnLottery();
   // The game start: the match choices reset, then the mode selection.
   void OnGameStart();
   void SelectGameMode();
@@ -172,6 +174,8 @@ class Home : public engine::Component, public HomePanel {
                       std::shared_ptr<mallowfen::protocol::useHeartItem> message);
   void OnPlayVideo(ClientBase::RESULTTYPE result,
                    std::shared_ptr<mallowfen::protocol::playVideo> message);
+  void OnLotteryInfo(ClientBase::RESULTTYPE result,
+                     std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message);
   void OnSpecialEventInfo(ClientBase::RESULTTYPE result,
                           std::shared_ptr<mallowfen::protocol::getMultiSpecialEventInfo> message);
   // Sets the start-up dialog flag and marks `open`'s popup as the queue's.

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "api/Client.h"
+#include "api/protocol/getMultiBasicEventInfo.h"
 #include "api/protocol/getMultiSpecialEventInfo.h"
+#include "data/model/EventRecords.h"
 #include "home/Home.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Indicator.h"
@@ -14,6 +16,7 @@ namespace {
 
 // The event types of the event commands.
 constexpr int kSpecialEventType = 1;
+constexpr int kLotteryEventType = 7;
 
 void EventButtonSound() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayButtonSE();
@@ -36,4 +39,25 @@ void Home::OnSpecialEventInfo(
   if (result != ClientBase::SUCCESS || !message)
     return MenuPopup::ShowAPIErrorDialog(result, message, nullptr, false);
   if (message->idol13thGen) MenuPopup::ShowSpecialEvent(message->idol13thGen);
+}
+
+void Home::OnLottery() {
+  EventButtonSound();
+  Client* client = Client::Instance();
+  if (!client) return;
+  if (client->GetMultiBasicEventInfo(kLotteryEventType, IndicatorReply(this, &Home::OnLotteryInfo)))
+    Indicator::Show(1.0f);
+}
+
+void Home::OnLotteryInfo(ClientBase::RESULTTYPE result,
+                         std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message) {
+  if (result != ClientBase::SUCCESS || !message)
+    return MenuPopup::ShowAPIErrorDialog(result, message, nullptr, false);
+  const auto& info = message->lotteryInfo;
+  if (!info) return;
+  // Tickets while days remain or the draw is tallied, then the result.
+  if (info->remainDayCnt > 0 || info->isTallying)
+    MenuPopup::ShowLottery(info);
+  else
+    MenuPopup::ShowLotteryResult(info);
 }

@@ -141,6 +141,8 @@ engine::Template<Home> HomeTemplate() {
         self.eventChallenge.btn =
             eventButton("eventChallenge", "event_challenge", "チャレンジ", -260, -80);
         self.eventLottery.btn = eventButton("eventLottery", "event_lottery", "くじ", -260, -180);
+        if (auto* b = self.eventLottery.btn->GetComponent<engine::Button>())
+          b->onClick.AddListener([&self] { self.OnLottery(); });
         engine::Node& pelmanism =
             eventButton("eventPelmanism", "event_pelmanism", "神経衰弱", -150, -80);
         self.eventPelmanism.btn = pelmanism;

@@ -437,3 +437,11 @@ void MenuPopup::ShowMission() {
 void MenuPopup::ShowSpecialEvent(std::shared_ptr<idol13thGen> event) {
   Open<popup::SpecialEvent>(PopupPlace::stacked, std::move(event));
 }
+
+void MenuPopup::ShowLottery(std::shared_ptr<lotteryInfo> info) {
+  Open<popup::Lottery>(PopupPlace::stacked, std::move(info));
+}
+
+void MenuPopup::ShowLotteryResult(std::shared_ptr<lotteryInfo> info) {
+  Open<popup::LotteryResult>(PopupPlace::stacked, std::move(info));
+}

@@ -31,6 +31,7 @@ class InviteFriend;
 class userPresentBoxList;
 class userFriendPresentBoxList;
 class idol13thGen;
+class lotteryInfo;
 
 // Where an opener puts the popup it makes.
 enum class PopupPlace {
@@ -146,6 +147,8 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
                              bool isChecke);
   static void ShowMission();
   static void ShowSpecialEvent(std::shared_ptr<idol13thGen> event);
+  static void ShowLottery(std::shared_ptr<lotteryInfo> info);
+  static void ShowLotteryResult(std::shared_ptr<lotteryInfo> info);
 
   // --- Collection, shop, profile and social
   static void ShowSyutampSelect();

@@ -21,6 +21,7 @@ class InviteFriend;
 class userPresentBoxList;
 class userFriendPresentBoxList;
 class idol13thGen;
+class lotteryInfo;
 
 // The kinds of popup that the openers of MenuPopup open, each with the
 // arguments its opener hands to the popup's setup (the call named in the
@@ -85,8 +86,9 @@ using PresentBox = PopupKind<"PresentBox", AbstractPopup, std::shared_ptr<userPr
 using Mission = PopupKind<"Mission", AbstractPopup>;
 using PelmanismSmall = PopupKind<"PelmanismSmall", AbstractPopup>;
 using PelmanismLarge = PopupKind<"PelmanismLarge", AbstractPopup>;
-using Lottery = PopupKind<"Lottery", AbstractPopup>;
-using LotteryResult = PopupKind<"LotteryResult", AbstractPopup>;
+// ShowLottery(lotteryInfo) / ShowResult(lotteryInfo)
+using Lottery = PopupKind<"Lottery", AbstractPopup, std::shared_ptr<lotteryInfo>>;
+using LotteryResult = PopupKind<"LotteryResult", AbstractPopup, std::shared_ptr<lotteryInfo>>;
 using Challenge = PopupKind<"Challenge", AbstractPopup>;
 using LockBox = PopupKind<"LockBox", AbstractPopup>;
 using GrandPrix = PopupKind<"GrandPrix", AbstractPopup>;

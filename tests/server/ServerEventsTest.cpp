@@ -48,5 +48,41 @@ TEST_F(ServerEvents, TheSpecialEventIsOffUntilSwitchedOnAndTakesItsVariants) {
   EXPECT_EQ(Ok("timeProc")["userData"]["needDispIdol17thGen"], false);
 }
 
+TEST_F(ServerEvents, LotteryTicketsStopAtTheLimitAndWinOnlyInTheResult) {
+  auto lottery = [&] { return Ok("getMultiBasicEventInfo", {{"eventType", 7}})["lotteryInfo"]; };
+  EXPECT_EQ(Ok("timeProc")["userData"]["needDispLottery"], false);
+  EXPECT_EQ(lottery()["holdLotteryCnt"], 0);
+
+  ASSERT_EQ(Event({{"name", "lottery"}, {"phase", "ticket"}, {"tickets", 3}}), 200);
+  EXPECT_EQ(Ok("timeProc")["userData"]["needDispLottery"], true);
+  json info = lottery();
+  EXPECT_EQ(info["holdLotteryCnt"], 3);
+  EXPECT_EQ(info["remainDayCnt"], 3);
+  EXPECT_EQ(info["lotteryList"][0]["lotteryId"], 7);
+  EXPECT_EQ(info["lotteryList"][1]["isWin"], false);  // a winning number, not drawn yet
+
+  ASSERT_EQ(Event({{"name", "lottery"}, {"phase", "ticket"}, {"tickets", 50}}), 200);
+  EXPECT_EQ(lottery()["holdLotteryCnt"], lottery()["maxLotteryCnt"]);
+
+  ASSERT_EQ(Event({{"name", "lottery"}, {"phase", "tallying"}}), 200);
+  info = lottery();
+  EXPECT_EQ(info["remainDayCnt"], 0);
+  EXPECT_EQ(info["isTallying"], true);
+
+  ASSERT_EQ(Event({{"name", "lottery"}, {"phase", "result"}}), 200);
+  info = lottery();
+  EXPECT_EQ(info["isTallying"], false);
+  EXPECT_EQ(info["isWinEffect"], true);
+  int wins = 0;
+  for (const auto& t : info["lotteryList"])
+    wins += t["isWin"].get<bool>() ? 1 : 0;
+  EXPECT_EQ(wins, 2);
+  // No more tickets after the event, and a bad phase changes nothing.
+  ASSERT_EQ(Event({{"name", "lottery"}, {"phase", "result"}, {"tickets", 1}}), 200);
+  EXPECT_EQ(lottery()["holdLotteryCnt"], 10);
+  EXPECT_EQ(Event({{"name", "lottery"}, {"phase", "draw"}}), 400);
+  EXPECT_EQ(lottery()["isWinEffect"], true);
+}
+
 }  // namespace
 }  // namespace refserver::testing
