@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -71,6 +72,9 @@ class Game {
   // The terms and privacy-policy versions a login must have accepted.
   void SetTermsVersions(int contractVerId, int privacyPolicyVerId);
   int ContractVersion() const { return contractVer_; }
+  // Whether every login shows the start-up popups (login bonuses, notices);
+  // off, only a player's "startup" admin event shows them, at the next login.
+  void SetStartupPopups(bool on) { startupPopups_ = on; }
   int PrivacyVersion() const { return privacyVer_; }
   // The user an authentication key of getMultiServerInfo was issued to
   // (0 when unknown), with its matching type.
@@ -176,6 +180,17 @@ class Game {
   nlohmann::json Banner(int id, int type, const std::string& webUrl, const std::string& title,
                         const std::string& body) const;
   nlohmann::json HomeBanners() const;
+  // Notices and the start-up popups (GameNotices.cpp).
+  int LatestNoticeId() const;
+  bool StartupNotice(const nlohmann::json& profile) const;
+  nlohmann::json AdminStartup(User& u, const nlohmann::json& body);
+  // Missions (GameMissions.cpp): the tables "missions" and "extraMissions";
+  // a weekly entry's sequence names its week and mission.
+  std::vector<const nlohmann::json*> MissionRows() const;
+  static int64_t WeeklySeq(int week, int missionId);
+  nlohmann::json AdminMissions(User& u, const nlohmann::json& body);
+  // Presents (GamePresents.cpp).
+  nlohmann::json AdminPresents(User& u, const nlohmann::json& body);
   nlohmann::json ModeSelectBanners() const;
   nlohmann::json CardJson(int64_t serialNo);
   nlohmann::json CardJsonRow(const Db::Row& row);
@@ -341,8 +356,23 @@ class Game {
   nlohmann::json ShopLists();
   // The grand-prix state of a profile, with the notice the reply points at.
   static nlohmann::json GpInfo(const nlohmann::json& profile, int noticeId);
-  // The lock-box state of a profile, without the key counts to try.
-  static nlohmann::json LockBoxInfo(const nlohmann::json& profile);
+  // The lock-box state of a profile, with the key counts to try.
+  nlohmann::json LockBoxInfo(const nlohmann::json& profile);
+  // The minigames (GameMinigames.cpp): High & Low's state of a profile, the
+  // chips a match's place gives while the event runs, the admin events.
+  static nlohmann::json HighLowInfo(const nlohmann::json& profile);
+  void CreditHighLowChips(User& u, int place);
+  nlohmann::json AdminHighLow(User& u, const nlohmann::json& body);
+  // The lock box a match's place gives while the event runs (keys, and a
+  // box when none is held), written into the match result.
+  void CreditLockBox(User& u, int place, nlohmann::json& result);
+  // needDispLockbox: 0 with the event off, 1 without a box, 2 with one.
+  int LockBoxButton(const nlohmann::json& profile);
+  nlohmann::json AdminLockBox(User& u, const nlohmann::json& body);
+  // The picture-matching board of a profile (made when missing), with the
+  // flips left today.
+  nlohmann::json PictureMatchInfo(User& u, bool write);
+  nlohmann::json AdminPictureMatch(User& u, const nlohmann::json& body);
   // The result of a match for the player at seat `mySeat` of the request's
   // seatRankingList (seat 0 offline), credited into `u`; an online match
   // keeps its class and history under the online keys.
@@ -359,6 +389,7 @@ class Game {
   int matchPort_ = 0;
   int contractVer_ = 1;
   int privacyVer_ = 1;
+  std::atomic<bool> startupPopups_{false};
   WriterThread writer_;  // runs the writers one at a time, in arrival order
   // Held shared by every command, alone by the settings' changes (clock,
   // terms, master versions).

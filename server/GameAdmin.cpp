@@ -43,6 +43,7 @@ const std::map<std::string, Range>& ProfileKeys() {
       {"totalPurchase", {0, kCount}},
       {"userType", {1, 3}},
       {"maxFriendCnt", {0, 1000}},
+      {"lastNoticeId", {0, kCount}},
   };
   return keys;
 }
@@ -53,8 +54,10 @@ const std::map<std::string, Range>& ProfileKeys() {
 // the route answers beside "ok". Features add their own rows.
 const std::map<std::string, Game::AdminEventHandler>& Game::AdminEvents() {
   static const std::map<std::string, AdminEventHandler> events = {
-      {"special", &Game::AdminSpecialEvent},
-      {"lottery", &Game::AdminLottery},
+      {"special", &Game::AdminSpecialEvent},      {"lottery", &Game::AdminLottery},
+      {"highLow", &Game::AdminHighLow},           {"lockBox", &Game::AdminLockBox},
+      {"pictureMatch", &Game::AdminPictureMatch}, {"startup", &Game::AdminStartup},
+      {"presents", &Game::AdminPresents},         {"missions", &Game::AdminMissions},
   };
   return events;
 }

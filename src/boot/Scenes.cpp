@@ -17,7 +17,9 @@
 #include "engine/scene/Template.h"
 #include "home/HomeScreens.h"
 #include "home/lottery/LotteryScreens.h"
+#include "home/mission/MissionScreens.h"
 #include "home/notice/NoticeScreens.h"
+#include "home/presentbox/PresentBoxScreens.h"
 #include "home/specialevent/SpecialEventScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
@@ -74,6 +76,8 @@ void RegisterGameScenes() {
   RegisterNoticeScreens();
   RegisterSpecialEventScreens();
   RegisterLotteryScreens();
+  RegisterPresentBoxScreens();
+  RegisterMissionScreens();
   mallowfen::daifugo::RegisterIngameScreens();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);

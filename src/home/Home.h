@@ -27,6 +27,7 @@ class MenuPopup;
 namespace mallowfen::protocol {
 class getMultiBasicEventInfo;
 class getMultiSpecialEventInfo;
+class getPictureMatchInfo;
 class getPresentBoxInfo;
 class getSnsFriendInviteInfo;
 class playVideo;
@@ -141,8 +142,12 @@ class Home : public engine::Component, public HomePanel {
   // opens its popup; a reply without the event opens nothing.
   void On13thSpecial();
   void OnLottery();
+  // The minigames' buttons: the event's state from the server, then its popup.
+  void OnHighAndLow();
+  void OnLockBox();
+  void OnPelmanism();
   // The game start: the match choices reset, then the mode selection.
-  void OnGameStart();
+  void OnGameStart() override;
   void SelectGameMode();
   // The heart check: a heart to spend, else a heart item turned into
   // hearts, else the no-heart dialog.
@@ -170,6 +175,11 @@ class Home : public engine::Component, public HomePanel {
                     std::shared_ptr<mallowfen::protocol::getSnsFriendInviteInfo> message);
   void OnPresentBoxInfo(ClientBase::RESULTTYPE result,
                         std::shared_ptr<mallowfen::protocol::getPresentBoxInfo> message);
+  void OnBasicEventInfo(ClientBase::RESULTTYPE result,
+                        std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message,
+                        int eventType);
+  void OnPictureMatchInfo(ClientBase::RESULTTYPE result,
+                          std::shared_ptr<mallowfen::protocol::getPictureMatchInfo> message);
   void OnUseHeartItem(ClientBase::RESULTTYPE result,
                       std::shared_ptr<mallowfen::protocol::useHeartItem> message);
   void OnPlayVideo(ClientBase::RESULTTYPE result,

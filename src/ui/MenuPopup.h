@@ -32,6 +32,9 @@ class userPresentBoxList;
 class userFriendPresentBoxList;
 class idol13thGen;
 class lotteryInfo;
+class highLowInfo;
+class lockBoxInfo;
+class pictureCardList;
 
 // Where an opener puts the popup it makes.
 enum class PopupPlace {
@@ -149,6 +152,13 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   static void ShowSpecialEvent(std::shared_ptr<idol13thGen> event);
   static void ShowLottery(std::shared_ptr<lotteryInfo> info);
   static void ShowLotteryResult(std::shared_ptr<lotteryInfo> info);
+  // The minigames, each stacked with the state the server sent.
+  static void ShowHighAndLow(std::shared_ptr<highLowInfo> info);
+  static void ShowLockBox(std::shared_ptr<lockBoxInfo> info);
+  static void ShowPelmanismSmall(int remainDayCnt, int noticeId, int remainOpenCnt,
+                                 std::shared_ptr<pictureCardList> list);
+  static void ShowPelmanismLarge(int remainDayCnt, int noticeId, int remainOpenCnt,
+                                 std::shared_ptr<pictureCardList> list);
 
   // --- Collection, shop, profile and social
   static void ShowSyutampSelect();

@@ -22,6 +22,9 @@ class userPresentBoxList;
 class userFriendPresentBoxList;
 class idol13thGen;
 class lotteryInfo;
+class highLowInfo;
+class lockBoxInfo;
+class pictureCardList;
 
 // The kinds of popup that the openers of MenuPopup open, each with the
 // arguments its opener hands to the popup's setup (the call named in the
@@ -84,15 +87,20 @@ using EventNoticeDetail = PopupKind<"EventNoticeDetail", AbstractPopup, std::str
 using PresentBox = PopupKind<"PresentBox", AbstractPopup, std::shared_ptr<userPresentBoxList>,
                              std::shared_ptr<userFriendPresentBoxList>, bool>;
 using Mission = PopupKind<"Mission", AbstractPopup>;
-using PelmanismSmall = PopupKind<"PelmanismSmall", AbstractPopup>;
-using PelmanismLarge = PopupKind<"PelmanismLarge", AbstractPopup>;
+// ShowPelmanism(remainDayCnt, noticeId, remainOpenCnt, pictureCardList)
+using PelmanismSmall =
+    PopupKind<"PelmanismSmall", AbstractPopup, int, int, int, std::shared_ptr<pictureCardList>>;
+using PelmanismLarge =
+    PopupKind<"PelmanismLarge", AbstractPopup, int, int, int, std::shared_ptr<pictureCardList>>;
 // ShowLottery(lotteryInfo) / ShowResult(lotteryInfo)
 using Lottery = PopupKind<"Lottery", AbstractPopup, std::shared_ptr<lotteryInfo>>;
 using LotteryResult = PopupKind<"LotteryResult", AbstractPopup, std::shared_ptr<lotteryInfo>>;
 using Challenge = PopupKind<"Challenge", AbstractPopup>;
-using LockBox = PopupKind<"LockBox", AbstractPopup>;
+// ShowLockBox(lockBoxInfo)
+using LockBox = PopupKind<"LockBox", AbstractPopup, std::shared_ptr<lockBoxInfo>>;
 using GrandPrix = PopupKind<"GrandPrix", AbstractPopup>;
-using HighAndLow = PopupKind<"HighAndLow", AbstractPopup>;
+// ShowHighAndLow(highLowInfo)
+using HighAndLow = PopupKind<"HighAndLow", AbstractPopup, std::shared_ptr<highLowInfo>>;
 // ShowSpecialEvent(idol13thGen)
 using SpecialEvent = PopupKind<"SpecialEvent", AbstractPopup, std::shared_ptr<idol13thGen>>;
 
