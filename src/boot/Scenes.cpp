@@ -19,6 +19,7 @@
 #include "home/notice/NoticeScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
+#include "shop/ShopScreens.h"
 #include "social/SocialScreens.h"
 #include "ui/PopupLayer.h"
 
@@ -67,6 +68,7 @@ void RegisterGameScenes() {
   RegisterSocialScreens();
   RegisterHomeScreens();
   RegisterNoticeScreens();
+  RegisterShopScreens();
   mallowfen::daifugo::RegisterIngameScreens();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);

@@ -9,6 +9,8 @@
 #include "platform/Store.h"
 #include "services/purchase/PurchaseManager.h"
 #include "support/ScreenTest.h"
+#include "ui/MenuPopup.h"
+#include "ui/PopupLayer.h"
 
 namespace shoptest {
 
@@ -26,6 +28,8 @@ class ShopFixture : public support::ScreenTest {
     manager = &engine::SceneManager::CreateRoot("PurchaseManager").AddComponent<PurchaseManager>();
     manager->Initialize();
     ASSERT_TRUE(ui.StepUntil([&] { return manager->doCan(); }));
+    PopupLayer layer = PopupLayer::Build(canvas);
+    popups = &layer.menuPopup;
   }
   void TearDown() override {
     if (manager) manager->node().DestroyImmediate();
@@ -50,6 +54,8 @@ class ShopFixture : public support::ScreenTest {
 
   platform::ScriptedStore* store = nullptr;
   PurchaseManager* manager = nullptr;
+  // The popup stack ("Canvas/MenuPopup"), with the registry of start-up.
+  MenuPopup* popups = nullptr;
 };
 
 }  // namespace shoptest

@@ -1,0 +1,20 @@
+#include "shop/ShopScreens.h"
+
+#include <utility>
+
+#include "shop/ShopPopups.h"
+#include "shop/age/AgeConfirmationSelect.h"
+#include "shop/age/AgePurchaseLimit.h"
+#include "ui/PopupRegistry.h"
+
+void RegisterShopScreens() {
+  PopupRegistry& popups = PopupRegistry::Shared();
+  popups.Register<ShopPopups::AgeConfirmationSelect>(
+      AgeConfirmationSelectTemplate(),
+      [](AgeConfirmationSelect& popup, PopupOkCancelDelegate onOkCancel) {
+        popup.ShowAgeConfirmationSelect(std::move(onOkCancel));
+      });
+  popups.Register<ShopPopups::AgePurchaseLimit>(
+      AgePurchaseLimitTemplate(),
+      [](AgePurchaseLimit& popup, int max, int now) { popup.ShowAgePurchaseLimit(max, now); });
+}
