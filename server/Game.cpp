@@ -186,8 +186,10 @@ CREATE TABLE IF NOT EXISTS online_results(match_key TEXT, user_id INTEGER, resul
 CREATE TABLE IF NOT EXISTS presents(present_seq INTEGER PRIMARY KEY AUTOINCREMENT,
   user_id INTEGER, box_type INTEGER, reward_type INTEGER, reward_id INTEGER, reward_cnt INTEGER,
   title TEXT, body TEXT, received INTEGER);
+-- A relation as one player sees it: state 1 friends, 2 a request received,
+-- 3 a request sent; is_new until the player's list clears its marks.
 CREATE TABLE IF NOT EXISTS friends(user_id INTEGER, other_id INTEGER, state INTEGER,
-  PRIMARY KEY(user_id, other_id));
+  is_new INTEGER DEFAULT 0, PRIMARY KEY(user_id, other_id));
 -- Idol messages by member (the latest is the current one) and their goods.
 CREATE TABLE IF NOT EXISTS idol_messages(message_id INTEGER PRIMARY KEY AUTOINCREMENT,
   member_id INTEGER, poster_id INTEGER, message TEXT, post_dt INTEGER, good_cnt INTEGER);
@@ -724,7 +726,7 @@ void Game::GiveReward(User& u, int rewardType, int rewardId, int rewardCnt) {
       add("coin", kMaxCoin);
       break;
     case 25:
-      add("emerald", kMaxCoin);
+      add("kiramekiPt", kMaxCoin);
       break;
     case 30:
       for (int i = 0; i < rewardCnt; ++i)
@@ -782,6 +784,53 @@ void Game::GiveReward(User& u, int rewardType, int rewardId, int rewardCnt) {
   }
 }
 
+bool Game::RewardFits(User& u, int rewardType, int rewardId, int rewardCnt) {
+  const json& p = u.profile;
+  auto fits = [&](int64_t now, int64_t max) { return now + rewardCnt <= max; };
+  auto profile = [&](const char* key, int64_t max) { return fits(p.value(key, int64_t{0}), max); };
+  auto item = [&](const char* kind, int id) {
+    return fits(ItemCount(u.userId, kind, id), kMaxItem);
+  };
+  switch (rewardType) {
+    case 10:
+      return profile("heartItemCnt", kMaxItem);
+    case 11:
+      return profile("heart", kMaxHeartPlus);
+    case 20:
+      return profile("coin", kMaxCoin);
+    case 25:
+      return profile("kiramekiPt", kMaxCoin);
+    case 40:
+      return item("icon", rewardId);
+    case 50:
+      return item("syogo", rewardId);
+    case 65:
+      return item("cyalume", rewardId);
+    case 70:
+      return item("expTicket", rewardId ? rewardId : 1);
+    case 71:
+      return item("coinTicket", rewardId ? rewardId : 1);
+    case 72:
+      return profile("fugoTicket", kMaxItem);
+    case 73:
+      return profile("daifugoTicket", kMaxItem);
+    case 74:
+      return profile("gachaTicket", kMaxItem);
+    case 80:
+      return profile("diamondPieceCnt", kMaxItem);
+    case 99:
+      return profile("lotteryTicket", kMaxItem);
+    case 1000:
+      return profile("silverKey", kMaxItem);
+    case 1001:
+      return profile("goldKey", kMaxItem);
+    case 2000:
+      return profile("gpItemCnt", kMaxItem);
+    default:
+      return true;
+  }
+}
+
 void Game::AddPresent(int64_t userId, int boxType, int rewardType, int rewardId, int rewardCnt,
                       const std::string& title, const std::string& body) {
   db_.Run(
@@ -832,40 +881,6 @@ json Game::Intimacy(const User& u, int memberId) {
     before += l.value("exp", 100);
   }
   return {{"level", level}, {"exp", exp - before}, {"maxExp", level * 100}};
-}
-
-json Game::FriendCard(const User& other) {
-  const json& p = other.profile;
-  int member = p.value("memberId", 0);
-  return {{"userId", other.encryptUserId},
-          {"playerName", p.value("playerName", "")},
-          {"playerRank", p.value("playerRank", 1)},
-          {"userType", 1},
-          {"memberId", member},
-          {"cardId", member ? content_.FirstCard(member, 1) : 0},
-          {"iconId", p.value("iconId", 901)},
-          {"syogoId", p.value("syogoId", 1)},
-          {"syogoCnt", 1},
-          {"lastPlayMsg", "最終プレイ：" + DateText(p.value("lastLoginAt", NowSec()))}};
-}
-
-json Game::FriendList(int64_t userId, int state) {
-  json list = json::array();
-  for (const auto& r :
-       db_.Query("SELECT other_id FROM friends WHERE user_id=? AND state=? ORDER BY other_id",
-                 {userId, int64_t{state}})) {
-    auto other = LoadUser(Db::Int(r[0]));
-    if (!other) continue;
-    json e = FriendCard(*other);
-    if (state == 1) {
-      e["canSendHeart"] = true;
-      e["isNew"] = false;
-    } else if (state == 2) {
-      e["isNew"] = true;
-    }
-    list.push_back(e);
-  }
-  return list;
 }
 
 namespace {
@@ -922,7 +937,7 @@ json Game::UserData(User& u) {
       {"memberId", member},
       {"multiFugoType", p.value("multiFugoType", 0)},
       {"singleFugoType", p.value("singleFugoType", 0)},
-      {"maxFriendCnt", 50},
+      {"maxFriendCnt", MaxFriendCnt(u)},
       {"userType", p.value("userType", 1)},
       {"ageType", p.value("ageType", 0)},
       {"totalPurchase", p.value("totalPurchase", 0)},
@@ -931,12 +946,12 @@ json Game::UserData(User& u) {
       {"eventPushMemRanking", 0},
       {"needLogin", false},
       {"needDispNotice", p.value("lastNoticeId", 0) < 2},
-      {"needDispPictureMatching", false},
+      {"needDispPictureMatching", p.value("evPicture", false)},
       {"needDispMinChalle", false},
       {"needDispLottery", false},
-      {"needDispLockbox", 0},
+      {"needDispLockbox", LockBoxButton(p)},
       {"needDispGp", false},
-      {"needDispHighLow", false},
+      {"needDispHighLow", p.value("evHighLow", false)},
       {"needDispIdol17thGen", false},
       {"canRegisterAccount", p.value("mailAddress", "").empty()},
       {"canRegisterLineAccount", p.value("lineToken", "").empty()},
@@ -1075,6 +1090,9 @@ json Game::UserInfo(User& u) {
           .value_or(0));
   int pending = static_cast<int>(
       db_.QueryInt("SELECT COUNT(*) FROM friends WHERE user_id=? AND state=2", {id}).value_or(0));
+  int newFriends = static_cast<int>(
+      db_.QueryInt("SELECT COUNT(*) FROM friends WHERE user_id=? AND state=1 AND is_new=1", {id})
+          .value_or(0));
   int missionsReady = 0;
   json missionState = p.value("missions", json::object());
   for (const auto& m : content_.List("missions")) {
@@ -1085,7 +1103,7 @@ json Game::UserInfo(User& u) {
                                            {{"budgeType", 2}, {"dispCnt", 0}},
                                            {{"budgeType", 3}, {"dispCnt", 0}},
                                            {{"budgeType", 4}, {"dispCnt", missionsReady}},
-                                           {{"budgeType", 5}, {"dispCnt", 0}},
+                                           {{"budgeType", 5}, {"dispCnt", newFriends}},
                                            {{"budgeType", 6}, {"dispCnt", pending}},
                                            {{"budgeType", 7}, {"dispCnt", friendPresents}}});
   info["userCardExpUpTicketList"] = Items(id, "expTicket", "cardExpUpTicketId", "ticketCnt");
@@ -1162,9 +1180,9 @@ json Game::UserInfo(User& u) {
                      {"userIdolCardList", cards}});
   }
   info["userIdolCardDeckList"] = decks;
-  info["userFriendList"] = FriendList(id, 1);
-  info["friendPendingList"] = FriendList(id, 2);
-  info["friendApplicationList"] = FriendList(id, 3);
+  info["userFriendList"] = FriendList(u, 1);
+  info["friendPendingList"] = FriendList(u, 2);
+  info["friendApplicationList"] = FriendList(u, 3);
   json recommended = json::array();
   for (const auto& r :
        db_.Query("SELECT user_id FROM users WHERE user_id<>? AND user_id NOT IN "

@@ -208,15 +208,25 @@ class Game {
   void SetIdDecks(Ctx& c, const char* listKey, const char* deckIdKey, const char* idKey,
                   const std::string& kind, const std::function<void(int)>& checkId);
   void GiveReward(User& u, int rewardType, int rewardId, int rewardCnt);
+  // Whether GiveReward would keep all of rewardCnt: false when the player's
+  // holding would pass its cap (what GiveReward would cut off).
+  bool RewardFits(User& u, int rewardType, int rewardId, int rewardCnt);
   void AddPresent(int64_t userId, int boxType, int rewardType, int rewardId, int rewardCnt,
                   const std::string& title, const std::string& body);
   nlohmann::json Presents(int64_t userId, int boxType);
   nlohmann::json FriendCard(const User& other);
-  nlohmann::json FriendList(int64_t userId, int state);
+  // The player's relations of `state` (1 friends, 2 received, 3 sent).
+  nlohmann::json FriendList(const User& u, int state);
+  int MaxFriendCnt(const User& u) const;
+  void MakeFriends(const User& me, const User& them);
+  void RecordRequest(int64_t from, int64_t to);
   int IntimacyExp(const User& u, int memberId);
   nlohmann::json Intimacy(const User& u, int memberId);
   int IntimacyLevel(int exp) const;
   void CreditProduct(User& u, const std::string& productId);
+  // The card report of one drawn card: a new card is added at level 1; one
+  // held already takes the repeat experience, with its level-ups.
+  nlohmann::json GachaCardReport(User& u, int cardId, bool isNew);
   // Credits a Google Play receipt once: 1 credited now, 2 credited before, 3
   // refused (not signed for our store, or naming no product). The purchase
   // declared as txn (0: none) takes the receipt; else a new one is recorded
@@ -325,8 +335,23 @@ class Game {
   nlohmann::json ShopLists();
   // The grand-prix state of a profile, with the notice the reply points at.
   static nlohmann::json GpInfo(const nlohmann::json& profile, int noticeId);
-  // The lock-box state of a profile, without the key counts to try.
-  static nlohmann::json LockBoxInfo(const nlohmann::json& profile);
+  // The lock-box state of a profile, with the key counts to try.
+  nlohmann::json LockBoxInfo(const nlohmann::json& profile);
+  // The minigames (GameMinigames.cpp): High & Low's state of a profile, the
+  // chips a match's place gives while the event runs, the admin events.
+  static nlohmann::json HighLowInfo(const nlohmann::json& profile);
+  void CreditHighLowChips(User& u, int place);
+  nlohmann::json AdminHighLow(User& u, const nlohmann::json& body);
+  // The lock box a match's place gives while the event runs (keys, and a
+  // box when none is held), written into the match result.
+  void CreditLockBox(User& u, int place, nlohmann::json& result);
+  // needDispLockbox: 0 with the event off, 1 without a box, 2 with one.
+  int LockBoxButton(const nlohmann::json& profile);
+  nlohmann::json AdminLockBox(User& u, const nlohmann::json& body);
+  // The picture-matching board of a profile (made when missing), with the
+  // flips left today.
+  nlohmann::json PictureMatchInfo(User& u, bool write);
+  nlohmann::json AdminPictureMatch(User& u, const nlohmann::json& body);
   // The result of a match for the player at seat `mySeat` of the request's
   // seatRankingList (seat 0 offline), credited into `u`; an online match
   // keeps its class and history under the online keys.

@@ -42,6 +42,7 @@ const std::map<std::string, Range>& ProfileKeys() {
       {"ageType", {0, 3}},
       {"totalPurchase", {0, kCount}},
       {"userType", {1, 3}},
+      {"maxFriendCnt", {0, 1000}},
   };
   return keys;
 }
@@ -51,7 +52,11 @@ const std::map<std::string, Range>& ProfileKeys() {
 // Events by name: each takes the player and the event's body and gives what
 // the route answers beside "ok". Features add their own rows.
 const std::map<std::string, Game::AdminEventHandler>& Game::AdminEvents() {
-  static const std::map<std::string, AdminEventHandler> events = {};
+  static const std::map<std::string, AdminEventHandler> events = {
+      {"highLow", &Game::AdminHighLow},
+      {"lockBox", &Game::AdminLockBox},
+      {"pictureMatch", &Game::AdminPictureMatch},
+  };
   return events;
 }
 

@@ -248,8 +248,10 @@ json Game::resetNewFlg(Ctx& c) {
     case 7:
       db_.Run("UPDATE items SET is_new=0 WHERE user_id=? AND kind='cyalume'", {id});
       break;
-    case 5:
-    case 6:
+    case 5:  // new friends
+    case 6:  // new requests received
+      db_.Run("UPDATE friends SET is_new=0 WHERE user_id=? AND state=?",
+              {id, int64_t{type == 5 ? 1 : 2}});
       break;
     default:
       throw BadRequest{"targetType"};

@@ -42,19 +42,6 @@ json Game::GpInfo(const json& p, int noticeId) {
           {"endGpEventRemainSec", 86400}};
 }
 
-json Game::LockBoxInfo(const json& p) {
-  return {{"remainOpenSec", 86400},
-          {"openDt", "開催中"},
-          {"lockboxType", 1},
-          {"noticeId", 8},
-          {"getHoldEntryTicket", 0},
-          {"openBoxCnt", p.value("openBoxCnt", 0)},
-          {"canExchangeKey", false},
-          {"presentCampainUrl", ""},
-          {"keyList", json::array({{{"keyType", 1}, {"cnt", p.value("silverKey", 0)}},
-                                   {{"keyType", 2}, {"cnt", p.value("goldKey", 0)}}})}};
-}
-
 json Game::getMstNotice(Ctx& c) {
   c.user->profile["lastNoticeId"] = 2;
   return {{"mstNoticeList", json::array({{{"noticeId", 2},
@@ -105,23 +92,12 @@ json Game::getMultiBasicEventInfo(Ctx& c) {
                 {"noticeId", 7},
                 {"isWinEffect", false},
                 {"lotteryList", json::array()}}}};
-    case 8: {
-      json info = LockBoxInfo(p);
-      info["tryUseKeyCntList"] =
-          json::array({{{"lockboxType", 1},
-                        {"silverKeyCntList", json::array({{{"cnt", 1}}, {{"cnt", 5}}})},
-                        {"goldKeyCntList", json::array({{{"cnt", 1}}})}}});
-      return {{"lockBoxInfo", info}};
-    }
+    case 8:
+      return {{"lockBoxInfo", LockBoxInfo(p)}};
     case 9:
       return {{"gpInfo", GpInfo(p, 9)}};
     case 10:
-      return {{"highLowInfo",
-               {{"openDt", "開催中"},
-                {"noticeId", 10},
-                {"chipCnt", p.value("chipCnt", 10)},
-                {"consecutiveWinCnt", p.value("hlStreak", 0)},
-                {"payBackCnt", p.value("hlPot", 0)}}}};
+      return {{"highLowInfo", HighLowInfo(p)}};
     default:
       return json::object();
   }
@@ -142,133 +118,6 @@ json Game::getMultiSpecialEventInfo(Ctx& c) {
         {"noticeId", 11},
         {"endMessage", ""},
         {"ranking", {{"rankingTitle", "中間発表"}, {"pointType", 1}, {"idol17thList", list}}}}}};
-}
-
-json Game::getPictureMatchInfo(Ctx& c) {
-  json& p = c.user->profile;
-  if (!p.contains("picture")) {
-    json board = json::array();
-    static const int rewards[8][3] = {{20, 0, 100}, {20, 0, 300}, {10, 0, 1},   {65, 507, 5},
-                                      {11, 0, 1},   {20, 0, 500}, {60, 102, 1}, {74, 0, 1}};
-    std::vector<int> cells;
-    for (int k = 0; k < 8; ++k)
-      cells.insert(cells.end(), {k, k});
-    for (size_t i = cells.size(); i > 1; --i)
-      std::swap(cells[i - 1], cells[Rand() % i]);
-    for (int k : cells)
-      board.push_back({{"r", json::array({rewards[k][0], rewards[k][1], rewards[k][2]})},
-                       {"open", false},
-                       {"matched", false}});
-    p["picture"] = board;
-  }
-  json list = json::array();
-  for (const auto& cell : p["picture"]) {
-    bool open = cell.value("open", false);
-    list.push_back({{"rewardType", open ? cell["r"][0].get<int>() : 0},
-                    {"rewardId", open ? cell["r"][1].get<int>() : 0},
-                    {"rewardCnt", open ? cell["r"][2].get<int>() : 0},
-                    {"dispType", cell.value("matched", false) ? 2 : (open ? 1 : 0)}});
-  }
-  return {{"remainDayCnt", 3},
-          {"noticeId", 12},
-          {"remainOpenCnt", p.value("remainOpenCnt", 3)},
-          {"pictureCardList", list}};
-}
-
-json Game::openPictureMatchCard(Ctx& c) {
-  int idx = static_cast<int>(ReqInt(c.req, "idx"));
-  json& p = c.user->profile;
-  getPictureMatchInfo(c);
-  json& board = p["picture"];
-  if (idx < 0 || idx >= static_cast<int>(board.size())) throw BadRequest{"idx"};
-  if (p.value("remainOpenCnt", 3) < 1) throw CommandFailure{1, "今日はもうめくれません。", 1};
-  json& cell = board[static_cast<size_t>(idx)];
-  if (cell.value("open", false)) throw CommandFailure{1, "そのカードはすでにめくられています。", 1};
-  cell["open"] = true;
-  p["remainOpenCnt"] = p.value("remainOpenCnt", 3) - 1;
-  json reward = {{"rewardType", 0}, {"rewardId", 0}, {"rewardCnt", 0}, {"discription", ""}};
-  for (auto& other : board) {
-    if (&other == &cell || !other.value("open", false) || other.value("matched", false)) continue;
-    if (other["r"] == cell["r"]) {
-      other["matched"] = true;
-      cell["matched"] = true;
-      GiveReward(*c.user, cell["r"][0], cell["r"][1], cell["r"][2]);
-      reward = {{"rewardType", cell["r"][0]},
-                {"rewardId", cell["r"][1]},
-                {"rewardCnt", cell["r"][2]},
-                {"discription", "ペアがそろいました！"}};
-      break;
-    }
-  }
-  json info = getPictureMatchInfo(c);
-  info["matchingReward"] = reward;
-  return info;
-}
-
-json Game::openLockbox(Ctx& c) {
-  int keyType = static_cast<int>(ReqInt(c.req, "keyType"));
-  int keyCnt = static_cast<int>(ReqInt(c.req, "keyCnt"));
-  json& p = c.user->profile;
-  const char* key = keyType == 1 ? "silverKey" : "goldKey";
-  if (keyCnt < 1 || p.value(key, 0) < keyCnt) throw CommandFailure{1, "カギが足りません。", 1};
-  p[key] = p.value(key, 0) - keyCnt;
-  bool success = static_cast<int>(Rand() % 100) < std::min(100, keyCnt * (keyType == 1 ? 20 : 50));
-  json rewards = json::array();
-  if (success) {
-    p["openBoxCnt"] = p.value("openBoxCnt", 0) + 1;
-    GiveReward(*c.user, 20, 0, 1000);
-    rewards.push_back(
-        {{"rewardType", 20}, {"rewardId", 0}, {"rewardCnt", 1000}, {"discription", "コイン"}});
-  }
-  return {{"isSuccessOpen", success}, {"rewardList", rewards}, {"lockBoxInfo", LockBoxInfo(p)}};
-}
-
-json Game::selectHighLow(Ctx& c) {
-  int bet = static_cast<int>(ReqInt(c.req, "betCnt"));
-  int select = static_cast<int>(ReqInt(c.req, "selectType"));
-  if (select != 1 && select != 2) throw BadRequest{"selectType"};
-  json& p = c.user->profile;
-  int chips = p.value("chipCnt", 10);
-  int pot = p.value("hlPot", 0);
-  if (bet > 0) {
-    if (bet > chips) throw CommandFailure{1, "チップが足りません。", 1};
-    p["chipCnt"] = chips - bet;
-    pot = bet;
-  } else if (pot == 0) {
-    throw CommandFailure{1, "チップを賭けてください。", 1};
-  }
-  int current = p.value("hlCard", 7);
-  int next = 1 + static_cast<int>(Rand() % 13);
-  bool win = select == 1 ? next > current : next < current;
-  p["hlCard"] = next;
-  if (win) {
-    p["hlPot"] = std::min(pot * 2, 1000000);
-    p["hlStreak"] = p.value("hlStreak", 0) + 1;
-  } else {
-    p["hlPot"] = 0;
-    p["hlStreak"] = 0;
-  }
-  return {{"isSuccess", win},
-          {"resultCardId", 100 + next},
-          {"highLowInfo",
-           {{"openDt", "開催中"},
-            {"noticeId", 10},
-            {"chipCnt", p.value("chipCnt", 0)},
-            {"consecutiveWinCnt", p.value("hlStreak", 0)},
-            {"payBackCnt", p.value("hlPot", 0)}}}};
-}
-
-json Game::payBackHighLow(Ctx& c) {
-  json& p = c.user->profile;
-  p["chipCnt"] = p.value("chipCnt", 0) + p.value("hlPot", 0);
-  p["hlPot"] = 0;
-  p["hlStreak"] = 0;
-  return {{"highLowInfo",
-           {{"openDt", "開催中"},
-            {"noticeId", 10},
-            {"chipCnt", p.value("chipCnt", 0)},
-            {"consecutiveWinCnt", 0},
-            {"payBackCnt", 0}}}};
 }
 
 json Game::getMissionInfo(Ctx& c) {

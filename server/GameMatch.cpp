@@ -234,6 +234,7 @@ json Game::GameResultFor(User& u, const json& begin, const json& req, int mySeat
   mySeat = std::clamp(mySeat, 0, 3);
   int rank = ranks[static_cast<std::size_t>(mySeat)];
   bool foul = fouls[static_cast<std::size_t>(mySeat)];
+  CreditHighLowChips(u, rank);
   static const int coinBase[5] = {0, 300, 200, 120, 60};
   static const int rankExpBase[5] = {0, 50, 35, 25, 15};
   static const int cardExpBase[5] = {0, 40, 30, 20, 10};
@@ -452,6 +453,7 @@ json Game::GameResultFor(User& u, const json& begin, const json& req, int mySeat
                  {"intimacyLvUpRewardList", json::array()},
                  {"cardLevelUpInfoList", levelUps},
                  {"rewardCardLevelUpInfoList", json::array()}};
+  CreditLockBox(u, rank, result);
   static const char* suffix[4] = {"1st", "2nd", "3rd", "4th"};
   for (int place = 1; place <= 4; ++place) {
     int seat = static_cast<int>(std::find(ranks.begin(), ranks.end(), place) - ranks.begin());

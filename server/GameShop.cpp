@@ -1,4 +1,5 @@
-// Shop, store purchases, gacha and exchange.
+// Shop and store purchases (the gacha is in GameGacha.cpp, the exchange in
+// GameExchange.cpp).
 #include <algorithm>
 
 #include "Cipher.h"
@@ -32,21 +33,6 @@ const Goods* FindGoods(int shopType, int goodsId) {
     if (g.shopType == shopType && g.goodsId == goodsId) return &g;
   return nullptr;
 }
-
-struct GachaOption {
-  int gachaId;
-  int groupId;
-  const char* name;
-  int costType;  // 0 free, 1 coins, 2 paid coins, 3 gacha ticket
-  int cost;
-  int lotCnt;
-};
-
-const GachaOption kGacha[] = {
-    {1, 1, "ノーマルガチャ 1回", 1, 300, 1},      {3, 1, "ノーマルガチャ 10回", 1, 2700, 10},
-    {2, 2, "はじめてガチャ 10回", 0, 0, 10},      {4, 3, "プレミアムガチャ 1回", 2, 250, 1},
-    {5, 3, "プレミアムガチャ 10回", 2, 2500, 10}, {6, 1, "ガチャチケット 1回", 3, 1, 1},
-};
 
 }  // namespace
 
@@ -222,164 +208,6 @@ json Game::registerAge(Ctx& c) {
   if (age < 1 || age > 3) throw BadRequest{"ageType"};
   c.user->profile["ageType"] = age;
   return json::object();
-}
-
-json Game::getGachaInfo(Ctx& c) {
-  int member = static_cast<int>(ReqInt(c.req, "memberId", 0));
-  json groups = json::array();
-  struct Group {
-    int id;
-    int type;
-    const char* title;
-    bool ticket;
-  };
-  const Group kGroups[] = {{1, 1, "ノーマルガチャ", true}, {3, 2, "プレミアムガチャ", false}};
-  int index = 1;
-  for (const auto& g : kGroups) {
-    json options = json::array();
-    for (const auto& o : kGacha)
-      if (o.groupId == g.id)
-        options.push_back({{"gachaId", o.gachaId},
-                           {"gachaName", o.name},
-                           {"costType", o.costType},
-                           {"cost", o.cost},
-                           {"lotCnt", o.lotCnt}});
-    json keyGoods = json::array();
-    for (int m : content_.MemberIds())
-      if (int card = content_.FirstCard(m, 4))
-        keyGoods.push_back({{"keyGoodsId", card}, {"suicidePctg", 500}});
-    groups.push_back(
-        {{"gachaGroupId", g.id},
-         {"gachaType", g.type},
-         {"isSecConfirm", g.id == 3},
-         {"isUseGachaTicket", g.ticket},
-         {"dispIndex", index++},
-         {"dispDt", "常設"},
-         {"imageUrl", op_.AssetBase() + "gacha/group_" + std::to_string(g.id) + ".png"},
-         {"gachaDetail",
-          {{"gachaTitle", g.title},
-           {"contentsTitle", "内容"},
-           {"contentsBody", "VELT36メンバーのカードが手に入ります。"},
-           {"spanTitle", "期間"},
-           {"spanBody", "常設"},
-           {"keyGoodsTitle", "注目カード"},
-           {"probabilityTitle", "提供割合"},
-           {"probabilityBody", "N 50% / R 30% / SR 15% / UR 4% / SEC 1%"},
-           {"goodsTitle", "ラインナップ"},
-           {"goodsBody", "全メンバーのカード"},
-           {"attentionTitle", "注意事項"},
-           {"attentionBody", "排出されたカードの返品はできません。"},
-           {"keyGoodsList", keyGoods}}},
-         {"mstGachaList", options}});
-  }
-  return {{"cardGachaTicketCnt", c.user->profile.value("gachaTicket", 0)},
-          {"memberId", member},
-          {"remainCnt", 999},
-          {"masterDataInfo", {{"mstGachaGroupList", groups}}}};
-}
-
-json Game::gacha(Ctx& c) {
-  User& u = *c.user;
-  json& p = u.profile;
-  int gachaId = static_cast<int>(ReqInt(c.req, "gachaId"));
-  int member = static_cast<int>(ReqInt(c.req, "memberId", 0));
-  const GachaOption* option = nullptr;
-  for (const auto& o : kGacha)
-    if (o.gachaId == gachaId) option = &o;
-  if (!option) throw CommandFailure{1, "ガチャが見つかりません。", 1};
-  switch (option->costType) {
-    case 0:
-      if (p.value("isEndTutorialGacha", false))
-        throw CommandFailure{1, "このガチャはすでに引いています。", 1};
-      p["isEndTutorialGacha"] = true;
-      break;
-    case 1:
-      if (p.value("coin", 0) < option->cost) throw CommandFailure{1, "コインが足りません。", 1};
-      p["coin"] = p.value("coin", 0) - option->cost;
-      break;
-    case 2:
-      if (p.value("paidCoin", 0) < option->cost)
-        throw CommandFailure{1, "有償コインが足りません。", 1};
-      p["paidCoin"] = p.value("paidCoin", 0) - option->cost;
-      p["coin"] = std::max(0, p.value("coin", 0) - option->cost);
-      break;
-    case 3:
-      if (p.value("gachaTicket", 0) < option->cost)
-        throw CommandFailure{1, "ガチャチケットが足りません。", 1};
-      p["gachaTicket"] = p.value("gachaTicket", 0) - option->cost;
-      break;
-  }
-  auto members = content_.MemberIds();
-  json prizes = json::array();
-  for (int i = 0; i < option->lotCnt; ++i) {
-    int roll = static_cast<int>(Rand() % 100);
-    int rarity = roll < 50 ? 1 : roll < 80 ? 2 : roll < 95 ? 3 : roll < 99 ? 4 : 5;
-    if (option->lotCnt == 10 && i == 9 && rarity < 3) rarity = 3;  // one SR or better per ten
-    int m = member ? member : members[Rand() % members.size()];
-    int cardId = content_.FirstCard(m, rarity) + static_cast<int>(Rand() % 2);
-    if (!content_.FindCard(cardId)) cardId = content_.FirstCard(m, rarity);
-    bool isNew = !db_.QueryInt("SELECT 1 FROM cards WHERE user_id=? AND card_id=?",
-                               {u.userId, int64_t{cardId}});
-    AddCard(u.userId, cardId);
-    prizes.push_back(
-        {{"prizeId", cardId}, {"isNew", isNew}, {"expectationType", rarity >= 4 ? 2 : 1}});
-  }
-  p["kiramekiPt"] = p.value("kiramekiPt", 0) + 10 * option->lotCnt;
-  p["diamondPieceCnt"] =
-      p.value("diamondPieceCnt", 0) + (option->costType == 2 ? option->lotCnt : 0);
-  return {{"prizeType", 1},
-          {"winPrizeList", prizes},
-          {"getKiramekiPt", 10 * option->lotCnt},
-          {"omakeList", json::array()},
-          {"cardLevelUpInfoList", json::array()}};
-}
-
-namespace {
-struct ExchangeGoods {
-  int goodsId, rewardType, rewardId, rewardCnt, price;
-};
-const ExchangeGoods kExchange[] = {{1, 40, 13, 1, 100},
-                                   {2, 60, 101, 1, 50},
-                                   {3, 10, 0, 1, 30},
-                                   {4, 65, 506, 10, 20},
-                                   {5, 50, 10, 1, 300}};
-}  // namespace
-
-json Game::getExchangeInfo(Ctx& c) {
-  json goods = json::array();
-  for (const auto& g : kExchange)
-    goods.push_back({{"goodsId", g.goodsId},
-                     {"rewardType", g.rewardType},
-                     {"rewardId", g.rewardId},
-                     {"rewardCnt", g.rewardCnt},
-                     {"costType", 1},
-                     {"price", g.price},
-                     {"newFlg", 0}});
-  json hold = json::array();
-  for (const auto& r : db_.Query(
-           "SELECT DISTINCT card_id FROM cards WHERE user_id=? ORDER BY card_id", {c.user->userId}))
-    hold.push_back({{"cardId", Db::Int(r[0])}});
-  return {{"holdCardList", hold},
-          {"masterDataInfo",
-           {{"mstExchangeList", json::array({{{"eventId", 1},
-                                              {"exchangeType", 1},
-                                              {"dispDt", "常設"},
-                                              {"imageUrl", op_.AssetBase() + "exchange/1.png"},
-                                              {"goodsList", goods}}})}}}};
-}
-
-json Game::exchange(Ctx& c) {
-  int goodsId = static_cast<int>(ReqInt(c.req, "goodsId"));
-  for (const auto& g : kExchange) {
-    if (g.goodsId != goodsId) continue;
-    json& p = c.user->profile;
-    if (p.value("kiramekiPt", 0) < g.price)
-      throw CommandFailure{1, "キラメキポイントが足りません。", 1};
-    p["kiramekiPt"] = p.value("kiramekiPt", 0) - g.price;
-    GiveReward(*c.user, g.rewardType, g.rewardId, g.rewardCnt);
-    return json::object();
-  }
-  throw CommandFailure{1, "交換できる商品が見つかりません。", 1};
 }
 
 json Game::playVideo(Ctx& c) {

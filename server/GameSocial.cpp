@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "Game.h"
 
@@ -47,6 +48,92 @@ json Game::selectOshiMember(Ctx& c) {
   return json::object();
 }
 
+namespace {
+
+constexpr const char* kIdolRefusal = "このアカウントでは\nこの機能を使用することができません。";
+
+// An idol account may not accept, request or release friends.
+void RefuseIdol(const Game::User& u) {
+  if (u.profile.value("userType", 1) == 2) throw CommandFailure{1, kIdolRefusal, 1};
+}
+
+// The day a gift counts for (Japan time).
+int64_t GiftDay(int64_t now) {
+  return (now + 9 * 3600) / 86400;
+}
+
+}  // namespace
+
+json Game::FriendCard(const User& other) {
+  const json& p = other.profile;
+  int member = p.value("memberId", 0);
+  return {{"userId", other.encryptUserId},
+          {"playerName", p.value("playerName", "")},
+          {"playerRank", p.value("playerRank", 1)},
+          {"userType", p.value("userType", 1)},
+          {"memberId", member},
+          {"cardId", member ? content_.FirstCard(member, 1) : 0},
+          {"iconId", p.value("iconId", 901)},
+          {"syogoId", p.value("syogoId", 1)},
+          {"syogoCnt", 1},
+          // The client puts its own "最終プレイ:" before it.
+          {"lastPlayMsg", DateText(p.value("lastLoginAt", NowSec()))}};
+}
+
+json Game::FriendList(const User& u, int state) {
+  json list = json::array();
+  const json sent = u.profile.value("heartSent", json::object());
+  const int64_t today = GiftDay(NowSec());
+  for (const auto& r : db_.Query(
+           "SELECT other_id, is_new FROM friends WHERE user_id=? AND state=? ORDER BY other_id",
+           {u.userId, int64_t{state}})) {
+    auto other = LoadUser(Db::Int(r[0]));
+    if (!other) continue;
+    json e = FriendCard(*other);
+    const bool isNew = Db::Int(r[1]) != 0;
+    if (state == 1) {
+      e["canSendHeart"] = sent.value(other->encryptUserId, int64_t{-1}) != today;
+      e["isNew"] = isNew;
+    } else if (state == 2) {
+      e["isNew"] = isNew;
+    }
+    list.push_back(e);
+  }
+  return list;
+}
+
+int Game::MaxFriendCnt(const User& u) const {
+  return u.profile.value("maxFriendCnt", 50);
+}
+
+namespace {
+
+int64_t CountFriends(Db& db, int64_t userId) {
+  return db.QueryInt("SELECT COUNT(*) FROM friends WHERE user_id=? AND state=1", {userId})
+      .value_or(0);
+}
+
+}  // namespace
+
+// Makes `me` and `them` friends (new to both), within both maximums.
+void Game::MakeFriends(const User& me, const User& them) {
+  if (CountFriends(db_, me.userId) >= MaxFriendCnt(me))
+    throw CommandFailure{1, "フレンド数が上限に達しています。", 1};
+  if (CountFriends(db_, them.userId) >= MaxFriendCnt(them))
+    throw CommandFailure{1, "相手のフレンド数が上限に達しています。", 1};
+  for (auto [a, b] : {std::pair{me.userId, them.userId}, std::pair{them.userId, me.userId}})
+    db_.Run("INSERT OR REPLACE INTO friends(user_id, other_id, state, is_new) VALUES(?, ?, 1, 1)",
+            {a, b});
+}
+
+// `from` asks `to`: sent on one side, a new request on the other.
+void Game::RecordRequest(int64_t from, int64_t to) {
+  db_.Run("INSERT OR REPLACE INTO friends(user_id, other_id, state, is_new) VALUES(?, ?, 3, 0)",
+          {from, to});
+  db_.Run("INSERT OR REPLACE INTO friends(user_id, other_id, state, is_new) VALUES(?, ?, 2, 1)",
+          {to, from});
+}
+
 json Game::getFriendInfo(Ctx& c) {
   int type = static_cast<int>(ReqInt(c.req, "type"));
   if (type < 1 || type > 4) throw BadRequest{"type"};
@@ -66,6 +153,7 @@ json Game::searchFriend(Ctx& c) {
 }
 
 json Game::applyFriend(Ctx& c) {
+  RefuseIdol(*c.user);
   auto other = LoadUserByEncryptId(ReqString(c.req, "targetUserId"));
   if (!other || other->userId == c.user->userId)
     throw CommandFailure{1, "プレイヤーが見つかりません。", 1};
@@ -73,12 +161,12 @@ json Game::applyFriend(Ctx& c) {
   auto state = db_.QueryInt("SELECT state FROM friends WHERE user_id=? AND other_id=?", {me, them});
   if (state == 1) throw CommandFailure{1, "すでにフレンドです。", 1};
   if (state == 3) throw CommandFailure{1, "すでに申請しています。", 1};
+  if (CountFriends(db_, me) >= MaxFriendCnt(*c.user))
+    throw CommandFailure{1, "フレンド数が上限に達しています。", 1};
   if (state == 2) {  // they asked first: we are friends now
-    db_.Run("INSERT OR REPLACE INTO friends(user_id, other_id, state) VALUES(?, ?, 1)", {me, them});
-    db_.Run("INSERT OR REPLACE INTO friends(user_id, other_id, state) VALUES(?, ?, 1)", {them, me});
+    MakeFriends(*c.user, *other);
   } else {
-    db_.Run("INSERT OR REPLACE INTO friends(user_id, other_id, state) VALUES(?, ?, 3)", {me, them});
-    db_.Run("INSERT OR REPLACE INTO friends(user_id, other_id, state) VALUES(?, ?, 2)", {them, me});
+    RecordRequest(me, them);
   }
   return json::object();
 }
@@ -86,14 +174,13 @@ json Game::applyFriend(Ctx& c) {
 json Game::replyFriend(Ctx& c) {
   auto other = LoadUserByEncryptId(ReqString(c.req, "targetUserId"));
   bool accept = ReqBool(c.req, "isAccept", false);
+  if (accept) RefuseIdol(*c.user);
   if (!other) throw CommandFailure{1, "プレイヤーが見つかりません。", 1};
   int64_t me = c.user->userId, them = other->userId;
   if (db_.QueryInt("SELECT state FROM friends WHERE user_id=? AND other_id=?", {me, them}) != 2)
     throw CommandFailure{1, "フレンド申請が見つかりません。", 1};
   if (accept) {
-    db_.Run(
-        "UPDATE friends SET state=1 WHERE (user_id=? AND other_id=?) OR (user_id=? AND other_id=?)",
-        {me, them, them, me});
+    MakeFriends(*c.user, *other);
   } else {
     db_.Run("DELETE FROM friends WHERE (user_id=? AND other_id=?) OR (user_id=? AND other_id=?)",
             {me, them, them, me});
@@ -102,6 +189,7 @@ json Game::replyFriend(Ctx& c) {
 }
 
 json Game::breakFriend(Ctx& c) {
+  RefuseIdol(*c.user);
   auto other = LoadUserByEncryptId(ReqString(c.req, "targetUserId"));
   if (!other) throw CommandFailure{1, "プレイヤーが見つかりません。", 1};
   db_.Run("DELETE FROM friends WHERE (user_id=? AND other_id=?) OR (user_id=? AND other_id=?)",
@@ -125,9 +213,8 @@ json Game::checkSendFriendHeart(Ctx& c) {
   if (!other || db_.QueryInt("SELECT state FROM friends WHERE user_id=? AND other_id=?",
                              {c.user->userId, other->userId}) != 1)
     throw CommandFailure{1, "フレンドが見つかりません。", 1};
-  int64_t day = (NowSec() + 9 * 3600) / 86400;
   if (c.user->profile.value("heartSent", json::object()).value(other->encryptUserId, int64_t{-1}) ==
-      day)
+      GiftDay(NowSec()))
     throw CommandFailure{1, "今日はすでにハートを送っています。", 1};
   return json::object();
 }
@@ -136,8 +223,7 @@ json Game::sendFriendHeart(Ctx& c) {
   checkSendFriendHeart(c);
   int type = static_cast<int>(ReqInt(c.req, "type", 21));
   auto other = LoadUserByEncryptId(ReqString(c.req, "targetUserId"));
-  int64_t day = (NowSec() + 9 * 3600) / 86400;
-  c.user->profile["heartSent"][other->encryptUserId] = day;
+  c.user->profile["heartSent"][other->encryptUserId] = GiftDay(NowSec());
   AddPresent(other->userId, 2, 11, 0, 1, c.user->profile.value("playerName", "") + "さんから",
              "ハートが届きました。");
   c.user->profile["friendAdReadyAt"] = NowSec() + (type == 21 ? 600 : 0);
@@ -160,6 +246,11 @@ json Game::getSnsFriendInviteInfo(Ctx& c) {
     return {{"inviteFriend", nullptr}, {"inviteFriendMsg", "招待が見つかりませんでした。"}};
   if (other->userId == c.user->userId)
     return {{"inviteFriend", nullptr}, {"inviteFriendMsg", "自分の招待リンクです。"}};
+  int64_t me = c.user->userId, them = other->userId;
+  if (db_.QueryInt("SELECT state FROM friends WHERE user_id=? AND other_id=?", {me, them}) == 1)
+    return {{"inviteFriend", nullptr}, {"inviteFriendMsg", "すでにフレンドです。"}};
+  // The link stands for the inviter's request, which the invitation answers.
+  RecordRequest(them, me);
   return {{"inviteFriend", FriendCard(*other)}, {"inviteFriendMsg", ""}};
 }
 

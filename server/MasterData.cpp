@@ -148,6 +148,20 @@ MasterData::MasterData(const Content& content, const OperatorSettings& op) {
                  {"hasMovie", false},
                  {"isSuperBoostCard", false}});
   }
+  // The featured card of a member (its first card of the highest rarity)
+  // may carry the boost texts of the gacha content.
+  if (content.Root().contains("cardBoosts"))
+    for (const auto& b : content.Root()["cardBoosts"]) {
+      json* featured = nullptr;
+      for (auto& card : t)
+        if (card["memberId"] == b.value("member", 0) &&
+            (!featured || card["rarityType"].get<int>() > (*featured)["rarityType"].get<int>()))
+          featured = &card;
+      if (!featured) continue;
+      for (const char* key : {"superBoostPctg", "superBoostPeriod", "sucidePeriod"})
+        if (b.contains(key)) (*featured)[key] = b[key];
+      (*featured)["isSuperBoostCard"] = b.value("superBoostPctg", 0) > 0;
+    }
   tables_["mstIdolCardList"] = t;
 
   t = json::array();

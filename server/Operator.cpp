@@ -32,6 +32,7 @@ nlohmann::json OperatorSettings::ToJson() const {
           {"assetBase", AssetBase()},
           {"supportMail", supportMail},
           {"snsPage", SnsPage()},
+          {"twitterIntentBase", TwitterIntentBase()},
           {"admobAppId", admobAppId},
           {"admobUnitId", admobUnitId},
           {"corviAdsGameId", corviAdsGameId},

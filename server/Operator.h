@@ -38,6 +38,8 @@ struct OperatorSettings {
   std::string LegalTextBase() const { return BaseUrl() + "text/"; }
   std::string AssetBase() const { return BaseUrl() + "assets/"; }
   std::string SnsPage() const { return BaseUrl() + "sns"; }
+  // Where the client opens the Twitter web intent ("/intent/tweet?text=").
+  std::string TwitterIntentBase() const { return BaseUrl().substr(0, BaseUrl().size() - 1); }
 
   nlohmann::json ToJson() const;
 };

@@ -513,6 +513,32 @@ void Server::Routes() {
     res.set_content("<html><body><h1>VELT36 大富豪 公式 （開発用）</h1></body></html>",
                     "text/html; charset=utf-8");
   });
+  // The Twitter web intent's stand-in: a page that shows the text a player
+  // would post, escaped.
+  get("/intent/tweet", [](const httplib::Request& req, httplib::Response& res) {
+    std::string text = req.has_param("text") ? req.get_param_value("text") : "";
+    std::string escaped;
+    for (char ch : text) {
+      switch (ch) {
+        case '<':
+          escaped += "&lt;";
+          break;
+        case '>':
+          escaped += "&gt;";
+          break;
+        case '&':
+          escaped += "&amp;";
+          break;
+        case '"':
+          escaped += "&quot;";
+          break;
+        default:
+          escaped += ch;
+      }
+    }
+    res.set_content("<html><body><h1>ポスト（開発用）</h1><pre>" + escaped + "</pre></body></html>",
+                    "text/html; charset=utf-8");
+  });
   get("/invite", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("<html><body><h1>VELT36 大富豪 への 招待 （開発用）</h1></body></html>",
                     "text/html; charset=utf-8");

@@ -24,6 +24,9 @@ class HomePanel {
   virtual void UpdateAds(MenuDate now, MenuDate lastDate) = 0;
   // The member on the home card, 0 when none.
   virtual int homeCardMemberId() const { return 0; }
+  // The road to a match (the tutorial once, then the mode selection), as
+  // the game start button takes it; the minigames' play buttons call it.
+  virtual void OnGameStart() {}
 };
 
 class GachaPanel {

@@ -31,6 +31,7 @@
 #include "platform/Paths.h"
 #include "platform/Reachability.h"
 #include "platform/RecordingUrlOpener.h"
+#include "platform/ScriptedShare.h"
 #include "platform/SignInPage.h"
 #include "platform/Store.h"
 #include "platform/UrlOpener.h"
@@ -133,6 +134,9 @@ ScenarioRunner::ScenarioRunner(engine::App& app, const ScenarioScript& script, O
   auto opener = std::make_unique<platform::RecordingUrlOpener>();
   urls_ = opener.get();
   platform::UrlOpener::Install(std::move(opener));
+  auto share = std::make_unique<platform::ScriptedShare>();
+  share_ = share.get();
+  platform::Share::Install(std::move(share));
   // Frames in which a reply is on its way do not count towards a wait, so
   // a slow machine cannot use up a scenario's time limits.
   // So do frames in which asset packages are still arriving.
@@ -456,6 +460,12 @@ std::string ScenarioRunner::Execute(const ScenarioCommand& c) {
   }
   if (c.verb == "store") return Store(c);
   if (c.verb == "signin" || c.verb == "signout") return SignIn(c);
+  if (c.verb == "share") return Share(c);
+  if (c.verb == "capture" && w[1] == "shared-link") {
+    vars_[w[0]] = SharedLink();
+    if (vars_[w[0]].empty()) return "capture " + w[0] + ": no address in a shared text";
+    return SaveVars() ? "" : "capture: the vars file cannot be written";
+  }
   if (c.verb == "capture") {
     if (!ui_.StepUntil([&] { return ui_.IsActive(w[1]); }, c.withinFrames))
       return "capture " + w[1] + ": no such active node";
@@ -632,6 +642,7 @@ std::string ScenarioRunner::Expect(const ScenarioCommand& c) {
     return "expect playing " + w[1] + ": not playing (playing: " + (now.empty() ? "nothing" : now) +
            ")";
   }
+  if (what == "share") return ExpectShare(c);
   if (what == "url") {
     // "regex": an address opened that the whole expression matches.
     const bool pattern = w.size() == 3;

@@ -13,6 +13,7 @@
 
 namespace platform {
 class ScriptedStore;
+class ScriptedShare;
 class ScriptedLineLogin;
 class ScriptedAppleSignIn;
 class Http;
@@ -50,6 +51,11 @@ class ScenarioRunner {
   std::string Server(const ScenarioCommand& c);
   std::string Store(const ScenarioCommand& c);
   std::string SignIn(const ScenarioCommand& c);
+  // "share answer ...", "expect share ...", the address for "capture VAR
+  // shared-link" (ScenarioShare.cpp).
+  std::string Share(const ScenarioCommand& c);
+  std::string ExpectShare(const ScenarioCommand& c) const;
+  std::string SharedLink() const;
   // `text` with every $NAME of a captured value replaced by it.
   std::string WithVars(const std::string& text) const;
   void LoadVars();
@@ -77,6 +83,7 @@ class ScenarioRunner {
   std::map<std::string, int> lostReplies_;
   platform::RecordingUrlOpener* urls_ = nullptr;
   platform::ScriptedStore* store_ = nullptr;
+  platform::ScriptedShare* share_ = nullptr;
   platform::ScriptedLineLogin* line_ = nullptr;
   platform::ScriptedAppleSignIn* apple_ = nullptr;
   std::map<std::string, std::string> vars_;  // never printed

@@ -263,6 +263,12 @@ std::string Check(ScenarioCommand& c) {
       name = name && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_');
     return name ? "" : "capture takes a name of [A-Za-z0-9_]";
   }
+  if (c.verb == "share") {
+    if (needs(3) && w[0] == "answer" && (w[1] == "line" || w[1] == "twitter") &&
+        (w[2] == "ok" || w[2] == "unavailable" || w[2] == "error"))
+      return "";
+    return "share answer line|twitter ok|unavailable|error";
+  }
   if (c.verb == "links") {
     if (needs(1) && w[0] == "take") return "";
     if (needs(2) && w[0] == "open" && c.quoted[1]) return "";
@@ -292,6 +298,10 @@ std::string Check(ScenarioCommand& c) {
       return needs(2) ? "" : "expect " + what + " takes a path";
     if (what == "inside")
       return needs(2) || needs(3) ? "" : "expect inside takes a path and optionally its parent";
+    if (what == "share")
+      return needs(3) && (w[1] == "line" || w[1] == "twitter") && c.quoted[2]
+                 ? ""
+                 : "expect share takes line|twitter and a string";
     if (what == "url") {
       if (needs(2) && c.quoted[1]) return "";
       if (!(needs(3) && c.quoted[1] && c.words[2] == "regex"))

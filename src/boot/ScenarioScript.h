@@ -48,6 +48,11 @@
 //                                      after the login; "wait scene" then)
 //   capture VAR PATH                   (the node's text kept as $VAR, for later
 //                                      "type" strings and, with --vars FILE, later runs)
+//   capture VAR shared-link            (the first http/https address in the last
+//                                      text the game shared or tried to share)
+//   share answer line|twitter ok|unavailable|error   (the next share's answer;
+//                                      unavailable without one, as on the desktop)
+//   expect share line|twitter "TEXT"   (a text the game shared to that app)
 struct ScenarioCommand {
   int line = 0;
   std::string verb;                // "wait", "tap", "expect", ...

@@ -20,6 +20,10 @@
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
 #include "shop/ShopScreens.h"
+<<<<<<< HEAD
+=======
+#include "shop/gacha/Gacha.h"
+>>>>>>> main
 #include "social/SocialScreens.h"
 #include "ui/PopupLayer.h"
 
@@ -53,7 +57,7 @@ void BuildDaifugo() {
 
 void BuildGacha() {
   engine::Node& canvas = MakeCanvas();
-  BuildPlaceholderGacha(canvas);
+  BuildGachaScene(canvas);
   PopupLayer::Build(canvas);
   engine::Instantiate(SceneChangerTemplate(), canvas);
 }
@@ -66,9 +70,9 @@ void RegisterGameScenes() {
   RegisterAppScreens();
   RegisterCollectionScreens();
   RegisterSocialScreens();
+  RegisterShopScreens();
   RegisterHomeScreens();
   RegisterNoticeScreens();
-  RegisterShopScreens();
   mallowfen::daifugo::RegisterIngameScreens();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);

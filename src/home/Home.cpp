@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "api/Client.h"
+#include "api/protocol/getMultiBasicEventInfo.h"
 #include "api/protocol/getMultiServerInfo.h"
+#include "api/protocol/getPictureMatchInfo.h"
 #include "api/protocol/getPresentBoxInfo.h"
 #include "api/protocol/getSnsFriendInviteInfo.h"
 #include "api/protocol/playVideo.h"
@@ -18,6 +20,7 @@
 #include "data/master/MstIdolCard.h"
 #include "data/master/MstIdolIntimacyLv.h"
 #include "data/master/MstPushNotification.h"
+#include "data/model/EventRecords.h"
 #include "data/model/Intimacy.h"
 #include "data/model/userData.h"
 #include "data/model/userFriend.h"
@@ -27,6 +30,8 @@
 #include "data/model/userInfo.h"
 #include "engine/anim/Tween.h"
 #include "engine/scene/Routine.h"
+#include "foundation/ConstDefine.h"
+#include "foundation/Debug.h"
 #include "home/HomeServices.h"
 #include "home/btn_adv.h"
 #include "home/introduction/Tutorial.h"
@@ -482,6 +487,59 @@ void Home::OnIntimacyIncentive() {
   const userData* user = User();
   if (!user) return;
   MenuPopup::ShowIntimacyIncentive(user->intimacy, user->memberId);
+}
+
+void Home::OnHighAndLow() {
+  ButtonSound();
+  Client* client = Client::Instance();
+  if (!client) return;
+  constexpr int type = ConstDefine::BASIC_EVTTYPE_HIGHANDLOW;
+  if (client->GetMultiBasicEventInfo(type, IndicatorReply(this, &Home::OnBasicEventInfo, type)))
+    Indicator::Show(1.0f);
+}
+
+void Home::OnLockBox() {
+  ButtonSound();
+  Client* client = Client::Instance();
+  if (!client) return;
+  constexpr int type = ConstDefine::BASIC_EVTTYPE_LOCKBOX;
+  if (client->GetMultiBasicEventInfo(type, IndicatorReply(this, &Home::OnBasicEventInfo, type)))
+    Indicator::Show(1.0f);
+}
+
+void Home::OnBasicEventInfo(ClientBase::RESULTTYPE result,
+                            std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message,
+                            int eventType) {
+  if (result != ClientBase::SUCCESS || !message) return ShowError(result, message);
+  if (eventType == ConstDefine::BASIC_EVTTYPE_HIGHANDLOW && message->highLowInfo)
+    MenuPopup::ShowHighAndLow(message->highLowInfo);
+  else if (eventType == ConstDefine::BASIC_EVTTYPE_LOCKBOX && message->lockBoxInfo)
+    MenuPopup::ShowLockBox(message->lockBoxInfo);
+}
+
+void Home::OnPelmanism() {
+  ButtonSound();
+  Client* client = Client::Instance();
+  if (!client) return;
+  if (client->GetPictureMatchInfo(IndicatorReply(this, &Home::OnPictureMatchInfo)))
+    Indicator::Show(1.0f);
+}
+
+void Home::OnPictureMatchInfo(ClientBase::RESULTTYPE result,
+                              std::shared_ptr<mallowfen::protocol::getPictureMatchInfo> message) {
+  if (result != ClientBase::SUCCESS || !message) return ShowError(result, message);
+  // A board is 3 x 3 (8 cards round the centre) or 5 x 5 (24); a list of
+  // any other length has no board.
+  std::size_t count = message->pictureCardList ? message->pictureCardList->size() : 0;
+  if (count == 8)
+    MenuPopup::ShowPelmanismSmall(message->remainDayCnt, message->noticeId, message->remainOpenCnt,
+                                  message->pictureCardList);
+  else if (count == 24)
+    MenuPopup::ShowPelmanismLarge(message->remainDayCnt, message->noticeId, message->remainOpenCnt,
+                                  message->pictureCardList);
+  else
+    Debug::LogWarning("home: a picture-matching board of ", count,
+                      " cards fits neither board; nothing opens");
 }
 
 void Home::OnGameStart() {

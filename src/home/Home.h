@@ -25,6 +25,8 @@ class ImageNumber;
 class btn_adv;
 class MenuPopup;
 namespace mallowfen::protocol {
+class getMultiBasicEventInfo;
+class getPictureMatchInfo;
 class getPresentBoxInfo;
 class getSnsFriendInviteInfo;
 class playVideo;
@@ -135,8 +137,12 @@ class Home : public engine::Component, public HomePanel {
   void OnMission();
   void OnFriend();
   void OnIntimacyIncentive();
+  // The minigames' buttons: the event's state from the server, then its popup.
+  void OnHighAndLow();
+  void OnLockBox();
+  void OnPelmanism();
   // The game start: the match choices reset, then the mode selection.
-  void OnGameStart();
+  void OnGameStart() override;
   void SelectGameMode();
   // The heart check: a heart to spend, else a heart item turned into
   // hearts, else the no-heart dialog.
@@ -164,6 +170,11 @@ class Home : public engine::Component, public HomePanel {
                     std::shared_ptr<mallowfen::protocol::getSnsFriendInviteInfo> message);
   void OnPresentBoxInfo(ClientBase::RESULTTYPE result,
                         std::shared_ptr<mallowfen::protocol::getPresentBoxInfo> message);
+  void OnBasicEventInfo(ClientBase::RESULTTYPE result,
+                        std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message,
+                        int eventType);
+  void OnPictureMatchInfo(ClientBase::RESULTTYPE result,
+                          std::shared_ptr<mallowfen::protocol::getPictureMatchInfo> message);
   void OnUseHeartItem(ClientBase::RESULTTYPE result,
                       std::shared_ptr<mallowfen::protocol::useHeartItem> message);
   void OnPlayVideo(ClientBase::RESULTTYPE result,

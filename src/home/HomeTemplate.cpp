@@ -138,6 +138,7 @@ engine::Template<Home> HomeTemplate() {
                 .node();
         self.eventLockBox.goFx->SetActive(false);
         self.eventLockBox.animator = EventAnimator(lockBox, Home::kLockboxMove, Home::kLockboxStop);
+        lockBox.GetComponent<engine::Button>()->onClick.AddListener([&self] { self.OnLockBox(); });
         self.eventChallenge.btn =
             eventButton("eventChallenge", "event_challenge", "チャレンジ", -260, -80);
         self.eventLottery.btn = eventButton("eventLottery", "event_lottery", "くじ", -260, -180);
@@ -146,10 +147,15 @@ engine::Template<Home> HomeTemplate() {
         self.eventPelmanism.btn = pelmanism;
         self.eventPelmanism.animator =
             EventAnimator(pelmanism, Home::kPelmanismMove, Home::kPelmanismStop);
+        pelmanism.GetComponent<engine::Button>()->onClick.AddListener(
+            [&self] { self.OnPelmanism(); });
         self.eventGrandPrix.btn =
             eventButton("eventGrandPrix", "event_grandprix", "グランプリ", 150, -80);
-        self.eventHighAndLow.btn =
+        engine::Node& highAndLow =
             eventButton("eventHighAndLow", "event_highlow", "ハイ&ロー", 260, -180);
+        highAndLow.GetComponent<engine::Button>()->onClick.AddListener(
+            [&self] { self.OnHighAndLow(); });
+        self.eventHighAndLow.btn = highAndLow;
         self.event13thSpecial.btn =
             eventButton("event13thSpecial", "event_special", "特別", 260, -280);
 

@@ -160,6 +160,11 @@ std::optional<OperatorConfig> OperatorConfig::Parse(std::string_view text, std::
     r.Fail("supportMail", "must be a mail address");
   }
   c.snsPage = r.Address("snsPage");
+  c.twitterIntentBase = r.Text("twitterIntentBase", false);
+  if (r.ok() && !c.twitterIntentBase.empty() &&
+      !UrlCheck::IsWellFormedHttpUrl(c.twitterIntentBase)) {
+    r.Fail("twitterIntentBase", "must be an http or https address");
+  }
   c.admobAppId = r.Text("admobAppId", true);
   c.admobUnitId = r.Text("admobUnitId", true);
   c.corviAdsGameId = r.Text("corviAdsGameId", true);

@@ -23,7 +23,8 @@ struct StoreProduct {
 
 // The operator's endpoints and secrets, read once at start from a JSON file:
 // {"apiHost": "host[:port]", "caFile": "/abs/ca.pem" (optional),
-//  "legalTextBase", "assetBase", "supportMail", "snsPage", "admobAppId",
+//  "legalTextBase", "assetBase", "supportMail", "snsPage",
+//  "twitterIntentBase" (optional), "admobAppId",
 //  "admobUnitId", "corviAdsGameId", "apiPassPhrase", "filePassPhrase", "iv",
 //  "matchKeyPrefix", "storeProducts": [{"productId", "kind":
 //  "consumable"|"subscription", "price": int, "title", "currency"}] (optional),
@@ -38,6 +39,9 @@ class OperatorConfig {
   std::string assetBase;         // http(s) address
   std::string supportMail;       // a mail address
   std::string snsPage;           // http(s) address
+  // The Twitter service's web address, before "/intent/tweet?text=";
+  // empty: no intent is opened.
+  std::string twitterIntentBase;
   std::string admobAppId;
   std::string admobUnitId;
   std::string corviAdsGameId;

@@ -5,9 +5,13 @@
 #include "shop/ShopPopups.h"
 #include "shop/age/AgeConfirmationSelect.h"
 #include "shop/age/AgePurchaseLimit.h"
+#include "shop/exchange/ExchangeScreens.h"
+#include "shop/gacha/GachaScreens.h"
 #include "ui/PopupRegistry.h"
 
 void RegisterShopScreens() {
+  RegisterGachaScreens();
+  RegisterExchangeScreens();
   PopupRegistry& popups = PopupRegistry::Shared();
   popups.Register<ShopPopups::AgeConfirmationSelect>(
       AgeConfirmationSelectTemplate(),

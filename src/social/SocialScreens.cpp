@@ -1,9 +1,13 @@
 #include "social/SocialScreens.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "app/title/TitlePopups.h"
+#include "social/friend/DialogFriendInvitation.h"
+#include "social/friend/FriendMenu.h"
+#include "social/friend/FriendRelease.h"
 #include "social/message/Message.h"
 #include "social/message/MessageAll.h"
 #include "social/message/MessageConfirm.h"
@@ -25,6 +29,17 @@ void RegisterSocialScreens() {
   popups.Register<TitlePopups::OshimenSelect>(
       OshimenSelectTemplate(),
       [](OshimenSelect& popup, TitlePopups::OshimenFinish f) { popup.Show(std::move(f)); });
+  popups.Register<popup::FriendRelease>(
+      FriendReleaseTemplate(), [](FriendRelease& popup, std::string name, PopupOkCancelDelegate f) {
+        popup.Show(name, std::move(f));
+      });
+  popups.Register<popup::FriendMenu>(FriendMenuTemplate(),
+                                     [](FriendMenu& popup) { popup.Initialize(); });
+  popups.Register<popup::DialogFriendInvitation>(
+      DialogFriendInvitationTemplate(),
+      [](DialogFriendInvitation& popup, std::shared_ptr<InviteFriend> f, PopupDoneDelegate done) {
+        popup.Show(std::move(f), std::move(done));
+      });
   popups.Register<popup::Ranking>(RankingTemplate(), [](Ranking& popup) { popup.Show(); });
   popups.Register<popup::Message>(MessageTemplate(), [](Message& popup) { popup.Show(); });
   popups.Register<MessagePopups::MessageConfirm>(

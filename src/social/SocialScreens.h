@@ -2,6 +2,8 @@
 
 // Registers the profile and social popups in the popup registry
 // (PopupRegistry::Shared()): the title's name entry and favourite member,
-// the rankings, the idol-message composer and its popups, and the builder of
-// the header's idol-message box. Called once at start-up, from boot's list of screen registrations.
+// the rankings, the idol-message composer and its popups, the builder of
+// the header's idol-message box, the friend menu, the invitation and the
+// release confirmation. Called once at start-up, from boot's list of screen
+// registrations.
 void RegisterSocialScreens();

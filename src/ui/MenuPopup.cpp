@@ -433,3 +433,23 @@ void MenuPopup::ShowPresentBox(std::shared_ptr<userPresentBoxList> userPresentBo
 void MenuPopup::ShowMission() {
   Open<popup::Mission>(PopupPlace::stacked);
 }
+
+void MenuPopup::ShowHighAndLow(std::shared_ptr<highLowInfo> info) {
+  Open<popup::HighAndLow>(PopupPlace::stacked, std::move(info));
+}
+
+void MenuPopup::ShowLockBox(std::shared_ptr<lockBoxInfo> info) {
+  Open<popup::LockBox>(PopupPlace::stacked, std::move(info));
+}
+
+void MenuPopup::ShowPelmanismSmall(int remainDayCnt, int noticeId, int remainOpenCnt,
+                                   std::shared_ptr<pictureCardList> list) {
+  Open<popup::PelmanismSmall>(PopupPlace::stacked, remainDayCnt, noticeId, remainOpenCnt,
+                              std::move(list));
+}
+
+void MenuPopup::ShowPelmanismLarge(int remainDayCnt, int noticeId, int remainOpenCnt,
+                                   std::shared_ptr<pictureCardList> list) {
+  Open<popup::PelmanismLarge>(PopupPlace::stacked, remainDayCnt, noticeId, remainOpenCnt,
+                              std::move(list));
+}

@@ -30,6 +30,9 @@ class Intimacy;
 class InviteFriend;
 class userPresentBoxList;
 class userFriendPresentBoxList;
+class highLowInfo;
+class lockBoxInfo;
+class pictureCardList;
 
 // Where an opener puts the popup it makes.
 enum class PopupPlace {
@@ -144,6 +147,13 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
                              std::shared_ptr<userFriendPresentBoxList> userFriendPresentBoxList,
                              bool isChecke);
   static void ShowMission();
+  // The minigames, each stacked with the state the server sent.
+  static void ShowHighAndLow(std::shared_ptr<highLowInfo> info);
+  static void ShowLockBox(std::shared_ptr<lockBoxInfo> info);
+  static void ShowPelmanismSmall(int remainDayCnt, int noticeId, int remainOpenCnt,
+                                 std::shared_ptr<pictureCardList> list);
+  static void ShowPelmanismLarge(int remainDayCnt, int noticeId, int remainOpenCnt,
+                                 std::shared_ptr<pictureCardList> list);
 
   // --- Collection, shop, profile and social
   static void ShowSyutampSelect();

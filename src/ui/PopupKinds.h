@@ -20,6 +20,9 @@ class Intimacy;
 class InviteFriend;
 class userPresentBoxList;
 class userFriendPresentBoxList;
+class highLowInfo;
+class lockBoxInfo;
+class pictureCardList;
 
 // The kinds of popup that the openers of MenuPopup open, each with the
 // arguments its opener hands to the popup's setup (the call named in the
@@ -82,14 +85,19 @@ using EventNoticeDetail = PopupKind<"EventNoticeDetail", AbstractPopup, std::str
 using PresentBox = PopupKind<"PresentBox", AbstractPopup, std::shared_ptr<userPresentBoxList>,
                              std::shared_ptr<userFriendPresentBoxList>, bool>;
 using Mission = PopupKind<"Mission", AbstractPopup>;
-using PelmanismSmall = PopupKind<"PelmanismSmall", AbstractPopup>;
-using PelmanismLarge = PopupKind<"PelmanismLarge", AbstractPopup>;
+// ShowPelmanism(remainDayCnt, noticeId, remainOpenCnt, pictureCardList)
+using PelmanismSmall =
+    PopupKind<"PelmanismSmall", AbstractPopup, int, int, int, std::shared_ptr<pictureCardList>>;
+using PelmanismLarge =
+    PopupKind<"PelmanismLarge", AbstractPopup, int, int, int, std::shared_ptr<pictureCardList>>;
 using Lottery = PopupKind<"Lottery", AbstractPopup>;
 using LotteryResult = PopupKind<"LotteryResult", AbstractPopup>;
 using Challenge = PopupKind<"Challenge", AbstractPopup>;
-using LockBox = PopupKind<"LockBox", AbstractPopup>;
+// ShowLockBox(lockBoxInfo)
+using LockBox = PopupKind<"LockBox", AbstractPopup, std::shared_ptr<lockBoxInfo>>;
 using GrandPrix = PopupKind<"GrandPrix", AbstractPopup>;
-using HighAndLow = PopupKind<"HighAndLow", AbstractPopup>;
+// ShowHighAndLow(highLowInfo)
+using HighAndLow = PopupKind<"HighAndLow", AbstractPopup, std::shared_ptr<highLowInfo>>;
 using SpecialEvent = PopupKind<"SpecialEvent", AbstractPopup>;
 
 // --- Collection, shop, profile and social

@@ -450,8 +450,11 @@ TEST_F(TitleSceneTest, TheMenuTakesTheRegisteredPanelsAndLabelledPagesForTheOthe
   EXPECT_EQ(t.gacha, &gacha);
   EXPECT_EQ(ui.Find("Canvas/Panels/Gacha"), nullptr);
   EXPECT_EQ(shopAsked, 1);
-  for (const char* page : {"Home", "Collection", "Shop", "Exchange"})
+  for (const char* page : {"Home", "Collection", "Shop"})
     EXPECT_NE(ui.Find(std::string("Canvas/Panels/") + page), nullptr) << page;
+  // The exchange tab has no placeholder page: without its panel it has none.
+  EXPECT_EQ(ui.Find("Canvas/Panels/Exchange"), nullptr);
+  EXPECT_EQ(t.exchange, nullptr);
   frames.Step();
   EXPECT_TRUE(ui.IsActive("Canvas/Panels/Home"));
   EXPECT_TRUE(ui.IsActive("Canvas/Common_header"));

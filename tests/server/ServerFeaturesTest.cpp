@@ -197,10 +197,10 @@ TEST_F(ServerFeatures, EventInfoForEveryBasicEventOfANewPlayer) {
   }
   EXPECT_TRUE(Ok("getMultiSpecialEventInfo", {{"eventType", 1}}).contains("idol17thGen"));
   json board = Ok("getPictureMatchInfo");
-  EXPECT_EQ(board["pictureCardList"].size(), 16u);
+  EXPECT_EQ(board["pictureCardList"].size(), 8u);
   json opened = Ok("openPictureMatchCard", {{"idx", 0}});
   EXPECT_EQ(opened["remainOpenCnt"], board["remainOpenCnt"].get<int>() - 1);
-  EXPECT_TRUE(opened.contains("matchingReward"));
+  EXPECT_FALSE(opened.contains("matchingReward"));  // a pair's second card resolves it
   EXPECT_TRUE(Refused("openPictureMatchCard", {{"idx", 0}}));
   EXPECT_TRUE(Refused("openPictureMatchCard", {{"idx", 99}}));
 }

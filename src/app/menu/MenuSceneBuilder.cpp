@@ -1,5 +1,7 @@
 #include "app/menu/MenuSceneBuilder.h"
 
+#include <type_traits>
+
 #include "app/MenuPanelRegistry.h"
 #include "app/TitleScene.h"
 #include "app/placeholder/PlaceholderPanels.h"
@@ -16,15 +18,22 @@
 namespace {
 
 // The registered panel of the tab whose interface is `Panel`, else the
-// placeholder page named `label`.
+// placeholder page named `label` for a tab that still has one (none: the tab
+// shows nothing of its own).
 template <class Panel>
 Panel* MakePanel(engine::Node& panels, const char* label) {
+  constexpr bool hasPage = std::is_convertible_v<PlaceholderPage*, Panel*>;
   if (const auto& build = MenuPanelRegistry::Shared().Find<Panel>()) {
     if (Panel* panel = build(panels)) return panel;
-    Debug::LogWarning("menu: the registered panel of the tab ", label,
-                      " was not made; its placeholder page stands in");
+    Debug::LogWarning("menu: the registered panel of the tab ", label, " was not made",
+                      hasPage ? "; its placeholder page stands in" : "");
+  } else if (!hasPage) {
+    Debug::LogWarning("menu: the tab ", label, " has no registered panel");
   }
-  return &BuildPlaceholderPage(panels, label);
+  if constexpr (hasPage)
+    return &BuildPlaceholderPage(panels, label);
+  else
+    return nullptr;
 }
 
 }  // namespace

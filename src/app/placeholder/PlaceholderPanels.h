@@ -12,31 +12,29 @@ class Text;
 
 // Labelled stand-ins for the menu scene's tab panels and Home's banner
 // popups, until the screens of the features replace them. Each page shows
-// the tab's name and the last call it received ("Exchange 3"), so a
-// screenshot tells which tab is up and with what.
+// the tab's name as the last call it received ("Gacha"), so a screenshot
+// tells which tab is up. The exchange tab has its panel (src/shop) and no
+// page here.
 
 // The page of a tab nobody registered a panel for.
 class PlaceholderPage : public engine::Component,
                         public HomePanel,
                         public GachaPanel,
                         public CollectionPanel,
-                        public ShopPanel,
-                        public ExchangePanel {
+                        public ShopPanel {
  public:
   std::string label;
   engine::Text* txtCall = nullptr;
 
   void Show(bool active) override;
   void ShowShop(bool active) override { Show(active); }
-  void Show(bool active, int exchangeType) override;
   void ResetBanner() override {}
   void UpdateAds(MenuDate, MenuDate) override {}
 };
 
-// The page for the tab `label` ("Home", "Gacha", "Collection", "Shop",
-// "Exchange"), hidden, under `panels`: a node of that name with the tab's
-// heading "txtLabel" and "txtCall". The Gacha page also has "btnDraw",
-// which stands in for a draw: the "gacha" scene and back.
+// The page for the tab `label` ("Home", "Gacha", "Collection", "Shop"),
+// hidden, under `panels`: a node of that name with the tab's heading
+// "txtLabel" and "txtCall".
 PlaceholderPage& BuildPlaceholderPage(engine::Node& panels, const char* label);
 
 // The popups of Home's banners, as labelled dialogs.
@@ -50,7 +48,3 @@ class PlaceholderBannerPopups : public BannerPopups {
   void ShowEventDetail(const std::string& title, const std::string& body,
                        const std::string& imageUrl, const std::string& dispDt) override;
 };
-
-// The "gacha" stand-in: a page listing the draw's prizes, its curtain
-// opened, and "btnExit" back to the menu.
-void BuildPlaceholderGacha(engine::Node& canvas);

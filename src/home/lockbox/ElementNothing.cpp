@@ -1,0 +1,1 @@
+#include "home/lockbox/ElementNothing.h"
