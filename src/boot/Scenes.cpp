@@ -20,10 +20,7 @@
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
 #include "shop/ShopScreens.h"
-<<<<<<< HEAD
-=======
 #include "shop/gacha/Gacha.h"
->>>>>>> main
 #include "social/SocialScreens.h"
 #include "ui/PopupLayer.h"
 
