@@ -7,6 +7,7 @@
 #include "shop/age/AgePurchaseLimit.h"
 #include "shop/exchange/ExchangeScreens.h"
 #include "shop/gacha/GachaScreens.h"
+#include "shop/law/LawText.h"
 #include "ui/PopupRegistry.h"
 
 void RegisterShopScreens() {
@@ -21,4 +22,9 @@ void RegisterShopScreens() {
   popups.Register<ShopPopups::AgePurchaseLimit>(
       AgePurchaseLimitTemplate(),
       [](AgePurchaseLimit& popup, int max, int now) { popup.ShowAgePurchaseLimit(max, now); });
+  popups.Register<ShopPopups::Tokuteishoutori>(
+      TokuteishoutoriTemplate(),
+      [](Tokuteishoutori& popup, std::string url) { popup.ShowLawText(url); });
+  popups.Register<ShopPopups::Shikin>(
+      ShikinTemplate(), [](Shikin& popup, std::string url) { popup.ShowLawText(url); });
 }

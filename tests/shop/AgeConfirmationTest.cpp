@@ -119,6 +119,22 @@ TEST_F(AgeConfirmationTest, CloseLeavesWithoutRegistering) {
   EXPECT_EQ(api.Count("registerAge"), 0);
 }
 
+TEST_F(AgeConfirmationTest, AFailedRegistrationAnswersFalseAfterTheErrorDialog) {
+  OpenSelect();
+  api.Fault("registerAge", "http500");
+  ASSERT_TRUE(ui.Tap(kSelect + "/btnOver"));
+  ui.Step();
+  ASSERT_TRUE(ui.Tap(kQuestion + "/btnYes"));
+  const std::string kError = "Canvas/MenuPopup/DialogNetError";
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive(kError); }));
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(ui.Find(kSelect), nullptr);
+  ui.Step(10);  // the indicator's overlay goes
+  ASSERT_TRUE(ui.Tap(kError + "/buttonClose"));
+  ASSERT_TRUE(ui.StepUntil([&] { return !answers.empty(); }));
+  EXPECT_EQ(answers, std::vector<bool>{false});
+}
+
 // Not logged in, the request is not queued: the selection comes back
 // instead of staying hidden over its backdrop.
 TEST_F(AgeConfirmationTest, ARegistrationThatIsNotSentShowsTheSelectionAgain) {
