@@ -77,7 +77,7 @@ engine::Template<ShopItem> ShopItemTemplate() {
                                        nullptr, popupui::kButton);
         tag.raycastTarget = false;
         self.txtPrices.push_back(ui::Label(tag.node(), "txtPrice", ui::Fill(), 28));
-        self.imgBonus = ui::Image(root, "imgBonus", {.pos = {-270, 34}, .size = {72, 36}}, nullptr);
+        self.imgBonus = ui::Image(root, "imgBonus", {.pos = {-258, 34}, .size = {72, 36}}, nullptr);
         self.imgBonus->raycastTarget = false;
         self.imgBonus->node().SetActive(false);
         return self;

@@ -88,12 +88,14 @@ class AgeConfirmationTest : public shoptest::ShopFixture {
 
 TEST_F(AgeConfirmationTest, NoReturnsToTheSelectionAndYesRegistersTheBracket) {
   OpenSelect();
+  Shot("age_select");
   ASSERT_TRUE(ui.Tap(kSelect + "/btnMiddle"));
   ui.Step();
   EXPECT_FALSE(ui.IsActive(kSelect));
   ASSERT_TRUE(ui.IsActive(kQuestion));
   EXPECT_EQ(ui.TextOf(kQuestion + "/txtMsg"),
             "「16歳〜17歳」が選択されています。\n保護者の方は確認されてますか？");
+  Shot("age_question");
   ASSERT_TRUE(ui.Tap(kQuestion + "/btnNo"));
   ui.Step();
   EXPECT_TRUE(ui.IsActive(kSelect));
@@ -183,6 +185,7 @@ TEST_F(AgeConfirmationTest, TheLimitPopupShowsBothAmountsGrouped) {
   const std::string p = "Canvas/MenuPopup/AgePurchaseLimit/";
   EXPECT_EQ(ui.TextOf(p + "txtMaxTotalPurchase"), "現在の購入上限金額：10,000円");
   EXPECT_EQ(ui.TextOf(p + "txtTotalPurchase"), "現在の購入合計金額：9,000円");
+  Shot("age_purchase_limit");
   ASSERT_TRUE(ui.Tap(p + "btnClose"));
   ui.Step();
   EXPECT_FALSE(ui.IsActive("Canvas/MenuPopup/AgePurchaseLimit"));

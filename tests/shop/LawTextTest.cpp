@@ -54,6 +54,7 @@ TEST_F(LawTextTest, TheNoticeShowsItsTextWithNoBreakSpaces) {
   EXPECT_EQ(text.find(' '), std::string::npos);
   EXPECT_NE(text.find("資金決済法に\u00A0基づく"), std::string::npos);
   ui.Step(10);  // the indicator's overlay goes
+  Shot("law_shikin");
   ASSERT_TRUE(ui.Tap("Canvas/MenuPopup/Shikin/btnClose"));
   ASSERT_TRUE(ui.StepUntil([&] { return ui.Find("Canvas/MenuPopup/Shikin") == nullptr; }));
 }

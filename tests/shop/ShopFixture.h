@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,13 @@ class ShopFixture : public support::ScreenTest {
     auto list = std::make_shared<List>();
     list->ParseJSON(mallowfen::JSONObject::Create(json));
     return list;
+  }
+  // A picture of the screen for a look by eye, in test-artifacts/shop.
+  void Shot(const std::string& name) {
+    const std::filesystem::path dir =
+        std::filesystem::path(DAIFUGO_BINARY_DIR) / "test-artifacts" / "shop";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(ui.Screenshot((dir / (name + ".png")).string())) << name;
   }
   // The store's price text of a product.
   std::string PriceOf(const std::string& productId) const {

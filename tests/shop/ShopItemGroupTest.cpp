@@ -68,6 +68,8 @@ TEST_F(ShopItemGroupTest, BadgeIconAndTapOfARow) {
   auto* bonus = canvas.Find("ShopItemGroup/grid/item0/imgBonus")->GetComponent<engine::Image>();
   ASSERT_TRUE(bonus->node().activeSelf());
   EXPECT_EQ(bonus->sprite(), group.spBonus[1]);  // 40
+  ui.Step(5);
+  Shot("shop_item_group");
   ASSERT_TRUE(ui.Tap("Canvas/ShopItemGroup/grid/item0/btnBuy"));
   ASSERT_EQ(bought.size(), 1u);
   EXPECT_EQ(bought[0].goodsId, 123);
