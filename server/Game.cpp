@@ -945,7 +945,7 @@ json Game::UserData(User& u) {
        p.value("ageType", 0) == 3 ? 5000 : (p.value("ageType", 0) == 2 ? 10000 : 0)},
       {"eventPushMemRanking", 0},
       {"needLogin", false},
-      {"needDispNotice", p.value("lastNoticeId", 0) < 2},
+      {"needDispNotice", StartupNotice(p) && p.value("lastNoticeId", 0) < LatestNoticeId()},
       {"needDispPictureMatching", p.value("evPicture", false)},
       {"needDispMinChalle", false},
       {"needDispLottery", false},
@@ -1095,7 +1095,8 @@ json Game::UserInfo(User& u) {
           .value_or(0));
   int missionsReady = 0;
   json missionState = p.value("missions", json::object());
-  for (const auto& m : content_.List("missions")) {
+  for (const json* row : MissionRows()) {
+    const json& m = *row;
     json s = missionState.value(std::to_string(m.value("id", 0)), json::object());
     if (s.value("status", 0) == 1) ++missionsReady;
   }
@@ -1128,14 +1129,15 @@ json Game::UserInfo(User& u) {
   json weekly = json::array();
   json normal = json::array();
   int week = static_cast<int>((NowSec() + 9 * 3600) / (7 * 86400));
-  for (const auto& m : content_.List("missions")) {
+  for (const json* row : MissionRows()) {
+    const json& m = *row;
     int mid = m.value("id", 0);
     json s = missionState.value(std::to_string(mid), json::object());
     json params = m.value("params", json::array({1}));
     int target = params.empty() ? 1 : params[0].get<int>();
     int progress = std::min(s.value("progress", 0), target);
     if (m.value("type", 1) == 2) {
-      weekly.push_back({{"missionSeq", int64_t{week} * 1000 + mid},
+      weekly.push_back({{"missionSeq", WeeklySeq(week, mid)},
                         {"missionId", mid},
                         {"targetDate", week},
                         {"progressValue", progress},

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -71,6 +72,9 @@ class Game {
   // The terms and privacy-policy versions a login must have accepted.
   void SetTermsVersions(int contractVerId, int privacyPolicyVerId);
   int ContractVersion() const { return contractVer_; }
+  // Whether every login shows the start-up popups (login bonuses, notices);
+  // off, only a player's "startup" admin event shows them, at the next login.
+  void SetStartupPopups(bool on) { startupPopups_ = on; }
   int PrivacyVersion() const { return privacyVer_; }
   // The user an authentication key of getMultiServerInfo was issued to
   // (0 when unknown), with its matching type.
@@ -176,6 +180,17 @@ class Game {
   nlohmann::json Banner(int id, int type, const std::string& webUrl, const std::string& title,
                         const std::string& body) const;
   nlohmann::json HomeBanners() const;
+  // Notices and the start-up popups (GameNotices.cpp).
+  int LatestNoticeId() const;
+  bool StartupNotice(const nlohmann::json& profile) const;
+  nlohmann::json AdminStartup(User& u, const nlohmann::json& body);
+  // Missions (GameMissions.cpp): the tables "missions" and "extraMissions";
+  // a weekly entry's sequence names its week and mission.
+  std::vector<const nlohmann::json*> MissionRows() const;
+  static int64_t WeeklySeq(int week, int missionId);
+  nlohmann::json AdminMissions(User& u, const nlohmann::json& body);
+  // Presents (GamePresents.cpp).
+  nlohmann::json AdminPresents(User& u, const nlohmann::json& body);
   nlohmann::json ModeSelectBanners() const;
   nlohmann::json CardJson(int64_t serialNo);
   nlohmann::json CardJsonRow(const Db::Row& row);
@@ -368,6 +383,7 @@ class Game {
   int matchPort_ = 0;
   int contractVer_ = 1;
   int privacyVer_ = 1;
+  std::atomic<bool> startupPopups_{false};
   WriterThread writer_;  // runs the writers one at a time, in arrival order
   // Held shared by every command, alone by the settings' changes (clock,
   // terms, master versions).

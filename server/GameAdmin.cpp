@@ -43,6 +43,7 @@ const std::map<std::string, Range>& ProfileKeys() {
       {"totalPurchase", {0, kCount}},
       {"userType", {1, 3}},
       {"maxFriendCnt", {0, 1000}},
+      {"lastNoticeId", {0, kCount}},
   };
   return keys;
 }
@@ -56,6 +57,9 @@ const std::map<std::string, Game::AdminEventHandler>& Game::AdminEvents() {
       {"highLow", &Game::AdminHighLow},
       {"lockBox", &Game::AdminLockBox},
       {"pictureMatch", &Game::AdminPictureMatch},
+      {"startup", &Game::AdminStartup},
+      {"presents", &Game::AdminPresents},
+      {"missions", &Game::AdminMissions},
   };
   return events;
 }

@@ -365,7 +365,8 @@ json Game::GameResultFor(User& u, const json& begin, const json& req, int mySeat
   p[historyKey] = history;
 
   // Missions.
-  for (const auto& m : content_.List("missions")) {
+  for (const json* row : MissionRows()) {
+    const json& m = *row;
     std::string id = std::to_string(m.value("id", 0));
     json& s = p["missions"][id];
     if (!s.is_object()) s = json::object();

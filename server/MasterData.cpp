@@ -208,7 +208,11 @@ MasterData::MasterData(const Content& content, const OperatorSettings& op) {
       upTickets("cardExpUpTickets", "cardExpUpTicketId", "cardExpUpTicketName");
 
   t = json::array();
-  for (const auto& m : content.List("missions")) {
+  std::vector<json> missions;
+  for (const char* table : {"missions", "extraMissions"})
+    for (const auto& m : content.List(table))
+      missions.push_back(m);
+  for (const auto& m : missions) {
     json params = m.value("params", json::array({0, 0, 0}));
     json reward = m.value("reward", json::array({0, 0, 0}));
     t.push_back({{"missionId", m.value("id", 0)},

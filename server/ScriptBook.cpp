@@ -87,9 +87,9 @@ std::optional<FileFault> FileFault::FromJson(const json& j, std::string* error) 
     return std::nullopt;
   }
   static const std::map<std::string, Kind> kinds = {
-      {"404", Kind::NotFound},      {"500", Kind::Http500},    {"truncate", Kind::Truncate},
-      {"throttle", Kind::Throttle}, {"stall", Kind::Stall},    {"cut", Kind::Cut},
-      {"short", Kind::Short},       {"corrupt", Kind::Corrupt}};
+      {"404", Kind::NotFound},      {"500", Kind::Http500},     {"truncate", Kind::Truncate},
+      {"throttle", Kind::Throttle}, {"stall", Kind::Stall},     {"cut", Kind::Cut},
+      {"short", Kind::Short},       {"corrupt", Kind::Corrupt}, {"pad", Kind::Pad}};
   std::string name = j.value("fault", std::string());
   auto it = kinds.find(name);
   if (it == kinds.end()) {
@@ -111,6 +111,14 @@ std::optional<FileFault> FileFault::FromJson(const json& j, std::string* error) 
       return std::nullopt;
     }
     f.atByte = j["atByte"].get<int64_t>();
+  }
+  if (j.contains("padBytes")) {
+    if (!j["padBytes"].is_number_integer() || j["padBytes"].get<int64_t>() < 0 ||
+        j["padBytes"].get<int64_t>() > (int64_t{64} << 20)) {
+      *error = "padBytes must be within 0..64 MiB";
+      return std::nullopt;
+    }
+    f.padBytes = j["padBytes"].get<int64_t>();
   }
   return f;
 }

@@ -49,20 +49,22 @@ struct ScriptedReply {
 struct FileFault {
   // Cut: the first atByte bytes, then the connection closes (the announced
   // length is the whole file's). Short: a complete reply of the first atByte
-  // bytes. Corrupt: the whole file with byte atByte flipped.
-  enum class Kind { NotFound, Http500, Truncate, Throttle, Stall, Cut, Short, Corrupt };
+  // bytes. Corrupt: the whole file with byte atByte flipped. Pad: the whole
+  // file followed by padBytes zero bytes (a picture too large to take).
+  enum class Kind { NotFound, Http500, Truncate, Throttle, Stall, Cut, Short, Corrupt, Pad };
   Kind kind = Kind::NotFound;
   int count = 1;
   int bytesPerSecond = 65536;  // Throttle
   int stallMs = 120000;        // Stall: half the body, then silence this long
   int64_t atByte = -1;         // Cut, Short, Corrupt; -1: the middle of the file
+  int64_t padBytes = 5 << 20;  // Pad
 
   // The byte a Cut, Short or Corrupt fault acts at for a body of `size`
   // bytes (within the body).
   std::size_t At(std::size_t size) const;
 
-  // Admin form: {"fault": "404|500|truncate|throttle|stall|cut|short|corrupt",
-  // "count": n, "bytesPerSecond": n, "stallMs": n, "atByte": n}.
+  // Admin form: {"fault": "404|500|truncate|throttle|stall|cut|short|corrupt|pad",
+  // "count": n, "bytesPerSecond": n, "stallMs": n, "atByte": n, "padBytes": n}.
   static std::optional<FileFault> FromJson(const nlohmann::json& j, std::string* error);
 };
 

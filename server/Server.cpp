@@ -369,6 +369,7 @@ void Server::Start() {
 
   master_ = std::make_unique<MasterData>(content_, op_);
   game_ = std::make_unique<Game>(*db_, content_, *master_, op_, options_.seed);
+  game_->SetStartupPopups(options_.startupPopups);
   game_->SetMatchServer(options_.host, matchPort_);
   if (!options_.match.seed) {
     if (options_.seed) {
@@ -673,6 +674,11 @@ void Server::HandleFile(const httplib::Request& req, httplib::Response& res,
   }
   if (fault->kind == FileFault::Kind::Corrupt) {
     if (!body->empty()) (*body)[fault->At(body->size())] ^= static_cast<char>(0xff);
+    res.set_content(*body, type);
+    return;
+  }
+  if (fault->kind == FileFault::Kind::Pad) {
+    body->append(static_cast<std::size_t>(fault->padBytes), '\0');
     res.set_content(*body, type);
     return;
   }

@@ -68,6 +68,9 @@ struct ServerOptions {
   // game's own 10 s.
   int requestLimitMs = 10000;
   match::MatchOptions match;  // the match server's layer, timers and CPU wait
+  // Every login shows the start-up popups (./play); off, only a player's
+  // "startup" admin event does, so scripted runs meet none by surprise.
+  bool startupPopups = false;
 };
 
 // The reference server: the game API over HTTPS, the asset packages and the

@@ -28,7 +28,7 @@ int Usage() {
       "                 [--content FILE] [--api-pass-phrase P] [--file-pass-phrase P]\n"
       "                 [--iv IV] [--match-key-prefix XY]\n"
       "                 [--match-level 0|1|2] [--match-hash 1|11|12] [--match-cpu-wait-ms N]\n"
-      "                 [--match-cpu-think-ms N] [--match-turn-ms N]\n");
+      "                 [--match-cpu-think-ms N] [--match-turn-ms N] [--startup-popups]\n");
   return 2;
 }
 
@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
     constexpr int kIntMax = std::numeric_limits<int>::max();
     if (arg == "--memory") {
       options.state = ":memory:";
+    } else if (arg == "--startup-popups") {
+      options.startupPopups = true;
     } else if (arg == "--help" || arg == "-h") {
       return Usage();
     } else if (!value(&v)) {

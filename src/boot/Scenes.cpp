@@ -17,6 +17,8 @@
 #include "engine/scene/Template.h"
 #include "home/HomeScreens.h"
 #include "home/notice/NoticeScreens.h"
+#include "home/mission/MissionScreens.h"
+#include "home/presentbox/PresentBoxScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
 #include "shop/ShopScreens.h"
@@ -70,6 +72,8 @@ void RegisterGameScenes() {
   RegisterShopScreens();
   RegisterHomeScreens();
   RegisterNoticeScreens();
+  RegisterPresentBoxScreens();
+  RegisterMissionScreens();
   mallowfen::daifugo::RegisterIngameScreens();
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);

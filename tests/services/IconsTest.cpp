@@ -202,5 +202,24 @@ TEST_F(IconsTest, IconRewardsLoadIntoTheImageWhenThePictureComes) {
   EXPECT_FALSE(lacking.node().activeSelf());
 }
 
+// A reused row's image given another reward before its earlier picture came:
+// the late picture of the earlier reward does not land on it.
+TEST_F(IconsTest, ALaterRewardOnTheSameImageVoidsTheEarlierPicture) {
+  UseList({"iconface1000"});
+  Cache("iconface1000", Package("iconface1000"));
+  engine::Image& img = HiddenImage();
+  RewardManager::SetReward(RewardManager::reward_icon, 1, 10000012, &img, nullptr, nullptr);
+  RewardManager::SetReward(20, 101, 0, &img, nullptr, nullptr);
+  Settle(8);
+  EXPECT_EQ(Shown(img), "iconItem/icon_coin_02");
+
+  // And a card reward on it drops the icon still on its way too.
+  engine::Image& card = HiddenImage();
+  RewardManager::SetReward(RewardManager::reward_icon, 1, 10000012, &card, nullptr, nullptr);
+  RewardManager::SetReward(30, 1, 10112, &card, nullptr, nullptr);
+  Settle(8);
+  EXPECT_FALSE(card.node().activeSelf());
+}
+
 }  // namespace
 }  // namespace services_test

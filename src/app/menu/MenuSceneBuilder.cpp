@@ -4,6 +4,7 @@
 
 #include "app/MenuPanelRegistry.h"
 #include "app/TitleScene.h"
+#include "app/menu/MenuBannerPopups.h"
 #include "app/placeholder/PlaceholderPanels.h"
 #include "app/title/Title.h"
 #include "engine/scene/Node.h"
@@ -56,6 +57,6 @@ void BuildMenuScene(engine::Node& canvas, TitleScene& scene) {
   footer.node().SetActive(false);
   scene.footer = &footer;
 
-  static PlaceholderBannerPopups banners;
+  static MenuBannerPopups banners;
   scene.bannerPopups = &banners;
 }

@@ -43,26 +43,6 @@ void PlaceholderPage::Show(bool active) {
   if (active && txtCall) txtCall->text = label;
 }
 
-// --- PlaceholderBannerPopups
-
-void PlaceholderBannerPopups::ShowNotice() {
-  MenuPopup::ShowDialogOK("", "Notice", nullptr, false);
-}
-void PlaceholderBannerPopups::ShowEvent() {
-  MenuPopup::ShowDialogOK("", "Event", nullptr, false);
-}
-void PlaceholderBannerPopups::ShowMission() {
-  MenuPopup::ShowDialogOK("", "Mission", nullptr, false);
-}
-void PlaceholderBannerPopups::ShowNoticeDetail(const std::string& title, const std::string&,
-                                               const std::string&, const std::string&) {
-  MenuPopup::ShowDialogOK(title, "NoticeDetail", nullptr, false);
-}
-void PlaceholderBannerPopups::ShowEventDetail(const std::string& title, const std::string&,
-                                              const std::string&, const std::string&) {
-  MenuPopup::ShowDialogOK(title, "EventDetail", nullptr, false);
-}
-
 // --- the pages
 
 namespace {

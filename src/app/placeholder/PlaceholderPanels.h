@@ -36,15 +36,3 @@ class PlaceholderPage : public engine::Component,
 // hidden, under `panels`: a node of that name with the tab's heading
 // "txtLabel" and "txtCall".
 PlaceholderPage& BuildPlaceholderPage(engine::Node& panels, const char* label);
-
-// The popups of Home's banners, as labelled dialogs.
-class PlaceholderBannerPopups : public BannerPopups {
- public:
-  void ShowNotice() override;
-  void ShowEvent() override;
-  void ShowMission() override;
-  void ShowNoticeDetail(const std::string& title, const std::string& body,
-                        const std::string& imageUrl, const std::string& dispDt) override;
-  void ShowEventDetail(const std::string& title, const std::string& body,
-                       const std::string& imageUrl, const std::string& dispDt) override;
-};

@@ -211,6 +211,17 @@ std::string StripRichText(const std::string& text) {
   return out;
 }
 
+std::vector<ShownCharacter> ShownCharacters(const std::string& text, bool richText) {
+  std::vector<Style> styles;
+  std::vector<Glyph> glyphs;
+  Parse(text, richText, {}, styles, glyphs);
+  std::vector<ShownCharacter> out;
+  out.reserve(glyphs.size());
+  for (auto& g : glyphs)
+    out.push_back({g.cp, g.src});
+  return out;
+}
+
 TextLayout LayoutText(const TextSettings& st, float scale) {
   TextLayout out;
   out.scale = scale > 0 ? scale : 1;
@@ -322,6 +333,8 @@ TextLayout LayoutText(const TextSettings& st, float scale) {
   }
   out.lineCount = static_cast<int>(lines.size());
   out.height = total;
+  const std::vector<ColorSpan>& spans = st.colorSpans;
+  std::size_t spanAt = 0;
   int col = static_cast<int>(st.alignment) % 3;
   int row = static_cast<int>(st.alignment) / 3;
   float y0 = row == 0 ? 0 : (row == 1 ? (st.extents.y - total) / 2 : st.extents.y - total);
@@ -333,6 +346,7 @@ TextLayout LayoutText(const TextSettings& st, float scale) {
     float baseline = y0 + tops[k] + line.ascent;
     TextLayout::Run run;
     int runStyle = -1;
+    int runSpan = -1;
     auto flush = [&] {
       if (!run.utf8.empty()) out.runs.push_back(run);
       run.utf8.clear();
@@ -342,14 +356,20 @@ TextLayout LayoutText(const TextSettings& st, float scale) {
       const Style& s = styles[gl.style];
       float asc, pitch;
       metrics(gl.style, asc, pitch);
-      if (gl.style != runStyle) {
+      // Glyphs come in source order, so the span cursor only moves on.
+      while (spanAt < spans.size() && spans[spanAt].end <= gl.src)
+        ++spanAt;
+      const int span =
+          spanAt < spans.size() && spans[spanAt].begin <= gl.src ? static_cast<int>(spanAt) : -1;
+      if (gl.style != runStyle || span != runSpan) {
         flush();
         runStyle = gl.style;
+        runSpan = span;
         run.topLeft = {x, baseline - asc};
         run.pixelSize = px(s);
         run.bold = s.bold;
-        run.hasColor = s.hasColor;
-        run.color = s.color;
+        run.hasColor = span >= 0 || s.hasColor;
+        run.color = span >= 0 ? spans[static_cast<std::size_t>(span)].color : s.color;
       }
       AppendUtf8(run.utf8, gl.cp == '\t' ? U' ' : gl.cp);
       CharacterInfo ci;
@@ -459,6 +479,7 @@ TextSettings Text::Settings(Vector2 extents) const {
   s.verticalOverflow = verticalOverflow;
   s.lineSpacing = lineSpacing;
   s.richText = supportRichText;
+  s.colorSpans = colorSpans;
   s.extents = extents;
   return s;
 }

@@ -34,6 +34,22 @@ struct CharacterInfo {
   int line = 0;
 };
 
+// A colour laid over the characters whose source bytes lie in [begin, end)
+// of the text, over what its markup says (the links of a text). Spans are
+// kept in ascending order and do not overlap.
+struct ColorSpan {
+  int begin = 0;
+  int end = 0;
+  Color color;
+  bool operator==(const ColorSpan&) const = default;
+};
+
+// A character the text shows (markup resolved) and its source byte offset.
+struct ShownCharacter {
+  char32_t character = 0;
+  int sourceIndex = 0;
+};
+
 // How a text is set. Sizes are in layout units (canvas units for UI text).
 struct TextSettings {
   std::string text;
@@ -46,6 +62,7 @@ struct TextSettings {
   float lineSpacing = 1;
   bool richText = true;
   Vector2 extents{100, 100};  // the box laid into
+  std::vector<ColorSpan> colorSpans;
   bool operator==(const TextSettings&) const = default;
 };
 
@@ -71,6 +88,8 @@ struct TextLayout {
 TextLayout LayoutText(const TextSettings& settings, float scale);
 // The text with rich-text tags resolved to plain characters (what is shown).
 std::string StripRichText(const std::string& text);
+// The characters `text` shows, with or without its rich-text tags read.
+std::vector<ShownCharacter> ShownCharacters(const std::string& text, bool richText);
 
 // Where a text outline or shadow sits: components on the text's node.
 class Shadow : public Component {
@@ -99,6 +118,8 @@ class Text : public Graphic {
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
   float lineSpacing = 1;
   bool supportRichText = true;
+  // Colours over ranges of `text` (ColorSpan), kept apart from its markup.
+  std::vector<ColorSpan> colorSpans;
 
   // Unwrapped width and height at the current width.
   float preferredWidth() const override;

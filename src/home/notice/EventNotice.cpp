@@ -30,7 +30,7 @@ void EventNotice::Show(bool isAll, const std::string& title, const std::string& 
     sub.node().SetName("itemSub");
     sub.SetData(record);
     itemSub = sub;
-    if (!imgUrl.empty()) StartRoutine(DownloadDetail(imgUrl));
+    if (!imgUrl.empty()) detail_ = StartRoutine(DownloadDetail(imgUrl));
     return;
   }
   items.clear();
@@ -68,8 +68,9 @@ void EventNotice::OnGetMstEventNotice(
 }
 
 void EventNotice::StartDownloads() {
+  download_ = DownloadImages();
   if (node().activeInHierarchy()) {
-    StartRoutine(DownloadImages());
+    StartRoutine(download_);
   } else {
     pendingDownload_ = true;
   }
@@ -78,7 +79,12 @@ void EventNotice::StartDownloads() {
 void EventNotice::Update() {
   if (!pendingDownload_) return;
   pendingDownload_ = false;
-  StartRoutine(DownloadImages());
+  if (download_.valid() && !download_.done() && !download_.running()) StartRoutine(download_);
+}
+
+void EventNotice::OnEnable() {
+  for (engine::Routine* r : {&download_, &detail_})
+    if (r->valid() && !r->done() && !r->running()) StartRoutine(*r);
 }
 
 void EventNotice::OnDestroy() {
@@ -92,14 +98,16 @@ engine::Routine EventNotice::DownloadImages() {
     EventNoticeItem* row = ref.get();
     if (!row || !row->notice || row->notice->imageUrl.empty()) continue;
     NoticeImageWait wait = LoadNoticeImage(row->notice->imageUrl, *this);
-    co_await wait.arrived;
+    while (!wait.done())
+      co_await wait.arrived;
     if (EventNoticeItem* live = ref.get()) live->SetImage(*wait.sprite);
   }
 }
 
 engine::Routine EventNotice::DownloadDetail(std::string url) {
   NoticeImageWait wait = LoadNoticeImage(url, *this);
-  co_await wait.arrived;
+  while (!wait.done())
+    co_await wait.arrived;
   if (EventNoticeItemSub* sub = itemSub.get()) sub->SetImage(*wait.sprite);
 }
 

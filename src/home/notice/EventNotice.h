@@ -44,6 +44,8 @@ class EventNotice : public AbstractPopup {
 
  protected:
   void Update() override;
+  // Hidden under a detail popup the downloads stop; back on top they go on.
+  void OnEnable() override;
   // The banners still on their way are dropped with the popup.
   void OnDestroy() override;
 
@@ -52,6 +54,8 @@ class EventNotice : public AbstractPopup {
   engine::Routine DownloadImages();
   engine::Routine DownloadDetail(std::string url);
 
+  engine::Routine download_;
+  engine::Routine detail_;
   bool pendingDownload_ = false;
   bool closed_ = false;
 };

@@ -40,7 +40,7 @@ engine::Template<EventNoticeItemSub> EventNoticeItemSubTemplate() {
             self.banner = noticeui::Banner(root, "banner", 160);
             self.text_title = noticeui::ColumnText(root, "text_title", 28);
             self.text_dispDt = noticeui::ColumnText(root, "text_dispDt", 20);
-            self.text_body = noticeui::ColumnText(root, "text_body", 22);
+            self.text_body = noticeui::LinkBody(root, "text_body", 22);
             root.SetActive(false);
             return self;
           }};

@@ -12,7 +12,7 @@ NoticeImageWait LoadNoticeImage(const std::string& url, engine::Component& owner
     *sprite = std::move(s);
     *answered = true;
   });
-  return {sprite, engine::WaitUntil{[answered, ref] { return *answered || !ref.get(); }}};
+  return {sprite, answered, engine::WaitUntil{[answered, ref] { return *answered || !ref.get(); }}};
 }
 
 void CancelNoticeImages(const engine::Component& owner) {

@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Utf8.h"
 #include "ui/Layout.h"
+#include "ui/LinkText.h"
 #include "ui/PopupWidgets.h"
 
 namespace noticeui {
@@ -82,6 +83,12 @@ engine::Text& ColumnText(engine::Node& parent, const char* name, float fontSize)
       popupui::Text(parent, name, {.size = {kColumnWidth, fontSize * 1.5f}}, fontSize);
   text.alignment = engine::TextAnchor::UpperLeft;
   text.verticalOverflow = engine::VerticalWrapMode::Overflow;
+  return text;
+}
+
+engine::Text& LinkBody(engine::Node& parent, const char* name, float fontSize) {
+  engine::Text& text = ColumnText(parent, name, fontSize);
+  text.node().AddComponent<LinkText>().AddUrlRule(LinkText::UrlColor());
   return text;
 }
 

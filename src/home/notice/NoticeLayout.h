@@ -45,4 +45,8 @@ void SetBanner(engine::RawImage* banner, engine::LayoutElement* layout,
 // A text of the detail column: ink, top left, growing with its lines.
 engine::Text& ColumnText(engine::Node& parent, const char* name, float fontSize);
 
+// The body text: a column text whose addresses (LinkText::RegexUrl) are
+// drawn in the link colour and open in the browser when tapped.
+engine::Text& LinkBody(engine::Node& parent, const char* name, float fontSize);
+
 }  // namespace noticeui

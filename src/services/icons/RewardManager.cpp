@@ -1,8 +1,11 @@
 #include "services/icons/RewardManager.h"
 
+#include <cstdint>
+
 #include "data/master/MasterData.h"
 #include "data/master/MstIdolCard.h"
 #include "engine/canvas/Image.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
 #include "foundation/TextFormat.h"
@@ -62,11 +65,27 @@ const Row* FindRow(int code) {
 }
 
 // Shows the picture in the widget when both still exist.
-ImageLoder::OnLoadSprite ShowIn(engine::Image* img) {
+// The number of the reward an image was last given: a reused list row's
+// image is given another reward before the picture of its earlier one has
+// come, and that late picture must not land on it.
+class RewardImageTicket : public engine::Component {
+ public:
+  std::uint64_t current = 0;
+};
+
+std::uint64_t NextTicket(engine::Image& img) {
+  auto* ticket = img.node().GetComponent<RewardImageTicket>();
+  if (!ticket) ticket = &img.node().AddComponent<RewardImageTicket>();
+  return ++ticket->current;
+}
+
+ImageLoder::OnLoadSprite ShowIn(engine::Image* img, std::uint64_t ticket) {
   engine::Ref<engine::Image> target(img);
-  return [target](engine::SpritePtr sp) {
+  return [target, ticket](engine::SpritePtr sp) {
     engine::Image* image = target.get();
     if (!sp || !image) return;
+    auto* mark = image->node().GetComponent<RewardImageTicket>();
+    if (mark && mark->current != ticket) return;  // a later reward's image now
     image->SetSprite(std::move(sp));
     image->node().SetActive(true);
   };
@@ -142,6 +161,8 @@ void RewardManager::SetReward(int reward, int rewardCnt, int rewardId, engine::I
 
 void RewardManager::SetReward(RewardType reward, int rewardCnt, int rewardId, engine::Image* img,
                               const RewardCardTemplate& cardTemplate, engine::Node* parent) {
+  // Any picture still on its way for the image's earlier reward is void.
+  const std::uint64_t ticket = img ? NextTicket(*img) : 0;
   if (reward == reward_card) {
     if (!cardTemplate || !parent) return;
     MasterData* master = MasterData::Instance();
@@ -152,18 +173,20 @@ void RewardManager::SetReward(RewardType reward, int rewardCnt, int rewardId, en
   }
   if (!img) return;
   if (reward == reward_icon) {
-    IconManager::GetPlayerIcon(rewardId, ShowIn(img));
+    IconManager::GetPlayerIcon(rewardId, ShowIn(img, ticket));
     return;
   }
   if (reward == reward_shutamp) {
-    IconManager::GetShutampIcon(rewardId, ShowIn(img));
+    IconManager::GetShutampIcon(rewardId, ShowIn(img, ticket));
     return;
   }
   if (auto picture = GetItemPictureName(reward, rewardCnt, rewardId))
-    LoadLocalImage(folderIconItemPath, *picture, img);
+    ImageLoder::Ensure().LoadLocalSprite(folderIconItemPath, *picture, ShowIn(img, ticket), true);
 }
 
 void RewardManager::LoadLocalImage(const std::string& folderPath, const std::string& fileName,
                                    engine::Image* image) {
-  ImageLoder::Ensure().LoadLocalSprite(folderPath, fileName, ShowIn(image), true);
+  if (!image) return;
+  ImageLoder::Ensure().LoadLocalSprite(folderPath, fileName, ShowIn(image, NextTicket(*image)),
+                                       true);
 }
