@@ -16,9 +16,11 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "home/HomeScreens.h"
-#include "home/notice/NoticeScreens.h"
+#include "home/lottery/LotteryScreens.h"
 #include "home/mission/MissionScreens.h"
+#include "home/notice/NoticeScreens.h"
 #include "home/presentbox/PresentBoxScreens.h"
+#include "home/specialevent/SpecialEventScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
 #include "shop/ShopScreens.h"
@@ -72,6 +74,8 @@ void RegisterGameScenes() {
   RegisterShopScreens();
   RegisterHomeScreens();
   RegisterNoticeScreens();
+  RegisterSpecialEventScreens();
+  RegisterLotteryScreens();
   RegisterPresentBoxScreens();
   RegisterMissionScreens();
   mallowfen::daifugo::RegisterIngameScreens();
