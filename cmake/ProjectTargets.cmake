@@ -42,18 +42,24 @@ function(daifugo_library name)
   daifugo_warnings(${name})
 endfunction()
 
-# daifugo_test(<name> DIRS <dir>... DEPS <target>...): one GoogleTest
-# executable of every test source below the folders, registered with ctest.
+# daifugo_test(<name> DIRS <dir>... DEPS <target>... [LABELS <label>]): one
+# GoogleTest executable of every test source below the folders, registered
+# with ctest (under the label when given).
 function(daifugo_test name)
-  cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "LABELS" "DIRS;DEPS" ${ARGN})
   daifugo_sources(srcs ${A_DIRS})
   if(NOT srcs)
     return()
+  endif()
+  set(A_LABELS_PROPERTY)
+  if(A_LABELS)
+    set(A_LABELS_PROPERTY LABELS ${A_LABELS})
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} test_support GTest::gtest GTest::gmock)
   daifugo_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;DAIFUGO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;DAIFUGO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ${A_LABELS_PROPERTY})
 endfunction()
