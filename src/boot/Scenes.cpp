@@ -16,8 +16,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "home/HomeScreens.h"
-#include "home/notice/NoticeScreens.h"
+#include "home/loginbonus/LoginBonusScreens.h"
 #include "home/mission/MissionScreens.h"
+#include "home/notice/NoticeScreens.h"
 #include "home/presentbox/PresentBoxScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
@@ -72,6 +73,7 @@ void RegisterGameScenes() {
   RegisterShopScreens();
   RegisterHomeScreens();
   RegisterNoticeScreens();
+  RegisterLoginBonusScreens();
   RegisterPresentBoxScreens();
   RegisterMissionScreens();
   mallowfen::daifugo::RegisterIngameScreens();
