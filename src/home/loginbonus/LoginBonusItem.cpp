@@ -75,7 +75,7 @@ engine::Template<T> LoginBonusItemTemplate(const char* name, bool withCard) {
           }
         }
         engine::Text& desc =
-            popupui::Text(root, "text_desc", {.pos = {0, -52}, .size = {108, 40}}, 17);
+            popupui::Text(root, "text_desc", {.pos = {0, -50}, .size = {108, 46}}, 15);
         desc.alignment = engine::TextAnchor::MiddleCenter;
         self.text_desc = desc;
         engine::Image& stamp = ui::Image(root, "icon_get", {.pos = {24, 30}, .size = {64, 64}},
