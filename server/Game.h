@@ -315,6 +315,12 @@ class Game {
   nlohmann::json getMstEventNotice(Ctx&);
   nlohmann::json getMultiBasicEventInfo(Ctx&);
   nlohmann::json getMultiSpecialEventInfo(Ctx&);
+  nlohmann::json AdminSpecialEvent(User& u, const nlohmann::json& body);
+  nlohmann::json AdminLottery(User& u, const nlohmann::json& body);
+  // The lottery as getMultiBasicEventInfo reports it, and a ticket for a
+  // match played (1, or 0 outside the ticket phase or at the limit).
+  nlohmann::json LotteryInfo(nlohmann::json& profile) const;
+  int GiveLotteryTicket(nlohmann::json& profile) const;
   nlohmann::json getPictureMatchInfo(Ctx&);
   nlohmann::json openPictureMatchCard(Ctx&);
   nlohmann::json openLockbox(Ctx&);

@@ -54,12 +54,10 @@ const std::map<std::string, Range>& ProfileKeys() {
 // the route answers beside "ok". Features add their own rows.
 const std::map<std::string, Game::AdminEventHandler>& Game::AdminEvents() {
   static const std::map<std::string, AdminEventHandler> events = {
-      {"highLow", &Game::AdminHighLow},
-      {"lockBox", &Game::AdminLockBox},
-      {"pictureMatch", &Game::AdminPictureMatch},
-      {"startup", &Game::AdminStartup},
-      {"presents", &Game::AdminPresents},
-      {"missions", &Game::AdminMissions},
+      {"special", &Game::AdminSpecialEvent},      {"lottery", &Game::AdminLottery},
+      {"highLow", &Game::AdminHighLow},           {"lockBox", &Game::AdminLockBox},
+      {"pictureMatch", &Game::AdminPictureMatch}, {"startup", &Game::AdminStartup},
+      {"presents", &Game::AdminPresents},         {"missions", &Game::AdminMissions},
   };
   return events;
 }

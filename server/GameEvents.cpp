@@ -38,15 +38,7 @@ json Game::getMultiBasicEventInfo(Ctx& c) {
                 {"endMessage", ""},
                 {"ranking", {{"pointType", 1}, {"top100List", json::array()}}}}}};
     case 7:
-      return {{"lotteryInfo",
-               {{"openDt", "開催中"},
-                {"remainDayCnt", 3},
-                {"holdLotteryCnt", p.value("lotteryTicket", 0)},
-                {"maxLotteryCnt", 10},
-                {"isTallying", false},
-                {"noticeId", 7},
-                {"isWinEffect", false},
-                {"lotteryList", json::array()}}}};
+      return {{"lotteryInfo", LotteryInfo(p)}};
     case 8:
       return {{"lockBoxInfo", LockBoxInfo(p)}};
     case 9:
@@ -60,19 +52,28 @@ json Game::getMultiBasicEventInfo(Ctx& c) {
 
 json Game::getMultiSpecialEventInfo(Ctx& c) {
   ReqInt(c.req, "eventType");
-  json list = json::array();
-  for (int m : content_.MemberIds())
-    list.push_back({{"memberId", m}, {"point", int64_t{1000} * m}});
-  return {
-      {"idol17thGen",
-       {{"title", "新世代総選挙"},
-        {"openDt", "開催中"},
-        {"totalCntTitle", "総投票数"},
-        {"totalCnt", int64_t{5000000000}},
-        {"ownTotalCnt", 0},
-        {"noticeId", 11},
-        {"endMessage", ""},
-        {"ranking", {{"rankingTitle", "中間発表"}, {"pointType", 1}, {"idol17thList", list}}}}}};
+  const json& p = c.user->profile;
+  const json& variants = content_.Root().at("specialEvents");
+  const std::string variant = p.value("specialEvent", std::string("ranked"));
+  json event = variants.contains(variant) ? variants[variant] : variants["ranked"];
+  // The player's own count is the number of matches played.
+  event["ownTotalCnt"] =
+      p.value("records", json::object()).value("1", json::object()).value("playCnt", 0);
+  return {{"idol17thGen", event}};
+}
+
+json Game::AdminSpecialEvent(User& u, const json& body) {
+  const std::string variant = body.value("variant", std::string("ranked"));
+  if (variant == "ranked" || variant == "ended" || variant == "noRanking") {
+    u.profile["specialEvent"] = variant;
+    u.profile["needDispIdol17thGen"] = true;
+  } else if (variant == "off") {
+    u.profile.erase("specialEvent");
+    u.profile["needDispIdol17thGen"] = false;
+  } else {
+    throw BadRequest{"special takes the variant ranked, ended, noRanking or off"};
+  }
+  return {{"variant", variant}};
 }
 
 }  // namespace refserver

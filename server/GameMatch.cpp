@@ -438,7 +438,7 @@ json Game::GameResultFor(User& u, const json& begin, const json& req, int mySeat
                  {"rewardList", json::array()},
                  {"hayauchiCoinRate", 0},
                  {"hayauchiCoin", 0},
-                 {"getLotteryCnt", 0},
+                 {"getLotteryCnt", GiveLotteryTicket(p)},
                  {"getLockboxType", 0},
                  {"getLockboxkeyList", json::array()},
                  {"gpItemRemainMinutes", 0},

@@ -134,17 +134,21 @@ json Game::declarePurchase(Ctx& c) {
   User& u = *c.user;
   int shopType = static_cast<int>(ReqInt(c.req, "shopType"));
   int goodsId = static_cast<int>(ReqInt(c.req, "goodsId"));
-  ReqInt(c.req, "countryType", 1);
+  const int64_t countryType = ReqInt(c.req, "countryType", 1);
   const Goods* g = FindGoods(shopType, goodsId);
   if (!g) throw CommandFailure{1, "商品が見つかりません。", 1};
-  int age = u.profile.value("ageType", 0);
-  if (age == 0) throw CommandFailure{1, "年齢の確認が必要です。", 1};
-  int price = 0;
-  for (const auto& sp : op_.storeProducts)
-    if (sp.productId == g->productId) price = sp.price;
-  int limit = age == 3 ? 5000 : (age == 2 ? 10000 : 0);
-  if (limit && u.profile.value("totalPurchase", 0) + price > limit)
-    throw CommandFailure{1, "今月の購入上限を超えるため購入できません。", 1};
+  // The bracket and its cap belong to the Japanese store only, and the
+  // subscription is never capped.
+  if (countryType == 1) {
+    int age = u.profile.value("ageType", 0);
+    if (age == 0) throw CommandFailure{1, "年齢の確認が必要です。", 1};
+    int64_t price = 0;
+    for (const auto& sp : op_.storeProducts)
+      if (sp.productId == g->productId) price = sp.price;
+    int64_t limit = age == 3 ? 5000 : (age == 2 ? 10000 : 0);
+    if (limit && shopType != 5 && u.profile.value("totalPurchase", int64_t{0}) + price > limit)
+      throw CommandFailure{1, "今月の購入上限を超えるため購入できません。", 1};
+  }
   db_.Run(
       "INSERT INTO purchases(user_id, shop_type, goods_id, product_id, status, signature, created) "
       "VALUES(?, ?, ?, ?, 0, '', ?)",

@@ -17,9 +17,11 @@
 #include "engine/scene/Template.h"
 #include "home/HomeScreens.h"
 #include "home/loginbonus/LoginBonusScreens.h"
+#include "home/lottery/LotteryScreens.h"
 #include "home/mission/MissionScreens.h"
 #include "home/notice/NoticeScreens.h"
 #include "home/presentbox/PresentBoxScreens.h"
+#include "home/specialevent/SpecialEventScreens.h"
 #include "ingame/DaifugoSceneTemplate.h"
 #include "ingame/IngameScreens.h"
 #include "shop/ShopScreens.h"
@@ -74,6 +76,8 @@ void RegisterGameScenes() {
   RegisterHomeScreens();
   RegisterNoticeScreens();
   RegisterLoginBonusScreens();
+  RegisterSpecialEventScreens();
+  RegisterLotteryScreens();
   RegisterPresentBoxScreens();
   RegisterMissionScreens();
   mallowfen::daifugo::RegisterIngameScreens();

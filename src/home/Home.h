@@ -26,6 +26,7 @@ class btn_adv;
 class MenuPopup;
 namespace mallowfen::protocol {
 class getMultiBasicEventInfo;
+class getMultiSpecialEventInfo;
 class getPictureMatchInfo;
 class getPresentBoxInfo;
 class getSnsFriendInviteInfo;
@@ -137,6 +138,10 @@ class Home : public engine::Component, public HomePanel {
   void OnMission();
   void OnFriend();
   void OnIntimacyIncentive();
+  // The event buttons (HomeEvents.cpp): each asks for its event's state and
+  // opens its popup; a reply without the event opens nothing.
+  void On13thSpecial();
+  void OnLottery();
   // The minigames' buttons: the event's state from the server, then its popup.
   void OnHighAndLow();
   void OnLockBox();
@@ -179,6 +184,10 @@ class Home : public engine::Component, public HomePanel {
                       std::shared_ptr<mallowfen::protocol::useHeartItem> message);
   void OnPlayVideo(ClientBase::RESULTTYPE result,
                    std::shared_ptr<mallowfen::protocol::playVideo> message);
+  void OnLotteryInfo(ClientBase::RESULTTYPE result,
+                     std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message);
+  void OnSpecialEventInfo(ClientBase::RESULTTYPE result,
+                          std::shared_ptr<mallowfen::protocol::getMultiSpecialEventInfo> message);
   // Sets the start-up dialog flag and marks `open`'s popup as the queue's.
   void OpenQueued(MenuPopup& manager, const std::function<void()>& open);
 

@@ -142,6 +142,8 @@ engine::Template<Home> HomeTemplate() {
         self.eventChallenge.btn =
             eventButton("eventChallenge", "event_challenge", "チャレンジ", -260, -80);
         self.eventLottery.btn = eventButton("eventLottery", "event_lottery", "くじ", -260, -180);
+        if (auto* b = self.eventLottery.btn->GetComponent<engine::Button>())
+          b->onClick.AddListener([&self] { self.OnLottery(); });
         engine::Node& pelmanism =
             eventButton("eventPelmanism", "event_pelmanism", "神経衰弱", -150, -80);
         self.eventPelmanism.btn = pelmanism;
@@ -158,6 +160,8 @@ engine::Template<Home> HomeTemplate() {
         self.eventHighAndLow.btn = highAndLow;
         self.event13thSpecial.btn =
             eventButton("event13thSpecial", "event_special", "特別", 260, -280);
+        if (auto* b = self.event13thSpecial.btn->GetComponent<engine::Button>())
+          b->onClick.AddListener([&self] { self.On13thSpecial(); });
 
         // The rewarded-ad heart button.
         engine::Button& adv =

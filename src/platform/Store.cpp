@@ -50,8 +50,16 @@ std::string RandomToken() {
   return Hex(b, sizeof b);
 }
 
+// Digits grouped by three with commas, as the stores write yen ("1,220").
+std::string Grouped(int price) {
+  std::string digits = std::to_string(price < 0 ? -static_cast<long long>(price) : price);
+  for (std::size_t i = digits.size(); i > 3; i -= 3)
+    digits.insert(i - 3, ",");
+  return price < 0 ? "-" + digits : digits;
+}
+
 std::string PriceText(int price, const std::string& currency) {
-  if (currency == "JPY") return "¥" + std::to_string(price);
+  if (currency == "JPY") return "¥" + Grouped(price);
   if (currency.empty()) return std::to_string(price);
   return std::to_string(price) + " " + currency;
 }

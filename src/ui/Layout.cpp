@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/canvas/Canvas.h"
+
 namespace ui {
 namespace {
 
@@ -65,6 +67,22 @@ engine::Button& CaptionButton(engine::Node& parent, std::string name, const Rect
   if (auto* image = b.node().GetComponent<engine::Image>()) image->SetColor(color);
   Label(b.node(), style.textName, Fill(), style.fontSize, caption);
   return b;
+}
+
+ScrollList VerticalScrollView(engine::Node& parent, std::string name, const Rect& rect,
+                              std::string contentName) {
+  engine::Image& frame =
+      Image(parent, std::move(name), rect, nullptr, engine::Color(1, 1, 1, 0.01f));
+  frame.node().AddComponent<engine::Mask>();
+  auto& scroll = frame.node().AddComponent<engine::ScrollView>();
+  scroll.horizontal = false;
+  engine::Node& content =
+      Box(frame.node(), std::move(contentName),
+          {.size = {0, 0}, .anchor = kTopLeft, .pivot = kTop, .anchorMax = kTopRight});
+  content.AddComponent<engine::ContentSizeFitter>().verticalFit =
+      engine::ContentSizeFitter::FitMode::PreferredSize;
+  scroll.content = &content;
+  return {frame, scroll, content};
 }
 
 engine::HorizontalLayoutGroup& Row(engine::Node& node, float spacing) {

@@ -5,6 +5,7 @@
 
 #include "engine/canvas/Image.h"
 #include "engine/canvas/LayoutGroup.h"
+#include "engine/canvas/ScrollView.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/canvas/Text.h"
 #include "engine/math/Color.h"
@@ -75,6 +76,21 @@ engine::Button& CaptionButton(engine::Node& parent, std::string name, const Rect
 // Lays out `node`'s active children side by side, `spacing` apart, each at
 // its own size, the row centred in `node`: dots under a carousel, stars.
 engine::HorizontalLayoutGroup& Row(engine::Node& node, float spacing);
+
+// A list that scrolls up and down inside a masked view at `rect` (a nearly
+// clear image that takes the drags): `content`, named `contentName`, spans
+// the view's width from its top and grows to the height its layout group
+// prefers. The caller gives `content` that group (a column, a grid) and
+// fills it:
+//   auto list = ui::VerticalScrollView(root, "scroll", rect);
+//   list.content.AddComponent<engine::VerticalLayoutGroup>().spacing = 12;
+struct ScrollList {
+  engine::Image& frame;
+  engine::ScrollView& scroll;
+  engine::Node& content;
+};
+ScrollList VerticalScrollView(engine::Node& parent, std::string name, const Rect& rect,
+                              std::string contentName = "content");
 
 // "item{index}": the name of a list's index-th row, so that rows made from
 // the same template have paths of their own ("List/Content/item3").

@@ -501,6 +501,18 @@ void MenuPopup::ShowMission() {
   Open<popup::Mission>(PopupPlace::stacked);
 }
 
+void MenuPopup::ShowSpecialEvent(std::shared_ptr<idol13thGen> event) {
+  Open<popup::SpecialEvent>(PopupPlace::stacked, std::move(event));
+}
+
+void MenuPopup::ShowLottery(std::shared_ptr<lotteryInfo> info) {
+  Open<popup::Lottery>(PopupPlace::stacked, std::move(info));
+}
+
+void MenuPopup::ShowLotteryResult(std::shared_ptr<lotteryInfo> info) {
+  Open<popup::LotteryResult>(PopupPlace::stacked, std::move(info));
+}
+
 void MenuPopup::ShowHighAndLow(std::shared_ptr<highLowInfo> info) {
   Open<popup::HighAndLow>(PopupPlace::stacked, std::move(info));
 }

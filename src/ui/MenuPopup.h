@@ -30,6 +30,8 @@ class Intimacy;
 class InviteFriend;
 class userPresentBoxList;
 class userFriendPresentBoxList;
+class idol13thGen;
+class lotteryInfo;
 class highLowInfo;
 class lockBoxInfo;
 class pictureCardList;
@@ -148,6 +150,9 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
                              std::shared_ptr<userFriendPresentBoxList> userFriendPresentBoxList,
                              bool isChecke);
   static void ShowMission();
+  static void ShowSpecialEvent(std::shared_ptr<idol13thGen> event);
+  static void ShowLottery(std::shared_ptr<lotteryInfo> info);
+  static void ShowLotteryResult(std::shared_ptr<lotteryInfo> info);
   // The minigames, each stacked with the state the server sent.
   static void ShowHighAndLow(std::shared_ptr<highLowInfo> info);
   static void ShowLockBox(std::shared_ptr<lockBoxInfo> info);

@@ -20,6 +20,8 @@ class Intimacy;
 class InviteFriend;
 class userPresentBoxList;
 class userFriendPresentBoxList;
+class idol13thGen;
+class lotteryInfo;
 class highLowInfo;
 class lockBoxInfo;
 class pictureCardList;
@@ -96,15 +98,17 @@ using PelmanismSmall =
     PopupKind<"PelmanismSmall", AbstractPopup, int, int, int, std::shared_ptr<pictureCardList>>;
 using PelmanismLarge =
     PopupKind<"PelmanismLarge", AbstractPopup, int, int, int, std::shared_ptr<pictureCardList>>;
-using Lottery = PopupKind<"Lottery", AbstractPopup>;
-using LotteryResult = PopupKind<"LotteryResult", AbstractPopup>;
+// ShowLottery(lotteryInfo) / ShowResult(lotteryInfo)
+using Lottery = PopupKind<"Lottery", AbstractPopup, std::shared_ptr<lotteryInfo>>;
+using LotteryResult = PopupKind<"LotteryResult", AbstractPopup, std::shared_ptr<lotteryInfo>>;
 using Challenge = PopupKind<"Challenge", AbstractPopup>;
 // ShowLockBox(lockBoxInfo)
 using LockBox = PopupKind<"LockBox", AbstractPopup, std::shared_ptr<lockBoxInfo>>;
 using GrandPrix = PopupKind<"GrandPrix", AbstractPopup>;
 // ShowHighAndLow(highLowInfo)
 using HighAndLow = PopupKind<"HighAndLow", AbstractPopup, std::shared_ptr<highLowInfo>>;
-using SpecialEvent = PopupKind<"SpecialEvent", AbstractPopup>;
+// ShowSpecialEvent(idol13thGen)
+using SpecialEvent = PopupKind<"SpecialEvent", AbstractPopup, std::shared_ptr<idol13thGen>>;
 
 // --- Collection, shop, profile and social
 using SyutampSelect = PopupKind<"SyutampSelect", AbstractPopup>;

@@ -85,6 +85,30 @@ class StoreTest : public ::testing::Test {
   std::filesystem::path folder;
 };
 
+TEST_F(StoreTest, YenPricesAreGroupedByThousands) {
+  platform::OperatorConfig config;
+  const struct {
+    const char* id;
+    int price;
+    const char* text;
+  } cases[] = {{"a", 0, "¥0"},        {"b", 999, "¥999"},        {"c", 1000, "¥1,000"},
+               {"d", 1220, "¥1,220"}, {"e", 123456, "¥123,456"}, {"f", 1234567, "¥1,234,567"}};
+  std::vector<platform::StoreProductDefinition> catalogue;
+  for (const auto& c : cases) {
+    config.storeProducts.push_back({c.id, Kind::Consumable, c.price, c.id, "JPY"});
+    catalogue.push_back({c.id, Kind::Consumable});
+  }
+  config.receiptKey = platform::Secret("key");
+  platform::OperatorConfig::Install(config);
+  ScriptedStore store(folder);
+  Listener listener;
+  store.Initialize(catalogue, &listener);
+  Drain(store);
+  ASSERT_EQ(listener.started, 1);
+  for (const auto& c : cases)
+    EXPECT_EQ(store.WithId(c.id)->localizedPriceString, c.text) << c.price;
+}
+
 TEST_F(StoreTest, BoughtReceiptIsSignedWithTheOperatorKeyAndKeptPrivately) {
   ScriptedStore store(folder);
   Listener listener;

@@ -108,18 +108,11 @@ engine::Template<Exchange> ExchangeTemplate() {
             self.prefabExchangeItem = ExchangeItemTemplate();
             ui::Image(root, "bg", ui::Fill(), nullptr, engine::Color::FromRGBA8(0xF3, 0xEA, 0xF8));
             // Between the common header and footer.
-            engine::Image& frame =
-                ui::Image(root, "scroll",
-                          ui::Fill(ui::Insets{.left = 20, .bottom = 150, .right = 20, .top = 160}),
-                          nullptr, engine::Color(1, 1, 1, 0.01f));
-            frame.node().AddComponent<engine::Mask>();
-            auto& scroll = frame.node().AddComponent<engine::ScrollView>();
-            scroll.horizontal = false;
-            engine::Node& content = ui::Box(frame.node(), "goParent",
-                                            {.size = {0, 0},
-                                             .anchor = ui::kTopLeft,
-                                             .pivot = ui::kTop,
-                                             .anchorMax = ui::kTopRight});
+            ui::ScrollList list = ui::VerticalScrollView(
+                root, "scroll",
+                ui::Fill(ui::Insets{.left = 20, .bottom = 150, .right = 20, .top = 160}),
+                "goParent");
+            engine::Node& content = list.content;
             auto& column = content.AddComponent<engine::VerticalLayoutGroup>();
             // Each row keeps its own size.
             column.childControlWidth = false;
@@ -130,9 +123,6 @@ engine::Template<Exchange> ExchangeTemplate() {
             column.spacing = 20;
             column.padding.top = 10;
             column.padding.bottom = 10;
-            content.AddComponent<engine::ContentSizeFitter>().verticalFit =
-                engine::ContentSizeFitter::FitMode::PreferredSize;
-            scroll.content = &content;
             self.goParent = &content;
             engine::Node& none = ui::Box(root, "goNoItem", {.pos = {0, 0}, .size = {600, 80}});
             engine::Text& text =

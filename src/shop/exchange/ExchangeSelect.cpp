@@ -320,16 +320,10 @@ engine::Template<ExchangeSelect> ExchangeSelectTemplate() {
             popupui::Text(root, "txtTitle", {.pos = {0, 405}, .size = {580, 50}}, 32, "交換所");
             self.txtChangeUnitNum =
                 &popupui::Text(root, "txtChangeUnitNum", {.pos = {0, 350}, .size = {580, 44}}, 26);
-            engine::Image& frame = ui::Image(root, "scroll", {.pos = {0, -10}, .size = {600, 660}},
-                                             nullptr, engine::Color(1, 1, 1, 0.01f));
-            frame.node().AddComponent<engine::Mask>();
-            auto& scroll = frame.node().AddComponent<engine::ScrollView>();
-            scroll.horizontal = false;
-            engine::Node& content = ui::Box(frame.node(), "content",
-                                            {.size = {0, 0},
-                                             .anchor = ui::kTopLeft,
-                                             .pivot = ui::kTop,
-                                             .anchorMax = ui::kTopRight});
+            ui::ScrollList list =
+                ui::VerticalScrollView(root, "scroll", {.pos = {0, -10}, .size = {600, 660}});
+            engine::ScrollView& scroll = list.scroll;
+            engine::Node& content = list.content;
             auto& grid = content.AddComponent<engine::GridLayoutGroup>();
             grid.cellSize = {180, 230};
             grid.spacing = {15, 20};
@@ -337,9 +331,6 @@ engine::Template<ExchangeSelect> ExchangeSelectTemplate() {
             grid.padding.right = 15;
             grid.padding.top = 10;
             grid.padding.bottom = 10;
-            content.AddComponent<engine::ContentSizeFitter>().verticalFit =
-                engine::ContentSizeFitter::FitMode::PreferredSize;
-            scroll.content = &content;
             self.scroll = scroll;
             self.gridLayoutGroup = grid;
             popupui::CaptionButton(root, "btnClose", {.pos = {0, -395}, .size = {240, 76}},

@@ -127,24 +127,14 @@ engine::Template<GachaInformation> GachaInformationTemplate() {
         self.txtTitel = &popupui::Text(root, "txtTitel", {.pos = {0, 470}, .size = {580, 64}}, 30);
 
         // The sections scroll in a masked view; each grows with its lines.
-        engine::Image& frame = ui::Image(root, "scroll", {.pos = {0, 10}, .size = {580, 840}},
-                                         nullptr, engine::Color(1, 1, 1, 0.01f));
-        frame.node().AddComponent<engine::Mask>();
-        auto& scroll = frame.node().AddComponent<engine::ScrollView>();
-        scroll.horizontal = false;
-        engine::Node& content = ui::Box(frame.node(), "content",
-                                        {.size = {0, 0},
-                                         .anchor = ui::kTopLeft,
-                                         .pivot = ui::kTop,
-                                         .anchorMax = ui::kTopRight});
+        ui::ScrollList list =
+            ui::VerticalScrollView(root, "scroll", {.pos = {0, 10}, .size = {580, 840}});
+        engine::Node& content = list.content;
         auto& column = content.AddComponent<engine::VerticalLayoutGroup>();
         column.childForceExpandHeight = false;
         column.spacing = 6;
         column.padding.left = 10;
         column.padding.right = 10;
-        content.AddComponent<engine::ContentSizeFitter>().verticalFit =
-            engine::ContentSizeFitter::FitMode::PreferredSize;
-        scroll.content = &content;
 
         self.txtContens_Title = &SectionText(content, "txtContens_Title", 26, true);
         self.txtContens = &SectionText(content, "txtContens", 22, false);

@@ -394,25 +394,15 @@ engine::Template<Result2> Result2Template() {
             auto& self = root.AddComponent<Result2>();
             ArtBox(root, "title", {.pos = {0, 500}, .size = {400, 70}}, "ingame/result2_title",
                    kBlock, "RESULT");
-            engine::Image& frame =
-                ui::Image(root, "scroll_view", {.pos = {0, 20}, .size = {600, 860}}, nullptr,
-                          Color(1, 1, 1, 0.01f));
-            frame.node().AddComponent<engine::Mask>();
-            auto& scroll = frame.node().AddComponent<engine::ScrollView>();
-            scroll.horizontal = false;
-            engine::Node& content = ui::Box(frame.node(), "content",
-                                            {.size = {0, 0},
-                                             .anchor = ui::kTopLeft,
-                                             .pivot = ui::kTop,
-                                             .anchorMax = ui::kTopRight});
+            ui::ScrollList list =
+                ui::VerticalScrollView(root, "scroll_view", {.pos = {0, 20}, .size = {600, 860}});
+            engine::ScrollView& scroll = list.scroll;
+            engine::Node& content = list.content;
             auto& column = content.AddComponent<engine::VerticalLayoutGroup>();
             column.childForceExpandHeight = false;
             column.spacing = 16;
             column.padding.left = 10;
             column.padding.right = 10;
-            content.AddComponent<engine::ContentSizeFitter>().verticalFit =
-                engine::ContentSizeFitter::FitMode::PreferredSize;
-            scroll.content = &content;
             self.scroll_view = scroll;
             engine::Button& ok = CaptionButton(
                 root, "btn_ok", {.pos = {0, -480}, .size = {240, 80}}, "result2_btn_ok", "OK");

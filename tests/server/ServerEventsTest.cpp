@@ -1,0 +1,88 @@
+// The timed events of the reference server: off for a new player, switched
+// on with their variants by POST /admin/event.
+#include <gtest/gtest.h>
+
+#include "TestServer.h"
+
+namespace refserver::testing {
+namespace {
+
+class ServerEvents : public ::testing::Test {
+ protected:
+  TestServer t;
+  Session s = t.NewPlayer("ねね");
+
+  json Ok(const std::string& command, const json& own = json::object()) {
+    json r = t.Call(s, command, own);
+    EXPECT_EQ(r.value("resultType", -1), 0) << command << " " << r.dump();
+    return r;
+  }
+  int Event(const json& body) {
+    auto res = t.Client()->Post("/admin/event", {{"X-Admin-Token", t.server.AdminToken()}},
+                                body.dump(), "application/json");
+    return res ? res->status : -1;
+  }
+  json Special() { return Ok("getMultiSpecialEventInfo", {{"eventType", 1}})["idol17thGen"]; }
+};
+
+TEST_F(ServerEvents, TheSpecialEventIsOffUntilSwitchedOnAndTakesItsVariants) {
+  EXPECT_EQ(Ok("timeProc")["userData"]["needDispIdol17thGen"], false);
+
+  ASSERT_EQ(Event({{"name", "special"}}), 200);
+  EXPECT_EQ(Ok("timeProc")["userData"]["needDispIdol17thGen"], true);
+  json ranked = Special();
+  EXPECT_EQ(ranked["endMessage"], "");
+  EXPECT_EQ(ranked["ranking"]["idol17thList"].size(), 5u);
+  EXPECT_EQ(ranked["ranking"]["idol17thList"][0]["point"], 1234567);
+  EXPECT_EQ(ranked["ranking"]["idol17thList"][2]["memberId"], 99);  // in no master
+  EXPECT_EQ(ranked["ownTotalCnt"], 0);
+
+  ASSERT_EQ(Event({{"name", "special"}, {"variant", "ended"}}), 200);
+  EXPECT_FALSE(Special()["endMessage"].get<std::string>().empty());
+  ASSERT_EQ(Event({{"name", "special"}, {"variant", "noRanking"}}), 200);
+  EXPECT_FALSE(Special().contains("ranking"));
+
+  EXPECT_EQ(Event({{"name", "special"}, {"variant", "nonsense"}}), 400);
+  EXPECT_FALSE(Special().contains("ranking"));  // unchanged
+  ASSERT_EQ(Event({{"name", "special"}, {"variant", "off"}}), 200);
+  EXPECT_EQ(Ok("timeProc")["userData"]["needDispIdol17thGen"], false);
+}
+
+TEST_F(ServerEvents, LotteryTicketsStopAtTheLimitAndWinOnlyInTheResult) {
+  auto lottery = [&] { return Ok("getMultiBasicEventInfo", {{"eventType", 7}})["lotteryInfo"]; };
+  EXPECT_EQ(Ok("timeProc")["userData"]["needDispLottery"], false);
+  EXPECT_EQ(lottery()["holdLotteryCnt"], 0);
+
+  ASSERT_EQ(Event({{"name", "lottery"}, {"phase", "ticket"}, {"tickets", 3}}), 200);
+  EXPECT_EQ(Ok("timeProc")["userData"]["needDispLottery"], true);
+  json info = lottery();
+  EXPECT_EQ(info["holdLotteryCnt"], 3);
+  EXPECT_EQ(info["remainDayCnt"], 3);
+  EXPECT_EQ(info["lotteryList"][0]["lotteryId"], 7);
+  EXPECT_EQ(info["lotteryList"][1]["isWin"], false);  // a winning number, not drawn yet
+
+  ASSERT_EQ(Event({{"name", "lottery"}, {"phase", "ticket"}, {"tickets", 50}}), 200);
+  EXPECT_EQ(lottery()["holdLotteryCnt"], lottery()["maxLotteryCnt"]);
+
+  ASSERT_EQ(Event({{"name", "lottery"}, {"phase", "tallying"}}), 200);
+  info = lottery();
+  EXPECT_EQ(info["remainDayCnt"], 0);
+  EXPECT_EQ(info["isTallying"], true);
+
+  ASSERT_EQ(Event({{"name", "lottery"}, {"phase", "result"}}), 200);
+  info = lottery();
+  EXPECT_EQ(info["isTallying"], false);
+  EXPECT_EQ(info["isWinEffect"], true);
+  int wins = 0;
+  for (const auto& t : info["lotteryList"])
+    wins += t["isWin"].get<bool>() ? 1 : 0;
+  EXPECT_EQ(wins, 2);
+  // No more tickets after the event, and a bad phase changes nothing.
+  ASSERT_EQ(Event({{"name", "lottery"}, {"phase", "result"}, {"tickets", 1}}), 200);
+  EXPECT_EQ(lottery()["holdLotteryCnt"], 10);
+  EXPECT_EQ(Event({{"name", "lottery"}, {"phase", "draw"}}), 400);
+  EXPECT_EQ(lottery()["isWinEffect"], true);
+}
+
+}  // namespace
+}  // namespace refserver::testing
