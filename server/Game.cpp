@@ -1036,6 +1036,7 @@ json Game::UserInfo(User& u) {
                           {"description", std::to_string(d) + "日目のボーナス"}});
   }
   info["userLoginBonusList"] = loginBonus;
+  LoginBonusLists(info);
   info["userCoinUpTicketList"] = Items(id, "coinTicket", "coinUpTicketId", "ticketCnt");
 
   json hold = json::array();

@@ -184,6 +184,10 @@ class Game {
   int LatestNoticeId() const;
   bool StartupNotice(const nlohmann::json& profile) const;
   nlohmann::json AdminStartup(User& u, const nlohmann::json& body);
+  // The login-bonus sheets besides the daily one, from content/loginbonus.json.
+  void LoginBonusLists(nlohmann::json& info) const;
+  // The sheet flags of this login: those the "startup" event set, used once.
+  nlohmann::json TakeStartupFlags(User& u) const;
   // Missions (GameMissions.cpp): the tables "missions" and "extraMissions";
   // a weekly entry's sequence names its week and mission.
   std::vector<const nlohmann::json*> MissionRows() const;

@@ -128,12 +128,13 @@ json Game::login(Ctx& c) {
                        {"distCnt", 0}});
   }
 
+  const json sheets = TakeStartupFlags(u);
   json reply = {{"token", u.token},
-                {"needDispLoginBonus", newDay},
-                {"needDispSsLoginBonus", false},
-                {"needDispSpecialLoginBonus", false},
-                {"needDispBirthdayLoginBonus", false},
-                {"needDispComeBackLoginBonus", false},
+                {"needDispLoginBonus", newDay || sheets["daily"].get<bool>()},
+                {"needDispSsLoginBonus", sheets["subscription"]},
+                {"needDispSpecialLoginBonus", sheets["special"]},
+                {"needDispBirthdayLoginBonus", sheets["birthday"]},
+                {"needDispComeBackLoginBonus", sheets["comeBack"]},
                 {"needDistEventReward", p.value("eventRewardPending", false)},
                 {"remainOpenCnt", p.value("remainOpenCnt", 3)},
                 {"graduateMsg", ""},

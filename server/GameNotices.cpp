@@ -45,6 +45,26 @@ json Game::AdminStartup(User& u, const json& body) {
   return {{"startup", next}, {"notice", notice}};
 }
 
+void Game::LoginBonusLists(json& info) const {
+  info["userSsLoginBonusList"] = content_.List("subscriptionLoginBonus");
+  info["userComeBackLoginBonusList"] = content_.List("comeBackLoginBonus");
+  info["userSpecialLoginBonusList"] = content_.List("specialLoginBonuses");
+  info["userBirthdayLoginBonusList"] = content_.List("birthdayLoginBonuses");
+}
+
+json Game::TakeStartupFlags(User& u) const {
+  json flags = json::object();
+  for (const char* key : {"daily", "subscription", "special", "birthday", "comeBack"})
+    flags[key] = startupPopups_.load();
+  auto it = u.profile.find("startupNext");
+  if (it != u.profile.end() && it->is_object()) {
+    for (const char* key : {"daily", "subscription", "special", "birthday", "comeBack"})
+      flags[key] = it->value(key, false);
+    u.profile.erase("startupNext");
+  }
+  return flags;
+}
+
 // The list, newest first as the table holds it. The reply's own player data
 // carries the read mark as it was, so the client can mark what is new; the
 // mark then moves to the newest notice for every later reply.

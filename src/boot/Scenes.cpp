@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "home/HomeScreens.h"
+#include "home/loginbonus/LoginBonusScreens.h"
 #include "home/lottery/LotteryScreens.h"
 #include "home/mission/MissionScreens.h"
 #include "home/notice/NoticeScreens.h"
@@ -74,6 +75,7 @@ void RegisterGameScenes() {
   RegisterShopScreens();
   RegisterHomeScreens();
   RegisterNoticeScreens();
+  RegisterLoginBonusScreens();
   RegisterSpecialEventScreens();
   RegisterLotteryScreens();
   RegisterPresentBoxScreens();

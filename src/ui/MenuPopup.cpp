@@ -11,6 +11,9 @@
 #include "data/master/MasterData.h"
 #include "data/master/MstUrl.h"
 #include "data/model/userData.h"
+#include "data/model/userInfo.h"
+#include "data/model/userLoginBonus.h"
+#include "engine/scene/Routine.h"
 #include "foundation/Utility.h"
 #include "services/review/ReviewManager.h"
 #include "ui/DialogBan.h"
@@ -56,6 +59,8 @@ void MenuPopup::CloseAll() {
     if (dispDialog_ && dispDialog_.get() == popup) ClearDispDialog();
     popup->node().Destroy();
   }
+  // A chain between two sheets ends here too.
+  if (chainHeld_) ClearDispDialog();
 }
 
 void MenuPopup::Show() {
@@ -385,25 +390,87 @@ void MenuPopup::ShowNotice() {
   OpenDispDialog<popup::Notice>(std::move(onOK));
 }
 
+// The sheets' close releases the start-up dialog queue when the queue opened
+// them.
 void MenuPopup::ShowLoginBonus() {
-  OpenDispDialog<popup::LoginBonus>();
+  MenuPopup* manager = Instance();
+  if (!manager) return;
+  OpenDispDialog<popup::LoginBonus>(manager->isShowDispDialog ? ClearFlagOf(manager) : nullptr);
 }
 
 void MenuPopup::ShowComeBackLoginBonus() {
-  OpenDispDialog<popup::ComeBackLoginBonus>();
+  MenuPopup* manager = Instance();
+  if (!manager) return;
+  OpenDispDialog<popup::ComeBackLoginBonus>(manager->isShowDispDialog ? ClearFlagOf(manager)
+                                                                      : nullptr);
 }
 
 void MenuPopup::ShowSubscriptionLoginBonus() {
-  OpenDispDialog<popup::SubscriptionLoginBonus>();
-}
-
-void MenuPopup::ShowBirthDayLoginBonus(int /*index*/) {
   MenuPopup* manager = Instance();
-  if (manager && manager->isShowDispDialog && !manager->HasDispDialog()) manager->ClearDispDialog();
+  if (!manager) return;
+  OpenDispDialog<popup::SubscriptionLoginBonus>(manager->isShowDispDialog ? ClearFlagOf(manager)
+                                                                          : nullptr);
 }
 
-void MenuPopup::ShowSpecialLoginBonus(int /*index*/) {
-  OpenDispDialog<popup::SpecialLoginBonus>();
+namespace {
+
+// The sheets of a chain, entry by entry: the list as it stands when each
+// sheet opens.
+template <class List>
+std::shared_ptr<List> ChainList(std::shared_ptr<List> userInfo::*list) {
+  const auto& info = GameData::Instance()._userInfo;
+  return info ? (*info).*list : nullptr;
+}
+
+engine::Routine OpenChainEntry(engine::Ref<MenuPopup> ref, int cnt, bool queued,
+                               void (*open)(int)) {
+  co_await engine::NextFrame{};
+  MenuPopup* manager = ref.get();
+  if (!manager) co_return;
+  // Only while the chain still holds the start-up flag (CloseAll ends it).
+  if (queued && !manager->HoldsDispDialog()) co_return;
+  open(cnt);
+}
+
+// Opens entry `cnt` of the list as kind K; its close opens the next entry a
+// frame later, and after the last releases the queue. Nothing to show (an
+// empty list, `cnt` past its end) releases it at once.
+template <class K, class List>
+void ShowChainEntry(int cnt, std::shared_ptr<List> userInfo::*member, void (*open)(int)) {
+  MenuPopup* manager = MenuPopup::Instance();
+  if (!manager) return;
+  const std::shared_ptr<List> list = ChainList(member);
+  if (!list || cnt < 0 || static_cast<std::size_t>(cnt) >= list->size()) {
+    if (manager->isShowDispDialog && !manager->HasDispDialog()) manager->ClearDispDialog();
+    return;
+  }
+  const bool queued = manager->isShowDispDialog;
+  engine::Ref<MenuPopup> ref(manager);
+  PopupOkDelegate onOK = [ref, cnt, queued, member, open] {
+    MenuPopup* m = ref.get();
+    if (!m) return;
+    const int next = cnt + 1;
+    const std::shared_ptr<List> current = ChainList(member);
+    if (!current || static_cast<std::size_t>(next) >= current->size()) {
+      if (queued) m->ClearDispDialog();
+      return;
+    }
+    if (queued) m->HoldDispDialog();
+    m->StartRoutine(OpenChainEntry(ref, next, queued, open));
+  };
+  OpenDispDialog<K>((*list)[static_cast<std::size_t>(cnt)], std::move(onOK));
+}
+
+}  // namespace
+
+void MenuPopup::ShowBirthDayLoginBonus(int cnt) {
+  ShowChainEntry<popup::BirthDayLoginBonus>(cnt, &userInfo::userBirthdayLoginBonusList,
+                                            &MenuPopup::ShowBirthDayLoginBonus);
+}
+
+void MenuPopup::ShowSpecialLoginBonus(int cnt) {
+  ShowChainEntry<popup::SpecialLoginBonus>(cnt, &userInfo::userSpecialLoginBonusList,
+                                           &MenuPopup::ShowSpecialLoginBonus);
 }
 
 void MenuPopup::ShowEvent() {

@@ -135,8 +135,9 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   static void ShowLoginBonus();
   static void ShowComeBackLoginBonus();
   static void ShowSubscriptionLoginBonus();
-  // The list-walking bonuses from their `index`-th entry; the birthday
-  // bonus has no popup yet, so its walk opens nothing.
+  // The campaign and birthday sheets from entry `index` of their list, each
+  // close opening the next entry a frame later; the queue is released after
+  // the last one (at once when there is nothing to show).
   static void ShowBirthDayLoginBonus(int index);
   static void ShowSpecialLoginBonus(int index);
   static void ShowEvent();
@@ -221,7 +222,16 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   void MarkDispDialog(AbstractPopup* popup) {
     dispDialog_ = popup;
     dispDialogMarked_ = popup != nullptr;
+    chainHeld_ = false;
   }
+  // A chain of sheets keeps the flag between the close of one sheet and the
+  // opening of the next (a frame later); CloseAll in between ends it.
+  void HoldDispDialog() {
+    dispDialog_.reset();
+    dispDialogMarked_ = false;
+    chainHeld_ = isShowDispDialog;
+  }
+  bool HoldsDispDialog() const { return isShowDispDialog && chainHeld_; }
   // The marked popup is still open.
   bool HasDispDialog() const { return static_cast<bool>(dispDialog_); }
   // A popup was marked and is gone (closed, destroyed) while the flag is
@@ -233,6 +243,7 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
     isShowDispDialog = false;
     dispDialog_.reset();
     dispDialogMarked_ = false;
+    chainHeld_ = false;
   }
 
  protected:
@@ -249,6 +260,7 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
 
   engine::Ref<AbstractPopup> dispDialog_;
   bool dispDialogMarked_ = false;
+  bool chainHeld_ = false;
 };
 
 template <class T>

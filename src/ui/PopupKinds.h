@@ -25,6 +25,8 @@ class lotteryInfo;
 class highLowInfo;
 class lockBoxInfo;
 class pictureCardList;
+class userSpecialLoginBonus;
+class userBirthdayLoginBonus;
 
 // The kinds of popup that the openers of MenuPopup open, each with the
 // arguments its opener hands to the popup's setup (the call named in the
@@ -72,10 +74,14 @@ using DialogAccountClearConfirm =
 using DialogAccountClearComp = PopupKind<"DialogAccountClearComp", AbstractPopup, PopupOkDelegate>;
 
 // --- Home hub
-using LoginBonus = PopupKind<"LoginBonus", AbstractPopup>;
-using ComeBackLoginBonus = PopupKind<"ComeBackLoginBonus", AbstractPopup>;
-using SpecialLoginBonus = PopupKind<"SpecialLoginBonus", AbstractPopup>;
-using SubscriptionLoginBonus = PopupKind<"SubscriptionLoginBonus", AbstractPopup>;
+// Show(onOK) / ShowSpecialLoginBonus(special, onOK) / ShowBirthDayLoginBonus(birthday, onOK)
+using LoginBonus = PopupKind<"LoginBonus", AbstractPopup, PopupOkDelegate>;
+using ComeBackLoginBonus = PopupKind<"ComeBackLoginBonus", AbstractPopup, PopupOkDelegate>;
+using SpecialLoginBonus = PopupKind<"SpecialLoginBonus", AbstractPopup,
+                                    std::shared_ptr<userSpecialLoginBonus>, PopupOkDelegate>;
+using BirthDayLoginBonus = PopupKind<"BirthDayLoginBonus", AbstractPopup,
+                                     std::shared_ptr<userBirthdayLoginBonus>, PopupOkDelegate>;
+using SubscriptionLoginBonus = PopupKind<"SubscriptionLoginBonus", AbstractPopup, PopupOkDelegate>;
 // Show(onOK): the list; Show(false, title, body, imgUrl, dispDt): one notice
 using Notice = PopupKind<"Notice", AbstractPopup, PopupOkDelegate>;
 using NoticeDetail =

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "data/GameData.h"
+#include "data/model/userInfo.h"
+#include "data/model/userLoginBonus.h"
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -297,7 +301,13 @@ std::vector<OpenerCase> Cases() {
       {"ShowSpecialLoginBonus",
        "SpecialLoginBonus",
        Plain<popup::SpecialLoginBonus>(),
-       [] { MenuPopup::ShowSpecialLoginBonus(0); },
+       [] {
+         auto& info = GameData::Instance()._userInfo;
+         if (!info) info = std::make_shared<userInfo>();
+         info->userSpecialLoginBonusList = std::make_shared<userSpecialLoginBonusList>();
+         info->userSpecialLoginBonusList->push_back(std::make_shared<userSpecialLoginBonus>());
+         MenuPopup::ShowSpecialLoginBonus(0);
+       },
        {}},
       {"ShowSubscriptionLoginBonus",
        "SubscriptionLoginBonus",
