@@ -75,6 +75,11 @@ class Game {
   // Whether every login shows the start-up popups (login bonuses, notices);
   // off, only a player's "startup" admin event shows them, at the next login.
   void SetStartupPopups(bool on) { startupPopups_ = on; }
+  // The login-bonus sheets every login shows unless an admin "startup"
+  // event said otherwise for the player: keys "daily", "subscription",
+  // "special", "birthday", "comeBack" (true or false; a missing key is
+  // false). Without it, all or none as SetStartupPopups says.
+  void SetStartupSheets(const nlohmann::json& sheets);
   int PrivacyVersion() const { return privacyVer_; }
   // The user an authentication key of getMultiServerInfo was issued to
   // (0 when unknown), with its matching type.
@@ -396,7 +401,9 @@ class Game {
   int contractVer_ = 1;
   int privacyVer_ = 1;
   std::atomic<bool> startupPopups_{false};
-  WriterThread writer_;  // runs the writers one at a time, in arrival order
+  mutable std::mutex startupMu_;
+  std::optional<nlohmann::json> startupSheets_;  // under startupMu_
+  WriterThread writer_;                          // runs the writers one at a time, in arrival order
   // Held shared by every command, alone by the settings' changes (clock,
   // terms, master versions).
   std::shared_mutex settingsMu_;

@@ -130,7 +130,7 @@ json Game::login(Ctx& c) {
 
   const json sheets = TakeStartupFlags(u);
   json reply = {{"token", u.token},
-                {"needDispLoginBonus", newDay || sheets["daily"].get<bool>()},
+                {"needDispLoginBonus", sheets["daily"]},
                 {"needDispSsLoginBonus", sheets["subscription"]},
                 {"needDispSpecialLoginBonus", sheets["special"]},
                 {"needDispBirthdayLoginBonus", sheets["birthday"]},

@@ -52,10 +52,24 @@ void Game::LoginBonusLists(json& info) const {
   info["userBirthdayLoginBonusList"] = content_.List("birthdayLoginBonuses");
 }
 
+void Game::SetStartupSheets(const json& sheets) {
+  json checked = json::object();
+  for (const char* key : {"daily", "subscription", "special", "birthday", "comeBack"}) {
+    const json& v = sheets.contains(key) ? sheets[key] : json(false);
+    if (!v.is_boolean()) throw BadRequest{std::string(key) + " must be true or false"};
+    checked[key] = v.get<bool>();
+  }
+  std::lock_guard lock(startupMu_);
+  startupSheets_ = checked;
+}
+
 json Game::TakeStartupFlags(User& u) const {
   json flags = json::object();
-  for (const char* key : {"daily", "subscription", "special", "birthday", "comeBack"})
-    flags[key] = startupPopups_.load();
+  {
+    std::lock_guard lock(startupMu_);
+    for (const char* key : {"daily", "subscription", "special", "birthday", "comeBack"})
+      flags[key] = startupSheets_ ? startupSheets_->value(key, false) : startupPopups_.load();
+  }
   auto it = u.profile.find("startupNext");
   if (it != u.profile.end() && it->is_object()) {
     for (const char* key : {"daily", "subscription", "special", "birthday", "comeBack"})

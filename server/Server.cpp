@@ -790,6 +790,12 @@ void Server::AdminRoute(const httplib::Request& req, httplib::Response& res, con
       fail(400, bad.what);
     }
     return;
+  } else if (what == "startupSheets" && req.method == "POST") {
+    try {
+      game_->SetStartupSheets(body);
+    } catch (const BadRequest& bad) {
+      return fail(400, bad.what);
+    }
   } else if (what == "clear" && req.method == "POST") {
     script_.Clear();
   } else if (what == "terms" && req.method == "POST") {
