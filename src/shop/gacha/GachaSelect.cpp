@@ -216,25 +216,15 @@ engine::Template<GachaSelect> GachaSelectTemplate() {
             message.node().SetActive(false);
 
             // The rows scroll between the header and the footer.
-            engine::Image& frame = ui::Image(
-                root, "scroll", ui::Fill({.left = 10, .bottom = 150, .right = 10, .top = 160}),
-                nullptr, engine::Color(1, 1, 1, 0.01f));
-            frame.node().AddComponent<engine::Mask>();
-            auto& scroll = frame.node().AddComponent<engine::ScrollView>();
-            scroll.horizontal = false;
-            engine::Node& content = ui::Box(frame.node(), "content",
-                                            {.size = {0, 0},
-                                             .anchor = ui::kTopLeft,
-                                             .pivot = ui::kTop,
-                                             .anchorMax = ui::kTopRight});
+            engine::Node& content =
+                ui::VerticalScrollView(
+                    root, "scroll", ui::Fill({.left = 10, .bottom = 150, .right = 10, .top = 160}))
+                    .content;
             auto& column = content.AddComponent<engine::VerticalLayoutGroup>();
             column.childForceExpandHeight = false;
             column.spacing = 12;
             column.padding.top = 8;
             column.padding.bottom = 8;
-            content.AddComponent<engine::ContentSizeFitter>().verticalFit =
-                engine::ContentSizeFitter::FitMode::PreferredSize;
-            scroll.content = &content;
             self.goParent = &content;
             return self;
           }};

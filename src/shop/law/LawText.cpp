@@ -102,20 +102,9 @@ T& BuildLawText(engine::Node& root, const char* heading) {
   auto& self = root.AddComponent<T>();
   popupui::Text(root, "txtTitle", {.pos = {0, 450}, .size = {560, 60}}, 30, heading);
   // A scrolled, masked view: the text grows with its lines.
-  engine::Image& frame = ui::Image(root, "view", {.pos = {0, 20}, .size = {560, 800}}, nullptr,
-                                   engine::Color(1, 1, 1, 0.01f));
-  engine::Node& box = frame.node();
-  box.AddComponent<engine::Mask>();
-  auto& scroll = box.AddComponent<engine::ScrollView>();
-  scroll.horizontal = false;
-  engine::Node& content = ui::Box(
-      box, "content",
-      {.size = {0, 0}, .anchor = ui::kTopLeft, .pivot = ui::kTop, .anchorMax = ui::kTopRight});
-  auto& column = content.AddComponent<engine::VerticalLayoutGroup>();
-  column.childForceExpandHeight = false;
-  content.AddComponent<engine::ContentSizeFitter>().verticalFit =
-      engine::ContentSizeFitter::FitMode::PreferredSize;
-  scroll.content = &content;
+  engine::Node& content =
+      ui::VerticalScrollView(root, "view", {.pos = {0, 20}, .size = {560, 800}}).content;
+  content.AddComponent<engine::VerticalLayoutGroup>().childForceExpandHeight = false;
   // Legal texts are shown as written: markup in them stays literal.
   engine::Text& text = ui::PlainLabel(content, "body", ui::Fill(), 20);
   text.SetColor(popupui::kInk);
