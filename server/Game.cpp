@@ -951,7 +951,7 @@ json Game::UserData(User& u) {
       {"needDispMinChalle", false},
       {"needDispLottery", p.value("needDispLottery", false)},
       {"needDispLockbox", LockBoxButton(p)},
-      {"needDispGp", false},
+      {"needDispGp", p.value("needDispGp", false)},
       {"needDispHighLow", p.value("evHighLow", false)},
       {"needDispIdol17thGen", p.value("needDispIdol17thGen", false)},
       {"canRegisterAccount", p.value("mailAddress", "").empty()},

@@ -365,8 +365,10 @@ class Game {
   // link); an empty digest, like an unknown one, finds no account.
   nlohmann::json TransferLinkedReply(Ctx&, const char* profileKey, const std::string& digest);
   nlohmann::json ShopLists();
-  // The grand-prix state of a profile, with the notice the reply points at.
-  static nlohmann::json GpInfo(const nlohmann::json& profile, int noticeId);
+  // The grand prix (GameGrandPrix.cpp): the player's standing as the event
+  // replies give it (made on the first look), the admin event.
+  nlohmann::json GpInfo(nlohmann::json& profile) const;
+  nlohmann::json AdminGrandPrix(User& u, const nlohmann::json& body);
   // The lock-box state of a profile, with the key counts to try.
   nlohmann::json LockBoxInfo(const nlohmann::json& profile);
   // The minigames (GameMinigames.cpp): High & Low's state of a profile, the

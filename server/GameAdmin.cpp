@@ -58,6 +58,7 @@ const std::map<std::string, Game::AdminEventHandler>& Game::AdminEvents() {
       {"highLow", &Game::AdminHighLow},           {"lockBox", &Game::AdminLockBox},
       {"pictureMatch", &Game::AdminPictureMatch}, {"startup", &Game::AdminStartup},
       {"presents", &Game::AdminPresents},         {"missions", &Game::AdminMissions},
+      {"grandPrix", &Game::AdminGrandPrix},
   };
   return events;
 }

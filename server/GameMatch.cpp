@@ -504,21 +504,4 @@ json Game::getMultiServerInfo(Ctx& c) {
           {"isPlaying", false}};
 }
 
-json Game::useGpItem(Ctx& c) {
-  json& p = c.user->profile;
-  if (p.value("gpItemCnt", 0) < 1)
-    throw CommandFailure{1, "グランプリアイテムを持っていません。", 1};
-  p["gpItemCnt"] = p.value("gpItemCnt", 0) - 1;
-  p["gpItemUntil"] = NowSec() + 3600;
-  return {{"gpInfo", GpInfo(p, 0)}};
-}
-
-json Game::changeGpIdolCardDeckId(Ctx& c) {
-  int deck = static_cast<int>(ReqInt(c.req, "setCardDeckId"));
-  if (DeckCards(c.user->userId, deck).empty())
-    throw CommandFailure{1, "デッキが見つかりません。", 1};
-  c.user->profile["gpCardDeckId"] = deck;
-  return json::object();
-}
-
 }  // namespace refserver

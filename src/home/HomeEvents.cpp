@@ -6,6 +6,7 @@
 #include "api/protocol/getMultiBasicEventInfo.h"
 #include "api/protocol/getMultiSpecialEventInfo.h"
 #include "data/model/EventRecords.h"
+#include "foundation/ConstDefine.h"
 #include "home/Home.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Indicator.h"
@@ -60,4 +61,20 @@ void Home::OnLotteryInfo(ClientBase::RESULTTYPE result,
     MenuPopup::ShowLottery(info);
   else
     MenuPopup::ShowLotteryResult(info);
+}
+
+void Home::OnGrandPrix() {
+  EventButtonSound();
+  Client* client = Client::Instance();
+  if (!client) return;
+  if (client->GetMultiBasicEventInfo(ConstDefine::BASIC_EVTTYPE_GRANDPRIX,
+                                     IndicatorReply(this, &Home::OnGpInfo)))
+    Indicator::Show(1.0f);
+}
+
+void Home::OnGpInfo(ClientBase::RESULTTYPE result,
+                    std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message) {
+  if (result != ClientBase::SUCCESS || !message)
+    return MenuPopup::ShowAPIErrorDialog(result, message, nullptr, false);
+  if (message->gpInfo) MenuPopup::ShowGrandPrix(message->gpInfo);
 }

@@ -153,6 +153,8 @@ engine::Template<Home> HomeTemplate() {
             [&self] { self.OnPelmanism(); });
         self.eventGrandPrix.btn =
             eventButton("eventGrandPrix", "event_grandprix", "グランプリ", 150, -80);
+        if (auto* b = self.eventGrandPrix.btn->GetComponent<engine::Button>())
+          b->onClick.AddListener([&self] { self.OnGrandPrix(); });
         engine::Node& highAndLow =
             eventButton("eventHighAndLow", "event_highlow", "ハイ&ロー", 260, -180);
         highAndLow.GetComponent<engine::Button>()->onClick.AddListener(

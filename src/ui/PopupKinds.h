@@ -22,6 +22,7 @@ class userPresentBoxList;
 class userFriendPresentBoxList;
 class idol13thGen;
 class lotteryInfo;
+class gpInfo;
 class highLowInfo;
 class lockBoxInfo;
 class pictureCardList;
@@ -104,7 +105,8 @@ using LotteryResult = PopupKind<"LotteryResult", AbstractPopup, std::shared_ptr<
 using Challenge = PopupKind<"Challenge", AbstractPopup>;
 // ShowLockBox(lockBoxInfo)
 using LockBox = PopupKind<"LockBox", AbstractPopup, std::shared_ptr<lockBoxInfo>>;
-using GrandPrix = PopupKind<"GrandPrix", AbstractPopup>;
+// ShowGrandPrix(gpInfo)
+using GrandPrix = PopupKind<"GrandPrix", AbstractPopup, std::shared_ptr<gpInfo>>;
 // ShowHighAndLow(highLowInfo)
 using HighAndLow = PopupKind<"HighAndLow", AbstractPopup, std::shared_ptr<highLowInfo>>;
 // ShowSpecialEvent(idol13thGen)
