@@ -57,6 +57,7 @@ engine::Template<GrandPrix> GrandPrixTemplate() {
                                                          Art("class_txt_" + n)};
         }
         engine::Node& exp = ui::Box(root, "goExp", {.pos = {90, 285}, .size = {340, 110}});
+        self.goExp = exp;
         popupui::Text(exp, "caption", {.pos = {0, 34}, .size = {340, 34}}, 20, "次のクラスまで");
         ui::Image(exp, "gaugeBack", {.pos = {0, 0}, .size = {320, 28}}, Art("gauge_back"));
         engine::Image& gauge =
