@@ -17,6 +17,7 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/canvas/Text.h"
+#include "engine/math/Color.h"
 #include "engine/scene/DateClock.h"
 #include "engine/scene/Node.h"
 #include "foundation/Debug.h"
@@ -157,6 +158,7 @@ void GrandPrix::SetUseItemButton(bool canUseGpDecItem) {
 
 void GrandPrix::Update() {
   if (!Inited || !gpInfo) return;
+  LightTabs();
   userData* user = User();
   if (user && user->updateGP) {
     user->updateGP = false;
@@ -173,6 +175,13 @@ void GrandPrix::Update() {
   if (endTime <= 0) gpInfo->endGpEventRemainSec = 0;
   disableForced = gpInfo->endGpEventRemainSec <= 0;
   SetUseItemButton(charm <= 0);
+}
+
+void GrandPrix::LightTabs() {
+  constexpr engine::Color lit = engine::Color::FromRGBA8(0xC8, 0x5A, 0x9A);
+  constexpr engine::Color dim = engine::Color::FromRGBA8(0x9A, 0x90, 0xA8);
+  if (tabNormal) tabNormal->SetColor(deckNormal && deckNormal->node().activeSelf() ? lit : dim);
+  if (tabSec) tabSec->SetColor(deckSec && deckSec->node().activeSelf() ? lit : dim);
 }
 
 void GrandPrix::OnUseItem() {

@@ -54,6 +54,9 @@ class GrandPrix : public AbstractPopup {
   std::array<SPClass, kClassCount> spClasses;
   engine::Ref<CardDeckGP> deckNormal;
   engine::Ref<CardDeckGP> deckSec;  // absent from some templates
+  // The deck tabs, lit while their panel shows.
+  engine::Ref<engine::Image> tabNormal;
+  engine::Ref<engine::Image> tabSec;
   std::shared_ptr<::gpInfo> gpInfo;
   bool Inited = false;
   Clock::time_point lastDate;
@@ -83,6 +86,7 @@ class GrandPrix : public AbstractPopup {
 
  private:
   bool closed_ = false;
+  void LightTabs();
   void OnUseItemAnswer(bool ok);
   void OnUseGpItem(ClientBase::RESULTTYPE result,
                    std::shared_ptr<mallowfen::protocol::useGpItem> message);

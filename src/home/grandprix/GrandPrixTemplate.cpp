@@ -89,12 +89,16 @@ engine::Template<GrandPrix> GrandPrixTemplate() {
         self.btnExchange = exchange;
 
         // The deck tabs and panels.
-        ui::CaptionButton(root, "tabNormal", {.pos = {-150, 96}, .size = {280, 52}}, "通常デッキ",
-                          kTab, {.fontSize = 24})
-            .onClick.AddListener([&self] { self.OnChangeDeckType(true); });
-        ui::CaptionButton(root, "tabSec", {.pos = {150, 96}, .size = {280, 52}}, "セカンドデッキ",
-                          kTab, {.fontSize = 24})
-            .onClick.AddListener([&self] { self.OnChangeDeckType(false); });
+        engine::Button& tabNormal =
+            ui::CaptionButton(root, "tabNormal", {.pos = {-150, 96}, .size = {280, 52}},
+                              "通常デッキ", kTab, {.fontSize = 24});
+        tabNormal.onClick.AddListener([&self] { self.OnChangeDeckType(true); });
+        self.tabNormal = tabNormal.node().GetComponent<engine::Image>();
+        engine::Button& tabSec =
+            ui::CaptionButton(root, "tabSec", {.pos = {150, 96}, .size = {280, 52}},
+                              "セカンドデッキ", kTab, {.fontSize = 24});
+        tabSec.onClick.AddListener([&self] { self.OnChangeDeckType(false); });
+        self.tabSec = tabSec.node().GetComponent<engine::Image>();
         self.deckNormal = DeckPanel(root, true);
         self.deckSec = DeckPanel(root, false);
 

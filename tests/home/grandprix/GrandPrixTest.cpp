@@ -23,6 +23,7 @@
 #include "home/HomeServices.h"
 #include "home/grandprix/GrandPrix.h"
 #include "home/grandprix/GrandPrixScreens.h"
+#include "home/notice/NoticeScreens.h"
 #include "support/ScreenTest.h"
 #include "ui/DialogNetError.h"
 #include "ui/MenuPopup.h"
@@ -350,6 +351,36 @@ TEST_F(GrandPrixTest, ARefusedDeckPutsBackTheDeckThePopupOpenedWith) {
   }));
   EXPECT_EQ(api.Keys("changeGpIdolCardDeckId"), R"("setCardDeckId":101)");
   EXPECT_EQ(User().gpCardDeckId, 1);
+}
+
+struct TestRanking : AbstractPopup {};
+
+engine::Template<TestRanking> TestRankingTemplate() {
+  return {"TestRanking",
+          [](engine::Node& root) -> TestRanking& { return root.AddComponent<TestRanking>(); }};
+}
+
+TEST_F(GrandPrixTest, TheRankingButtonCommitsTheDeckThenOpensTheRanking) {
+  FixtureDecks();
+  manager->templates.Register<popup::Ranking>(TestRankingTemplate(), [](TestRanking&) {});
+  api.Reply("changeGpIdolCardDeckId", "{}");
+  Open(Info(), 1);
+  ASSERT_TRUE(ui.Tap(kPopup + "tabSec"));
+  ASSERT_TRUE(ui.Tap(kPopup + "btnRanking"));
+  ui.Step();
+  ASSERT_FALSE(manager->goStack.empty());
+  EXPECT_NE(dynamic_cast<TestRanking*>(manager->goStack.back().get()), nullptr);
+  EXPECT_EQ(ui.Find("Canvas/MenuPopup/GrandPrix"), nullptr);
+  ASSERT_TRUE(ui.StepUntil([&] { return api.Count("changeGpIdolCardDeckId") == 1; }));
+  EXPECT_EQ(api.Keys("changeGpIdolCardDeckId"), R"("setCardDeckId":101)");
+}
+
+TEST_F(GrandPrixTest, TheInfoButtonShowsTheEventsNotice) {
+  RegisterNoticePopups(manager->templates);
+  Open(Info());
+  ASSERT_TRUE(ui.Tap(kPopup + "btnInfo"));
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.Find("Canvas/MenuPopup/EventNotice") != nullptr; }));
+  EXPECT_EQ(api.Keys("getMstEventNotice"), R"("eventId":9)");
 }
 
 class GrandPrixHomeTest : public GrandPrixTest {
