@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneChanger.h"
 #include "checker/debug/DebugMenu.h"
 #include "checker/out/CardListFilter.h"
 #include "checker/out/CheckerOutGameMenu.h"
@@ -24,6 +25,8 @@
 #include "data/master/MasterData.h"
 #include "data/master/MstIdolCard.h"
 #include "data/master/MstIdolMember.h"
+#include "engine/audio/AudioChannel.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/canvas/Dropdown.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -265,6 +268,12 @@ TEST_F(CheckerOutTest, AMemberWithoutCardsLeavesThePictureAndOpensNoInfoOrList) 
   menu->ddnMember->SetValue(1);
   EXPECT_TRUE(menu->ddCard->options.empty());
   EXPECT_EQ(ShownCard(scene), 101);
+  // Her title call plays all the same.
+  bool calling = false;
+  for (engine::AudioChannel* c : audio->seSources)
+    calling =
+        calling || (c->isPlaying() && c->clip() && c->clip()->name() == "title_voice/vlt_002_3");
+  EXPECT_TRUE(calling);
   ASSERT_TRUE(ui.Tap(std::string(kMenu) + "btnCardInfo"));
   ASSERT_TRUE(ui.Tap(std::string(kMenu) + "btnNextCard"));
   ui.Step();
@@ -382,9 +391,12 @@ TEST_F(CheckerOutTest, ThePackageIndexTakesOnlySafeListsAndPlainListedFiles) {
   EXPECT_EQ(AssetBundleUtility::dicBundlHash, earlier);
 }
 
-TEST_F(CheckerOutTest, TheDeveloperPanelDestroysItselfAtOnce) {
-  engine::Instantiate(DebugMenuTemplate(), canvas);
+TEST_F(CheckerOutTest, TheDeveloperPanelDestroysItselfAtOnceAndOpensTheCardChecker) {
+  SceneChanger& curtain = engine::Instantiate(SceneChangerTemplate(), canvas);
+  DebugMenu& panel = engine::Instantiate(DebugMenuTemplate(), canvas);
   EXPECT_TRUE(ui.Find("Canvas/DebugMenu"));
+  panel.OnCardChecker();
+  EXPECT_EQ(curtain.nextScene, "Checker_card");
   ui.Step();
   EXPECT_FALSE(ui.Find("Canvas/DebugMenu"));
 }
