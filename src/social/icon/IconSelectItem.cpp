@@ -74,6 +74,12 @@ engine::Template<IconSelectItem> IconSelectItemTemplate() {
   return {"IconSelectItem", [](engine::Node& root) -> IconSelectItem& {
             root.rect().sizeDelta = {kIconSelectItemSize, kIconSelectItemSize};
             auto& self = root.AddComponent<IconSelectItem>();
+            // The frame lies behind the cell and shows round its edge.
+            engine::Image& frame = ui::Image(
+                root, "selectFrame", {.size = {kIconSelectItemSize + 16, kIconSelectItemSize + 16}},
+                BuiltinResources::LoadSprite("ui/profile/frame_select"));
+            frame.node().SetActive(false);
+            self.selectFrame = frame.node();
             engine::Button& button =
                 ui::Button(root, "btnIcon", {.size = {kIconSelectItemSize, kIconSelectItemSize}},
                            BuiltinResources::LoadSprite("ui/profile/cell"));
@@ -81,11 +87,6 @@ engine::Template<IconSelectItem> IconSelectItemTemplate() {
             engine::Image& icon = ui::Image(button.node(), "icon", {.size = {112, 112}}, nullptr);
             icon.node().SetActive(false);
             self.icon = icon;
-            engine::Image& frame =
-                ui::Image(button.node(), "selectFrame", {.size = {128, 128}},
-                          BuiltinResources::LoadSprite("ui/profile/frame_select"));
-            frame.node().SetActive(false);
-            self.selectFrame = frame.node();
             engine::Image& badge =
                 ui::Image(button.node(), "badge", {.pos = {-34, 46}, .size = {56, 28}},
                           BuiltinResources::LoadSprite("ui/profile/badge_new"));

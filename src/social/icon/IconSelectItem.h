@@ -53,6 +53,6 @@ class IconSelectItem : public engine::Component {
 
 inline constexpr float kIconSelectItemSize = 128;
 
-// "IconSelectItem", 128 x 128: "btnIcon" (the cell's button) with "icon",
-// "selectFrame", "badge" and "haveData" ("num").
+// "IconSelectItem", 128 x 128: "selectFrame" behind "btnIcon" (the cell's
+// button) with "icon", "badge" and "haveData" ("num").
 engine::Template<IconSelectItem> IconSelectItemTemplate();

@@ -306,13 +306,13 @@ engine::Template<Profile> ProfileTemplate() {
             popupui::Text(root, "title", {.pos = {0, 505}, .size = {560, 56}}, 34, "プロフィール");
 
             // The icon with its button, the name and the title.
-            ui::Image(root, "iconBack", {.pos = {-215, 395}, .size = {136, 136}},
+            ui::Image(root, "iconBack", {.pos = {-215, 410}, .size = {128, 128}},
                       BuiltinResources::LoadSprite("ui/profile/cell"));
             engine::Image& icon =
-                ui::Image(root, "imgIcon", {.pos = {-215, 395}, .size = {120, 120}}, nullptr);
+                ui::Image(root, "imgIcon", {.pos = {-215, 410}, .size = {112, 112}}, nullptr);
             icon.node().SetActive(false);
             self.imgIcon = icon;
-            popupui::CaptionButton(root, "btnChangeIcon", {.pos = {-215, 298}, .size = {150, 48}},
+            popupui::CaptionButton(root, "btnChangeIcon", {.pos = {-215, 314}, .size = {150, 48}},
                                    "アイコン", popupui::kButtonQuiet)
                 .onClick.AddListener([&self] { self.OnChangeIcon(); });
             engine::Text& name =

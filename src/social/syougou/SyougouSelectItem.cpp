@@ -46,18 +46,19 @@ engine::Template<SyougouSelectItem> SyougouSelectItemTemplate() {
   return {"SyougouSelectItem", [](engine::Node& root) -> SyougouSelectItem& {
             root.rect().sizeDelta = {kSyougouSelectItemWidth, kSyougouSelectItemHeight};
             auto& self = root.AddComponent<SyougouSelectItem>();
+            // The frame lies behind the cell and shows round its edge.
+            engine::Image& frame =
+                ui::Image(root, "goSelected",
+                          {.size = {kSyougouSelectItemWidth + 16, kSyougouSelectItemHeight + 16}},
+                          BuiltinResources::LoadSprite("ui/profile/frame_select"));
+            frame.node().SetActive(false);
+            self.goSelected = frame.node();
             engine::Button& button = ui::Button(
                 root, "btnSelect", {.size = {kSyougouSelectItemWidth, kSyougouSelectItemHeight}},
                 BuiltinResources::LoadSprite("ui/profile/cell"));
             button.onClick.AddListener([&self] { self.OnSelect(); });
             self.goNode = ui::Box(button.node(), "goNode", {.size = {256, 52}});
             self.prefabSyougouUI = SyougouUITemplate();
-            engine::Image& frame =
-                ui::Image(button.node(), "goSelected",
-                          {.size = {kSyougouSelectItemWidth, kSyougouSelectItemHeight}},
-                          BuiltinResources::LoadSprite("ui/profile/frame_select"));
-            frame.node().SetActive(false);
-            self.goSelected = frame.node();
             engine::Image& badge =
                 ui::Image(button.node(), "goNew", {.pos = {-104, 34}, .size = {56, 28}},
                           BuiltinResources::LoadSprite("ui/profile/badge_new"));

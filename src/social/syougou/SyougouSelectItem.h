@@ -41,6 +41,6 @@ class SyougouSelectItem : public engine::Component {
 inline constexpr float kSyougouSelectItemWidth = 270;
 inline constexpr float kSyougouSelectItemHeight = 96;
 
-// "SyougouSelectItem", 270 x 96: "btnSelect" with "goNode" (the plate),
-// "goSelected" and "goNew".
+// "SyougouSelectItem", 270 x 96: "goSelected" behind "btnSelect" with
+// "goNode" (the plate) and "goNew".
 engine::Template<SyougouSelectItem> SyougouSelectItemTemplate();
