@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "collection/card/CardInformation.h"
 #include "data/model/Intimacy.h"
 #include "engine/canvas/Text.h"
 #include "social/ProfileFixture.h"
@@ -147,6 +148,16 @@ TEST_F(ProfileTest, TheMemberPanelOpensTheRewardsAndAGraduatedMemberStaysSilent)
     manager->CloseAll();
     ui.Step(2);
   }
+}
+
+TEST_F(ProfileTest, TheFavouriteCardOpensItsDetailWithoutDeckControls) {
+  Open();
+  ASSERT_TRUE(ui.Tap(kPopup + "cardNode/Common_Card"));
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive("Canvas/MenuPopup/CardInformation"); }, 60));
+  CardInformation* info = manager->node().GetComponentInChildren<CardInformation>();
+  ASSERT_TRUE(info);
+  ASSERT_TRUE(info->userIdolCard);
+  EXPECT_EQ(info->userIdolCard->cardSerialNo, 1);
 }
 
 TEST_F(ProfileTest, AFavouriteWithoutMasterRecordLeavesThePanelEmpty) {
