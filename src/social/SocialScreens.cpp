@@ -8,6 +8,7 @@
 #include "social/friend/DialogFriendInvitation.h"
 #include "social/friend/FriendMenu.h"
 #include "social/friend/FriendRelease.h"
+#include "social/intimacy/IntimacyIncentive.h"
 #include "social/message/Message.h"
 #include "social/message/MessageAll.h"
 #include "social/message/MessageConfirm.h"
@@ -17,6 +18,8 @@
 #include "social/oshimen/OshimenSelect.h"
 #include "social/playername/PlayerNameInput.h"
 #include "social/ranking/Ranking.h"
+#include "social/record/Record.h"
+#include "social/record/RecordHistory.h"
 #include "ui/PopupKinds.h"
 #include "ui/PopupRegistry.h"
 #include "ui/header/MessageInfoService.h"
@@ -52,6 +55,16 @@ void RegisterSocialScreens() {
   popups.Register<MessagePopups::MessageAll>(
       MessageAllTemplate(), [](MessageAll& popup, std::string text, PopupOkDelegate ok) {
         popup.ShowAllMessage(text, std::move(ok));
+      });
+  // Play records, match history and intimacy rewards.
+  popups.Register<popup::Record>(RecordTemplate(), [](Record& popup) { popup.Show(); });
+  popups.Register<popup::RecordHistory>(
+      RecordHistoryTemplate(),
+      [](RecordHistory& popup, PopupDoneDelegate onFinish) { popup.Show(std::move(onFinish)); });
+  popups.Register<popup::IntimacyIncentive>(
+      IntimacyIncentiveTemplate(),
+      [](IntimacyIncentive& popup, std::shared_ptr<Intimacy> intimacy, int memberId) {
+        popup.ShowIntimacyIncentive(std::move(intimacy), memberId);
       });
   // The header's idol-message box.
   MessageInfoService::RegisterBuilder([](engine::Node& slot) -> MessageInfoService* {
