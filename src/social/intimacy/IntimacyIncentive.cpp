@@ -7,7 +7,6 @@
 #include "data/master/MasterData.h"
 #include "data/master/MstIdolIntimacyLv.h"
 #include "data/model/Intimacy.h"
-#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/ScrollView.h"
@@ -128,17 +127,10 @@ engine::Template<IntimacyIncentive> IntimacyIncentiveTemplate() {
         self.txtExp = &popupui::Text(root, "txtExp", {.pos = {140, 380}, .size = {240, 48}}, 26);
         popupui::Text(root, "txtNext", {.pos = {140, 346}, .size = {240, 28}}, 18,
                       "次のレベルまで");
-        engine::Node& view = ui::Box(root, "scroll", {.pos = {0, -20}, .size = {560, 700}});
-        ui::Image(view, "bg", ui::Fill(), nullptr, engine::Color::FromRGBA8(0xF4, 0xE8, 0xD8));
-        view.AddComponent<engine::Mask>();
-        auto& scroll = view.AddComponent<engine::ScrollView>();
-        scroll.horizontal = false;
-        engine::Node& content = ui::Box(view, "content",
-                                        {.size = {0, 0},
-                                         .anchor = ui::kTopLeft,
-                                         .pivot = ui::kTop,
-                                         .anchorMax = ui::kTopRight});
-        auto& column = content.AddComponent<engine::VerticalLayoutGroup>();
+        ui::ScrollList list =
+            ui::VerticalScrollView(root, "scroll", {.pos = {0, -20}, .size = {560, 700}});
+        list.frame.SetColor(engine::Color::FromRGBA8(0xF4, 0xE8, 0xD8));
+        auto& column = list.content.AddComponent<engine::VerticalLayoutGroup>();
         column.childControlHeight = false;
         column.childControlWidth = false;
         column.childForceExpandHeight = false;
@@ -147,9 +139,7 @@ engine::Template<IntimacyIncentive> IntimacyIncentiveTemplate() {
         column.spacing = 6;
         column.padding.top = 6;
         column.padding.bottom = 6;
-        content.AddComponent<engine::ContentSizeFitter>().verticalFit =
-            engine::ContentSizeFitter::FitMode::PreferredSize;
-        scroll.content = &content;
+        engine::Node& content = list.content;
         self.goParent = &content;
         popupui::CaptionButton(root, "btnClose", {.pos = {0, -430}, .size = {220, 56}}, "閉じる")
             .onClick.AddListener([&self] { self.OnClose(); });

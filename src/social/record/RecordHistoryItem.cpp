@@ -63,7 +63,7 @@ engine::Template<RecordHistoryItem> RecordHistoryItemTemplate() {
             popupui::Text(root, "txtHeart", {.pos = {-20, -18}, .size = {60, 36}}, 24);
         heart.alignment = engine::TextAnchor::MiddleLeft;
         self.txtHeart = &heart;
-        engine::Node& tickets = ui::Box(root, "imgTickets", {.pos = {150, 0}, .size = {216, 72}});
+        engine::Node& tickets = ui::Box(root, "imgTickets", {.pos = {140, 0}, .size = {216, 72}});
         for (int i = 0; i < 3; ++i) {
           engine::Image& slot = ui::Image(
               tickets, "imgTicket" + std::to_string(i),

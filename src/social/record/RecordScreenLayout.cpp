@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/ScrollView.h"
@@ -16,28 +15,23 @@
 namespace recordui {
 
 ScrollList MakeScrollList(engine::Node& parent, std::string name, const ui::Rect& rect) {
-  engine::Node& view = ui::Box(parent, std::move(name), rect);
-  // A faint back so the list reads as one area and takes the drags.
-  ui::Image(view, "bg", ui::Fill(), nullptr, engine::Color::FromRGBA8(0xF4, 0xE8, 0xD8));
-  view.AddComponent<engine::Mask>();
-  auto& scroll = view.AddComponent<engine::ScrollView>();
-  scroll.horizontal = false;
-  engine::Node& content = ui::Box(
-      view, "content",
-      {.size = {0, 0}, .anchor = ui::kTopLeft, .pivot = ui::kTop, .anchorMax = ui::kTopRight});
+  ui::ScrollList list = ui::VerticalScrollView(parent, std::move(name), rect);
+  // A faint back so the list reads as one area.
+  list.frame.SetColor(engine::Color::FromRGBA8(0xF4, 0xE8, 0xD8));
+  Column(list.content);
+  return {&list.scroll, &list.content};
+}
+
+void Column(engine::Node& content) {
   auto& column = content.AddComponent<engine::VerticalLayoutGroup>();
   column.childControlHeight = false;
   column.childControlWidth = false;
   column.childForceExpandHeight = false;
   column.childForceExpandWidth = false;
   column.childAlignment = engine::TextAnchor::UpperCenter;
-  column.spacing = 4;
+  column.spacing = 6;
   column.padding.top = 6;
   column.padding.bottom = 6;
-  content.AddComponent<engine::ContentSizeFitter>().verticalFit =
-      engine::ContentSizeFitter::FitMode::PreferredSize;
-  scroll.content = &content;
-  return {&scroll, &content};
 }
 
 engine::Toggle& PageToggle(engine::Node& parent, std::string name, const ui::Rect& rect,

@@ -25,6 +25,9 @@ struct ScrollList {
 // rows top down at their own heights.
 ScrollList MakeScrollList(engine::Node& parent, std::string name, const ui::Rect& rect);
 
+// Rows of `content` stacked top down at their own sizes, centred.
+void Column(engine::Node& content);
+
 // A page tab: a quiet plate, the popups' colour over it while on, its
 // caption on top.
 engine::Toggle& PageToggle(engine::Node& parent, std::string name, const ui::Rect& rect,
