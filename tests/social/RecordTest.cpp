@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,11 @@ TEST_F(RecordTest, RowsOfEachRecordTypeAndAPageForATypeTheListLacks) {
   // No offline record: its page stays as the template made it.
   EXPECT_EQ(ui.Find(kPopup + "RecordPageSingle/scrollRecord/content/item0"), nullptr);
   EXPECT_EQ(Row("RecordPageMulti", 0, "txtNumber"), "2回");
+  // Left for a look by eye.
+  const std::filesystem::path dir =
+      std::filesystem::path(DAIFUGO_BINARY_DIR) / "test-artifacts" / "social";
+  std::filesystem::create_directories(dir);
+  ui.Screenshot((dir / "record_all.png").string());
   // The first page shows, the others are hidden.
   EXPECT_TRUE(ui.IsActive(kPopup + all));
   EXPECT_FALSE(ui.IsActive(kPopup + "RecordPageSingle"));
@@ -80,7 +86,8 @@ TEST_F(RecordTest, RowsOfEachRecordTypeAndAPageForATypeTheListLacks) {
 }
 
 TEST_F(RecordTest, TabsSwitchPagesAndTheShownOneDoesNothing) {
-  UseRecords(R"([{"recordType":2,"playCnt":1}])");
+  UseRecords(R"([{"recordType":2,"playCnt":4,"ave1st":"25.0","pastPlayRank1":2,
+                  "pastPlayRank2":1,"pastPlayRank3":4,"pastPlayRank4":3}])");
   Record& popup = Open();
   TakeSound();
   ASSERT_TRUE(ui.Tap(kPopup + "toggles/toggle0"));
@@ -92,6 +99,10 @@ TEST_F(RecordTest, TabsSwitchPagesAndTheShownOneDoesNothing) {
   EXPECT_EQ(TakeSound(), "button");
   EXPECT_TRUE(ui.IsActive(kPopup + "RecordPageSingle"));
   EXPECT_FALSE(ui.IsActive(kPopup + "RecordPageSynthesis"));
+  const std::filesystem::path dir =
+      std::filesystem::path(DAIFUGO_BINARY_DIR) / "test-artifacts" / "social";
+  std::filesystem::create_directories(dir);
+  ui.Screenshot((dir / "record_single.png").string());
 
   // The offline page's own switch between the rows and the plays explained.
   const std::string page = kPopup + "RecordPageSingle/";
