@@ -42,8 +42,9 @@ void IntimacyIncentive::ShowIntimacyIncentive(std::shared_ptr<Intimacy> intimacy
 }
 
 void IntimacyIncentive::LoadVice(int memberId) {
+  // A second load lets go of what the first one got.
+  Release();
   memberId_ = memberId;
-  dicClip.clear();
   const std::string name = MemberVoiceSet::BundleName(memberId, MemberVoiceSet::outGame);
   engine::Ref<IntimacyIncentive> self(this);
   // The loader drops the answer of a popup already closing and releases
@@ -52,7 +53,9 @@ void IntimacyIncentive::LoadVice(int memberId) {
       name,
       [self, name](DownloadedAssetBundlePtr bundle) {
         if (!bundle) return;  // no package: the popup stays silent
-        if (!self) {
+        // One reference is held at a time: an answer to an earlier load, or
+        // one for a popup already gone, goes back at once.
+        if (!self || !self->assetBundleName.empty()) {
           BundleManager::Ensure().UnloadAssetBundle(name);
           return;
         }
