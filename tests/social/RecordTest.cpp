@@ -8,13 +8,17 @@
 #include <vector>
 
 #include "data/GameData.h"
+#include "data/model/Intimacy.h"
 #include "data/model/userGameRecord.h"
 #include "data/model/userInfo.h"
 #include "foundation/JSONObject.h"
+#include "social/SocialScreens.h"
 #include "social/record/Record.h"
 #include "social/record/RecordGraph.h"
 #include "social/record/RecordPageSingle.h"
+#include "ui/MenuPopup.h"
 #include "ui/PopupFixture.h"
+#include "ui/PopupRegistry.h"
 
 namespace {
 
@@ -192,6 +196,37 @@ TEST_F(RecordGraphTest, PointsAndLinesAreMadeOnce) {
   EXPECT_EQ(Graph().lineList.size(), 9u);
   EXPECT_EQ(Graph().pointList.size(), 10u);
   EXPECT_EQ(Graph().linesParent->childCount(), 19u);
+}
+
+}  // namespace
+
+namespace {
+
+// MenuPopup's openers reach the three popups through the social screens'
+// registration, with their arguments.
+TEST_F(RecordTest, TheOpenersMakeThePopupsTheSocialScreensRegister) {
+  RegisterSocialScreens();
+  manager->templates = PopupRegistry::Shared();
+  UseRecords(R"([{"recordType":1,"playCnt":5}])");
+  MenuPopup::ShowRecord();
+  ui.Step(2);
+  EXPECT_EQ(ui.TextOf(kPopup + "RecordPageSynthesis/scrollRecord/content/item0/txtNumber"), "5回");
+  manager->CloseAll();
+  ui.Step();
+
+  int finished = 0;
+  MenuPopup::ShowRecordHistory([&finished] { ++finished; });
+  ui.Step(2);
+  ASSERT_TRUE(ui.Tap("Canvas/MenuPopup/RecordHistory/btnClose"));
+  ui.Step(2);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(ui.Find("Canvas/MenuPopup/RecordHistory"), nullptr);
+
+  auto intimacy = std::make_shared<Intimacy>();
+  intimacy->level = 3;
+  MenuPopup::ShowIntimacyIncentive(intimacy, 1);
+  ui.Step(2);
+  EXPECT_EQ(ui.TextOf("Canvas/MenuPopup/IntimacyIncentive/txtLevel"), "Lv.3");
 }
 
 }  // namespace
