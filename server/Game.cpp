@@ -944,7 +944,9 @@ json Game::UserData(User& u) {
       {"totalPurchase", p.value("totalPurchase", 0)},
       {"maxTotalPurchase",
        p.value("ageType", 0) == 3 ? 5000 : (p.value("ageType", 0) == 2 ? 10000 : 0)},
-      {"eventPushMemRanking", 0},
+      // The favourite member's place in the member ranking, as it stood at
+      // the player's last login, member choice or match.
+      {"eventPushMemRanking", p.value("memberRankingPlace", 0)},
       {"needLogin", false},
       {"needDispNotice", StartupNotice(p) && p.value("lastNoticeId", 0) < LatestNoticeId()},
       {"needDispPictureMatching", p.value("evPicture", false)},

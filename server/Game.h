@@ -376,6 +376,14 @@ class Game {
   bool CanReviewIdolMessage(int64_t userId, int messageId);
   nlohmann::json reviewMessage(Ctx&);
   nlohmann::json getGameRanking(Ctx&);
+  // The members by their ranking points (fans' points summed, the fictional
+  // field's with the players'), highest first: (points, member id); a
+  // player being changed counts with their unsaved state.
+  std::vector<std::pair<int64_t, int>> MemberOrder(const User* current = nullptr);
+  // The member's place in that order; 0 for no member or one not ranked.
+  int MemberRankingPlace(int memberId, const User* current = nullptr);
+  // Keeps the favourite member's place in the profile for userData.
+  void StoreMemberRankingPlace(User& u);
   nlohmann::json getGameRecordHistory(Ctx&);
 
   nlohmann::json MultiOpenInfo(Ctx&, int heartBetDefault);
