@@ -948,7 +948,7 @@ json Game::UserData(User& u) {
       {"needLogin", false},
       {"needDispNotice", StartupNotice(p) && p.value("lastNoticeId", 0) < LatestNoticeId()},
       {"needDispPictureMatching", p.value("evPicture", false)},
-      {"needDispMinChalle", false},
+      {"needDispMinChalle", p.value("needDispMinChalle", false)},
       {"needDispLottery", p.value("needDispLottery", false)},
       {"needDispLockbox", LockBoxButton(p)},
       {"needDispGp", false},
