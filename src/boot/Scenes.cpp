@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "home/HomeScreens.h"
+#include "home/challenge/ChallengeScreens.h"
 #include "home/loginbonus/LoginBonusScreens.h"
 #include "home/lottery/LotteryScreens.h"
 #include "home/mission/MissionScreens.h"
@@ -78,6 +79,7 @@ void RegisterGameScenes() {
   RegisterLoginBonusScreens();
   RegisterSpecialEventScreens();
   RegisterLotteryScreens();
+  RegisterChallengeScreens();
   RegisterPresentBoxScreens();
   RegisterMissionScreens();
   mallowfen::daifugo::RegisterIngameScreens();

@@ -16,6 +16,7 @@ namespace {
 
 // The event types of the event commands.
 constexpr int kSpecialEventType = 1;
+constexpr int kChallengeEventType = 6;
 constexpr int kLotteryEventType = 7;
 
 void EventButtonSound() {
@@ -60,4 +61,20 @@ void Home::OnLotteryInfo(ClientBase::RESULTTYPE result,
     MenuPopup::ShowLottery(info);
   else
     MenuPopup::ShowLotteryResult(info);
+}
+
+void Home::OnChallenge() {
+  EventButtonSound();
+  Client* client = Client::Instance();
+  if (!client) return;
+  if (client->GetMultiBasicEventInfo(kChallengeEventType,
+                                     IndicatorReply(this, &Home::OnChallengeInfo)))
+    Indicator::Show(1.0f);
+}
+
+void Home::OnChallengeInfo(ClientBase::RESULTTYPE result,
+                           std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message) {
+  if (result != ClientBase::SUCCESS || !message)
+    return MenuPopup::ShowAPIErrorDialog(result, message, nullptr, false);
+  if (message->minChalleInfo) MenuPopup::ShowChallenge(message->minChalleInfo);
 }

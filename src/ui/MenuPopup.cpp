@@ -513,6 +513,10 @@ void MenuPopup::ShowLotteryResult(std::shared_ptr<lotteryInfo> info) {
   Open<popup::LotteryResult>(PopupPlace::stacked, std::move(info));
 }
 
+void MenuPopup::ShowChallenge(std::shared_ptr<minChalleInfo> info) {
+  Open<popup::Challenge>(PopupPlace::stacked, std::move(info));
+}
+
 void MenuPopup::ShowHighAndLow(std::shared_ptr<highLowInfo> info) {
   Open<popup::HighAndLow>(PopupPlace::stacked, std::move(info));
 }

@@ -22,6 +22,7 @@ class userPresentBoxList;
 class userFriendPresentBoxList;
 class idol13thGen;
 class lotteryInfo;
+class minChalleInfo;
 class highLowInfo;
 class lockBoxInfo;
 class pictureCardList;
@@ -101,7 +102,8 @@ using PelmanismLarge =
 // ShowLottery(lotteryInfo) / ShowResult(lotteryInfo)
 using Lottery = PopupKind<"Lottery", AbstractPopup, std::shared_ptr<lotteryInfo>>;
 using LotteryResult = PopupKind<"LotteryResult", AbstractPopup, std::shared_ptr<lotteryInfo>>;
-using Challenge = PopupKind<"Challenge", AbstractPopup>;
+// ShowChallenge(minChalleInfo)
+using Challenge = PopupKind<"Challenge", AbstractPopup, std::shared_ptr<minChalleInfo>>;
 // ShowLockBox(lockBoxInfo)
 using LockBox = PopupKind<"LockBox", AbstractPopup, std::shared_ptr<lockBoxInfo>>;
 using GrandPrix = PopupKind<"GrandPrix", AbstractPopup>;
