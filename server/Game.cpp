@@ -1156,9 +1156,6 @@ json Game::UserInfo(User& u) {
   info["userMissionWeeklyList"] = weekly;
   info["userMissionNormalList"] = normal;
   info["userMissionEventList"] = json::array();
-  info["userSpecialLoginBonusList"] = json::array();
-  info["userBirthdayLoginBonusList"] = json::array();
-  info["userComeBackLoginBonusList"] = json::array();
 
   // The decks' cards from one read of the player's cards (every reply carries
   // them); a serial the player does not hold is looked up on its own.
@@ -1198,7 +1195,6 @@ json Game::UserInfo(User& u) {
   info["recommendedFriendList"] = recommended;
   info["userCyalumeList"] = Items(id, "cyalume", "cyalumeId", "cyalumeCnt");
   info["userCyalumeDeckList"] = cyalumeDecks;
-  info["userSsLoginBonusList"] = json::array();
   return info;
 }
 
