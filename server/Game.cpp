@@ -950,7 +950,7 @@ json Game::UserData(User& u) {
       {"needLogin", false},
       {"needDispNotice", StartupNotice(p) && p.value("lastNoticeId", 0) < LatestNoticeId()},
       {"needDispPictureMatching", p.value("evPicture", false)},
-      {"needDispMinChalle", false},
+      {"needDispMinChalle", p.value("needDispMinChalle", false)},
       {"needDispLottery", p.value("needDispLottery", false)},
       {"needDispLockbox", LockBoxButton(p)},
       {"needDispGp", p.value("needDispGp", false)},
@@ -1158,9 +1158,6 @@ json Game::UserInfo(User& u) {
   info["userMissionWeeklyList"] = weekly;
   info["userMissionNormalList"] = normal;
   info["userMissionEventList"] = json::array();
-  info["userSpecialLoginBonusList"] = json::array();
-  info["userBirthdayLoginBonusList"] = json::array();
-  info["userComeBackLoginBonusList"] = json::array();
 
   // The decks' cards from one read of the player's cards (every reply carries
   // them); a serial the player does not hold is looked up on its own.
@@ -1200,7 +1197,6 @@ json Game::UserInfo(User& u) {
   info["recommendedFriendList"] = recommended;
   info["userCyalumeList"] = Items(id, "cyalume", "cyalumeId", "cyalumeCnt");
   info["userCyalumeDeckList"] = cyalumeDecks;
-  info["userSsLoginBonusList"] = json::array();
   return info;
 }
 

@@ -345,6 +345,10 @@ class Game {
   // match played (1, or 0 outside the ticket phase or at the limit).
   nlohmann::json LotteryInfo(nlohmann::json& profile) const;
   int GiveLotteryTicket(nlohmann::json& profile) const;
+  // The community challenge as getMultiBasicEventInfo reports it, the
+  // player's own row in its ranking (GameChallenge.cpp).
+  nlohmann::json ChallengeInfo(const User& u) const;
+  nlohmann::json AdminChallenge(User& u, const nlohmann::json& body);
   nlohmann::json getPictureMatchInfo(Ctx&);
   nlohmann::json openPictureMatchCard(Ctx&);
   nlohmann::json openLockbox(Ctx&);

@@ -105,6 +105,7 @@ const std::map<std::string, Game::AdminEventRow>& Game::AdminEvents() {
   static const std::map<std::string, AdminEventRow> events = {
       {"special", {&Game::AdminSpecialEvent, kGameEvent}},
       {"lottery", {&Game::AdminLottery, kGameEvent}},
+      {"challenge", {&Game::AdminChallenge, kGameEvent}},
       {"highLow", {&Game::AdminHighLow, kGameEvent}},
       {"lockBox", {&Game::AdminLockBox, kGameEvent}},
       {"pictureMatch", {&Game::AdminPictureMatch, kGameEvent}},

@@ -11,16 +11,7 @@ json Game::getMultiBasicEventInfo(Ctx& c) {
   json& p = c.user->profile;
   switch (type) {
     case 6:
-      return {{"minChalleInfo",
-               {{"title", "みんなでチャレンジ"},
-                {"openDt", "開催中"},
-                {"totalCntTitle", "みんなの対戦数"},
-                {"totalCnt", 12345},
-                {"ownTotalCnt",
-                 p.value("records", json::object()).value("1", json::object()).value("playCnt", 0)},
-                {"noticeId", 6},
-                {"endMessage", ""},
-                {"ranking", {{"pointType", 1}, {"top100List", json::array()}}}}}};
+      return {{"minChalleInfo", ChallengeInfo(*c.user)}};
     case 7:
       return {{"lotteryInfo", LotteryInfo(p)}};
     case 8:

@@ -19,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "home/HomeScreens.h"
+#include "home/challenge/ChallengeScreens.h"
 #include "home/grandprix/GrandPrixScreens.h"
 #include "home/loginbonus/LoginBonusScreens.h"
 #include "home/lottery/LotteryScreens.h"
@@ -83,6 +84,7 @@ void RegisterGameScenes() {
   RegisterSpecialEventScreens();
   RegisterLotteryScreens();
   RegisterGrandPrixScreens();
+  RegisterChallengeScreens();
   RegisterPresentBoxScreens();
   RegisterMissionScreens();
   mallowfen::daifugo::RegisterIngameScreens();

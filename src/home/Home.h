@@ -143,6 +143,7 @@ class Home : public engine::Component, public HomePanel {
   void On13thSpecial();
   void OnLottery();
   void OnGrandPrix();
+  void OnChallenge();
   // The minigames' buttons: the event's state from the server, then its popup.
   void OnHighAndLow();
   void OnLockBox();
@@ -189,6 +190,8 @@ class Home : public engine::Component, public HomePanel {
                      std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message);
   void OnGpInfo(ClientBase::RESULTTYPE result,
                 std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message);
+  void OnChallengeInfo(ClientBase::RESULTTYPE result,
+                       std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message);
   void OnSpecialEventInfo(ClientBase::RESULTTYPE result,
                           std::shared_ptr<mallowfen::protocol::getMultiSpecialEventInfo> message);
   // Sets the start-up dialog flag and marks `open`'s popup as the queue's.

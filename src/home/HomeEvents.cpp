@@ -17,6 +17,7 @@ namespace {
 
 // The event types of the event commands.
 constexpr int kSpecialEventType = 1;
+constexpr int kChallengeEventType = 6;
 constexpr int kLotteryEventType = 7;
 
 void EventButtonSound() {
@@ -77,4 +78,20 @@ void Home::OnGpInfo(ClientBase::RESULTTYPE result,
   if (result != ClientBase::SUCCESS || !message)
     return MenuPopup::ShowAPIErrorDialog(result, message, nullptr, false);
   if (message->gpInfo) MenuPopup::ShowGrandPrix(message->gpInfo);
+}
+
+void Home::OnChallenge() {
+  EventButtonSound();
+  Client* client = Client::Instance();
+  if (!client) return;
+  if (client->GetMultiBasicEventInfo(kChallengeEventType,
+                                     IndicatorReply(this, &Home::OnChallengeInfo)))
+    Indicator::Show(1.0f);
+}
+
+void Home::OnChallengeInfo(ClientBase::RESULTTYPE result,
+                           std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message) {
+  if (result != ClientBase::SUCCESS || !message)
+    return MenuPopup::ShowAPIErrorDialog(result, message, nullptr, false);
+  if (message->minChalleInfo) MenuPopup::ShowChallenge(message->minChalleInfo);
 }

@@ -141,6 +141,8 @@ engine::Template<Home> HomeTemplate() {
         lockBox.GetComponent<engine::Button>()->onClick.AddListener([&self] { self.OnLockBox(); });
         self.eventChallenge.btn =
             eventButton("eventChallenge", "event_challenge", "チャレンジ", -260, -80);
+        if (auto* b = self.eventChallenge.btn->GetComponent<engine::Button>())
+          b->onClick.AddListener([&self] { self.OnChallenge(); });
         self.eventLottery.btn = eventButton("eventLottery", "event_lottery", "くじ", -260, -180);
         if (auto* b = self.eventLottery.btn->GetComponent<engine::Button>())
           b->onClick.AddListener([&self] { self.OnLottery(); });

@@ -517,6 +517,10 @@ void MenuPopup::ShowGrandPrix(std::shared_ptr<gpInfo> info) {
   Open<popup::GrandPrix>(PopupPlace::stacked, std::move(info));
 }
 
+void MenuPopup::ShowChallenge(std::shared_ptr<minChalleInfo> info) {
+  Open<popup::Challenge>(PopupPlace::stacked, std::move(info));
+}
+
 void MenuPopup::ShowHighAndLow(std::shared_ptr<highLowInfo> info) {
   Open<popup::HighAndLow>(PopupPlace::stacked, std::move(info));
 }

@@ -33,6 +33,7 @@ class userFriendPresentBoxList;
 class idol13thGen;
 class lotteryInfo;
 class gpInfo;
+class minChalleInfo;
 class highLowInfo;
 class lockBoxInfo;
 class pictureCardList;
@@ -155,6 +156,7 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   static void ShowLottery(std::shared_ptr<lotteryInfo> info);
   static void ShowLotteryResult(std::shared_ptr<lotteryInfo> info);
   static void ShowGrandPrix(std::shared_ptr<gpInfo> info);
+  static void ShowChallenge(std::shared_ptr<minChalleInfo> info);
   // The minigames, each stacked with the state the server sent.
   static void ShowHighAndLow(std::shared_ptr<highLowInfo> info);
   static void ShowLockBox(std::shared_ptr<lockBoxInfo> info);

@@ -23,6 +23,7 @@ class userFriendPresentBoxList;
 class idol13thGen;
 class lotteryInfo;
 class gpInfo;
+class minChalleInfo;
 class highLowInfo;
 class lockBoxInfo;
 class pictureCardList;
@@ -102,7 +103,8 @@ using PelmanismLarge =
 // ShowLottery(lotteryInfo) / ShowResult(lotteryInfo)
 using Lottery = PopupKind<"Lottery", AbstractPopup, std::shared_ptr<lotteryInfo>>;
 using LotteryResult = PopupKind<"LotteryResult", AbstractPopup, std::shared_ptr<lotteryInfo>>;
-using Challenge = PopupKind<"Challenge", AbstractPopup>;
+// ShowChallenge(minChalleInfo)
+using Challenge = PopupKind<"Challenge", AbstractPopup, std::shared_ptr<minChalleInfo>>;
 // ShowLockBox(lockBoxInfo)
 using LockBox = PopupKind<"LockBox", AbstractPopup, std::shared_ptr<lockBoxInfo>>;
 // ShowGrandPrix(gpInfo)
