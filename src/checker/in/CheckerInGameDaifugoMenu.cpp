@@ -101,7 +101,7 @@ void CheckerInGameDaifugoMenu::OnVoice() {
 namespace {
 
 constexpr engine::Color kMenu = engine::Color::FromRGBA8(0x20, 0x18, 0x30, 0xD0);
-constexpr engine::Color kCutin = engine::Color::FromRGBA8(0xF0, 0xC0, 0x40);
+constexpr engine::Color kCutin = engine::Color::FromRGBA8(0xD0, 0x80, 0x1C);
 constexpr engine::Color kHonnin = engine::Color::FromRGBA8(0xF2, 0x9E, 0xC4);
 constexpr engine::Color kWayOut = engine::Color::FromRGBA8(0x8C, 0xB4, 0xE6);
 
@@ -134,7 +134,7 @@ engine::Template<CheckerInGameDaifugoMenu> CheckerInGameDaifugoMenuTemplate() {
                                 {.fontSize = 26})
                   .onClick.AddListener([&self, code] { self.OnCutin(code); });
             }
-            popupui::CaptionButton(root, "btnHonnin", {.pos = {0, -134}, .size = {400, 80}},
+            popupui::CaptionButton(root, "btnHonnin", {.pos = {0, -150}, .size = {400, 80}},
                                    "本人登場", kHonnin)
                 .onClick.AddListener([&self] { self.OnHonnin(); });
             const std::pair<const char*, const char*> wayOut[] = {
