@@ -1,6 +1,7 @@
 #include "checker/CheckerScreens.h"
 
 #include "checker/CheckerPlaceholderScene.h"
+#include "checker/in/CheckerDaifugoScene.h"
 #include "engine/app/App.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/math/Color.h"
@@ -23,7 +24,7 @@ void BuildCheckerOut() {
 }
 
 void BuildCheckerIn() {
-  OutGameChecker::BuildCheckerPlaceholderScene(CheckerCanvas(), "インゲームチェッカー");
+  mallowfen::daifugo::InGameChecker::BuildCheckerInScene(CheckerCanvas());
 }
 
 // Named and opened by the other checkers, their contents not defined.
