@@ -20,6 +20,7 @@
 #include "engine/canvas/Image.h"
 #include "ingame/views/FxCutinItem.h"
 #include "ingame/views/FxView.h"
+#include "services/image/ImageLoder.h"
 
 namespace {
 
@@ -65,6 +66,16 @@ class CheckerDaifugoSceneTest : public CheckerInTest {
       Cache(name, Package(name));
   }
 };
+
+// Entering the scene frees the pictures the previous scene left in the
+// image cache.
+TEST_F(CheckerDaifugoSceneTest, EnteringEmptiesTheImageCache) {
+  ImageLoder& loader = ImageLoder::Ensure();
+  loader.cacheList.Add(std::make_shared<ImageLoder::Cache>("card_middle_1001"));
+  ASSERT_EQ(loader.cacheList.size(), 1u);
+  Make();
+  EXPECT_EQ(loader.cacheList.size(), 0u);
+}
 
 // Each code plays its cut-in, waits its time and clears the view; any other
 // code plays only the button sound.
