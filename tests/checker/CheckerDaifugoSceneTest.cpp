@@ -297,7 +297,9 @@ TEST_F(CheckerDaifugoSceneTest, LeavingGivesEveryPackageBackLateOnesToo) {
   Serve(late);
   s.ShowHonnin(4);
   s.node().DestroyImmediate();
-  ASSERT_TRUE(Until([&] { return Registered(late) && store->loading.empty(); }));
+  ASSERT_TRUE(Until(
+      [&] { return Registered(late) && store->downloading.empty() && store->loading.empty(); }));
+  EXPECT_EQ(Requests(late), 1);
   Settle(10);
   for (const char* name : {"fxhonnin1", "fxhonnin4", "fxhonnin_team", "fxmember1", "guidemember1"})
     EXPECT_EQ(Count(name), -1000) << name;
