@@ -2,6 +2,7 @@
 
 #include "checker/CheckerPlaceholderScene.h"
 #include "checker/in/CheckerDaifugoScene.h"
+#include "checker/out/CheckerOutScene.h"
 #include "engine/app/App.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/math/Color.h"
@@ -20,7 +21,7 @@ engine::Node& CheckerCanvas() {
 }
 
 void BuildCheckerOut() {
-  OutGameChecker::BuildCheckerPlaceholderScene(CheckerCanvas(), "アウトゲームチェッカー");
+  OutGameChecker::BuildCheckerOutScene(CheckerCanvas());
 }
 
 void BuildCheckerIn() {
