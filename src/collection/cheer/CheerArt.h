@@ -15,7 +15,7 @@ class Node;
 // picture not built in is drawn as a plain plate of its colour.
 namespace cheer {
 
-inline constexpr float kSlotSize = 100;
+inline constexpr float kSlotSize = 88;
 inline constexpr float kCellWidth = 130;
 inline constexpr float kCellHeight = 150;
 

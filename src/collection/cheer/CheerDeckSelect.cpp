@@ -177,11 +177,11 @@ EditorFrame BuildEditorFrame(engine::Node& root, CheerDeckSelect& self, const ch
                                   BuiltinResources::LoadSprite("ui/cheer/deck_band"),
                                   engine::Color::FromRGBA8(0xF6, 0xE2, 0xEC));
   band.raycastTarget = false;
-  ArrowButton(root, "btnLeft", {.pos = {-268, 282}, .size = {52, 96}}, true)
+  ArrowButton(root, "btnLeft", {.pos = {-272, 282}, .size = {48, 96}}, true)
       .onClick.AddListener([&self] { self.OnLeft(); });
-  ArrowButton(root, "btnRight", {.pos = {268, 282}, .size = {52, 96}}, false)
+  ArrowButton(root, "btnRight", {.pos = {272, 282}, .size = {48, 96}}, false)
       .onClick.AddListener([&self] { self.OnRight(); });
-  engine::Node& deck = ui::Box(root, "deck", {.pos = {0, 282}, .size = {480, 110}});
+  engine::Node& deck = ui::Box(root, "deck", {.pos = {0, 282}, .size = {480, 100}});
   ui::Row(deck, 8);
   auto& group = deck.AddComponent<engine::ToggleGroup>();
   // Nothing is selected when the editor opens; a second tap on the selected

@@ -54,7 +54,7 @@ engine::Template<CyalumeDeckItem> CyalumeDeckItemTemplate() {
             cheer::SlotPlate(root);
             self.imgBack = cheer::SlotBacking(root, "imgBack");
             engine::Image& icon =
-                ui::Image(root, "imgCyalume", ui::Fill(10), nullptr, engine::Color::white());
+                ui::Image(root, "imgCyalume", {.size = {26, 78}}, nullptr, engine::Color::white());
             icon.raycastTarget = false;
             self.imgCyalume = icon;
             engine::Node& count = ui::Box(root, "goCount",
