@@ -62,7 +62,7 @@ engine::Template<CyalumeDeckItem> CyalumeDeckItemTemplate() {
                                            .size = {56, 26},
                                            .anchor = ui::kBottomRight,
                                            .pivot = ui::kBottomRight});
-            engine::Text& txt = ui::Label(count, "txtCount", ui::Fill(), 18);
+            engine::Text& txt = ui::Label(count, "txtCount", ui::Fill(), 16);
             txt.raycastTarget = false;
             self.txtCount = txt;
             self.goCount = count;

@@ -60,7 +60,7 @@ engine::Template<CyalumeItem> CyalumeItemTemplate() {
             self.imgCyalume = icon;
             engine::Text& count = ui::Label(
                 root, "txtCount",
-                {.pos = {0, 6}, .size = {120, 30}, .anchor = ui::kBottom, .pivot = ui::kBottom},
+                {.pos = {0, 2}, .size = {120, 36}, .anchor = ui::kBottom, .pivot = ui::kBottom},
                 22);
             count.SetColor(engine::Color::FromRGBA8(0x53, 0x37, 0x00));
             count.raycastTarget = false;
