@@ -74,11 +74,10 @@ engine::Button& ArrowButton(engine::Node& parent, std::string name, const ui::Re
   engine::SpritePtr sprite =
       BuiltinResources::LoadSprite(left ? "ui/cheer/arrow_left" : "ui/cheer/arrow_right");
   engine::Button& button = ui::Button(parent, std::move(name), rect, sprite);
-  if (!sprite) {
+  if (!sprite)
     button.node().GetComponent<engine::Image>()->SetColor(
         engine::Color::FromRGBA8(0xC8, 0x5A, 0x9A));
-    ui::Label(button.node(), "txt", ui::Fill(), 34, left ? "◀" : "▶").raycastTarget = false;
-  }
+  ui::Label(button.node(), "txt", ui::Fill(), 30, left ? "◀" : "▶").raycastTarget = false;
   return button;
 }
 

@@ -23,8 +23,9 @@ inline constexpr float kCellHeight = 150;
 engine::Image& SlotPlate(engine::Node& slot, std::string name = "plate");
 // The backing behind an item in a slot; hidden until the slot holds one.
 engine::Image& SlotBacking(engine::Node& slot, std::string name);
-// The selection frame "imgFrame", hidden; the editor's template shows it on
-// the selected slot.
+// The selection frame "imgFrame", hidden, a plate a little larger than the
+// slot made first so that it lies behind it; the editor's template shows it
+// on the selected slot.
 engine::Image& SlotFrame(engine::Node& slot);
 // A list cell's plate, "imgSet" (in the deck shown) and "imgNew" marks.
 engine::Image& CellPlate(engine::Node& cell);

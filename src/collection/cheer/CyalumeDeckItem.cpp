@@ -50,6 +50,8 @@ void CyalumeDeckItem::LoadCyalumeImage() {
 engine::Template<CyalumeDeckItem> CyalumeDeckItemTemplate() {
   return {"CyalumeDeckItem", [](engine::Node& root) -> CyalumeDeckItem& {
             ui::Rect{.size = {cheer::kSlotSize, cheer::kSlotSize}}.ApplyTo(root.rect());
+            // The selection frame lies behind the slot, a border round it.
+            cheer::SlotFrame(root);
             auto& self = root.AddComponent<CyalumeDeckItem>();
             cheer::SlotPlate(root);
             self.imgBack = cheer::SlotBacking(root, "imgBack");
@@ -68,7 +70,6 @@ engine::Template<CyalumeDeckItem> CyalumeDeckItemTemplate() {
             self.goCount = count;
             count.SetActive(false);
             txt.node().SetActive(false);
-            cheer::SlotFrame(root);
             icon.node().SetActive(false);
             return self;
           }};

@@ -42,6 +42,8 @@ void SyutampDeckItem::LoadSyutampImage() {
 engine::Template<SyutampDeckItem> SyutampDeckItemTemplate() {
   return {"SyutampDeckItem", [](engine::Node& root) -> SyutampDeckItem& {
             ui::Rect{.size = {cheer::kSlotSize, cheer::kSlotSize}}.ApplyTo(root.rect());
+            // The selection frame lies behind the slot, a border round it.
+            cheer::SlotFrame(root);
             auto& self = root.AddComponent<SyutampDeckItem>();
             self.imgNoen = cheer::SlotPlate(root, "imgNoen");
             self.imgBack = cheer::SlotBacking(root, "imgBack");
@@ -49,7 +51,6 @@ engine::Template<SyutampDeckItem> SyutampDeckItemTemplate() {
                 ui::Image(root, "imgSyutamp", ui::Fill(8), nullptr, engine::Color::white());
             icon.raycastTarget = false;
             self.imgSyutamp = icon;
-            cheer::SlotFrame(root);
             icon.node().SetActive(false);
             return self;
           }};
