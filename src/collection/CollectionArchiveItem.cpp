@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/canvas/Image.h"
+#include "engine/canvas/LayoutElement.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
@@ -26,6 +27,8 @@ engine::Template<CollectionArchiveItem> CollectionArchiveItemTemplate() {
   return {"CollectionArchiveItem", [](engine::Node& root) -> CollectionArchiveItem& {
             ui::Rect{.size = {600, 120}}.ApplyTo(root.rect());
             auto& self = root.AddComponent<CollectionArchiveItem>();
+            // The tab's column sizes its children by their preferred height.
+            root.AddComponent<engine::LayoutElement>().preferredHeightValue = 120;
             engine::SpritePtr plate = BuiltinResources::LoadSprite("ui/collection/archive");
             engine::Button& button = ui::Button(root, "btnArchive", ui::Fill(), plate);
             if (!plate)
