@@ -54,7 +54,7 @@ engine::Template<CyalumeItem> CyalumeItemTemplate() {
             button.node().GetComponent<engine::Image>()->SetColor(engine::Color::clear());
             button.onClick.AddListener([&self] { self.OnSelect(); });
             engine::Image& icon =
-                ui::Image(root, "imgCyalume", {.pos = {0, 16}, .size = {34, 102}}, nullptr);
+                ui::Image(root, "imgCyalume", {.pos = {0, 3}, .size = {27, 80}}, nullptr);
             icon.raycastTarget = false;
             icon.node().SetActive(false);
             self.imgCyalume = icon;

@@ -54,7 +54,7 @@ engine::Template<SyutampItem> SyutampItemTemplate() {
             select.raycastTarget = false;
             self.imgSelect = select;
             engine::Image& icon =
-                ui::Image(root, "imgSyutamp", {.pos = {0, 0}, .size = {116, 116}}, nullptr);
+                ui::Image(root, "imgSyutamp", {.pos = {0, -8}, .size = {108, 108}}, nullptr);
             icon.raycastTarget = false;
             icon.node().SetActive(false);
             self.imgSyutamp = icon;
