@@ -121,7 +121,10 @@ void CheerDeckSelect::OnClose() {
   if (pending_) return;
   ButtonSound();
   if (!IsChangedDeck()) return SendResetNew();
-  if (!Client::Instance()) return;
+  if (!Client::Instance()) {
+    Debug::LogWarning("CheerDeckSelect: no client to send the decks; the editor stays open");
+    return;
+  }
   if (SendDecks(deckNo + 1)) {
     pending_ = true;
     Indicator::Show(1.0f);
@@ -140,7 +143,10 @@ void CheerDeckSelect::OnDecksSent(ClientBase::RESULTTYPE result, ClientBase::Pro
 void CheerDeckSelect::SendResetNew() {
   if (!hasNew) return Close();
   Client* client = Client::Instance();
-  if (!client) return;
+  if (!client) {
+    Debug::LogWarning("CheerDeckSelect: no client to clear the new marks; the editor stays open");
+    return;
+  }
   if (client->ResetNewFlg(NewFlag(), 0, IndicatorReply(this, &CheerDeckSelect::OnResetNewFlg))) {
     pending_ = true;
     Indicator::Show(1.0f);
