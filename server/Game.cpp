@@ -944,14 +944,16 @@ json Game::UserData(User& u) {
       {"totalPurchase", p.value("totalPurchase", 0)},
       {"maxTotalPurchase",
        p.value("ageType", 0) == 3 ? 5000 : (p.value("ageType", 0) == 2 ? 10000 : 0)},
-      {"eventPushMemRanking", 0},
+      // The favourite member's place in the member ranking, as it stood at
+      // the player's last login, member choice or match.
+      {"eventPushMemRanking", p.value("memberRankingPlace", 0)},
       {"needLogin", false},
       {"needDispNotice", StartupNotice(p) && p.value("lastNoticeId", 0) < LatestNoticeId()},
       {"needDispPictureMatching", p.value("evPicture", false)},
-      {"needDispMinChalle", false},
+      {"needDispMinChalle", p.value("needDispMinChalle", false)},
       {"needDispLottery", p.value("needDispLottery", false)},
       {"needDispLockbox", LockBoxButton(p)},
-      {"needDispGp", false},
+      {"needDispGp", p.value("needDispGp", false)},
       {"needDispHighLow", p.value("evHighLow", false)},
       {"needDispIdol17thGen", p.value("needDispIdol17thGen", false)},
       {"canRegisterAccount", p.value("mailAddress", "").empty()},
@@ -1159,9 +1161,6 @@ json Game::UserInfo(User& u) {
   info["userMissionWeeklyList"] = weekly;
   info["userMissionNormalList"] = normal;
   info["userMissionEventList"] = json::array();
-  info["userSpecialLoginBonusList"] = json::array();
-  info["userBirthdayLoginBonusList"] = json::array();
-  info["userComeBackLoginBonusList"] = json::array();
 
   // The decks' cards from one read of the player's cards (every reply carries
   // them); a serial the player does not hold is looked up on its own.
@@ -1201,7 +1200,6 @@ json Game::UserInfo(User& u) {
   info["recommendedFriendList"] = recommended;
   info["userCyalumeList"] = Items(id, "cyalume", "cyalumeId", "cyalumeCnt");
   info["userCyalumeDeckList"] = cyalumeDecks;
-  info["userSsLoginBonusList"] = json::array();
   return info;
 }
 

@@ -345,6 +345,10 @@ class Game {
   // match played (1, or 0 outside the ticket phase or at the limit).
   nlohmann::json LotteryInfo(nlohmann::json& profile) const;
   int GiveLotteryTicket(nlohmann::json& profile) const;
+  // The community challenge as getMultiBasicEventInfo reports it, the
+  // player's own row in its ranking (GameChallenge.cpp).
+  nlohmann::json ChallengeInfo(const User& u) const;
+  nlohmann::json AdminChallenge(User& u, const nlohmann::json& body);
   nlohmann::json getPictureMatchInfo(Ctx&);
   nlohmann::json openPictureMatchCard(Ctx&);
   nlohmann::json openLockbox(Ctx&);
@@ -376,6 +380,14 @@ class Game {
   bool CanReviewIdolMessage(int64_t userId, int messageId);
   nlohmann::json reviewMessage(Ctx&);
   nlohmann::json getGameRanking(Ctx&);
+  // The members by their ranking points (fans' points summed, the fictional
+  // field's with the players'), highest first: (points, member id); a
+  // player being changed counts with their unsaved state.
+  std::vector<std::pair<int64_t, int>> MemberOrder(const User* current = nullptr);
+  // The member's place in that order; 0 for no member or one not ranked.
+  int MemberRankingPlace(int memberId, const User* current = nullptr);
+  // Keeps the favourite member's place in the profile for userData.
+  void StoreMemberRankingPlace(User& u);
   nlohmann::json getGameRecordHistory(Ctx&);
 
   nlohmann::json MultiOpenInfo(Ctx&, int heartBetDefault);
@@ -384,8 +396,10 @@ class Game {
   // link); an empty digest, like an unknown one, finds no account.
   nlohmann::json TransferLinkedReply(Ctx&, const char* profileKey, const std::string& digest);
   nlohmann::json ShopLists();
-  // The grand-prix state of a profile, with the notice the reply points at.
-  static nlohmann::json GpInfo(const nlohmann::json& profile, int noticeId);
+  // The grand prix (GameGrandPrix.cpp): the player's standing as the event
+  // replies give it (made on the first look), the admin event.
+  nlohmann::json GpInfo(nlohmann::json& profile) const;
+  nlohmann::json AdminGrandPrix(User& u, const nlohmann::json& body);
   // The lock-box state of a profile, with the key counts to try.
   nlohmann::json LockBoxInfo(const nlohmann::json& profile);
   // The minigames (GameMinigames.cpp): High & Low's state of a profile, the
