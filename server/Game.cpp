@@ -986,7 +986,7 @@ json Game::UserData(User& u) {
       {"intimacyHome", homeMember ? Intimacy(u, homeMember) : json(nullptr)},
       {"isCanReviewIdolMsg",
        message.is_object() && CanReviewIdolMessage(u.userId, message.value("messageId", 0))},
-      {"mstBannerList", HomeBanners()},
+      {"mstBannerList", HomeBanners(p.value("stampBanner", 0) != 0)},
   };
 }
 
@@ -1003,11 +1003,14 @@ json Game::Banner(int id, int type, const std::string& webUrl, const std::string
               {"dispDt", "開催中"}};
 }
 
-// The home carousel: the notices, the event notices and the gacha tab.
-json Game::HomeBanners() const {
-  return json::array(
+// The home carousel: the notices, the event notices and the gacha tab; with
+// `stampBanner` (the admin profile key) also the stamp deck editor.
+json Game::HomeBanners(bool stampBanner) const {
+  json banners = json::array(
       {Banner(1, 1, "", "VELT36大富豪へようこそ", "毎日ログインしてごほうびをもらおう！"),
        Banner(2, 2, "", "イベント開催中", ""), Banner(3, 4, "", "ガチャ新カード登場", "")});
+  if (stampBanner) banners.push_back(Banner(7, 10, "", "スタンプを設定しよう", ""));
+  return banners;
 }
 
 // The mode selection's carousel: the shop tab, the missions and the

@@ -200,7 +200,7 @@ class Game {
   nlohmann::json UserInfo(User& u);
   nlohmann::json Banner(int id, int type, const std::string& webUrl, const std::string& title,
                         const std::string& body) const;
-  nlohmann::json HomeBanners() const;
+  nlohmann::json HomeBanners(bool stampBanner) const;
   // Notices and the start-up popups (GameNotices.cpp).
   int LatestNoticeId() const;
   bool StartupNotice(const nlohmann::json& profile) const;

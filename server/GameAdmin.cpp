@@ -46,6 +46,7 @@ const std::map<std::string, Range>& ProfileKeys() {
       {"userType", {1, 3}},
       {"maxFriendCnt", {0, 1000}},
       {"lastNoticeId", {0, kCount}},
+      {"stampBanner", {0, 1}},  // 1: the home carousel offers the stamp editor
   };
   return keys;
 }
