@@ -23,11 +23,16 @@ class ExchangeTabTest : public ExchangeFixture {
     tab->node().SetActive(false);
   }
 
-  // Shows the tab and waits for the events' reply.
+  // Shows the tab and waits until it has taken the events' reply (each reply
+  // is a list of its own) or shown the error dialog.
   void Visit(int exchangeType) {
     const int before = api.Count("getExchangeInfo");
+    const auto list = tab->mstExchangeList;
     tab->Show(true, exchangeType);
     ASSERT_TRUE(ui.StepUntil([&] { return api.Count("getExchangeInfo") == before + 1; }));
+    ASSERT_TRUE(ui.StepUntil([&] {
+      return tab->mstExchangeList != list || ui.IsActive("Canvas/MenuPopup/DialogNetError");
+    }));
     ui.Step(5);
   }
   ExchangeSelect* Goods() const {
