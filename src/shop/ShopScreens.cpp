@@ -8,6 +8,9 @@
 #include "shop/exchange/ExchangeScreens.h"
 #include "shop/gacha/GachaScreens.h"
 #include "shop/law/LawText.h"
+#include "shop/subscription/Subscription.h"
+#include "shop/subscription/SubscriptionComp.h"
+#include "shop/subscription/SubscriptionPeriod.h"
 #include "ui/PopupRegistry.h"
 
 void RegisterShopScreens() {
@@ -27,4 +30,21 @@ void RegisterShopScreens() {
       [](Tokuteishoutori& popup, std::string url) { popup.ShowLawText(url); });
   popups.Register<ShopPopups::Shikin>(
       ShikinTemplate(), [](Shikin& popup, std::string url) { popup.ShowLawText(url); });
+  popups.Register<ShopPopups::Subscription>(
+      SubscriptionTemplate(),
+      [](Subscription& popup, bool isBuy, bool isRestore, PopupFinishDelegate onFinish) {
+        popup.Show(isBuy, isRestore, std::move(onFinish));
+      });
+  popups.Register<ShopPopups::SubscriptionPeriod>(
+      SubscriptionPeriodTemplate(),
+      [](SubscriptionPeriod& popup, std::string period, bool restore,
+         PopupOkCancelDelegate onOkCancel) { popup.Show(period, restore, std::move(onOkCancel)); });
+  popups.Register<ShopPopups::SubscriptionCompSubscription>(
+      SubscriptionCompTemplate(), [](SubscriptionComp& popup, bool buy, PopupOkDelegate onOk) {
+        popup.ShowSubscription(buy, std::move(onOk));
+      });
+  popups.Register<ShopPopups::SubscriptionCompRestore>(
+      SubscriptionCompTemplate(), [](SubscriptionComp& popup, bool success, PopupOkDelegate onOk) {
+        popup.ShowRestore(success, std::move(onOk));
+      });
 }
