@@ -364,7 +364,9 @@ class Game {
   // Transfers the account whose profile holds digest under profileKey (a sign-in
   // link); an empty digest, like an unknown one, finds no account.
   nlohmann::json TransferLinkedReply(Ctx&, const char* profileKey, const std::string& digest);
-  nlohmann::json ShopLists();
+  nlohmann::json ShopLists(const User& u);
+  // The desktop store's price of a product (0 when it sells none).
+  int StorePrice(const std::string& productId) const;
   // The grand-prix state of a profile, with the notice the reply points at.
   static nlohmann::json GpInfo(const nlohmann::json& profile, int noticeId);
   // The lock-box state of a profile, with the key counts to try.

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "app/MenuPanelRegistry.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "shop/Shop.h"
 #include "shop/ShopPopups.h"
 #include "shop/age/AgeConfirmationSelect.h"
 #include "shop/age/AgePurchaseLimit.h"
@@ -12,10 +16,17 @@
 #include "shop/subscription/SubscriptionComp.h"
 #include "shop/subscription/SubscriptionPeriod.h"
 #include "ui/PopupRegistry.h"
+#include "ui/Rect.h"
 
 void RegisterShopScreens() {
   RegisterGachaScreens();
   RegisterExchangeScreens();
+  MenuPanelRegistry::Shared().Register<ShopPanel>([](engine::Node& panels) -> ShopPanel* {
+    Shop& shop = engine::Instantiate(ShopTemplate(), panels);
+    ui::Fill().ApplyTo(shop.node().rect());
+    shop.node().SetActive(false);
+    return &shop;
+  });
   PopupRegistry& popups = PopupRegistry::Shared();
   popups.Register<ShopPopups::AgeConfirmationSelect>(
       AgeConfirmationSelectTemplate(),
