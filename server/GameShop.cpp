@@ -204,7 +204,7 @@ int Game::CreditAndroidReceipt(User& u, const std::string& data, const std::stri
 json Game::purchase(Ctx& c) {
   User& u = *c.user;
   ReqBool(c.req, "isRestore", false);
-  json reply = ShopLists(u);
+  json reply = json::object();
   auto android = c.req.find("androidPurchase");
   if (android != c.req.end() && android->is_object()) {
     std::string signature = ReqString(*android, "signature", "");
@@ -216,6 +216,8 @@ json Game::purchase(Ctx& c) {
     reply["distAndroidPurchaseResult"] = nullptr;
   }
   reply["distIosPurchaseResult"] = nullptr;
+  // The lists as they stand after the credit (a bought subscription is held).
+  reply.update(ShopLists(u));
   return reply;
 }
 
