@@ -80,6 +80,12 @@ class Game {
   // "special", "birthday", "comeBack" (true or false; a missing key is
   // false). Without it, all or none as SetStartupPopups says.
   void SetStartupSheets(const nlohmann::json& sheets);
+  // Whether the game events (the admin events marked so in AdminEvents) are
+  // on for every player: on, each is switched on as the event with no
+  // further fields would, for every player now (once per player and event,
+  // so a restart keeps what the player did with it) and for each new player
+  // at creation. Off (the default), only a player's admin event does.
+  void SetGameEvents(bool on);
   int PrivacyVersion() const { return privacyVer_; }
   // The user an authentication key of getMultiServerInfo was issued to
   // (0 when unknown), with its matching type.
@@ -147,7 +153,15 @@ class Game {
   using Handler = nlohmann::json (Game::*)(Ctx&);
   static const std::map<std::string, Handler>& Handlers();
   using AdminEventHandler = nlohmann::json (Game::*)(User&, const nlohmann::json& body);
-  static const std::map<std::string, AdminEventHandler>& AdminEvents();
+  struct AdminEventRow {
+    AdminEventHandler fire;
+    // A game event: one of Home's events, switched on by SetGameEvents.
+    bool gameEvent = false;
+  };
+  static const std::map<std::string, AdminEventRow>& AdminEvents();
+  // Fires every game event the player has not had switched on yet, with no
+  // further fields, and notes them in the profile.
+  void SwitchOnGameEvents(User& u);
   int64_t AdminUserId(const nlohmann::json& body);
   nlohmann::json AdminChange(const nlohmann::json& body,
                              const std::function<nlohmann::json(User&)>& change);
@@ -403,6 +417,7 @@ class Game {
   int contractVer_ = 1;
   int privacyVer_ = 1;
   std::atomic<bool> startupPopups_{false};
+  std::atomic<bool> gameEvents_{false};
   mutable std::mutex startupMu_;
   std::optional<nlohmann::json> startupSheets_;  // under startupMu_
   WriterThread writer_;                          // runs the writers one at a time, in arrival order

@@ -1,5 +1,6 @@
 // The admin routes that change a player: walks and tests set counters and
 // fire the server's events through them.
+#include <algorithm>
 #include <limits>
 
 #include "Game.h"
@@ -51,15 +52,51 @@ const std::map<std::string, Range>& ProfileKeys() {
 }  // namespace
 
 // Events by name: each takes the player and the event's body and gives what
-// the route answers beside "ok". Features add their own rows.
-const std::map<std::string, Game::AdminEventHandler>& Game::AdminEvents() {
-  static const std::map<std::string, AdminEventHandler> events = {
-      {"special", &Game::AdminSpecialEvent},      {"lottery", &Game::AdminLottery},
-      {"highLow", &Game::AdminHighLow},           {"lockBox", &Game::AdminLockBox},
-      {"pictureMatch", &Game::AdminPictureMatch}, {"startup", &Game::AdminStartup},
-      {"presents", &Game::AdminPresents},         {"missions", &Game::AdminMissions},
+// the route answers beside "ok"; the game events are those `--events`
+// switches on. Features add their own rows.
+const std::map<std::string, Game::AdminEventRow>& Game::AdminEvents() {
+  constexpr bool kGameEvent = true;
+  static const std::map<std::string, AdminEventRow> events = {
+      {"special", {&Game::AdminSpecialEvent, kGameEvent}},
+      {"lottery", {&Game::AdminLottery, kGameEvent}},
+      {"highLow", {&Game::AdminHighLow, kGameEvent}},
+      {"lockBox", {&Game::AdminLockBox, kGameEvent}},
+      {"pictureMatch", {&Game::AdminPictureMatch, kGameEvent}},
+      {"startup", {&Game::AdminStartup}},
+      {"presents", {&Game::AdminPresents}},
+      {"missions", {&Game::AdminMissions}},
   };
   return events;
+}
+
+void Game::SwitchOnGameEvents(User& u) {
+  json& done = u.profile["gameEventsOn"];
+  if (!done.is_array()) done = json::array();
+  for (const auto& [name, row] : AdminEvents()) {
+    if (!row.gameEvent || std::find(done.begin(), done.end(), name) != done.end()) continue;
+    (this->*row.fire)(u, json{{"name", name}});
+    done.push_back(name);
+  }
+}
+
+void Game::SetGameEvents(bool on) {
+  gameEvents_ = on;
+  if (!on) return;
+  writer_.Run([&] {
+    db_.Exec("BEGIN");
+    try {
+      for (const auto& row : db_.Query("SELECT user_id FROM users ORDER BY user_id", {})) {
+        auto user = LoadUser(std::get<int64_t>(row[0]));
+        if (!user) continue;
+        SwitchOnGameEvents(*user);
+        SaveUser(*user);
+      }
+      db_.Exec("COMMIT");
+    } catch (...) {
+      db_.Exec("ROLLBACK");
+      throw;
+    }
+  });
 }
 
 int64_t Game::AdminUserId(const json& body) {
@@ -117,7 +154,7 @@ json Game::AdminEvent(const json& body) {
   std::string name = body.value("name", "");
   auto event = AdminEvents().find(name);
   if (event == AdminEvents().end()) throw BadRequest{"unknown event \"" + name + "\""};
-  return AdminChange(body, [&](User& u) { return (this->*event->second)(u, body); });
+  return AdminChange(body, [&](User& u) { return (this->*event->second.fire)(u, body); });
 }
 
 json Game::AdminIdolMessage(const json& body) {

@@ -72,6 +72,7 @@ json Game::createUser(Ctx& c) {
   int64_t userId = db_.LastInsertId();
   c.Use(*LoadUser(userId));
   GrantStarterItems(*c.user);
+  if (gameEvents_) SwitchOnGameEvents(*c.user);
   return {{"contractVerId", contractVer_},
           {"privacyPolicyVerId", privacyVer_},
           {"encryptUserId", encryptId},

@@ -370,6 +370,7 @@ void Server::Start() {
   master_ = std::make_unique<MasterData>(content_, op_);
   game_ = std::make_unique<Game>(*db_, content_, *master_, op_, options_.seed);
   game_->SetStartupPopups(options_.startupPopups);
+  game_->SetGameEvents(options_.events);
   game_->SetMatchServer(options_.host, matchPort_);
   if (!options_.match.seed) {
     if (options_.seed) {

@@ -71,6 +71,9 @@ struct ServerOptions {
   // Every login shows the start-up popups (./play); off, only a player's
   // "startup" admin event does, so scripted runs meet none by surprise.
   bool startupPopups = false;
+  // The game events are on for every player (./play); off, only a player's
+  // admin event switches one on.
+  bool events = false;
 };
 
 // The reference server: the game API over HTTPS, the asset packages and the

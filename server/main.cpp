@@ -28,7 +28,8 @@ int Usage() {
       "                 [--content FILE] [--api-pass-phrase P] [--file-pass-phrase P]\n"
       "                 [--iv IV] [--match-key-prefix XY]\n"
       "                 [--match-level 0|1|2] [--match-hash 1|11|12] [--match-cpu-wait-ms N]\n"
-      "                 [--match-cpu-think-ms N] [--match-turn-ms N] [--startup-popups]\n");
+      "                 [--match-cpu-think-ms N] [--match-turn-ms N] [--startup-popups] "
+      "[--events]\n");
   return 2;
 }
 
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
       options.state = ":memory:";
     } else if (arg == "--startup-popups") {
       options.startupPopups = true;
+    } else if (arg == "--events") {
+      options.events = true;
     } else if (arg == "--help" || arg == "-h") {
       return Usage();
     } else if (!value(&v)) {

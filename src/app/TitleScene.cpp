@@ -7,6 +7,7 @@
 #include "api/protocol/Protocol.h"
 #include "api/protocol/timeProc.h"
 #include "app/SceneChanger.h"
+#include "app/StartScene.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
 #include "data/model/userIdolCard.h"
@@ -103,6 +104,7 @@ void TitleScene::ShowTitle(bool /*autoLogin*/) {
 
 void TitleScene::ShowHome() {
   if (scene_ == HOME) return;
+  if (StartScene::LoadInsteadOfHome()) return;
   LoadHomeMemberVoice();
   SwitchTo(HOME, 0);
 }

@@ -9,6 +9,9 @@
 #include "app/menu/MenuSceneBuilder.h"
 #include "app/placeholder/PlaceholderPanels.h"
 #include "boot/StartUp.h"
+#ifdef STAFF_TOOLS
+#include "checker/CheckerScreens.h"
+#endif
 #include "collection/CollectionScreens.h"
 #include "engine/app/App.h"
 #include "engine/canvas/Canvas.h"
@@ -81,6 +84,10 @@ void RegisterGameScenes() {
   RegisterPresentBoxScreens();
   RegisterMissionScreens();
   mallowfen::daifugo::RegisterIngameScreens();
+#ifdef STAFF_TOOLS
+  // The staff build's content checkers ("Checker_*" scenes).
+  RegisterCheckerScreens();
+#endif
   engine::SceneManager::Register("splash", BuildSplash);
   engine::SceneManager::Register("menu", BuildMenu);
   engine::SceneManager::Register("daifugo", BuildDaifugo);

@@ -19,6 +19,9 @@
 //     [--artifacts DIR]             its pictures go to DIR/<scenario>/
 //     [--vars FILE]                 values it captures, kept for later runs (0600)
 //   --seed N                        seeds the matches' shuffles and CPU waits
+//   --start-scene NAME              a staff build only: the usual start and login, then
+//                                   the checker scene NAME (Checker_Out, Checker_In,
+//                                   Checker_voice, Checker_card) in place of Home
 
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +36,10 @@
 #include "boot/ScenarioScript.h"
 #include "boot/Scenes.h"
 #include "boot/StartUp.h"
+#ifdef STAFF_TOOLS
+#include "checker/CheckerScreens.h"
+#endif
+#include "app/StartScene.h"
 #include "collection/dev/CollectionDev.h"
 #include "data/master/MasterData.h"
 #include "engine/app/App.h"
@@ -67,6 +74,7 @@ struct Options {
   std::string artifacts;
   std::string vars;
   std::string openUrl;
+  std::optional<std::string> startScene;
   std::optional<std::uint64_t> seed;
 };
 
@@ -134,6 +142,8 @@ bool Parse(int argc, char** argv, Options& out) {
       out.artifacts = argv[++i];
     } else if (a == "--vars" && more) {
       out.vars = argv[++i];
+    } else if (a == "--start-scene" && more) {
+      out.startScene = argv[++i];
     } else if (a == "--open-url" && more) {
       out.openUrl = argv[++i];
     } else if (a == "--seed" && more) {
@@ -175,6 +185,32 @@ bool DrawsOnScreen(const engine::App& app) {
   return false;
 }
 
+// The checker scenes need the login chain's services: they are reached
+// through --start-scene, never loaded as the first scene. False (after the
+// message) when the options ask for what this build cannot do.
+bool CheckStartScene(const Options& options) {
+  if (options.scene.rfind("Checker_", 0) == 0) {
+    std::fprintf(stderr,
+                 "daifugo: %s is a checker scene: it starts after the login, with --start-scene "
+                 "%s\n",
+                 options.scene.c_str(), options.scene.c_str());
+    return false;
+  }
+  if (!options.startScene) return true;
+#ifdef STAFF_TOOLS
+  std::string names;
+  for (const std::string& name : CheckerSceneNames()) {
+    if (name == *options.startScene) return true;
+    names += names.empty() ? name : ", " + name;
+  }
+  std::fprintf(stderr, "daifugo: --start-scene: no checker scene named \"%s\" (the scenes: %s)\n",
+               options.startScene->c_str(), names.c_str());
+#else
+  std::fprintf(stderr, "daifugo: --start-scene needs a build with -DSTAFF_TOOLS=ON\n");
+#endif
+  return false;
+}
+
 void RegisterScenes() {
   RegisterGameScenes();
   ui::dev::RegisterGallery();
@@ -205,9 +241,11 @@ int main(int argc, char** argv) {
         "usage: daifugo [--scene NAME] [--headless] [--frames N] [--screenshot FILE]\n"
         "               [--size WxH] [--safe-area L,T,R,B] [--operator FILE]\n"
         "               [--data-dir DIR] [--resources DIR] [--open-url URL]\n"
-        "               [--script FILE --admin FILE [--artifacts DIR] [--vars FILE]] [--seed N]\n");
+        "               [--script FILE --admin FILE [--artifacts DIR] [--vars FILE]] [--seed N]\n"
+        "               [--start-scene NAME]\n");
     return 2;
   }
+  if (!CheckStartScene(options)) return 2;
   // A scenario is read whole before anything starts, so that every mistake
   // in it is reported at once; its first lines may set the screen.
   ScenarioScript script;
@@ -266,6 +304,7 @@ int main(int argc, char** argv) {
   if (options.seed) mallowfen::daifugo::MatchRandom::Shared().Seed(*options.seed);
   startup::InstallGameServices();
   RegisterScenes();
+  if (options.startScene) StartScene::Set(*options.startScene);
   if (!engine::SceneManager::LoadSceneImmediate(options.scene)) {
     std::fprintf(stderr, "daifugo: no scene named %s\n", options.scene.c_str());
     return 2;

@@ -2,6 +2,7 @@
 // on with their variants by POST /admin/event.
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "TestServer.h"
 
 namespace refserver::testing {
@@ -82,6 +83,71 @@ TEST_F(ServerEvents, LotteryTicketsStopAtTheLimitAndWinOnlyInTheResult) {
   EXPECT_EQ(lottery()["holdLotteryCnt"], 10);
   EXPECT_EQ(Event({{"name", "lottery"}, {"phase", "draw"}}), 400);
   EXPECT_EQ(lottery()["isWinEffect"], true);
+}
+
+// Home's flags of the game events, from the player's data.
+json EventFlags(TestServer& t, const Session& s) {
+  json d = t.Call(s, "timeProc")["userData"];
+  return {{"special", d["needDispIdol17thGen"]},
+          {"lottery", d["needDispLottery"]},
+          {"highLow", d["needDispHighLow"]},
+          {"lockBox", d["needDispLockbox"] != 0},
+          {"pictureMatch", d["needDispPictureMatching"]}};
+}
+
+int PostEvent(TestServer& t, const json& body) {
+  auto res = t.Client()->Post("/admin/event", {{"X-Admin-Token", t.server.AdminToken()}},
+                              body.dump(), "application/json");
+  return res ? res->status : -1;
+}
+
+TEST(ServerGameEvents, TheEventsOptionSwitchesEachGameEventOnOncePerPlayer) {
+  const json allOff = {{"special", false},
+                       {"lottery", false},
+                       {"highLow", false},
+                       {"lockBox", false},
+                       {"pictureMatch", false}};
+  json allOn = allOff;
+  for (auto& [name, on] : allOn.items())
+    on = true;
+  TempFolder folder("refserver-events-");
+  ServerOptions off;
+  off.state = (folder.path() / "state").string() + "/";
+  ServerOptions on = off;
+  on.events = true;
+
+  Session early, late;
+  {
+    TestServer t(off);
+    early = t.NewPlayer("はやい");
+    EXPECT_EQ(EventFlags(t, early), allOff);
+  }
+  {
+    // A player from before is switched on at start, a new one at creation.
+    TestServer t(on);
+    EXPECT_EQ(EventFlags(t, early), allOn);
+    late = t.NewPlayer("おそい");
+    EXPECT_EQ(EventFlags(t, late), allOn);
+    json lottery = t.Call(late, "getMultiBasicEventInfo", {{"eventType", 7}})["lotteryInfo"];
+    EXPECT_GT(lottery["remainDayCnt"], 0);
+    EXPECT_EQ(lottery["isTallying"], false);
+    ASSERT_EQ(PostEvent(t, {{"userId", early.userId}, {"name", "highLow"}, {"on", false}}), 200);
+    ASSERT_EQ(PostEvent(t, {{"userId", early.userId}, {"name", "lottery"}, {"tickets", 2}}), 200);
+  }
+  {
+    // A restart keeps what the player did with an event: nothing is fired twice.
+    TestServer t(on);
+    json flags = allOn;
+    flags["highLow"] = false;
+    EXPECT_EQ(EventFlags(t, early), flags);
+    EXPECT_EQ(t.Call(early, "getMultiBasicEventInfo",
+                     {{"eventType", 7}})["lotteryInfo"]["holdLotteryCnt"],
+              2);
+    EXPECT_EQ(EventFlags(t, late), allOn);
+  }
+  // Without the option a new player meets no event.
+  TestServer t(off);
+  EXPECT_EQ(EventFlags(t, t.NewPlayer("なし")), allOff);
 }
 
 }  // namespace

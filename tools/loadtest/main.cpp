@@ -1,7 +1,8 @@
 // loadtest: many headless clients against one reference server.
 //
 //   loadtest [--refserver PATH] [--online PATH] [--clients N] [--tables M]
-//            [--commands K] [--ramp-ms MS] [--table-ramp-ms MS] [--table-nice N]
+//            [--commands K] [--writes] [--ramp-ms MS] [--table-ramp-ms MS]
+//            [--table-nice N]
 //
 // Without arguments it prints its usage: a load is always asked for. Every
 // count has a limit (kUsage), so a typing slip cannot start a load the
@@ -71,13 +72,15 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kGameLimit = std::chrono::seconds(10);
 
 constexpr const char* kUsage =
-    "usage: loadtest [--clients N] [--tables M] [--commands K] [--ramp-ms MS]\n"
+    "usage: loadtest [--clients N] [--tables M] [--commands K] [--writes] [--ramp-ms MS]\n"
     "                [--table-ramp-ms MS] [--table-nice N] [--refserver PATH] [--online PATH]\n"
     "  --clients N        API clients, 0 to 4000 (default 100)\n"
     "  --tables M         online tables of four daifugo-online clients, 0 to 250\n"
     "                     (default 0)\n"
     "  --commands K       commands each API client sends after its login, 0 to\n"
     "                     10000 (default 5)\n"
+    "  --writes           every such command writes (a new favourite member each\n"
+    "                     time) instead of the ordinary reads\n"
     "  --ramp-ms MS       the API clients arrive over MS, 0 to 600000 (default 2000)\n"
     "  --table-ramp-ms MS the tables start over MS, 0 to 600000 (default 10000)\n"
     "  --table-nice N     the tables' niceness, 0 to 19 (default 10)\n"
@@ -131,7 +134,7 @@ class ApiClient {
     SSL_CTX_set1_groups_list(cli_.ssl_context(), "X25519:P-256");
   }
 
-  void Run(int commands, Tally& tally) {
+  void Run(int commands, bool writes, Tally& tally) {
     static const char* const kCommands[] = {"timeProc", "getMstNotice", "getPresentBoxInfo",
                                             "getFriendInfo", "getMissionInfo"};
     json r = Call("createDeviceKey", {{"clientDeviceKey", ""}}, tally);
@@ -150,6 +153,11 @@ class ApiClient {
     if (r.is_null()) return;
     token_ = r.value("token", "");
     for (int i = 0; i < commands; ++i) {
+      if (writes) {
+        // Twelve members: each command picks another one, so each one writes.
+        if (Call("selectOshiMember", {{"memberId", i % 12 + 1}}, tally).is_null()) return;
+        continue;
+      }
       std::string command = kCommands[i % 5];
       json own = command == "getPresentBoxInfo"                              ? json{{"boxType", 1}}
                  : command == "getFriendInfo" || command == "getMissionInfo" ? json{{"type", 1}}
@@ -253,6 +261,7 @@ int main(int argc, char** argv) {
   std::string refserver = (bin / "server" / "refserver").string();
   std::string online = (bin / "tools" / "daifugo-online").string();
   int clients = 100, tables = 0, commands = 5, rampMs = 2000, tableRampMs = 10000, tableNice = 10;
+  bool writes = false;
   tools::Arguments args("loadtest", kUsage, argc, argv);
   if (argc < 2) {
     std::fputs(kUsage, stderr);
@@ -272,6 +281,8 @@ int main(int argc, char** argv) {
       ok = args.Number(tables, 0, 250);
     else if (args.Is("--commands"))
       ok = args.Number(commands, 0, 10000);
+    else if (args.Is("--writes"))
+      writes = true;
     else if (args.Is("--ramp-ms"))
       ok = args.Number(rampMs, 0, 600000);
     else if (args.Is("--table-ramp-ms"))
@@ -371,7 +382,7 @@ int main(int argc, char** argv) {
     apiThreads.emplace_back([&, at] {
       std::this_thread::sleep_until(at);
       ApiClient client(endpoint, host, port);
-      client.Run(commands, tally);
+      client.Run(commands, writes, tally);
     });
   }
   for (auto& t : apiThreads)
