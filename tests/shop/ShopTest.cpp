@@ -13,8 +13,12 @@
 #include "data/model/userData.h"
 #include "data/model/userIcon.h"
 #include "data/model/userInfo.h"
+#include "engine/scene/Node.h"
+#include "platform/RecordingUrlOpener.h"
+#include "shop/ShopBannerItem.h"
 #include "shop/ShopFixture.h"
 #include "ui/Indicator.h"
+#include "ui/Rect.h"
 
 namespace {
 
@@ -22,7 +26,13 @@ constexpr const char* kDialog = "Canvas/MenuPopup/DialogOK";
 
 class ShopTest : public shoptest::ShopFixture {
  protected:
-  Shop& NewShop() { return engine::Instantiate(ShopTemplate(), canvas); }
+  Shop& NewShop() {
+    Shop& shop = engine::Instantiate(ShopTemplate(), canvas);
+    ui::Fill().ApplyTo(shop.node().rect());
+    // Under the popups, as the menu scene's panels are.
+    shop.node().SetSiblingIndex(0);
+    return shop;
+  }
   std::string DialogText() {
     return ui.Find(kDialog) ? ui.TextOf(std::string(kDialog) + "/text_body") : std::string();
   }
@@ -76,7 +86,7 @@ TEST_F(ShopTest, HoldingLimitsAllowTheCapItselfAndRefuseOneMore) {
     CloseDialog();
     // Whatever the server made of the declaration is closed too.
     ui.Step(5);
-    while (ui.Find("Canvas/MenuPopup/DialogNetError")) {
+    for (int i = 0; i < 3 && ui.Find("Canvas/MenuPopup/DialogNetError"); ++i) {
       ASSERT_TRUE(ui.Tap("Canvas/MenuPopup/DialogNetError/buttonClose"));
       ui.Step(5);
     }
@@ -120,6 +130,108 @@ TEST_F(ShopTest, PurchaseOutcomesShowTheirMessagesAndKeepTheTab) {
     EXPECT_FALSE(shop.buyItemData);
     CloseDialog();
   }
+}
+
+// A scripted catalogue: an affiliate, a masked GBT watch and one without a
+// picture, a heart pack with only a Japanese picture, a record the store
+// does not sell, two subscriptions, no coin list at all, one ticket.
+constexpr const char* kCatalogue = R"({
+  "affiliateBannerUrl": "https://127.0.0.1/shop/affiliate.png",
+  "affiliateUrl": "https://velt36.example/aff",
+  "mstShopGbtItemList": [
+    {"goodsId": 401, "productId": "velt36.gbt.watch", "goodsName": "GBT", "distCnt": 1,
+     "dispType": 2, "msg": "準備中", "jpImageUrl": "https://127.0.0.1/shop/401.png",
+     "fcImageUrl": "https://127.0.0.1/shop/401.png"},
+    {"goodsId": 402, "productId": "velt36.gbt.watch", "goodsName": "GBT絵なし", "distCnt": 1,
+     "dispType": 1, "msg": "", "jpImageUrl": "", "fcImageUrl": ""}],
+  "mstShopHeartItemList": [
+    {"goodsId": 101, "productId": "velt36.heart.5", "goodsName": "ハート5個", "distCnt": 5,
+     "bonusPctg": 0, "jpImageUrl": "https://127.0.0.1/shop/101.png", "fcImageUrl": ""},
+    {"goodsId": 109, "productId": "nobody.sells.this", "goodsName": "幻", "distCnt": 5,
+     "bonusPctg": 0, "jpImageUrl": "https://127.0.0.1/shop/109.png", "fcImageUrl": ""}],
+  "mstShopSubscriptionItemList": [
+    {"goodsId": 501, "productId": "velt36.pass.monthly", "goodsName": "パス", "distCnt": 30,
+     "jpImageUrl": "https://127.0.0.1/shop/501.png", "fcImageUrl": "https://127.0.0.1/shop/501.png",
+     "isDispBuyButton": true, "isDispRestoreButton": true, "limitDtMessage": "30日間"},
+    {"goodsId": 502, "productId": "velt36.pass.monthly", "goodsName": "パス2", "distCnt": 30,
+     "jpImageUrl": "https://127.0.0.1/shop/502.png", "fcImageUrl": "https://127.0.0.1/shop/502.png",
+     "isDispBuyButton": true, "isDispRestoreButton": true, "limitDtMessage": "30日間"}],
+  "mstShopCardExpUpTicketList": [
+    {"goodsId": 301, "productId": "velt36.ticket.exp3", "goodsName": "チケット", "distCnt": 3,
+     "bonusPctg": 0, "cardExpUpTicketId": 1}]
+})";
+
+// What the tab shows under its content, in screen order, as "name:goodsId".
+std::vector<std::string> Shown(const Shop& shop) {
+  std::vector<std::string> out;
+  engine::Node* content = shop.content.get();
+  for (std::size_t i = 0; content && i < content->childCount(); ++i) {
+    engine::Node* child = content->GetChild(i);
+    std::string entry = child->name();
+    if (auto* b = child->GetComponent<ShopBannerItem>())
+      entry += ":" + std::to_string(b->item.goodsId);
+    out.push_back(entry);
+  }
+  return out;
+}
+
+TEST_F(ShopTest, TheCatalogueIsLaidOutByStoreKindAndProduct) {
+  struct Case {
+    int countryType;
+    std::vector<std::string> shown;
+    int heartRows;
+  };
+  const Case cases[] = {
+      {1,
+       {"banner0:0", "banner3:501", "banner1:401", "banner2:101", "banner4:502", "groupHeart",
+        "groupCoin", "groupTicket"},
+       0},
+      // Elsewhere the heart pack has no picture: a row, not a banner.
+      {3,
+       {"banner0:0", "banner2:501", "banner1:401", "banner3:502", "groupHeart", "groupCoin",
+        "groupTicket"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.countryType);
+    Shop& shop = NewShop();
+    shop.node().SetActive(true);
+    shop.countryType = c.countryType;
+    api.Reply("getMstShop", kCatalogue);
+    shop.GetMstShop();
+    ASSERT_TRUE(ui.StepUntil([&] { return shop.shopItemGroups.size() == 3; }));
+    ui.Step(2);
+    EXPECT_EQ(Shown(shop), c.shown);
+    EXPECT_EQ(api.Keys("getMstShop"), "\"countryType\":" + std::to_string(c.countryType));
+    // Without a coin list the coin group has its title and no row.
+    EXPECT_TRUE(ui.IsActive("Canvas/Shop/scroll/content/groupCoin/head/imgTitle"));
+    EXPECT_EQ(ui.Find("Canvas/Shop/scroll/content/groupCoin/grid/item0"), nullptr);
+    EXPECT_EQ(ui.IsActive("Canvas/Shop/scroll/content/groupHeart/grid/item0"), c.heartRows == 1);
+    EXPECT_TRUE(ui.IsActive("Canvas/Shop/scroll/content/groupTicket/grid/item0"));
+    shop.node().DestroyImmediate();
+  }
+}
+
+TEST_F(ShopTest, TheAffiliateOpensItsPageAndAMaskedBannerIgnoresTaps) {
+  auto opener = std::make_unique<platform::RecordingUrlOpener>();
+  platform::RecordingUrlOpener* urls = opener.get();
+  platform::UrlOpener::Install(std::move(opener));
+  Shop& shop = NewShop();
+  shop.node().SetActive(true);
+  api.Reply("getMstShop", kCatalogue);
+  shop.GetMstShop();
+  ASSERT_TRUE(ui.StepUntil([&] { return shop.shopItemGroups.size() == 3; }));
+  ui.Step(2);
+  const int declared = api.Count("declarePurchase");
+  ASSERT_TRUE(ui.Tap("Canvas/Shop/scroll/content/banner0/banner"));
+  ui.Step(2);
+  EXPECT_EQ(urls->opened(), std::vector<std::string>{"https://velt36.example/aff"});
+  // The masked GBT watch: visible, no purchase.
+  shop.lstBannerItems[1]->OnBuy();
+  ui.Step(5);
+  EXPECT_EQ(api.Count("declarePurchase"), declared);
+  EXPECT_EQ(ui.Find("Canvas/MenuPopup/DialogOK"), nullptr);
+  platform::UrlOpener::Install(nullptr);
 }
 
 }  // namespace
