@@ -19,10 +19,12 @@ json CardDetails(const Content& content, const json& card) {
             {"superBoostPeriod", "2026/12/20 10:00 〜 2026/12/31 23:59"},
             {"sucidePeriod", "2026/12/01 10:00 〜 2027/01/31 23:59"},
             {"takingWay", rarity >= 3 ? "ガチャ" : "対戦報酬・ガチャ"}};
-  for (const auto& e : content.List("cardDetails"))
-    if (e.value("id", 0) == id)
-      for (auto it = e.begin(); it != e.end(); ++it)
-        if (it.key() != "id") d[it.key()] = it.value();
+  // The content checkers' cards (checker.json) come after the features'.
+  for (const char* table : {"cardDetails", "checkerCards"})
+    for (const auto& e : content.List(table))
+      if (e.value("id", 0) == id)
+        for (auto it = e.begin(); it != e.end(); ++it)
+          if (it.key() != "id") d[it.key()] = it.value();
   return d;
 }
 

@@ -99,6 +99,8 @@ class Game {
   // Admin changes of one player ("userId", else the newest player), each in
   // one transaction on the writer thread; BadRequest names what is refused.
   // AdminProfile sets the counters of "set", each range-checked, all or none.
+  // Also the worn icon and title, the favourite member and the favourite
+  // card of the deck in use (IsWornKey), each checked against the content.
   nlohmann::json AdminProfile(const nlohmann::json& body);
   // AdminEvent fires the event "name" (AdminEvents) for the player.
   nlohmann::json AdminEvent(const nlohmann::json& body);
@@ -214,6 +216,9 @@ class Game {
   nlohmann::json AdminMissions(User& u, const nlohmann::json& body);
   // Presents (GamePresents.cpp).
   nlohmann::json AdminPresents(User& u, const nlohmann::json& body);
+  static bool IsWornKey(const std::string& key);
+  void CheckWorn(const std::string& key, const nlohmann::json& value) const;
+  void SetWorn(User& u, const std::string& key, int value);
   nlohmann::json ModeSelectBanners() const;
   nlohmann::json CardJson(int64_t serialNo);
   nlohmann::json CardJsonRow(const Db::Row& row);

@@ -17,6 +17,7 @@ struct Range {
 };
 
 constexpr int64_t kCount = 999'999'999;
+constexpr size_t kDeckSlots = 5;
 
 // The profile keys /admin/profile may set, each with the values it accepts.
 const std::map<std::string, Range>& ProfileKeys() {
@@ -135,6 +136,10 @@ json Game::AdminProfile(const json& body) {
   // Every value is checked before any is written.
   const json& set = body["set"];
   for (const auto& [key, value] : set.items()) {
+    if (IsWornKey(key)) {
+      CheckWorn(key, value);
+      continue;
+    }
     auto range = ProfileKeys().find(key);
     if (range == ProfileKeys().end()) throw BadRequest{"profile cannot set " + key};
     if (!value.is_number_integer()) throw BadRequest{key + " must be an integer"};
@@ -144,10 +149,68 @@ json Game::AdminProfile(const json& body) {
                        std::to_string(range->second.max)};
   }
   return AdminChange(body, [&](User& u) {
-    for (const auto& [key, value] : set.items())
-      u.profile[key] = value.get<int64_t>();
+    for (const auto& [key, value] : set.items()) {
+      if (IsWornKey(key)) {
+        SetWorn(u, key, value.get<int>());
+      } else {
+        u.profile[key] = value.get<int64_t>();
+      }
+    }
     return json::object();
   });
+}
+
+// What the player wears and favours: an icon or a title (given when not
+// held; title 0 takes it off), the favourite member, and the favourite card
+// of the deck in use (a card of that id, given when not held, put into its
+// slot and made the deck's favourite).
+bool Game::IsWornKey(const std::string& key) {
+  return key == "iconId" || key == "syogoId" || key == "memberId" || key == "oshiCardId";
+}
+
+void Game::CheckWorn(const std::string& key, const json& value) const {
+  if (!value.is_number_integer()) throw BadRequest{key + " must be an integer"};
+  const int64_t v = value.get<int64_t>();
+  auto listed = [&](const char* list) {
+    for (const auto& e : content_.List(list))
+      if (e.value("id", int64_t{0}) == v) return true;
+    return false;
+  };
+  const bool known =
+      key == "iconId"    ? listed("icons")
+      : key == "syogoId" ? v == 0 || listed("titles")
+      : key == "memberId"
+          ? v > 0 && v <= kCount && content_.FindMember(static_cast<int>(v)) != nullptr
+          : v > 0 && v <= kCount && content_.FindCard(static_cast<int>(v)) != nullptr;
+  if (!known) throw BadRequest{"no " + key + " " + std::to_string(v) + " in the content"};
+}
+
+void Game::SetWorn(User& u, const std::string& key, int value) {
+  if (key == "iconId" || key == "syogoId") {
+    const char* kind = key == "iconId" ? "icon" : "syogo";
+    if (value != 0 && ItemCount(u.userId, kind, value) < 1) AddItem(u.userId, kind, value, 1);
+    u.profile[key] = value;
+    return;
+  }
+  if (key == "memberId") {
+    u.profile[key] = value;
+    return;
+  }
+  auto held = db_.QueryInt("SELECT MAX(serial_no) FROM cards WHERE user_id=? AND card_id=?",
+                           {u.userId, int64_t{value}});
+  const int64_t serial = held && *held > 0 ? *held : AddCard(u.userId, value);
+  const int deckId = u.profile.value("cardDeckId", 1);
+  std::vector<int64_t> slots = DeckSlots(u.userId, deckId);
+  slots.resize(kDeckSlots, 0);
+  const int rarityType = Content::RarityType(*content_.FindCard(value));
+  for (size_t k = 0; k < kDeckSlots; ++k)
+    if (SlotFits(deckId, k, rarityType)) {
+      for (int64_t& s : slots)
+        if (s == serial) s = 0;
+      slots[k] = serial;
+      break;
+    }
+  SaveDeck(u.userId, deckId, serial, slots);
 }
 
 json Game::AdminEvent(const json& body) {

@@ -34,7 +34,8 @@ json Game::changeIcon(Ctx& c) {
 
 json Game::changeSyogo(Ctx& c) {
   int syogo = static_cast<int>(ReqInt(c.req, "syogoId"));
-  if (ItemCount(c.user->userId, "syogo", syogo) < 1)
+  // 0 takes the worn title off.
+  if (syogo != 0 && ItemCount(c.user->userId, "syogo", syogo) < 1)
     throw CommandFailure{1, "所持していない称号です。", 1};
   c.user->profile["syogoId"] = syogo;
   return json::object();

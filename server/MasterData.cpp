@@ -82,12 +82,14 @@ MasterData::MasterData(const Content& content, const OperatorSettings& op) {
   });
 
   t = json::array();
-  for (const auto& i : content.List("icons"))
-    t.push_back({{"iconId", i.value("id", 0)},
-                 {"costumeId", i.value("costume", 0)},
-                 {"iconName", i.value("name", "")},
-                 {"rarityType", i.value("rarity", 1)},
-                 {"iconBgId", i.value("rarity", 1)}});
+  // The content checkers' icons (checker.json) are in the master only.
+  for (const char* table : {"icons", "checkerIcons"})
+    for (const auto& i : content.List(table))
+      t.push_back({{"iconId", i.value("id", 0)},
+                   {"costumeId", i.value("costume", 0)},
+                   {"iconName", i.value("name", "")},
+                   {"rarityType", i.value("rarity", 1)},
+                   {"iconBgId", i.value("rarity", 1)}});
   tables_["mstIconList"] = t;
 
   t = json::array();

@@ -658,6 +658,17 @@ std::string ScenarioRunner::Expect(const ScenarioCommand& c) {
   bool ok = false;
   json all = json::parse(RequestsAfterMark(&ok), nullptr, false);
   if (!ok || !all.is_array()) return "expect " + what + ": the server's request log cannot be read";
+  if (what == "only-requests") {
+    // Every request since the mark is one of the commands listed.
+    const std::string allowed = "," + w[1] + ",";
+    std::string others;
+    for (const json& r : all) {
+      const std::string command = r.value("command", "");
+      if (allowed.find("," + command + ",") == std::string::npos)
+        others += (others.empty() ? "" : ", ") + command;
+    }
+    return others.empty() ? "" : "expect only-requests " + w[1] + ": also sent " + others;
+  }
   std::vector<json> sent;
   for (const json& r : all)
     if (r.value("command", "") == w[1]) sent.push_back(r.value("request", json::object()));

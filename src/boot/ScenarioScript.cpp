@@ -316,6 +316,8 @@ std::string Check(ScenarioCommand& c) {
     }
     if (what == "playing") return needs(2) ? "" : "expect playing takes a tune or effect name";
     if (what == "no-request") return needs(2) ? "" : "expect no-request takes a command";
+    if (what == "only-requests")
+      return needs(2) ? "" : "expect only-requests takes commands joined by \",\"";
     if (what == "requests")
       return needs(4) ? "" : "expect requests takes a command, a key and values";
     if (what == "request") {

@@ -40,6 +40,7 @@
 //   expect picture PATH                (a loaded picture, not blank or a placeholder)
 //   expect interactable PATH, expect not-interactable PATH
 //   expect request CMD key=JSON key~=REGEX key=* [count N]
+//   expect only-requests timeProc,login (no other command since the mark)
 //   type PATH "text" replace           (the field emptied first)
 //   server ROUTE {JSON}                (POST /admin/ROUTE: profile, event, clock, ...)
 //   server get ROUTE expect KEY=VALUE...   (an admin route's JSON answer; KEY a

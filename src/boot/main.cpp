@@ -191,8 +191,8 @@ bool DrawsOnScreen(const engine::App& app) {
 bool CheckStartScene(const Options& options) {
   if (options.scene.rfind("Checker_", 0) == 0) {
     std::fprintf(stderr,
-                 "daifugo: %s is a checker scene: it starts after the login, with --start-scene "
-                 "%s\n",
+                 "daifugo: %s is a checker scene: a staff build (-DSTAFF_TOOLS=ON) opens it "
+                 "after the login with --start-scene %s\n",
                  options.scene.c_str(), options.scene.c_str());
     return false;
   }

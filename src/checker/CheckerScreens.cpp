@@ -1,6 +1,7 @@
 #include "checker/CheckerScreens.h"
 
 #include "checker/CheckerPlaceholderScene.h"
+#include "checker/out/CheckerOutScene.h"
 #include "engine/app/App.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/math/Color.h"
@@ -19,7 +20,7 @@ engine::Node& CheckerCanvas() {
 }
 
 void BuildCheckerOut() {
-  OutGameChecker::BuildCheckerPlaceholderScene(CheckerCanvas(), "アウトゲームチェッカー");
+  OutGameChecker::BuildCheckerOutScene(CheckerCanvas());
 }
 
 void BuildCheckerIn() {

@@ -108,8 +108,8 @@ Total Compute(const Entry& e) {
   return t;
 }
 
-int64_t Calculate(const userData& user, const userInfo* info, const MasterData* master,
-                  int64_t costumeUpSuicidePctg) {
+Entry DeckInUse(const userData& user, const userInfo* info, const MasterData* master,
+                int64_t costumeUpSuicidePctg) {
   Entry e;
   // By the deck's id, never by its position: the list's order is the
   // server's and a position could name another deck.
@@ -125,7 +125,12 @@ int64_t Calculate(const userData& user, const userInfo* info, const MasterData* 
   e.costumeUpSuicidePctg = costumeUpSuicidePctg;
   e.info = info;
   e.master = master;
-  return Compute(e).R;
+  return e;
+}
+
+int64_t Calculate(const userData& user, const userInfo* info, const MasterData* master,
+                  int64_t costumeUpSuicidePctg) {
+  return Compute(DeckInUse(user, info, master, costumeUpSuicidePctg)).R;
 }
 
 void CalculationTotalPctg() {

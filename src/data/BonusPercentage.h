@@ -65,6 +65,13 @@ struct Total {
 
 Total Compute(const Entry& entry);
 
+// The entry of the deck in use (the one whose id is userData::cardDeckId,
+// its own favourite card and member; no slots without it), with the
+// player's icon and the intimacy level of userData::intimacy (level 1
+// without it). A screen that previews another icon replaces `icon`.
+Entry DeckInUse(const userData& user, const userInfo* info, const MasterData* master,
+                int64_t costumeUpSuicidePctg);
+
 // R of the deck in use (the one whose id is userData::cardDeckId, its own
 // favourite card and member; 0 without it), with the intimacy level of
 // userData::intimacy (level 1 without it).

@@ -8,6 +8,7 @@
 #include "social/friend/DialogFriendInvitation.h"
 #include "social/friend/FriendMenu.h"
 #include "social/friend/FriendRelease.h"
+#include "social/icon/IconSelect.h"
 #include "social/message/Message.h"
 #include "social/message/MessageAll.h"
 #include "social/message/MessageConfirm.h"
@@ -16,7 +17,10 @@
 #include "social/message/MessagePopups.h"
 #include "social/oshimen/OshimenSelect.h"
 #include "social/playername/PlayerNameInput.h"
+#include "social/profile/Profile.h"
 #include "social/ranking/Ranking.h"
+#include "social/syougou/GetSyougou.h"
+#include "social/syougou/SyougouSelect.h"
 #include "ui/PopupKinds.h"
 #include "ui/PopupRegistry.h"
 #include "ui/header/MessageInfoService.h"
@@ -53,6 +57,15 @@ void RegisterSocialScreens() {
       MessageAllTemplate(), [](MessageAll& popup, std::string text, PopupOkDelegate ok) {
         popup.ShowAllMessage(text, std::move(ok));
       });
+  // The profile and the screens it opens.
+  popups.Register<popup::Profile>(ProfileTemplate(), [](Profile& popup) { popup.SetData(); });
+  popups.Register<popup::IconSelect>(IconSelectTemplate(),
+                                     [](IconSelect& popup) { popup.Initialize(); });
+  popups.Register<popup::SyougouSelect>(SyougouSelectTemplate(),
+                                        [](SyougouSelect& popup) { popup.Initialize(); });
+  popups.Register<popup::GetSyougou>(
+      GetSyougouTemplate(),
+      [](GetSyougou& popup, PopupOkDelegate ok) { popup.Show(std::move(ok)); });
   // The header's idol-message box.
   MessageInfoService::RegisterBuilder([](engine::Node& slot) -> MessageInfoService* {
     return &engine::Instantiate(MessageInfoTemplate(), slot);

@@ -11,6 +11,7 @@
 #include "app/Main.h"
 #include "app/MenuPanelRegistry.h"
 #include "app/SceneChanger.h"
+#include "app/StartScene.h"
 #include "app/menu/MenuSceneBuilder.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
@@ -189,6 +190,21 @@ TEST_F(TitleSceneTest, TheStartOpensTheTabSelectSceneNamesOnceAndThenForgetsIt) 
     EXPECT_TRUE(log.Has(c.line));
     EXPECT_EQ(GameData::Instance().selectScene, S::NONE);
   }
+}
+
+TEST_F(TitleSceneTest, AStartSceneTakesThePlaceOfTheFirstHomeOnce) {
+  engine::SceneManager::Register("start-scene-test", [] {});
+  GameData::Instance().selectScene = TitleSceneIds::SCENE::TITLE;
+  Make();
+  log.lines.clear();
+  StartScene::Set("start-scene-test");
+  scene->ShowHome();
+  EXPECT_FALSE(log.Has("Home:true"));
+  EXPECT_EQ(StartScene::Pending(), "");
+  ASSERT_TRUE(
+      ui.StepUntil([] { return engine::SceneManager::activeSceneName() == "start-scene-test"; }));
+  // Forgotten once used: the next Home is an ordinary one.
+  EXPECT_FALSE(StartScene::LoadInsteadOfHome());
 }
 
 TEST_F(TitleSceneTest, EachTabShowsItsPanelHeaderAndFooterAndHidesTheOthers) {

@@ -57,6 +57,51 @@ TEST(ServerAdmin, RefusedChangesWriteNothing) {
   EXPECT_EQ(t.Call(s, "timeProc")["userData"]["coin"], coin);
 }
 
+TEST(ServerAdmin, ProfileSetsWhatThePlayerWearsAndTheDecksFavourite) {
+  TestServer t;
+  Session s = t.NewPlayer();
+  int status = 0;
+  json answer = PostAdmin(
+      t, "profile",
+      {{"set", {{"iconId", 401}, {"syogoId", 3}, {"memberId", 2}, {"oshiCardId", 10141}}}},
+      &status);
+  ASSERT_EQ(status, 200) << answer.dump();
+  json reply = t.Call(s, "timeProc");
+  EXPECT_EQ(reply["userData"]["iconId"], 401);
+  EXPECT_EQ(reply["userData"]["syogoId"], 3);
+  EXPECT_EQ(reply["userData"]["memberId"], 2);
+  bool holdsIcon = false, holdsTitle = false;
+  for (const auto& i : reply["userInfo"]["userIconList"])
+    holdsIcon = holdsIcon || i["iconId"] == 401;
+  for (const auto& i : reply["userInfo"]["userSyogoList"])
+    holdsTitle = holdsTitle || i["syogoId"] == 3;
+  EXPECT_TRUE(holdsIcon);
+  EXPECT_TRUE(holdsTitle);
+  // The deck in use (1) holds the card as its favourite, in its slot.
+  json deck = reply["userInfo"]["userIdolCardDeckList"][0];
+  ASSERT_EQ(deck["cardDeckId"], 1);
+  int64_t favourite = deck["oshiCardSerialNo"];
+  int found = 0;
+  for (const auto& card : deck["userIdolCardList"])
+    if (card["cardSerialNo"] == favourite) found += card["cardId"] == 10141;
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(deck["memberId"], 1);
+
+  // The worn title comes off with 0, by the game's own command too.
+  PostAdmin(t, "profile", {{"set", {{"syogoId", 0}}}}, &status);
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(t.Call(s, "timeProc")["userData"]["syogoId"], 0);
+  PostAdmin(t, "profile", {{"set", {{"syogoId", 3}}}}, &status);
+  EXPECT_EQ(t.Call(s, "changeSyogo", {{"syogoId", 0}})["userData"]["syogoId"], 0);
+
+  for (const json& refused : {json{{"iconId", 12345}}, json{{"syogoId", -1}}, json{{"memberId", 0}},
+                              json{{"oshiCardId", 1}}, json{{"iconId", "401"}}}) {
+    SCOPED_TRACE(refused.dump());
+    PostAdmin(t, "profile", {{"set", refused}}, &status);
+    EXPECT_EQ(status, 400);
+  }
+}
+
 TEST(ServerAdmin, ChangesBeforeAnyPlayerAreRefused) {
   TestServer t;
   int status = 0;
