@@ -17,6 +17,9 @@
 #include "platform/RecordingUrlOpener.h"
 #include "shop/ShopBannerItem.h"
 #include "shop/ShopFixture.h"
+#include "shop/ShopPopups.h"
+#include "shop/subscription/SubscriptionComp.h"
+#include "shop/subscription/SubscriptionPeriod.h"
 #include "ui/Indicator.h"
 #include "ui/Rect.h"
 
@@ -232,6 +235,32 @@ TEST_F(ShopTest, TheAffiliateOpensItsPageAndAMaskedBannerIgnoresTaps) {
   EXPECT_EQ(api.Count("declarePurchase"), declared);
   EXPECT_EQ(ui.Find("Canvas/MenuPopup/DialogOK"), nullptr);
   platform::UrlOpener::Install(nullptr);
+}
+
+// A restore with nothing held and a server failure of a purchase: the
+// restore-failed view, the API error dialog; the tab is not rebuilt.
+TEST_F(ShopTest, RestoreWithNothingHeldShowsTheFailedViewAndAServerFailureItsDialog) {
+  popups->templates.Register<ShopPopups::SubscriptionCompRestore>(
+      SubscriptionCompTemplate(),
+      [](SubscriptionComp& p, bool ok, PopupOkDelegate f) { p.ShowRestore(ok, f); });
+  Shop& shop = NewShop();
+  shop.OnRestore(501);
+  const std::string comp = "Canvas/MenuPopup/SubscriptionComp";
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive(comp + "/goRestore/goFailed"); }));
+  EXPECT_FALSE(ui.IsActive(comp + "/goRestore/goSuccess"));
+  ui.Step(70);
+  EXPECT_FALSE(Indicator::Instance()->show);
+  ASSERT_TRUE(ui.Tap(comp + "/btnOK"));
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.Find(comp) == nullptr; }));
+
+  // A purchase the server failed: its error dialog, nothing rebuilt.
+  shop.buyItemData = Shop::ShopItemData{};
+  shop.OnResultAPI(PurchaseManager::PurchaseResult::FAILED, ClientBase::API_FIALED,
+                   std::make_shared<mallowfen::protocol::cancelPurchase>());
+  ASSERT_TRUE(ui.StepUntil([&] { return ui.Find("Canvas/MenuPopup/DialogNetError") != nullptr; }));
+  EXPECT_EQ(ui.Find("Canvas/MenuPopup/DialogOK"), nullptr);
+  EXPECT_FALSE(shop.buyItemData);
+  EXPECT_TRUE(shop.shopItemGroups.empty());
 }
 
 }  // namespace
