@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "api/Client.h"
+#include "api/Reply.h"
 #include "api/protocol/ShopListsReply.h"
 #include "api/protocol/getMstShop.h"
 #include "data/ConstLanguage.h"
@@ -219,7 +220,8 @@ void Shop::ShowShopGroup() {
 
 namespace {
 
-template <class List, class Fill>
+// A group under the tab's content, named `name`, filled by `fill`.
+template <class Fill>
 engine::Ref<ShopItemGroup> MakeGroup(Shop& shop, const char* name, Fill fill) {
   engine::Node* parent = shop.content.get();
   if (!parent || !shop.groupTemplate.build) return {};
@@ -233,7 +235,7 @@ engine::Ref<ShopItemGroup> MakeGroup(Shop& shop, const char* name, Fill fill) {
 
 void Shop::ShopHeart() {
   engine::Ref<Shop> self(this);
-  auto group = MakeGroup<MstShopHeartItemList>(*this, "groupHeart", [&](ShopItemGroup& g) {
+  auto group = MakeGroup(*this, "groupHeart", [&](ShopItemGroup& g) {
     g.SetShopHeart(countryType, mstShopHeartItemList, [self](ShopItemData item) {
       if (Shop* s = self.get()) s->OnBuyItem(std::move(item));
     });
@@ -243,7 +245,7 @@ void Shop::ShopHeart() {
 
 void Shop::ShopCoin() {
   engine::Ref<Shop> self(this);
-  auto group = MakeGroup<MstShopCoinList>(*this, "groupCoin", [&](ShopItemGroup& g) {
+  auto group = MakeGroup(*this, "groupCoin", [&](ShopItemGroup& g) {
     g.SetShopCoin(countryType, mstShopCoinList, [self](ShopItemData item) {
       if (Shop* s = self.get()) s->OnBuyItem(std::move(item));
     });
@@ -253,7 +255,7 @@ void Shop::ShopCoin() {
 
 void Shop::ShopCardExpTicket() {
   engine::Ref<Shop> self(this);
-  auto group = MakeGroup<MstShopCardExpUpTicketList>(*this, "groupTicket", [&](ShopItemGroup& g) {
+  auto group = MakeGroup(*this, "groupTicket", [&](ShopItemGroup& g) {
     g.SetShopCardTicket(countryType, mstShopCardExpUpTicketList, [self](ShopItemData item) {
       if (Shop* s = self.get()) s->OnBuyItem(std::move(item));
     });
@@ -373,15 +375,11 @@ void Shop::OnPurchase(const ShopItemData& item) {
   PurchaseManager* purchase = PurchaseManager::Instance();
   if (purchase && purchase->doCan()) {
     buyItemData = item;
-    engine::Ref<Shop> self(this);
-    const bool declared = purchase->DeclarePurchase(
-        item.shopType, item.goodsId, item.productId,
-        [self](PurchaseManager::PurchaseResult r, ClientBase::RESULTTYPE result,
-               ClientBase::ProtocolPtr protocol) {
-          if (Shop* s = self.get()) return s->OnResultAPI(r, result, std::move(protocol));
-          // The tab is gone; the indicator the pipeline showed goes all the same.
-          Indicator::Hide();
-        });
+    // The indicator the pipeline showed goes with its report, even when the
+    // tab is gone.
+    const bool declared =
+        purchase->DeclarePurchase(item.shopType, item.goodsId, item.productId,
+                                  ReportAfter(&Indicator::Hide, this, &Shop::OnResultAPI));
     if (declared) return;
     buyItemData.reset();
   }
@@ -446,28 +444,27 @@ void Shop::OnRestore(int goodsId) {
     return MenuPopup::ShowDialogOK("", ConstLanguage::shopBillingProcessAlert, nullptr, false);
   }
   Indicator::Show(1.0f);
-  engine::Ref<Shop> self(this);
-  purchase->OnRestore([self, goodsId](PurchaseManager::RestoreResult r,
-                                      ClientBase::RESULTTYPE result,
-                                      ClientBase::ProtocolPtr protocol) {
-    Indicator::Hide();
-    Shop* s = self.get();
-    if (!s) return;
-    if (r == PurchaseManager::RestoreResult::SUCCESS) {
-      s->CompRestor(true, [self, goodsId, protocol] {
-        Shop* shop = self.get();
-        if (!shop) return;
-        shop->ClearContent();
-        shop->TakeLists(protocol);
-        shop->ShowPeriodOf(goodsId);
-        shop->ShowShopGroup();
-      });
-      return;
-    }
-    if (r == PurchaseManager::RestoreResult::FAILD_API && protocol)
-      return MenuPopup::ShowAPIErrorDialog(result, std::move(protocol), nullptr, false);
-    s->CompRestor(false, nullptr);
-  });
+  purchase->OnRestore(ReportAfter(&Indicator::Hide, this, &Shop::OnRestoreResult, goodsId));
+}
+
+void Shop::OnRestoreResult(PurchaseManager::RestoreResult restoreResult,
+                           ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr protocol,
+                           int goodsId) {
+  if (restoreResult == PurchaseManager::RestoreResult::SUCCESS) {
+    engine::Ref<Shop> self(this);
+    CompRestor(true, [self, goodsId, protocol] {
+      Shop* shop = self.get();
+      if (!shop) return;
+      shop->ClearContent();
+      shop->TakeLists(protocol);
+      shop->ShowPeriodOf(goodsId);
+      shop->ShowShopGroup();
+    });
+    return;
+  }
+  if (restoreResult == PurchaseManager::RestoreResult::FAILD_API && protocol)
+    return MenuPopup::ShowAPIErrorDialog(result, std::move(protocol), nullptr, false);
+  CompRestor(false, nullptr);
 }
 
 void Shop::CompRestor(bool success, PopupOkDelegate onOk) {

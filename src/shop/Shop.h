@@ -120,6 +120,9 @@ class Shop : public engine::Component, public ShopPanel {
   void OnResultAPI(PurchaseManager::PurchaseResult purchaseResult, ClientBase::RESULTTYPE result,
                    ClientBase::ProtocolPtr protocol);
   void OnRestore(int goodsId);
+  // The restore's report (its reply the `purchase` of the restored receipt).
+  void OnRestoreResult(PurchaseManager::RestoreResult restoreResult, ClientBase::RESULTTYPE result,
+                       ClientBase::ProtocolPtr protocol, int goodsId);
   void CompRestor(bool success, PopupOkDelegate onOk);
   void CompSubscription(bool cancel, PopupOkDelegate onOk);
   void OnTokutei();
