@@ -126,6 +126,10 @@ def check(root):
         if not rel.startswith("src/"):
             continue
         for m in REGISTRATION.finditer(text):
+            # A registration shown in a comment (an example) registers nothing.
+            line_start = text.rfind("\n", 0, m.start()) + 1
+            if text[line_start:m.start()].lstrip().startswith("//"):
+                continue
             where = line_of(text, m.start())
             if rel.startswith("src/boot/"):
                 problems.append(f"{rel}:{where}: register: boot registers a screen itself; "

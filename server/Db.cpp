@@ -157,33 +157,33 @@ int Db::CloseIdleReaders(std::chrono::milliseconds idleFor) {
     idle_.erase(idle_.begin(), end);
     readers_ -= static_cast<int>(closing.size());
   }
-  if (closing.empty()) return 0;
-  poolFree_.notify_all();
   int closed = static_cast<int>(closing.size());
+  if (closed > 0) poolFree_.notify_all();
   closing.clear();
   // SQLite keeps a closed connection's descriptor of the database file open
   // while any other connection of the process holds a lock on it, as the
   // writer always does in WAL mode; they close when the last connection
   // lets go. With no reader left, the writer is opened afresh between two
-  // transactions, so those descriptors go too.
+  // transactions, so those descriptors go too. The writer may be inside a
+  // transaction when the last reader goes, or write again after it was
+  // opened afresh: then a later sweep opens it afresh once it is idle.
   bool noReaders;
   {
     std::lock_guard lock(poolMu_);
     noReaders = readers_ == 0;
   }
-  if (noReaders) {
-    std::lock_guard lock(mu_);
-    if (sqlite3_get_autocommit(writer_->db)) {
-      try {
-        // Opened before the old one closes, but it takes no lock until it reads.
-        std::unique_ptr<Conn> fresh = Open(uri_, false);
-        writer_ = std::move(fresh);
-        ExecOn(*writer_,
-               scratchDir_.empty() ? "PRAGMA synchronous=NORMAL;" : "PRAGMA synchronous=OFF;");
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "refserver: state writer kept as it was: %s\n", e.what());
-      }
-    }
+  if (!noReaders) return closed;
+  std::lock_guard lock(mu_);
+  if (!writerUsed_ || !sqlite3_get_autocommit(writer_->db)) return closed;
+  try {
+    // Opened before the old one closes, but it takes no lock until it reads.
+    std::unique_ptr<Conn> fresh = Open(uri_, false);
+    writer_ = std::move(fresh);
+    ExecOn(*writer_,
+           scratchDir_.empty() ? "PRAGMA synchronous=NORMAL;" : "PRAGMA synchronous=OFF;");
+    writerUsed_ = false;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "refserver: state writer kept as it was: %s\n", e.what());
   }
   return closed;
 }
@@ -223,12 +223,14 @@ void Db::Exec(const std::string& sql) {
     return;
   }
   std::lock_guard lock(mu_);
+  writerUsed_ = true;
   ExecOn(*writer_, sql);
 }
 
 std::vector<Db::Row> Db::Query(const std::string& sql, const std::vector<Value>& params) {
   if (Conn* reader = SnapshotConn()) return Step(*reader, sql, params);
   std::lock_guard lock(mu_);
+  writerUsed_ = true;
   return Step(*writer_, sql, params);
 }
 

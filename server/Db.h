@@ -96,6 +96,7 @@ class Db {
   std::string scratchDir_;  // the folder of a ":memory:" state
   std::unique_ptr<Conn> writer_;
   std::recursive_mutex mu_;  // the writer's turns
+  bool writerUsed_ = false;  // since it was opened (under mu_)
   std::mutex poolMu_;
   static constexpr int kMaxReaders = 64;
   std::condition_variable poolFree_;

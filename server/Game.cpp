@@ -944,14 +944,16 @@ json Game::UserData(User& u) {
       {"totalPurchase", p.value("totalPurchase", 0)},
       {"maxTotalPurchase",
        p.value("ageType", 0) == 3 ? 5000 : (p.value("ageType", 0) == 2 ? 10000 : 0)},
-      {"eventPushMemRanking", 0},
+      // The favourite member's place in the member ranking, as it stood at
+      // the player's last login, member choice or match.
+      {"eventPushMemRanking", p.value("memberRankingPlace", 0)},
       {"needLogin", false},
       {"needDispNotice", StartupNotice(p) && p.value("lastNoticeId", 0) < LatestNoticeId()},
       {"needDispPictureMatching", p.value("evPicture", false)},
-      {"needDispMinChalle", false},
+      {"needDispMinChalle", p.value("needDispMinChalle", false)},
       {"needDispLottery", p.value("needDispLottery", false)},
       {"needDispLockbox", LockBoxButton(p)},
-      {"needDispGp", false},
+      {"needDispGp", p.value("needDispGp", false)},
       {"needDispHighLow", p.value("evHighLow", false)},
       {"needDispIdol17thGen", p.value("needDispIdol17thGen", false)},
       {"canRegisterAccount", p.value("mailAddress", "").empty()},
@@ -984,7 +986,7 @@ json Game::UserData(User& u) {
       {"intimacyHome", homeMember ? Intimacy(u, homeMember) : json(nullptr)},
       {"isCanReviewIdolMsg",
        message.is_object() && CanReviewIdolMessage(u.userId, message.value("messageId", 0))},
-      {"mstBannerList", HomeBanners()},
+      {"mstBannerList", HomeBanners(p.value("stampBanner", 0) != 0)},
   };
 }
 
@@ -1001,11 +1003,14 @@ json Game::Banner(int id, int type, const std::string& webUrl, const std::string
               {"dispDt", "開催中"}};
 }
 
-// The home carousel: the notices, the event notices and the gacha tab.
-json Game::HomeBanners() const {
-  return json::array(
+// The home carousel: the notices, the event notices and the gacha tab; with
+// `stampBanner` (the admin profile key) also the stamp deck editor.
+json Game::HomeBanners(bool stampBanner) const {
+  json banners = json::array(
       {Banner(1, 1, "", "VELT36大富豪へようこそ", "毎日ログインしてごほうびをもらおう！"),
        Banner(2, 2, "", "イベント開催中", ""), Banner(3, 4, "", "ガチャ新カード登場", "")});
+  if (stampBanner) banners.push_back(Banner(7, 10, "", "スタンプを設定しよう", ""));
+  return banners;
 }
 
 // The mode selection's carousel: the shop tab, the missions and the
@@ -1156,9 +1161,6 @@ json Game::UserInfo(User& u) {
   info["userMissionWeeklyList"] = weekly;
   info["userMissionNormalList"] = normal;
   info["userMissionEventList"] = json::array();
-  info["userSpecialLoginBonusList"] = json::array();
-  info["userBirthdayLoginBonusList"] = json::array();
-  info["userComeBackLoginBonusList"] = json::array();
 
   // The decks' cards from one read of the player's cards (every reply carries
   // them); a serial the player does not hold is looked up on its own.
@@ -1198,7 +1200,6 @@ json Game::UserInfo(User& u) {
   info["recommendedFriendList"] = recommended;
   info["userCyalumeList"] = Items(id, "cyalume", "cyalumeId", "cyalumeCnt");
   info["userCyalumeDeckList"] = cyalumeDecks;
-  info["userSsLoginBonusList"] = json::array();
   return info;
 }
 

@@ -200,7 +200,7 @@ class Game {
   nlohmann::json UserInfo(User& u);
   nlohmann::json Banner(int id, int type, const std::string& webUrl, const std::string& title,
                         const std::string& body) const;
-  nlohmann::json HomeBanners() const;
+  nlohmann::json HomeBanners(bool stampBanner) const;
   // Notices and the start-up popups (GameNotices.cpp).
   int LatestNoticeId() const;
   bool StartupNotice(const nlohmann::json& profile) const;
@@ -345,6 +345,10 @@ class Game {
   // match played (1, or 0 outside the ticket phase or at the limit).
   nlohmann::json LotteryInfo(nlohmann::json& profile) const;
   int GiveLotteryTicket(nlohmann::json& profile) const;
+  // The community challenge as getMultiBasicEventInfo reports it, the
+  // player's own row in its ranking (GameChallenge.cpp).
+  nlohmann::json ChallengeInfo(const User& u) const;
+  nlohmann::json AdminChallenge(User& u, const nlohmann::json& body);
   nlohmann::json getPictureMatchInfo(Ctx&);
   nlohmann::json openPictureMatchCard(Ctx&);
   nlohmann::json openLockbox(Ctx&);
@@ -376,6 +380,14 @@ class Game {
   bool CanReviewIdolMessage(int64_t userId, int messageId);
   nlohmann::json reviewMessage(Ctx&);
   nlohmann::json getGameRanking(Ctx&);
+  // The members by their ranking points (fans' points summed, the fictional
+  // field's with the players'), highest first: (points, member id); a
+  // player being changed counts with their unsaved state.
+  std::vector<std::pair<int64_t, int>> MemberOrder(const User* current = nullptr);
+  // The member's place in that order; 0 for no member or one not ranked.
+  int MemberRankingPlace(int memberId, const User* current = nullptr);
+  // Keeps the favourite member's place in the profile for userData.
+  void StoreMemberRankingPlace(User& u);
   nlohmann::json getGameRecordHistory(Ctx&);
 
   nlohmann::json MultiOpenInfo(Ctx&, int heartBetDefault);
@@ -386,8 +398,10 @@ class Game {
   nlohmann::json ShopLists(const User& u);
   // The desktop store's price of a product (0 when it sells none).
   int StorePrice(const std::string& productId) const;
-  // The grand-prix state of a profile, with the notice the reply points at.
-  static nlohmann::json GpInfo(const nlohmann::json& profile, int noticeId);
+  // The grand prix (GameGrandPrix.cpp): the player's standing as the event
+  // replies give it (made on the first look), the admin event.
+  nlohmann::json GpInfo(nlohmann::json& profile) const;
+  nlohmann::json AdminGrandPrix(User& u, const nlohmann::json& body);
   // The lock-box state of a profile, with the key counts to try.
   nlohmann::json LockBoxInfo(const nlohmann::json& profile);
   // The minigames (GameMinigames.cpp): High & Low's state of a profile, the

@@ -46,8 +46,54 @@ const std::map<std::string, Range>& ProfileKeys() {
       {"userType", {1, 3}},
       {"maxFriendCnt", {0, 1000}},
       {"lastNoticeId", {0, kCount}},
+      {"stampBanner", {0, 1}},  // 1: the home carousel offers the stamp editor
   };
   return keys;
+}
+
+// The play records and match histories /admin/profile may set, in the
+// form the matches store them: "records" {"1"|"2"|"3": {COUNTER: N, ...,
+// "past": [place, ...]}} (1 all matches, 2 offline, 3 online) and
+// "singleHistory" / "multiHistory" [{"elapsedDt": TEXT, "fugoType": N, ...}].
+void CheckRecords(const json& records) {
+  if (!records.is_object()) throw BadRequest{"records must be an object"};
+  for (const auto& [type, r] : records.items()) {
+    if (type != "1" && type != "2" && type != "3") throw BadRequest{"records type " + type};
+    if (!r.is_object()) throw BadRequest{"records." + type + " must be an object"};
+    for (const auto& [key, v] : r.items()) {
+      if (key == "past") {
+        if (!v.is_array() || v.size() > 10) throw BadRequest{"past takes up to ten places"};
+        for (const auto& place : v)
+          if (!place.is_number_integer() || place.get<int64_t>() < 0 || place.get<int64_t>() > 4)
+            throw BadRequest{"past places lie in 0..4"};
+      } else if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > kCount) {
+        throw BadRequest{"records." + type + "." + key + " must lie in 0.." +
+                         std::to_string(kCount)};
+      }
+    }
+  }
+}
+
+void CheckHistory(const std::string& key, const json& history) {
+  if (!history.is_array() || history.size() > 20) throw BadRequest{key + " takes up to 20 matches"};
+  for (const auto& m : history) {
+    if (!m.is_object()) throw BadRequest{key + " entries must be objects"};
+    for (const auto& [field, v] : m.items()) {
+      if (field == "elapsedDt") {
+        if (!v.is_string()) throw BadRequest{"elapsedDt must be a text"};
+      } else if (field == "fugoType" || field == "heartCnt" || field == "spoofingType" ||
+                 field == "coinUpTicketId" || field == "cardExpUpTicketId") {
+        if (!v.is_number_integer() || v.get<int64_t>() < -1000 || v.get<int64_t>() > kCount)
+          throw BadRequest{field + " out of range"};
+      } else {
+        throw BadRequest{key + " cannot hold " + field};
+      }
+    }
+  }
+}
+
+bool IsRecordKey(const std::string& key) {
+  return key == "records" || key == "singleHistory" || key == "multiHistory";
 }
 
 }  // namespace
@@ -60,12 +106,14 @@ const std::map<std::string, Game::AdminEventRow>& Game::AdminEvents() {
   static const std::map<std::string, AdminEventRow> events = {
       {"special", {&Game::AdminSpecialEvent, kGameEvent}},
       {"lottery", {&Game::AdminLottery, kGameEvent}},
+      {"challenge", {&Game::AdminChallenge, kGameEvent}},
       {"highLow", {&Game::AdminHighLow, kGameEvent}},
       {"lockBox", {&Game::AdminLockBox, kGameEvent}},
       {"pictureMatch", {&Game::AdminPictureMatch, kGameEvent}},
       {"startup", {&Game::AdminStartup}},
       {"presents", {&Game::AdminPresents}},
       {"missions", {&Game::AdminMissions}},
+      {"grandPrix", {&Game::AdminGrandPrix, kGameEvent}},
   };
   return events;
 }
@@ -136,6 +184,14 @@ json Game::AdminProfile(const json& body) {
   // Every value is checked before any is written.
   const json& set = body["set"];
   for (const auto& [key, value] : set.items()) {
+    if (key == "records") {
+      CheckRecords(value);
+      continue;
+    }
+    if (IsRecordKey(key)) {
+      CheckHistory(key, value);
+      continue;
+    }
     if (IsWornKey(key)) {
       CheckWorn(key, value);
       continue;
@@ -152,6 +208,8 @@ json Game::AdminProfile(const json& body) {
     for (const auto& [key, value] : set.items()) {
       if (IsWornKey(key)) {
         SetWorn(u, key, value.get<int>());
+      } else if (IsRecordKey(key)) {
+        u.profile[key] = value;
       } else {
         u.profile[key] = value.get<int64_t>();
       }

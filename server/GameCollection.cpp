@@ -16,13 +16,13 @@ json Game::getCollectionInfoList(Ctx& c) {
     const json* card = content_.FindCard(static_cast<int>(Db::Int(row[1])));
     if (!card) continue;
     int member = card->value("member", 0);
-    counts[member][card->value("rarity", 1)]++;
+    counts[member][Content::RarityType(*card)]++;
     if (Db::Int(row[5])) fresh[member] = true;
   }
   json list = json::array();
   for (int member : content_.MemberIds()) {
     json cnt = json::array();
-    for (int r = 1; r <= 5; ++r)
+    for (int r = 1; r <= 10; ++r)
       cnt.push_back({{"rarityType", r}, {"userCardCnt", counts[member][r]}});
     list.push_back({{"userCardCntList", cnt},
                     {"memberId", member},
@@ -115,7 +115,8 @@ json Game::setIdolCardDeck(Ctx& c) {
         slots.push_back(s);
       }
       int64_t oshi = ReqInt(d, "cardSerialNo", 0);
-      if (oshi) cardOf(oshi);
+      if (oshi && std::find(slots.begin(), slots.end(), oshi) == slots.end())
+        throw CommandFailure{1, "お気に入りカードがデッキに入っていません。", 1};
       for (int64_t s : slots)
         if (!oshi) oshi = s;
       SaveDeck(u.userId, deckId, oshi, slots);

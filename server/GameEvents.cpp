@@ -1,48 +1,23 @@
-// Event information: the grand prix, lottery, challenge and special event (the
-// minigames are in GameMinigames.cpp).
+// Event information: the lottery, challenge and special event (the grand prix
+// is in GameGrandPrix.cpp, the minigames in GameMinigames.cpp).
 #include "Game.h"
 
 namespace refserver {
 
 using nlohmann::json;
 
-json Game::GpInfo(const json& p, int noticeId) {
-  return {{"title", "VELT36グランプリ"},
-          {"openDt", "開催中"},
-          {"ownRanking", 0},
-          {"totalGpPoint", 0},
-          {"noticeId", noticeId},
-          {"gpTokkoCardName", ""},
-          {"classType", 7},
-          {"cheeringMsg", "がんばって！"},
-          {"gpDecItemCnt", p.value("gpItemCnt", 0)},
-          {"canUseGpDecItem", p.value("gpItemCnt", 0) > 0},
-          {"classPt", 0},
-          {"nextClassPt", 100},
-          {"endGpEventRemainSec", 86400}};
-}
-
 json Game::getMultiBasicEventInfo(Ctx& c) {
   int type = static_cast<int>(ReqInt(c.req, "eventType"));
   json& p = c.user->profile;
   switch (type) {
     case 6:
-      return {{"minChalleInfo",
-               {{"title", "みんなでチャレンジ"},
-                {"openDt", "開催中"},
-                {"totalCntTitle", "みんなの対戦数"},
-                {"totalCnt", 12345},
-                {"ownTotalCnt",
-                 p.value("records", json::object()).value("1", json::object()).value("playCnt", 0)},
-                {"noticeId", 6},
-                {"endMessage", ""},
-                {"ranking", {{"pointType", 1}, {"top100List", json::array()}}}}}};
+      return {{"minChalleInfo", ChallengeInfo(*c.user)}};
     case 7:
       return {{"lotteryInfo", LotteryInfo(p)}};
     case 8:
       return {{"lockBoxInfo", LockBoxInfo(p)}};
     case 9:
-      return {{"gpInfo", GpInfo(p, 9)}};
+      return {{"gpInfo", GpInfo(p)}};
     case 10:
       return {{"highLowInfo", HighLowInfo(p)}};
     default:

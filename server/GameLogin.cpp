@@ -112,6 +112,7 @@ json Game::login(Ctx& c) {
     GiveReward(u, b[0], b[1], b[2]);
   }
   p["lastLoginAt"] = now;
+  StoreMemberRankingPlace(u);
 
   json results = json::array();
   const json& pending =

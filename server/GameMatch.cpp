@@ -330,10 +330,12 @@ json Game::GameResultFor(User& u, const json& begin, const json& req, int mySeat
   p["lastClasses"] = classes;
   p[online ? "multiFugoType" : "singleFugoType"] = ClassForRank(rank);
   p["rankPoint"] = p.value("rankPoint", int64_t{0}) + (5 - rank) * 10 * heartCnt;
+  StoreMemberRankingPlace(u);
   static const char* counters[] = {"suitShibariCnt",   "numberShibariCnt", "gekiShibariCnt",
                                    "kaidanCnt",        "hachigiriCnt",     "kakumeiCnt",
                                    "kakumeiGaeshiCnt", "spade3Cnt"};
-  for (const char* type : {online ? "2" : "1", "3"}) {
+  // Record types: 1 all matches, 2 offline, 3 online.
+  for (const char* type : {"1", online ? "3" : "2"}) {
     json& r = p["records"][type];
     if (!r.is_object()) r = json::object();
     r["playCnt"] = r.value("playCnt", 0) + 1;
@@ -406,7 +408,7 @@ json Game::GameResultFor(User& u, const json& begin, const json& req, int mySeat
     }
   }
 
-  int plays = p["records"][online ? "2" : "1"].value("playCnt", 0);
+  int plays = p["records"][online ? "3" : "2"].value("playCnt", 0);
   // The factors as the result screens read them: a bonus that does not
   // apply is 0, a ticket's factor the whole multiple it pays (1 without
   // one); the totals above already hold the percentages.
@@ -502,23 +504,6 @@ json Game::getMultiServerInfo(Ctx& c) {
           {"serverPortNo", matchPort_},
           {"authKey", authKey},
           {"isPlaying", false}};
-}
-
-json Game::useGpItem(Ctx& c) {
-  json& p = c.user->profile;
-  if (p.value("gpItemCnt", 0) < 1)
-    throw CommandFailure{1, "グランプリアイテムを持っていません。", 1};
-  p["gpItemCnt"] = p.value("gpItemCnt", 0) - 1;
-  p["gpItemUntil"] = NowSec() + 3600;
-  return {{"gpInfo", GpInfo(p, 0)}};
-}
-
-json Game::changeGpIdolCardDeckId(Ctx& c) {
-  int deck = static_cast<int>(ReqInt(c.req, "setCardDeckId"));
-  if (DeckCards(c.user->userId, deck).empty())
-    throw CommandFailure{1, "デッキが見つかりません。", 1};
-  c.user->profile["gpCardDeckId"] = deck;
-  return json::object();
 }
 
 }  // namespace refserver

@@ -78,6 +78,49 @@ std::vector<int> Places(const std::vector<int64_t>& points) {
 
 }  // namespace
 
+std::vector<std::pair<int64_t, int>> Game::MemberOrder(const User* current) {
+  std::map<int, int64_t> memberPoints;
+  for (const auto& l : FictionalPlayers(content_))
+    memberPoints[l.memberId] += l.point;
+  // The players' points by favourite member, summed by the database rather
+  // than by loading every player.
+  for (const auto& r :
+       db_.Query("SELECT COALESCE(CAST(json_extract(profile, '$.memberId') AS INTEGER), 0), "
+                 "COALESCE(SUM(CAST(json_extract(profile, '$.rankPoint') AS INTEGER)), 0) "
+                 "FROM users GROUP BY 1",
+                 {}))
+    memberPoints[static_cast<int>(Db::Int(r[0]))] += Db::Int(r[1]);
+  // A player being changed counts as they are now, not as last saved.
+  if (current) {
+    for (const auto& r :
+         db_.Query("SELECT COALESCE(CAST(json_extract(profile, '$.memberId') AS INTEGER), 0), "
+                   "COALESCE(CAST(json_extract(profile, '$.rankPoint') AS INTEGER), 0) "
+                   "FROM users WHERE user_id=?",
+                   {current->userId}))
+      memberPoints[static_cast<int>(Db::Int(r[0]))] -= Db::Int(r[1]);
+    memberPoints[current->profile.value("memberId", 0)] +=
+        current->profile.value("rankPoint", int64_t{0});
+  }
+  std::vector<std::pair<int64_t, int>> ordered;
+  for (int m : content_.MemberIds())
+    ordered.push_back({memberPoints[m], m});
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  return ordered;
+}
+
+int Game::MemberRankingPlace(int memberId, const User* current) {
+  if (memberId <= 0) return 0;
+  const auto ordered = MemberOrder(current);
+  for (std::size_t i = 0; i < ordered.size(); ++i)
+    if (ordered[i].second == memberId) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+void Game::StoreMemberRankingPlace(User& u) {
+  u.profile["memberRankingPlace"] = MemberRankingPlace(u.profile.value("memberId", 0), &u);
+}
+
 json Game::getGameRanking(Ctx& c) {
   int type = static_cast<int>(ReqInt(c.req, "rankingType"));
   int memberFilter = static_cast<int>(ReqInt(c.req, "memberId", 0));
@@ -127,14 +170,7 @@ json Game::getGameRanking(Ctx& c) {
     return json{{"pointType", pointType}, {"top100List", top}, {"containsOwnList", own}};
   };
 
-  std::map<int, int64_t> memberPoints;
-  for (const auto& l : lines)
-    memberPoints[l.memberId] += l.point;
-  std::vector<std::pair<int64_t, int>> ordered;
-  for (int m : content_.MemberIds())
-    ordered.push_back({memberPoints[m], m});
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  const std::vector<std::pair<int64_t, int>> ordered = MemberOrder();
   json idols = json::array(), only = json::array(), teamIdols = json::array(),
        teams = json::array();
   std::map<int, int64_t> teamPoints;

@@ -46,6 +46,7 @@ json Game::selectOshiMember(Ctx& c) {
   const json* m = content_.FindMember(member);
   if (!m || m->value("team", 0) == 99) throw CommandFailure{1, "このメンバーは選べません。", 1};
   c.user->profile["memberId"] = member;
+  StoreMemberRankingPlace(*c.user);
   return json::object();
 }
 
@@ -341,7 +342,7 @@ json Game::reviewMessage(Ctx& c) {
 json Game::getGameRecordHistory(Ctx& c) {
   return {
       {"userSingleGameRecordHistoryList", c.user->profile.value("singleHistory", json::array())},
-      {"userMultiGameRecordHistoryList", json::array()}};
+      {"userMultiGameRecordHistoryList", c.user->profile.value("multiHistory", json::array())}};
 }
 
 }  // namespace refserver

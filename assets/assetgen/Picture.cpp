@@ -190,6 +190,21 @@ class Canvas {
     Polygon(pts, c);
   }
 
+  // A crown of three points on a band, `r` its half width.
+  void Crown(float cx, float cy, float r, Colour c) {
+    float top = cy - r * 0.7f, foot = cy + r * 0.55f;
+    Polygon({{cx - r, foot},
+             {cx - r, top + r * 0.2f},
+             {cx - r * 0.5f, cy},
+             {cx, top},
+             {cx + r * 0.5f, cy},
+             {cx + r, top + r * 0.2f},
+             {cx + r, foot}},
+            c);
+    for (float dx : {-r, 0.0f, r})
+      Ellipse(cx + dx, (dx == 0 ? top : top + r * 0.2f), r * 0.14f, r * 0.14f, c);
+  }
+
   void Heart(float cx, float cy, float r, Colour c) {
     Ellipse(cx - r * 0.5f, cy - r * 0.25f, r * 0.55f, r * 0.55f, c);
     Ellipse(cx + r * 0.5f, cy - r * 0.25f, r * 0.55f, r * 0.55f, c);
@@ -384,6 +399,9 @@ PictureFile DrawLabelled(const Json& spec, const std::string& name) {
   } else if (figure == "star") {
     cv.Star(w / 2.0f, (figTop + figBottom) / 2, std::min(w * 0.36f, (figBottom - figTop) * 0.5f),
             Shade(bg, 1.5f));
+  } else if (figure == "crown") {
+    cv.Crown(w / 2.0f, (figTop + figBottom) / 2, std::min(w * 0.36f, (figBottom - figTop) * 0.55f),
+             Shade(bg, 1.6f));
   } else if (figure == "heart") {
     cv.Heart(w / 2.0f, (figTop + figBottom) / 2, std::min(w * 0.3f, (figBottom - figTop) * 0.4f),
              Shade(bg, 1.5f));

@@ -20,6 +20,8 @@
 
 #include "api/Client.h"
 #include "app/SceneChanger.h"
+#include "engine/audio/AudioChannel.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/dev/ContactSheet.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -634,13 +636,19 @@ std::string ScenarioRunner::Expect(const ScenarioCommand& c) {
     return !ui_.IsInteractable(w[1]) ? "" : "expect not-interactable " + w[1] + ": usable";
   if (what == "inactive") return !ui_.IsActive(w[1]) ? "" : "expect inactive " + w[1] + ": active";
   if (what == "playing") {
-    // A tune or effect row of the sound service, by name in any letter case.
+    // A tune or effect row of the sound service, by name in any letter case,
+    // or a clip of a package (a member's voice line) on an effect channel.
     std::string now;
-    if (AudioManager* audio = AudioManager::Instance())
+    if (AudioManager* audio = AudioManager::Instance()) {
       for (const std::string& name : audio->PlayingNames()) {
         if (SDL_strcasecmp(name.c_str(), w[1].c_str()) == 0) return "";
         now += (now.empty() ? "" : ", ") + name;
       }
+      for (const engine::AudioChannel* channel : audio->seSources)
+        if (channel->isPlaying() && channel->clip() &&
+            SDL_strcasecmp(channel->clip()->name().c_str(), w[1].c_str()) == 0)
+          return "";
+    }
     return "expect playing " + w[1] + ": not playing (playing: " + (now.empty() ? "nothing" : now) +
            ")";
   }

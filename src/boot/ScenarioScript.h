@@ -16,7 +16,8 @@
 //                                      pixels, y up)
 //   press Canvas/Daifugo/ShutampSelect/cyalume0/button 1.5s   (a long press)
 //   expect requests beginSingleGame isRetry false,true
-//   expect playing BGM_01              (a tune or effect row now playing)
+//   expect playing BGM_01              (a tune or effect row now playing, or
+//                                      a package clip by name: vlt_001_6)
 //   store answer buy|cancel|fail [N]   (the desktop store's next answers;
 //                                      unanswered purchases wait in its dialog)
 //   store currency USD|none, store price PRODUCT "TEXT" (one product's price

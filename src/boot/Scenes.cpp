@@ -19,6 +19,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "home/HomeScreens.h"
+#include "home/challenge/ChallengeScreens.h"
+#include "home/grandprix/GrandPrixScreens.h"
 #include "home/loginbonus/LoginBonusScreens.h"
 #include "home/lottery/LotteryScreens.h"
 #include "home/mission/MissionScreens.h"
@@ -81,6 +83,8 @@ void RegisterGameScenes() {
   RegisterLoginBonusScreens();
   RegisterSpecialEventScreens();
   RegisterLotteryScreens();
+  RegisterGrandPrixScreens();
+  RegisterChallengeScreens();
   RegisterPresentBoxScreens();
   RegisterMissionScreens();
   mallowfen::daifugo::RegisterIngameScreens();

@@ -1,6 +1,7 @@
 #include "checker/CheckerScreens.h"
 
 #include "checker/CheckerPlaceholderScene.h"
+#include "checker/in/CheckerDaifugoScene.h"
 #include "checker/out/CheckerOutScene.h"
 #include "engine/app/App.h"
 #include "engine/canvas/Canvas.h"
@@ -24,7 +25,7 @@ void BuildCheckerOut() {
 }
 
 void BuildCheckerIn() {
-  OutGameChecker::BuildCheckerPlaceholderScene(CheckerCanvas(), "インゲームチェッカー");
+  mallowfen::daifugo::InGameChecker::BuildCheckerInScene(CheckerCanvas());
 }
 
 // Named and opened by the other checkers, their contents not defined.

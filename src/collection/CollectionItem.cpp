@@ -12,6 +12,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/scene/Node.h"
 #include "foundation/TextFormat.h"
+#include "services/BuiltinResources.h"
 #include "services/audio/AudioManager.h"
 #include "services/image/ImageLoder.h"
 #include "ui/IndicatorReply.h"
@@ -105,7 +106,8 @@ engine::Template<CollectionItem> CollectionItemTemplate() {
       "CollectionItem", [](engine::Node& root) -> CollectionItem& {
         ui::Rect{.size = {190, 260}}.ApplyTo(root.rect());
         auto& self = root.AddComponent<CollectionItem>();
-        engine::Button& tile = ui::Button(root, "btnTile", ui::Fill(), nullptr);
+        engine::Button& tile = ui::Button(root, "btnTile", ui::Fill(),
+                                          BuiltinResources::LoadSprite("ui/collection/tile"));
         tile.node().GetComponent<engine::Image>()->SetColor(engine::Color::white());
         tile.onClick.AddListener([&self] { self.OnClick(); });
         engine::Image& photo =
@@ -129,6 +131,8 @@ engine::Template<CollectionItem> CollectionItemTemplate() {
         engine::Node& stocks = ui::Box(
             root, "stocks",
             {.pos = {0, 8}, .size = {184, 56}, .anchor = ui::kBottom, .pivot = ui::kBottom});
+        if (engine::SpritePtr row = BuiltinResources::LoadSprite("ui/collection/stock_row"))
+          ui::Image(stocks, "row", ui::Fill(), row).raycastTarget = false;
         for (int i = 0; i < CollectionItem::kStockColumns; ++i) {
           const float x = -74.0f + 37.0f * static_cast<float>(i);
           engine::Text& caption = ui::Label(stocks, mallowfen::Format("txtRarity{0}", i),

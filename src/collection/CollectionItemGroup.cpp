@@ -11,6 +11,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Node.h"
 #include "foundation/TextFormat.h"
+#include "services/BuiltinResources.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Layout.h"
 
@@ -46,7 +47,11 @@ void CollectionItemGroup::SetCollectionItem(
     if (sprite) image->SetSprite(sprite);
     image->node().SetActive(sprite != nullptr);
   }
-  if (engine::Text* text = txtTeam.get()) text->text = TeamName(team);
+  // The emblem plate carries the name; the text stands in without it.
+  if (engine::Text* text = txtTeam.get()) {
+    text->text = TeamName(team);
+    text->node().SetActive(spTeams[EmblemIndex(team)] == nullptr);
+  }
   SetTeamMembers(collections, lstItems);
   IsShowMembers(GameData::Instance().IsShowMembers(team));
 }
@@ -91,24 +96,32 @@ engine::Template<CollectionItemGroup> CollectionItemGroupTemplate() {
             column.childForceExpandHeight = false;
             column.childForceExpandWidth = true;
             column.spacing = 10;
-            engine::Button& bar = ui::Button(root, "btnTitle", {.size = {600, 70}}, nullptr);
-            bar.node().GetComponent<engine::Image>()->SetColor(
-                engine::Color::FromRGBA8(0xB0, 0x6C, 0xD0));
+            engine::SpritePtr plate = BuiltinResources::LoadSprite("ui/collection/team_bar");
+            engine::Button& bar = ui::Button(root, "btnTitle", {.size = {600, 70}}, plate);
+            if (!plate)
+              bar.node().GetComponent<engine::Image>()->SetColor(
+                  engine::Color::FromRGBA8(0xB0, 0x6C, 0xD0));
+            for (std::size_t i = 0; i < self.spTeams.size(); ++i)
+              self.spTeams[i] = BuiltinResources::LoadSprite(
+                  mallowfen::Format("iconTeam/team_{0}", i < 3 ? static_cast<int>(i) + 1 : 99));
             bar.node().AddComponent<engine::LayoutElement>().preferredHeightValue = 70;
             bar.onClick.AddListener([&self] { self.OnClickTitle(); });
-            engine::Image& emblem = ui::Image(
-                bar.node(), "imgTeam", {.pos = {40, 0}, .size = {56, 56}, .anchor = ui::kLeft},
-                nullptr, engine::Color::FromRGBA8(0xFF, 0xF0, 0xFF));
+            engine::Image& emblem = ui::Image(bar.node(), "imgTeam", {.size = {240, 56}}, nullptr);
             emblem.raycastTarget = false;
             self.imgTeam = emblem;
             engine::Text& name =
                 ui::Label(bar.node(), "txtTeam", {.pos = {0, 0}, .size = {360, 56}}, 32);
             name.raycastTarget = false;
             self.txtTeam = name;
-            engine::Text& arrow =
-                ui::Label(bar.node(), "goArrow",
-                          {.pos = {-40, 0}, .size = {50, 50}, .anchor = ui::kRight}, 30, "<");
+            // A left-pointing arrow: turned 90 degrees it points down (expanded),
+            // 270 up (collapsed).
+            engine::SpritePtr arrowSprite = BuiltinResources::LoadSprite("ui/collection/arrow");
+            engine::Image& arrow = ui::Image(
+                bar.node(), "goArrow", {.pos = {-40, 0}, .size = {40, 40}, .anchor = ui::kRight},
+                arrowSprite, arrowSprite ? engine::Color::white() : engine::Color::clear());
             arrow.raycastTarget = false;
+            if (!arrowSprite)
+              ui::Label(arrow.node(), "txt", ui::Fill(), 30, "<").raycastTarget = false;
             self.goArrow = arrow.node();
             engine::Node& items = ui::Box(root, "itemParent", {.size = {600, 260}});
             auto& grid = items.AddComponent<engine::GridLayoutGroup>();

@@ -5,6 +5,8 @@
 #include "app/MenuPanelRegistry.h"
 #include "collection/Collection.h"
 #include "collection/card/CardEvolution.h"
+#include "collection/cheer/CyalumeSelect.h"
+#include "collection/cheer/SyutampSelect.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "ui/PopupKinds.h"
@@ -25,4 +27,7 @@ void RegisterCollectionScreens() {
       [](CardEvolution& popup, int before, int after, PopupDoneDelegate onFinish) {
         popup.Show(before, after, std::move(onFinish));
       });
+  // Opened with no arguments: each editor reads the player's decks when shown.
+  popups.Register<popup::CyalumeSelect>(CyalumeSelectTemplate());
+  popups.Register<popup::SyutampSelect>(SyutampSelectTemplate());
 }

@@ -142,6 +142,8 @@ class Home : public engine::Component, public HomePanel {
   // opens its popup; a reply without the event opens nothing.
   void On13thSpecial();
   void OnLottery();
+  void OnGrandPrix();
+  void OnChallenge();
   // The minigames' buttons: the event's state from the server, then its popup.
   void OnHighAndLow();
   void OnLockBox();
@@ -186,6 +188,10 @@ class Home : public engine::Component, public HomePanel {
                    std::shared_ptr<mallowfen::protocol::playVideo> message);
   void OnLotteryInfo(ClientBase::RESULTTYPE result,
                      std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message);
+  void OnGpInfo(ClientBase::RESULTTYPE result,
+                std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message);
+  void OnChallengeInfo(ClientBase::RESULTTYPE result,
+                       std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message);
   void OnSpecialEventInfo(ClientBase::RESULTTYPE result,
                           std::shared_ptr<mallowfen::protocol::getMultiSpecialEventInfo> message);
   // Sets the start-up dialog flag and marks `open`'s popup as the queue's.

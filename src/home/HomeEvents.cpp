@@ -6,6 +6,7 @@
 #include "api/protocol/getMultiBasicEventInfo.h"
 #include "api/protocol/getMultiSpecialEventInfo.h"
 #include "data/model/EventRecords.h"
+#include "foundation/ConstDefine.h"
 #include "home/Home.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Indicator.h"
@@ -16,6 +17,7 @@ namespace {
 
 // The event types of the event commands.
 constexpr int kSpecialEventType = 1;
+constexpr int kChallengeEventType = 6;
 constexpr int kLotteryEventType = 7;
 
 void EventButtonSound() {
@@ -60,4 +62,36 @@ void Home::OnLotteryInfo(ClientBase::RESULTTYPE result,
     MenuPopup::ShowLottery(info);
   else
     MenuPopup::ShowLotteryResult(info);
+}
+
+void Home::OnGrandPrix() {
+  EventButtonSound();
+  Client* client = Client::Instance();
+  if (!client) return;
+  if (client->GetMultiBasicEventInfo(ConstDefine::BASIC_EVTTYPE_GRANDPRIX,
+                                     IndicatorReply(this, &Home::OnGpInfo)))
+    Indicator::Show(1.0f);
+}
+
+void Home::OnGpInfo(ClientBase::RESULTTYPE result,
+                    std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message) {
+  if (result != ClientBase::SUCCESS || !message)
+    return MenuPopup::ShowAPIErrorDialog(result, message, nullptr, false);
+  if (message->gpInfo) MenuPopup::ShowGrandPrix(message->gpInfo);
+}
+
+void Home::OnChallenge() {
+  EventButtonSound();
+  Client* client = Client::Instance();
+  if (!client) return;
+  if (client->GetMultiBasicEventInfo(kChallengeEventType,
+                                     IndicatorReply(this, &Home::OnChallengeInfo)))
+    Indicator::Show(1.0f);
+}
+
+void Home::OnChallengeInfo(ClientBase::RESULTTYPE result,
+                           std::shared_ptr<mallowfen::protocol::getMultiBasicEventInfo> message) {
+  if (result != ClientBase::SUCCESS || !message)
+    return MenuPopup::ShowAPIErrorDialog(result, message, nullptr, false);
+  if (message->minChalleInfo) MenuPopup::ShowChallenge(message->minChalleInfo);
 }

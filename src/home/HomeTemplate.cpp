@@ -141,6 +141,8 @@ engine::Template<Home> HomeTemplate() {
         lockBox.GetComponent<engine::Button>()->onClick.AddListener([&self] { self.OnLockBox(); });
         self.eventChallenge.btn =
             eventButton("eventChallenge", "event_challenge", "チャレンジ", -260, -80);
+        if (auto* b = self.eventChallenge.btn->GetComponent<engine::Button>())
+          b->onClick.AddListener([&self] { self.OnChallenge(); });
         self.eventLottery.btn = eventButton("eventLottery", "event_lottery", "くじ", -260, -180);
         if (auto* b = self.eventLottery.btn->GetComponent<engine::Button>())
           b->onClick.AddListener([&self] { self.OnLottery(); });
@@ -153,6 +155,8 @@ engine::Template<Home> HomeTemplate() {
             [&self] { self.OnPelmanism(); });
         self.eventGrandPrix.btn =
             eventButton("eventGrandPrix", "event_grandprix", "グランプリ", 150, -80);
+        if (auto* b = self.eventGrandPrix.btn->GetComponent<engine::Button>())
+          b->onClick.AddListener([&self] { self.OnGrandPrix(); });
         engine::Node& highAndLow =
             eventButton("eventHighAndLow", "event_highlow", "ハイ&ロー", 260, -180);
         highAndLow.GetComponent<engine::Button>()->onClick.AddListener(

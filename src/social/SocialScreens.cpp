@@ -9,6 +9,7 @@
 #include "social/friend/FriendMenu.h"
 #include "social/friend/FriendRelease.h"
 #include "social/icon/IconSelect.h"
+#include "social/intimacy/IntimacyIncentive.h"
 #include "social/message/Message.h"
 #include "social/message/MessageAll.h"
 #include "social/message/MessageConfirm.h"
@@ -19,6 +20,8 @@
 #include "social/playername/PlayerNameInput.h"
 #include "social/profile/Profile.h"
 #include "social/ranking/Ranking.h"
+#include "social/record/Record.h"
+#include "social/record/RecordHistory.h"
 #include "social/syougou/GetSyougou.h"
 #include "social/syougou/SyougouSelect.h"
 #include "ui/PopupKinds.h"
@@ -56,6 +59,16 @@ void RegisterSocialScreens() {
   popups.Register<MessagePopups::MessageAll>(
       MessageAllTemplate(), [](MessageAll& popup, std::string text, PopupOkDelegate ok) {
         popup.ShowAllMessage(text, std::move(ok));
+      });
+  // Play records, match history and intimacy rewards.
+  popups.Register<popup::Record>(RecordTemplate(), [](Record& popup) { popup.Show(); });
+  popups.Register<popup::RecordHistory>(
+      RecordHistoryTemplate(),
+      [](RecordHistory& popup, PopupDoneDelegate onFinish) { popup.Show(std::move(onFinish)); });
+  popups.Register<popup::IntimacyIncentive>(
+      IntimacyIncentiveTemplate(),
+      [](IntimacyIncentive& popup, std::shared_ptr<Intimacy> intimacy, int memberId) {
+        popup.ShowIntimacyIncentive(std::move(intimacy), memberId);
       });
   // The profile and the screens it opens.
   popups.Register<popup::Profile>(ProfileTemplate(), [](Profile& popup) { popup.SetData(); });

@@ -513,6 +513,14 @@ void MenuPopup::ShowLotteryResult(std::shared_ptr<lotteryInfo> info) {
   Open<popup::LotteryResult>(PopupPlace::stacked, std::move(info));
 }
 
+void MenuPopup::ShowGrandPrix(std::shared_ptr<gpInfo> info) {
+  Open<popup::GrandPrix>(PopupPlace::stacked, std::move(info));
+}
+
+void MenuPopup::ShowChallenge(std::shared_ptr<minChalleInfo> info) {
+  Open<popup::Challenge>(PopupPlace::stacked, std::move(info));
+}
+
 void MenuPopup::ShowHighAndLow(std::shared_ptr<highLowInfo> info) {
   Open<popup::HighAndLow>(PopupPlace::stacked, std::move(info));
 }

@@ -32,6 +32,8 @@ class userPresentBoxList;
 class userFriendPresentBoxList;
 class idol13thGen;
 class lotteryInfo;
+class gpInfo;
+class minChalleInfo;
 class highLowInfo;
 class lockBoxInfo;
 class pictureCardList;
@@ -153,6 +155,8 @@ class MenuPopup : public engine::SceneSingleton<MenuPopup> {
   static void ShowSpecialEvent(std::shared_ptr<idol13thGen> event);
   static void ShowLottery(std::shared_ptr<lotteryInfo> info);
   static void ShowLotteryResult(std::shared_ptr<lotteryInfo> info);
+  static void ShowGrandPrix(std::shared_ptr<gpInfo> info);
+  static void ShowChallenge(std::shared_ptr<minChalleInfo> info);
   // The minigames, each stacked with the state the server sent.
   static void ShowHighAndLow(std::shared_ptr<highLowInfo> info);
   static void ShowLockBox(std::shared_ptr<lockBoxInfo> info);

@@ -22,6 +22,8 @@ class userPresentBoxList;
 class userFriendPresentBoxList;
 class idol13thGen;
 class lotteryInfo;
+class gpInfo;
+class minChalleInfo;
 class highLowInfo;
 class lockBoxInfo;
 class pictureCardList;
@@ -101,10 +103,12 @@ using PelmanismLarge =
 // ShowLottery(lotteryInfo) / ShowResult(lotteryInfo)
 using Lottery = PopupKind<"Lottery", AbstractPopup, std::shared_ptr<lotteryInfo>>;
 using LotteryResult = PopupKind<"LotteryResult", AbstractPopup, std::shared_ptr<lotteryInfo>>;
-using Challenge = PopupKind<"Challenge", AbstractPopup>;
+// ShowChallenge(minChalleInfo)
+using Challenge = PopupKind<"Challenge", AbstractPopup, std::shared_ptr<minChalleInfo>>;
 // ShowLockBox(lockBoxInfo)
 using LockBox = PopupKind<"LockBox", AbstractPopup, std::shared_ptr<lockBoxInfo>>;
-using GrandPrix = PopupKind<"GrandPrix", AbstractPopup>;
+// ShowGrandPrix(gpInfo)
+using GrandPrix = PopupKind<"GrandPrix", AbstractPopup, std::shared_ptr<gpInfo>>;
 // ShowHighAndLow(highLowInfo)
 using HighAndLow = PopupKind<"HighAndLow", AbstractPopup, std::shared_ptr<highLowInfo>>;
 // ShowSpecialEvent(idol13thGen)

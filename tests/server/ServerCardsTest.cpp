@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <vector>
 
 #include "TestServer.h"
 
@@ -54,8 +56,33 @@ TEST_F(ServerCards, ArchiveHoldsTheGraduatedMembersOwnedCards) {
   for (const auto& m : Masters("mstIdolMemberList"))
     if (m["memberId"] == 13) graduated = m["isGraduate"];
   EXPECT_TRUE(graduated);
-  for (const auto& m : Ok("getCollectionInfoList")["userCollectionList"])
+  const json members = Ok("getCollectionInfoList")["userCollectionList"];
+  ASSERT_FALSE(members.empty());
+  for (const auto& m : members)
     EXPECT_NE(m["memberId"], 13);
+}
+
+// Counts by the ten rarity types of the master (two per content rarity),
+// every type listed.
+TEST_F(ServerCards, CollectionCountsCardsByTheirTenRarityTypes) {
+  std::map<int, int> owned;  // rarity type -> member 1's cards
+  const json cards = Ok("getIdolCardList", {{"memberId", 1}})["userIdolCardList"];
+  for (const auto& c : cards)
+    if (c["cardSerialNo"] != 0) {
+      const int id = c["cardId"];
+      owned[2 * (id / 10 % 10) - 2 + id % 10]++;
+    }
+  ASSERT_FALSE(owned.empty());
+  const json members = Ok("getCollectionInfoList")["userCollectionList"];
+  for (const auto& m : members) {
+    if (m["memberId"] != 1) continue;
+    std::vector<int> types;
+    for (const auto& e : m["userCardCntList"]) {
+      types.push_back(e["rarityType"]);
+      EXPECT_EQ(e["userCardCnt"], owned[e["rarityType"].get<int>()]) << e.dump();
+    }
+    EXPECT_EQ(types, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  }
 }
 
 TEST_F(ServerCards, DetailsSeasonsAndTheMovieCards) {

@@ -193,6 +193,9 @@ TEST_F(ServerDecks, DeckEditsKeepTheSlotRuleAndTheirEmptySlots) {
            Case{"no such deck",
                 {{"setCardDeckId", 1}, {"userIdolCardDeckList", json::array({Edit(103, 0, {})})}}},
            Case{"an empty deck chosen", {{"setCardDeckId", 101}}},
+           Case{"a favourite outside the deck",
+                {{"setCardDeckId", 1},
+                 {"userIdolCardDeckList", json::array({Edit(1, one[1], {one[0]})})}}},
        }) {
     SCOPED_TRACE(c.what);
     EXPECT_TRUE(Refused("setIdolCardDeck", c.request));

@@ -85,6 +85,40 @@ TEST_F(ServerEvents, LotteryTicketsStopAtTheLimitAndWinOnlyInTheResult) {
   EXPECT_EQ(lottery()["isWinEffect"], true);
 }
 
+TEST_F(ServerEvents, TheChallengeRanksThePlayerAmongTiesAndTakesItsVariants) {
+  auto challenge = [&] {
+    return Ok("getMultiBasicEventInfo", {{"eventType", 6}})["minChalleInfo"];
+  };
+  EXPECT_EQ(Ok("timeProc")["userData"]["needDispMinChalle"], false);
+  ASSERT_EQ(Event({{"name", "challenge"}}), 200);
+  EXPECT_EQ(Ok("timeProc")["userData"]["needDispMinChalle"], true);
+
+  json info = challenge();
+  EXPECT_EQ(info["endMessage"], "");
+  EXPECT_EQ(info["ownTotalCnt"], 0);
+  const json& rows = info["ranking"]["top100List"];
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[0]["ranking"], 1);
+  EXPECT_EQ(rows[1]["ranking"], 1);
+  EXPECT_EQ(rows[1]["playerName"], "<color=red>赤</color>");
+  EXPECT_EQ(rows[2]["userType"], 2);
+  EXPECT_EQ(rows[3]["userType"], 3);
+  EXPECT_EQ(rows[3]["syogoId"], 0);
+  EXPECT_EQ(rows[4]["memberId"], 99);  // in no master
+  const json& own = rows[6];
+  EXPECT_EQ(own["userId"], s.userId);
+  EXPECT_EQ(own["playerName"], "ねね");
+  EXPECT_EQ(own["point"], info["ownTotalCnt"]);
+  EXPECT_FALSE(own.contains("self"));
+
+  ASSERT_EQ(Event({{"name", "challenge"}, {"variant", "ended"}}), 200);
+  EXPECT_NE(challenge()["endMessage"], "");
+  EXPECT_EQ(Event({{"name", "challenge"}, {"variant", "over"}}), 400);
+  EXPECT_NE(challenge()["endMessage"], "");
+  ASSERT_EQ(Event({{"name", "challenge"}, {"variant", "off"}}), 200);
+  EXPECT_EQ(Ok("timeProc")["userData"]["needDispMinChalle"], false);
+}
+
 // Home's flags of the game events, from the player's data.
 json EventFlags(TestServer& t, const Session& s) {
   json d = t.Call(s, "timeProc")["userData"];
@@ -92,7 +126,9 @@ json EventFlags(TestServer& t, const Session& s) {
           {"lottery", d["needDispLottery"]},
           {"highLow", d["needDispHighLow"]},
           {"lockBox", d["needDispLockbox"] != 0},
-          {"pictureMatch", d["needDispPictureMatching"]}};
+          {"pictureMatch", d["needDispPictureMatching"]},
+          {"grandPrix", d["needDispGp"]},
+          {"challenge", d["needDispMinChalle"]}};
 }
 
 int PostEvent(TestServer& t, const json& body) {
@@ -102,11 +138,9 @@ int PostEvent(TestServer& t, const json& body) {
 }
 
 TEST(ServerGameEvents, TheEventsOptionSwitchesEachGameEventOnOncePerPlayer) {
-  const json allOff = {{"special", false},
-                       {"lottery", false},
-                       {"highLow", false},
-                       {"lockBox", false},
-                       {"pictureMatch", false}};
+  const json allOff = {{"special", false},  {"lottery", false},      {"highLow", false},
+                       {"lockBox", false},  {"pictureMatch", false}, {"grandPrix", false},
+                       {"challenge", false}};
   json allOn = allOff;
   for (auto& [name, on] : allOn.items())
     on = true;

@@ -112,6 +112,16 @@ int ThreadsOfThisProcess() {
   return n;
 }
 
+std::string DescriptorTargets() {
+  std::string out;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    out += " " + e.path().filename().string() + "->" +
+           std::filesystem::read_symlink(e.path(), ec).string();
+  }
+  return out;
+}
+
 int DescriptorsOfThisProcess() {
   int n = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
@@ -141,6 +151,7 @@ TEST(ServerLimits, WorkersAndReaderConnectionsAreGivenBackAfterABurst) {
       [&] { return t.server.WorkerThreads() <= 16 && t.server.State().Readers() == 0; }));
   int threadsBefore = ThreadsOfThisProcess();
   int fdsBefore = DescriptorsOfThisProcess();
+  std::string fdsBeforeTargets = DescriptorTargets();
 
   // Connections that hold a worker each, and players calling at once beside them.
   std::vector<int> held;
@@ -173,7 +184,8 @@ TEST(ServerLimits, WorkersAndReaderConnectionsAreGivenBackAfterABurst) {
   EXPECT_TRUE(Eventually([&] { return ThreadsOfThisProcess() <= threadsBefore; }))
       << ThreadsOfThisProcess() << " threads, " << threadsBefore << " before";
   EXPECT_TRUE(Eventually([&] { return DescriptorsOfThisProcess() <= fdsBefore; }, 10))
-      << DescriptorsOfThisProcess() << " descriptors, " << fdsBefore << " before";
+      << DescriptorsOfThisProcess() << " descriptors, " << fdsBefore
+      << " before:" << DescriptorTargets() << "; before:" << fdsBeforeTargets;
   // And it serves as before.
   EXPECT_EQ(t.Call(warm, "timeProc").value("resultType", -1), 0);
 }
@@ -451,7 +463,8 @@ TEST(ServerLimits, UnseededServersIssueFreshIdentities) {
     ServerOptions o;  // no seed
     Server server(o);
     server.Start();
-    std::string ca = ::testing::TempDir() + "refserver-unseeded-ca-" + std::to_string(run);
+    std::string ca = ::testing::TempDir() + "refserver-unseeded-ca-" + std::to_string(::getpid()) +
+                     "-" + std::to_string(run);
     std::ofstream(ca) << server.CaPem();
     httplib::SSLClient cli("127.0.0.1", server.ApiPort());
     cli.set_ca_cert_path(ca.c_str());

@@ -113,3 +113,21 @@ TEST(ServerMissions, WeeklyClaimsGoBySequenceAndTheAdminEventSetsProgress) {
 
 }  // namespace
 }  // namespace refserver::testing
+namespace refserver::testing {
+namespace {
+
+TEST(ServerLoginBonuses, EveryReplyCarriesTheSheetsOfTheContent) {
+  TestServer t;
+  Session s = t.NewPlayer();
+  const json info = t.Call(s, "timeProc")["userInfo"];
+  EXPECT_EQ(info["userLoginBonusList"].size(), 7u);
+  EXPECT_EQ(info["userSsLoginBonusList"].size(), 7u);
+  EXPECT_EQ(info["userComeBackLoginBonusList"].size(), 5u);
+  ASSERT_EQ(info["userSpecialLoginBonusList"].size(), 2u);
+  EXPECT_EQ(info["userSpecialLoginBonusList"][1]["bonusList"].size(), 6u);
+  ASSERT_EQ(info["userBirthdayLoginBonusList"].size(), 1u);
+  EXPECT_EQ(info["userBirthdayLoginBonusList"][0]["cardId"], 10111);
+}
+
+}  // namespace
+}  // namespace refserver::testing

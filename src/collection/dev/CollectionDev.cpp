@@ -6,6 +6,7 @@
 #include "app/Main.h"
 #include "app/SceneChanger.h"
 #include "collection/dev/CardsDevPage.h"
+#include "collection/dev/CheerDevPage.h"
 #include "collection/dev/DecksDevPage.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/scene/Component.h"
@@ -75,9 +76,9 @@ void Build() {
                                .anchorMax = ui::kTopRight});
   ui::Image(bar, "bg", ui::Fill(), nullptr, kBar);
   engine::Node& buttons = ui::Stretch(bar, "buttons", ui::Insets{.right = 130});
-  ui::Row(buttons, 8);
+  ui::Row(buttons, 6);
   for (const Page& page : Pages()) {
-    ui::CaptionButton(buttons, "btn_" + page.name, {.size = {110, 60}}, page.caption, kButton,
+    ui::CaptionButton(buttons, "btn_" + page.name, {.size = {92, 60}}, page.caption, kButton,
                       {.fontSize = 24})
         .onClick.AddListener([&pages, &page] {
           ButtonSound();
@@ -109,6 +110,7 @@ void RegisterCollectionDev() {
   RegisterPage("gp", "GP", BuildGpDeckPage);
   RegisterPage("cards", "カード", BuildCardsPage);
   RegisterPage("cardget", "獲得", BuildCardGetPage);
+  RegisterPage("cheer", "応援", BuildCheerPage);
   engine::SceneManager::Register("collection-dev", Build);
 }
 

@@ -12,6 +12,7 @@
 #include "services/icons/RewardManager.h"
 #include "ui/Layout.h"
 #include "ui/PopupWidgets.h"
+#include "ui/header/HeaderArt.h"
 
 void LoginBonusItem::SetData(int type, int cnt, int id, const std::string& desc, bool get,
                              bool isToday) {
@@ -59,8 +60,8 @@ engine::Template<T> LoginBonusItemTemplate(const char* name, bool withCard) {
         ui::Rect{.size = {112, 150}}.ApplyTo(root.rect());
         auto& self = root.AddComponent<T>();
         root.AddComponent<engine::Image>().SetColor(engine::Color::white());
-        engine::Image& eff = ui::Image(root, "img_eff", ui::Fill(), nullptr,
-                                       engine::Color::FromRGBA8(0xFF, 0xE0, 0x6A));
+        engine::Image& eff =
+            ui::Image(root, "img_eff", ui::Fill(), headerart::Load("loginbonus/today"));
         eff.raycastTarget = false;
         eff.node().SetActive(false);
         self.img_eff = eff.node();
@@ -79,7 +80,8 @@ engine::Template<T> LoginBonusItemTemplate(const char* name, bool withCard) {
         desc.alignment = engine::TextAnchor::MiddleCenter;
         self.text_desc = desc;
         engine::Image& stamp = ui::Image(root, "icon_get", {.pos = {24, 30}, .size = {64, 64}},
-                                         nullptr, engine::Color::FromRGBA8(0xE8, 0x3A, 0x5A, 0xD8));
+                                         headerart::Load("loginbonus/stamp_get"),
+                                         engine::Color::FromRGBA8(0xFF, 0xFF, 0xFF, 0xE0));
         stamp.raycastTarget = false;
         ui::Label(stamp.node(), "txtGet", ui::Fill(), 20, "GET").alignment =
             engine::TextAnchor::MiddleCenter;
@@ -99,7 +101,7 @@ engine::Template<T> LoginBonusItemTemplate(const char* name, bool withCard) {
         self.icon_get = stamp.node();
         self.animator = anim;
         engine::Image& spark = ui::Image(root, "particle", {.pos = {-40, 58}, .size = {24, 24}},
-                                         nullptr, engine::Color::FromRGBA8(0xFF, 0xB0, 0x00));
+                                         headerart::Load("loginbonus/particle"));
         spark.raycastTarget = false;
         spark.node().SetActive(false);
         self.particle = spark.node();

@@ -12,6 +12,7 @@
 #include "home/loginbonus/SpecialLoginBonusItem.h"
 #include "ui/Layout.h"
 #include "ui/PopupWidgets.h"
+#include "ui/header/HeaderArt.h"
 
 namespace loginbonusui {
 
@@ -33,8 +34,8 @@ SheetParts LayoutSheet(engine::Node& root, std::string_view title, std::string_v
                        std::function<void()> onClose) {
   Frame(root, title, std::move(onClose));
   SheetParts parts;
-  engine::Image& mid = ui::Image(root, "goPanelMid", {.pos = {0, 40}, .size = {590, 560}}, nullptr,
-                                 engine::Color::FromRGBA8(0xFF, 0xEC, 0xD2));
+  engine::Image& mid = ui::Image(root, "goPanelMid", {.pos = {0, 40}, .size = {590, 560}},
+                                 headerart::Load("loginbonus/panel_mid"));
   mid.raycastTarget = false;
   mid.node().SetActive(false);
   parts.panelMid = &mid.node();
@@ -100,7 +101,7 @@ void BuildLayouts(engine::Node& unit, const engine::Template<T>& tmpl, BonusLayo
     engine::Image& frame = ui::Image(
         layout, "frame",
         {.pos = {0, kTop[k] - (kFrameHeight[k] - 170) / 2}, .size = {580, kFrameHeight[k]}},
-        nullptr, engine::Color::FromRGBA8(0xFC, 0xE3, 0xEE));
+        headerart::Load(k == 3 ? "loginbonus/frame_grid" : "loginbonus/frame_row"));
     frame.raycastTarget = false;
     frame.node().SetActive(false);
     out[k]->layouts.emplace_back(frame.node());

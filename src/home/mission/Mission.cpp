@@ -28,6 +28,7 @@
 #include "ui/MenuPopup.h"
 #include "ui/PopupSounds.h"
 #include "ui/PopupWidgets.h"
+#include "ui/header/HeaderArt.h"
 
 namespace {
 
@@ -254,7 +255,7 @@ engine::Template<Mission> MissionTemplate() {
           engine::Image& badge = ui::Image(
               tab.node(), "goExclamation",
               {.pos = {6, 6}, .size = {30, 30}, .anchor = ui::kTopRight, .pivot = ui::kTopRight},
-              nullptr, engine::Color::FromRGBA8(0xE8, 0x3A, 0x5A));
+              headerart::Load("home/mark_exclamation"), engine::Color::white());
           ui::Label(badge.node(), "txt", ui::Fill(), 22, "!").alignment =
               engine::TextAnchor::MiddleCenter;
           self.goExclamations[static_cast<std::size_t>(i)] = badge.node();

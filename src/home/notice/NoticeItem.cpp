@@ -15,6 +15,7 @@
 #include "ui/MenuPopup.h"
 #include "ui/PopupSounds.h"
 #include "ui/PopupWidgets.h"
+#include "ui/header/HeaderArt.h"
 
 void NoticeItem::SetData(std::shared_ptr<MstNotice> record, bool isNew) {
   notice = std::move(record);
@@ -81,7 +82,7 @@ engine::Template<NoticeItem> NoticeItemTemplate() {
         engine::Image& mark = ui::Image(
             root, "goNew",
             {.pos = {-8, -8}, .size = {84, 36}, .anchor = ui::kTopRight, .pivot = ui::kTopRight},
-            nullptr, engine::Color::FromRGBA8(0xE8, 0x3A, 0x5A));
+            headerart::Load("home/mark_new"), engine::Color::white());
         mark.node().AddComponent<engine::LayoutElement>().ignoreLayout = true;
         engine::Text& newText = ui::Label(mark.node(), "txtNew", ui::Fill(), 22, "NEW");
         newText.alignment = engine::TextAnchor::MiddleCenter;
