@@ -395,7 +395,9 @@ class Game {
   // Transfers the account whose profile holds digest under profileKey (a sign-in
   // link); an empty digest, like an unknown one, finds no account.
   nlohmann::json TransferLinkedReply(Ctx&, const char* profileKey, const std::string& digest);
-  nlohmann::json ShopLists();
+  nlohmann::json ShopLists(const User& u);
+  // The desktop store's price of a product (0 when it sells none).
+  int StorePrice(const std::string& productId) const;
   // The grand prix (GameGrandPrix.cpp): the player's standing as the event
   // replies give it (made on the first look), the admin event.
   nlohmann::json GpInfo(nlohmann::json& profile) const;

@@ -1,6 +1,8 @@
 // Shop and store purchases (the gacha is in GameGacha.cpp, the exchange in
 // GameExchange.cpp).
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 #include "Cipher.h"
 #include "Game.h"
@@ -11,52 +13,64 @@ using nlohmann::json;
 
 namespace {
 
-struct Goods {
-  int shopType;
-  int goodsId;
-  const char* productId;
-  const char* name;
-  int distCnt;
-};
-
-const Goods kGoods[] = {
-    {1, 101, "velt36.heart.5", "ハート5個", 5},
-    {2, 201, "velt36.coin.1000", "コイン1000枚", 1000},
-    {2, 202, "velt36.coin.6000", "コイン6000枚", 6000},
-    {3, 301, "velt36.ticket.exp3", "経験値アップチケット3枚", 3},
-    {4, 401, "velt36.gbt.watch", "GBTウオッチ", 1},
-    {5, 501, "velt36.pass.monthly", "VELT36パス（30日）", 30},
-};
-
-const Goods* FindGoods(int shopType, int goodsId) {
-  for (const auto& g : kGoods)
-    if (g.shopType == shopType && g.goodsId == goodsId) return &g;
+// The goods record of content/shop.json with this kind and id, or none.
+const json* FindGoods(const json& goods, int shopType, int goodsId) {
+  for (const json& g : goods)
+    if (g.value("shopType", 0) == shopType && g.value("goodsId", 0) == goodsId) return &g;
   return nullptr;
+}
+
+// The profile key and cap of what a kind of goods delivers (0: none).
+struct Holding {
+  const char* key = nullptr;
+  int64_t cap = 0;
+};
+Holding HoldingOf(int shopType) {
+  switch (shopType) {
+    case 1:
+      return {"heartItemCnt", 9999};
+    case 2:
+      return {"coin", 999999999};
+    default:
+      return {};
+  }
+}
+
+std::string DateOf(int64_t sec) {
+  std::time_t t = static_cast<std::time_t>(sec);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[64];
+  std::snprintf(text, sizeof text, "%d年%d月%d日まで有効", tm.tm_year + 1900, tm.tm_mon + 1,
+                tm.tm_mday);
+  return text;
 }
 
 }  // namespace
 
-json Game::ShopLists() {
-  auto price = [&](const char* productId) {
-    for (const auto& p : op_.storeProducts)
-      if (p.productId == productId) return p.price;
-    return 0;
-  };
-  auto base = [&](const Goods& g) {
-    return json{{"goodsId", g.goodsId},
-                {"productId", g.productId},
-                {"goodsName", g.name},
-                {"price", price(g.productId)},
-                {"distCnt", g.distCnt},
-                {"bonusPctg", 0},
-                {"jpImageUrl", op_.AssetBase() + "shop/" + std::to_string(g.goodsId) + ".png"},
-                {"fcImageUrl", op_.AssetBase() + "shop/" + std::to_string(g.goodsId) + ".png"}};
+int Game::StorePrice(const std::string& productId) const {
+  for (const auto& p : op_.storeProducts)
+    if (p.productId == productId) return p.price;
+  return 0;
+}
+
+json Game::ShopLists(const User& u) {
+  const int64_t until = u.profile.value("subscriptionUntil", int64_t{0});
+  const bool held = until > NowSec();
+  auto picture = [&](const json& g, const char* flag) {
+    return g.value(flag, false)
+               ? op_.AssetBase() + "shop/" + std::to_string(g.value("goodsId", 0)) + ".png"
+               : std::string();
   };
   json heart = json::array(), coin = json::array(), exp = json::array(), gbt = json::array(),
        sub = json::array();
-  for (const auto& g : kGoods) {
-    json e = base(g);
-    switch (g.shopType) {
+  for (const json& g : content_.List("shopGoods")) {
+    const std::string productId = g.value("productId", "");
+    json e = {{"goodsId", g.value("goodsId", 0)},      {"productId", productId},
+              {"goodsName", g.value("goodsName", "")}, {"price", StorePrice(productId)},
+              {"distCnt", g.value("distCnt", 0)},      {"bonusPctg", g.value("bonusPctg", 0)},
+              {"jpImageUrl", picture(g, "jpImage")},   {"fcImageUrl", picture(g, "fcImage")}};
+    switch (g.value("shopType", 0)) {
       case 1:
         heart.push_back(e);
         break;
@@ -64,23 +78,20 @@ json Game::ShopLists() {
         coin.push_back(e);
         break;
       case 3:
-        exp.push_back({{"goodsId", g.goodsId},
-                       {"productId", g.productId},
-                       {"goodsName", g.name},
-                       {"cardExpUpTicketId", 1},
-                       {"price", price(g.productId)},
-                       {"distCnt", g.distCnt},
-                       {"bonusPctg", 0}});
+        e.erase("jpImageUrl");
+        e.erase("fcImageUrl");
+        e["cardExpUpTicketId"] = g.value("ticketId", 1);
+        exp.push_back(e);
         break;
       case 4:
-        e["dispType"] = 1;
-        e["msg"] = "30分間RozazaZizEvevに突入できます";
+        e["dispType"] = g.value("dispType", 1);
+        e["msg"] = g.value("msg", "");
         gbt.push_back(e);
         break;
       case 5:
-        e["isDispBuyButton"] = true;
+        e["isDispBuyButton"] = !held;
         e["isDispRestoreButton"] = true;
-        e["limitDtMessage"] = "購入から30日間有効";
+        e["limitDtMessage"] = held ? DateOf(until) : "購入から30日間有効";
         sub.push_back(e);
         break;
     }
@@ -94,39 +105,38 @@ json Game::ShopLists() {
 
 void Game::CreditProduct(User& u, const std::string& productId) {
   json& p = u.profile;
-  int price = 0;
-  for (const auto& sp : op_.storeProducts)
-    if (sp.productId == productId) price = sp.price;
-  for (const auto& g : kGoods) {
-    if (productId != g.productId) continue;
-    switch (g.shopType) {
+  for (const json& g : content_.List("shopGoods")) {
+    if (productId != g.value("productId", "")) continue;
+    const int dist = g.value("distCnt", 0);
+    switch (g.value("shopType", 0)) {
       case 1:
-        GiveReward(u, 11, 0, g.distCnt);
+        GiveReward(u, 10, 0, dist);
         break;
       case 2:
-        GiveReward(u, 20, 0, g.distCnt);
-        p["paidCoin"] = p.value("paidCoin", 0) + g.distCnt;
+        GiveReward(u, 20, 0, dist);
+        p["paidCoin"] = p.value("paidCoin", 0) + dist;
         break;
       case 3:
-        GiveReward(u, 70, 1, g.distCnt);
+        GiveReward(u, 70, g.value("ticketId", 1), dist);
         break;
       case 4:
-        p["gbtItemCnt"] = p.value("gbtItemCnt", 0) + g.distCnt;
+        p["gbtItemCnt"] = p.value("gbtItemCnt", 0) + dist;
         break;
       case 5:
         p["subscriptionUntil"] =
             std::max(NowSec(), p.value("subscriptionUntil", int64_t{0})) + 30 * 86400;
         break;
     }
+    break;
   }
-  p["totalPurchase"] = p.value("totalPurchase", 0) + price;
+  p["totalPurchase"] = p.value("totalPurchase", 0) + StorePrice(productId);
 }
 
 json Game::getMstShop(Ctx& c) {
   ReqInt(c.req, "countryType", 1);
-  json reply = ShopLists();
-  reply["affiliateBannerUrl"] = nullptr;
-  reply["affiliateUrl"] = nullptr;
+  json reply = ShopLists(*c.user);
+  reply["affiliateBannerUrl"] = op_.AssetBase() + "shop/affiliate.png";
+  reply["affiliateUrl"] = op_.SnsPage();
   return reply;
 }
 
@@ -135,16 +145,25 @@ json Game::declarePurchase(Ctx& c) {
   int shopType = static_cast<int>(ReqInt(c.req, "shopType"));
   int goodsId = static_cast<int>(ReqInt(c.req, "goodsId"));
   const int64_t countryType = ReqInt(c.req, "countryType", 1);
-  const Goods* g = FindGoods(shopType, goodsId);
+  const json* g = FindGoods(content_.List("shopGoods"), shopType, goodsId);
   if (!g) throw CommandFailure{1, "商品が見つかりません。", 1};
+  const std::string productId = g->value("productId", "");
+  // The holding caps, as the shop counts them.
+  const int64_t dist = g->value("distCnt", 0);
+  Holding holding = HoldingOf(shopType);
+  int64_t held = holding.key ? u.profile.value(holding.key, int64_t{0}) : 0;
+  if (shopType == 3) {
+    holding.cap = 9999;
+    held = ItemCount(u.userId, "expTicket", g->value("ticketId", 1));
+  }
+  if (holding.cap && held + dist > holding.cap)
+    throw CommandFailure{1, "所持上限を超えるため購入できません。", 1};
   // The bracket and its cap belong to the Japanese store only, and the
   // subscription is never capped.
   if (countryType == 1) {
     int age = u.profile.value("ageType", 0);
     if (age == 0) throw CommandFailure{1, "年齢の確認が必要です。", 1};
-    int64_t price = 0;
-    for (const auto& sp : op_.storeProducts)
-      if (sp.productId == g->productId) price = sp.price;
+    const int64_t price = StorePrice(productId);
     int64_t limit = age == 3 ? 5000 : (age == 2 ? 10000 : 0);
     if (limit && shopType != 5 && u.profile.value("totalPurchase", int64_t{0}) + price > limit)
       throw CommandFailure{1, "今月の購入上限を超えるため購入できません。", 1};
@@ -152,7 +171,7 @@ json Game::declarePurchase(Ctx& c) {
   db_.Run(
       "INSERT INTO purchases(user_id, shop_type, goods_id, product_id, status, signature, created) "
       "VALUES(?, ?, ?, ?, 0, '', ?)",
-      {u.userId, int64_t{shopType}, int64_t{goodsId}, std::string(g->productId), NowSec()});
+      {u.userId, int64_t{shopType}, int64_t{goodsId}, productId, NowSec()});
   return {{"purchaseTransactionId", db_.LastInsertId()}};
 }
 
@@ -185,7 +204,7 @@ int Game::CreditAndroidReceipt(User& u, const std::string& data, const std::stri
 json Game::purchase(Ctx& c) {
   User& u = *c.user;
   ReqBool(c.req, "isRestore", false);
-  json reply = ShopLists();
+  json reply = json::object();
   auto android = c.req.find("androidPurchase");
   if (android != c.req.end() && android->is_object()) {
     std::string signature = ReqString(*android, "signature", "");
@@ -197,6 +216,8 @@ json Game::purchase(Ctx& c) {
     reply["distAndroidPurchaseResult"] = nullptr;
   }
   reply["distIosPurchaseResult"] = nullptr;
+  // The lists as they stand after the credit (a bought subscription is held).
+  reply.update(ShopLists(u));
   return reply;
 }
 

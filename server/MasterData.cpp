@@ -69,7 +69,7 @@ MasterData::MasterData(const Content& content, const OperatorSettings& op) {
       {{"urlType", 1}, {"url", text + "help.html"}},
       {{"urlType", 2}, {"url", text + "rule.html"}},
       {{"urlType", 100}, {"url", op.AssetBase()}},
-      {{"urlType", 1000}, {"url", text + "subscription_help.html"}},
+      {{"urlType", 1000}, {"url", op.AssetBase() + "shop/subscription_help.png"}},
       {{"urlType", 2000}, {"url", text + "privacypolicy.txt"}},
       {{"urlType", 3000}, {"url", op.supportMail}},
       {{"urlType", 3001}, {"url", text + "daifugo_kiyaku.txt"}},

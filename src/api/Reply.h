@@ -73,3 +73,26 @@ ClientBase::OnResultDelegate Reply(Owner* owner,
                                    std::type_identity_t<Bound>... bound) {
   return ReplyAfter(nullptr, owner, handler, std::move(bound)...);
 }
+
+// A pipeline above the API (a store purchase, a restore) that reports an
+// outcome with the reply it ended on: the owner's handler when the owner
+// still lives, after `step`, which runs on every report.
+template <class Owner, class Outcome, class... Bound>
+std::function<void(Outcome, ClientBase::RESULTTYPE, ClientBase::ProtocolPtr)> ReportAfter(
+    void (*step)(), Owner* owner,
+    void (Owner::*handler)(Outcome outcome, ClientBase::RESULTTYPE result,
+                           ClientBase::ProtocolPtr protocol, Bound...),
+    std::type_identity_t<Bound>... bound) {
+  return [step, self = engine::Ref<Owner>(owner), handler,
+          context = std::tuple<std::decay_t<Bound>...>(std::move(bound)...)](
+             Outcome outcome, ClientBase::RESULTTYPE result, ClientBase::ProtocolPtr protocol) {
+    if (step) step();
+    Owner* target = self.get();
+    if (!target || !handler) return;
+    std::apply(
+        [&](const auto&... values) {
+          (target->*handler)(outcome, result, std::move(protocol), values...);
+        },
+        context);
+  };
+}

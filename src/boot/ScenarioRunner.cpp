@@ -595,6 +595,8 @@ std::string ScenarioRunner::Store(const ScenarioCommand& c) {
     store_->QueueAnswer(d, w.size() == 3 ? ScenarioScript::ParseTime(w[2]) : 1);
   } else if (w[0] == "currency") {
     store_->SetCurrency(w[1] == "none" ? std::string() : w[1]);
+  } else if (w[0] == "price") {
+    store_->SetPriceText(w[1], w[2]);
   } else if (w[0] == "startfail") {
     store_->FailNextStart();
   } else if (w[0] == "badreceipt") {

@@ -231,6 +231,7 @@ std::string Check(ScenarioCommand& c) {
       return n == 3 && ScenarioScript::ParseTime(w[2]) < 1 ? "bad count " + w[2] : "";
     }
     if (w[0] == "currency") return needs(2) ? "" : "store currency takes a code (or none)";
+    if (w[0] == "price") return needs(3) ? "" : "store price takes a product and a text";
     if (w[0] == "startfail" || w[0] == "badreceipt" || w[0] == "pause")
       return needs(1) ? "" : w[0] + " takes nothing";
     return "unknown store " + w[0];

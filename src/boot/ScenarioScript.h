@@ -20,7 +20,8 @@
 //                                      a package clip by name: vlt_001_6)
 //   store answer buy|cancel|fail [N]   (the desktop store's next answers;
 //                                      unanswered purchases wait in its dialog)
-//   store currency USD|none, store startfail, store badreceipt,
+//   store currency USD|none, store price PRODUCT "TEXT" (one product's price
+//   text from the store's next start), store startfail, store badreceipt,
 //   store pause                        (purchases happen, their reports wait)
 //   purchase 1 101 velt36.heart.5      (as the shop calls PurchaseManager)
 //   restore

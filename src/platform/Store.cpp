@@ -165,6 +165,8 @@ void DesktopStore::Initialize(std::vector<StoreProductDefinition> products,
         item.localizedTitle = p.title;
         item.isoCurrencyCode = currency_ ? *currency_ : p.currency;
         item.localizedPriceString = PriceText(p.price, item.isoCurrencyCode);
+        if (auto text = priceTexts_.find(p.productId); text != priceTexts_.end())
+          item.localizedPriceString = text->second;
       }
       items_.push_back(std::move(item));
     }

@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -146,6 +147,8 @@ class DesktopStore : public Store {
   bool failNextStart_ = false;
   bool badNextReceipt_ = false;
   std::optional<std::string> currency_;  // overrides the catalogue's codes
+  // Price texts that stand in for the catalogue's, by product.
+  std::map<std::string, std::string> priceTexts_;
   bool paused_ = false;
   virtual void OnQuestion() {}
 
@@ -180,6 +183,11 @@ class ScriptedStore : public DesktopStore {
   void BreakNextReceipt() { badNextReceipt_ = true; }
   // Every product's currency code ("" for none); std::nullopt: the catalogue's.
   void SetCurrency(std::optional<std::string> code) { currency_ = std::move(code); }
+  // One product's price text from the next start on (a store that shows
+  // another amount than the server charges).
+  void SetPriceText(const std::string& productId, std::string text) {
+    priceTexts_[productId] = std::move(text);
+  }
   // The store delivers nothing (a phone's store slow to report): purchases
   // still happen and are kept, their reports wait.
   void Pause(bool paused) { paused_ = paused; }

@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Utf8.h"
 #include "foundation/Utility.h"
+#include "ui/MenuPopup.h"
 
 namespace {
 
@@ -58,6 +59,16 @@ std::vector<std::pair<std::size_t, std::size_t>> FindUrls(const std::u32string& 
   return out;
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> FindPhrase(const std::u32string& shown,
+                                                            const std::u32string& phrase) {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  if (phrase.empty()) return out;
+  for (std::size_t at = shown.find(phrase); at != std::u32string::npos;
+       at = shown.find(phrase, at + phrase.size()))
+    out.emplace_back(at, at + phrase.size());
+  return out;
+}
+
 engine::Color LinkText::UrlColor() {
   return engine::Color(0, 0.6745098f, 0.93333334f, 1);
 }
@@ -74,6 +85,21 @@ void LinkText::AddRule(Rule rule) {
 
 void LinkText::AddUrlRule(engine::Color color) {
   AddRule({FindUrls, color, [](const std::string& url) { mallowfen::Utility::OpenWeb(url); }});
+}
+
+void LinkText::AddPhraseRule(std::string_view phrase, engine::Color color, OnLink onClick) {
+  std::u32string words;
+  const std::string utf8(phrase);
+  std::size_t i = 0;
+  while (i < utf8.size())
+    words.push_back(engine::DecodeUtf8(utf8, i));
+  AddRule({[words](const std::u32string& shown) { return FindPhrase(shown, words); }, color,
+           std::move(onClick)});
+}
+
+void LinkText::AddTermsRule(engine::Color color) {
+  AddPhraseRule(TermsPhrase, color,
+                [](const std::string&) { MenuPopup::ShowRiyoukiyaku(false, nullptr); });
 }
 
 void LinkText::LateUpdate() {

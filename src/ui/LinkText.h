@@ -44,12 +44,20 @@ class LinkText : public engine::Component, public engine::IPointerClickHandler {
 
   // The address pattern of the notices' bodies.
   static constexpr std::string_view RegexUrl = "https?://(?:[!-~]+\\.)+[!-~]+";
+  // The words of a text that open the terms of use.
+  static constexpr std::string_view TermsPhrase = "利用規約を表示";
   // The colour the notices draw their addresses in (0, 172, 238).
   static engine::Color UrlColor();
 
   void AddRule(Rule rule);
   // RegexUrl's addresses in `color`, opened by Utility::OpenWeb on a tap.
   void AddUrlRule(engine::Color color);
+  // Every occurrence of the words `phrase` (UTF-8) in `color`, handed to
+  // onClick on a tap.
+  void AddPhraseRule(std::string_view phrase, engine::Color color, OnLink onClick);
+  // The words that open the terms of use (MenuPopup::ShowRiyoukiyaku, read
+  // only, no callback) in `color`.
+  void AddTermsRule(engine::Color color);
 
   const std::vector<Link>& links() const { return links_; }
   // The link whose characters cover the point (the text's local frame), or
@@ -78,3 +86,8 @@ class LinkText : public engine::Component, public engine::IPointerClickHandler {
 // a '.' that is neither its first nor its last character (the greedy
 // pattern then takes the whole run); otherwise nothing starts there.
 std::vector<std::pair<std::size_t, std::size_t>> FindUrls(const std::u32string& shown);
+
+// Where `phrase` occurs in `shown`, left to right and apart (an empty phrase
+// occurs nowhere).
+std::vector<std::pair<std::size_t, std::size_t>> FindPhrase(const std::u32string& shown,
+                                                            const std::u32string& phrase);

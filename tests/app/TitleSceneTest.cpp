@@ -466,9 +466,12 @@ TEST_F(TitleSceneTest, TheMenuTakesTheRegisteredPanelsAndLabelledPagesForTheOthe
   EXPECT_EQ(t.gacha, &gacha);
   EXPECT_EQ(ui.Find("Canvas/Panels/Gacha"), nullptr);
   EXPECT_EQ(shopAsked, 1);
-  for (const char* page : {"Home", "Collection", "Shop"})
+  for (const char* page : {"Home", "Collection"})
     EXPECT_NE(ui.Find(std::string("Canvas/Panels/") + page), nullptr) << page;
-  // The exchange tab has no placeholder page: without its panel it has none.
+  // The shop and exchange tabs have no placeholder page: without their
+  // panels (or with a builder that makes none) they have none.
+  EXPECT_EQ(ui.Find("Canvas/Panels/Shop"), nullptr);
+  EXPECT_EQ(t.shop, nullptr);
   EXPECT_EQ(ui.Find("Canvas/Panels/Exchange"), nullptr);
   EXPECT_EQ(t.exchange, nullptr);
   frames.Step();
@@ -479,7 +482,6 @@ TEST_F(TitleSceneTest, TheMenuTakesTheRegisteredPanelsAndLabelledPagesForTheOthe
   EXPECT_TRUE(log.Has("Gacha:true"));
   EXPECT_FALSE(ui.IsActive("Canvas/Panels/Home"));
   ASSERT_TRUE(ui.Tap("Canvas/Common_footer/tab3"));
-  EXPECT_EQ(ui.TextOf("Canvas/Panels/Shop/txtCall"), "Shop");
   EXPECT_TRUE(log.Has("Gacha:false"));
 }
 

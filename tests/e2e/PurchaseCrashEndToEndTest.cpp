@@ -196,6 +196,65 @@ TEST_P(PurchaseCrash, KilledBeforeTheReplyIsCreditedOnceAfterTheRestart) {
   EXPECT_EQ(Credited(), 1);
 }
 
+// The same road from the shop tab: the bracket chosen, a heart row tapped,
+// the store's dialog answered; killed once the server has the receipt.
+TEST_P(PurchaseCrash, BoughtThroughTheShopRowIsCreditedOnceAfterTheRestart) {
+  const std::string fault = GetParam();
+  fs::path first = Scenario(
+      "first", std::string(kFirstLogIn) +
+                   "tap Canvas/Common_footer/tab3\n"
+                   "wait node Canvas/MenuPopup/AgeConfirmationSelect/btnOver within 10s\n"
+                   "tap Canvas/MenuPopup/AgeConfirmationSelect/btnOver\n"
+                   "wait node Canvas/MenuPopup/AgeConfirmation/btnYes within 5s\n"
+                   "tap Canvas/MenuPopup/AgeConfirmation/btnYes\n"
+                   "wait node Canvas/Panels/Shop/scroll/content/groupHeart/grid/item0 within 30s\n"
+                   "frames 30\n"
+                   "drag Canvas/Panels/Shop/scroll 0 400\n"
+                   "frames 120\n"
+                   "server script purchase {\"fault\": \"" +
+                   fault +
+                   "\", \"delayMs\": 3000}\n"
+                   "store answer buy\n"
+                   "tap Canvas/Panels/Shop/scroll/content/groupHeart/grid/item0/btnBuy\n"
+                   "wait text Canvas/Common_header/btnHeart/txtHeartItem \"8\" within 120s\n");
+  pid_t game = Game(first);
+  bool sent = false;
+  bool ended = false;
+  int status = 0;
+  for (int i = 0; i < kHangGuardSteps && !sent && !ended; ++i) {
+    sent = !server.Requests("purchase").empty();
+    ended = waitpid(game, &status, WNOHANG) == game;
+    if (!sent && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (!ended) {
+    kill(game, SIGKILL);
+    WaitFor(game);
+  }
+  ASSERT_TRUE(sent) << "the first run never sent its receipt";
+  auto declares = server.Requests("declarePurchase");
+  ASSERT_EQ(declares.size(), 1u);
+  EXPECT_EQ(declares[0]["request"].value("goodsId", 0), 101);
+  std::this_thread::sleep_for(std::chrono::milliseconds(fault == std::string("delay") ? 3500 : 0));
+
+  fs::path second = Scenario("second", std::string(kLogIn) + "frames 30\n");
+  ASSERT_EQ(WaitFor(Game(second)), 0);
+  for (const auto& r : server.Requests("login")) {
+    const auto& request = r["request"];
+    if (request.contains("userId") && request["userId"].is_number())
+      userId = request["userId"].get<long long>();
+  }
+  ASSERT_GT(userId, 0);
+  EXPECT_EQ(Credited(), 1);
+  auto last = server.Requests("login").back()["request"]["androidPurchaseList"];
+  EXPECT_EQ(last.size(), 1u) << "the restarted login carries the saved receipt";
+  // The pack's five heart items, once: the three of a new player and five.
+  fs::path third = Scenario("third", std::string(kLogIn) +
+                                         "expect text Canvas/Common_header/btnHeart/txtHeartItem "
+                                         "\"8\"\n");
+  ASSERT_EQ(WaitFor(Game(third)), 0);
+  EXPECT_EQ(Credited(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, PurchaseCrash, ::testing::Values("delay", "reset"));
 
 // The store has taken the money but its report never reached the game when

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/text/Utf8.h"
 #include "ui/Layout.h"
 #include "ui/PopupFixture.h"
+#include "ui/PopupKinds.h"
 
 namespace {
 
@@ -62,6 +65,41 @@ TEST(FindUrls, TakesWhatThePatternTakes) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(Urls(c.text), c.urls);
   }
+}
+
+TEST(FindUrls, EqualsTheRegularExpressionOnShortTexts) {
+  // Every text of up to six characters over an alphabet that holds the
+  // pattern's turning points, against the standard library's matcher.
+  const std::string alphabet = "h.:/ps";
+  const std::regex re{std::string(LinkText::RegexUrl)};
+  std::mt19937_64 random(36);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text = "http";
+    if (round % 2) text += "s";
+    text += "://";
+    const int extra = static_cast<int>(random() % 7);
+    for (int k = 0; k < extra; ++k)
+      text += alphabet[random() % alphabet.size()];
+    if (round % 3 == 0) text = "x " + text + " " + text;
+    std::vector<std::string> expected;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
+         ++it)
+      expected.push_back(it->str());
+    SCOPED_TRACE(text);
+    ASSERT_EQ(Urls(text), expected);
+  }
+}
+
+TEST(FindPhrase, FindsEachOccurrenceApart) {
+  const std::u32string phrase = U"利用規約を表示";
+  EXPECT_EQ(FindPhrase(U"利用規約を表示", phrase),
+            (std::vector<std::pair<std::size_t, std::size_t>>{{0, 7}}));
+  EXPECT_EQ(FindPhrase(U"a利用規約を表示b利用規約を表示", phrase),
+            (std::vector<std::pair<std::size_t, std::size_t>>{{1, 8}, {9, 16}}));
+  EXPECT_TRUE(FindPhrase(U"利用規約を表", phrase).empty());
+  EXPECT_TRUE(FindPhrase(U"aaa", U"").empty());
+  EXPECT_EQ(FindPhrase(U"aaaa", U"aa"),
+            (std::vector<std::pair<std::size_t, std::size_t>>{{0, 2}, {2, 4}}));
 }
 
 TEST(FindUrls, AMebibyteOfDotsIsOneAddress) {
@@ -130,6 +168,39 @@ TEST_F(LinkTextTest, ATapOnALinkOpensItAndATapBesideItDoesNot) {
   ui.TapAt(ScreenOf(text, static_cast<int>(body.find("www"))));
   ui.Step();
   EXPECT_TRUE(urls->opened().empty());
+}
+
+TEST_F(LinkTextTest, TheTermsWordsOpenTheTermsAndAnAddressBeforeThemStaysAnAddress) {
+  const std::string body =
+      "詳しくは https://velt36.example/p をご覧のうえ利用規約を表示してください";
+  // The terms popup as a stand-in that records whether consent was asked.
+  bool consent = true;
+  int opened = 0;
+  manager->templates.Register<popup::Riyoukiyaku>(
+      engine::Template<AbstractPopup>{"Riyoukiyaku",
+                                      [](engine::Node& root) -> AbstractPopup& {
+                                        ui::Image(root, "bg", {.size = {300, 200}}, nullptr);
+                                        return root.AddComponent<AbstractPopup>();
+                                      }},
+      [&](AbstractPopup&, std::string, bool c, PopupYesNoDelegate cb) {
+        consent = c;
+        ++opened;
+        EXPECT_FALSE(cb);
+      });
+  engine::Text& text = MakeText(body);
+  linkText->AddTermsRule(LinkText::UrlColor());
+  ui.Step();
+  ASSERT_EQ(linkText->links().size(), 2u);
+  EXPECT_EQ(linkText->links()[0].value, "https://velt36.example/p");
+  EXPECT_EQ(linkText->links()[1].value, "利用規約を表示");
+  ASSERT_EQ(text.colorSpans.size(), 2u);
+  EXPECT_EQ(text.colorSpans[1].begin, static_cast<int>(body.find("利用規約")));
+  ui.TapAt(ScreenOf(text, static_cast<int>(body.find("規約"))));
+  ui.Step();
+  EXPECT_TRUE(urls->opened().empty());
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(consent);
+  EXPECT_TRUE(ui.IsActive("Canvas/MenuPopup/Riyoukiyaku"));
 }
 
 }  // namespace

@@ -2,13 +2,14 @@
 
 #include <memory>
 
-#include "foundation/JSONObject.h"
+#include "api/protocol/Protocol.h"
 #include "api/protocol/ProtocolRead.h"
 #include "data/master/MstShopCardExpUpTicket.h"
 #include "data/master/MstShopCoin.h"
 #include "data/master/MstShopGbtItem.h"
 #include "data/master/MstShopHeartItem.h"
 #include "data/master/MstShopSubscriptionItem.h"
+#include "foundation/JSONObject.h"
 
 namespace mallowfen::protocol {
 
@@ -38,5 +39,11 @@ struct ShopListsReply {
           read::IfPresent<MstShopSubscriptionItemList>(j, "mstShopSubscriptionItemList");
   }
 };
+
+// The goods lists a reply carries (getMstShop, purchase), or none for any
+// other message.
+inline const ShopListsReply* ShopListsOf(const Protocol* message) {
+  return dynamic_cast<const ShopListsReply*>(message);
+}
 
 }  // namespace mallowfen::protocol

@@ -52,7 +52,6 @@ const char* Heading(std::string_view label) {
   if (label == "Home") return "ホーム";
   if (label == "Gacha") return "ガチャ";
   if (label == "Collection") return "コレクション";
-  if (label == "Shop") return "ショップ";
   return "";
 }
 
