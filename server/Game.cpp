@@ -207,6 +207,20 @@ CREATE INDEX IF NOT EXISTS purchases_by_user ON purchases(user_id);
 CREATE INDEX IF NOT EXISTS purchases_by_signature ON purchases(signature);
 CREATE INDEX IF NOT EXISTS match_auth_by_user ON match_auth(user_id);
 )sql");
+  // The favourite member and the rank points also stand in columns of their
+  // own, so the member ranking sums two columns instead of reading every
+  // player's profile. A state from before them gets them once, from the profiles.
+  if (db_.QueryInt("SELECT COUNT(*) FROM pragma_table_info('users') WHERE name='member_id'")
+          .value_or(0) == 0) {
+    db_.Exec(R"sql(
+BEGIN;
+ALTER TABLE users ADD COLUMN member_id INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN rank_point INTEGER NOT NULL DEFAULT 0;
+UPDATE users SET member_id=COALESCE(CAST(json_extract(profile, '$.memberId') AS INTEGER), 0),
+  rank_point=COALESCE(CAST(json_extract(profile, '$.rankPoint') AS INTEGER), 0);
+COMMIT;
+)sql");
+  }
   // Serial numbers and transaction ids beyond 32 bits, so 64-bit handling is exercised.
   if (!db_.QueryInt("SELECT seq FROM sqlite_sequence WHERE name='cards'")) {
     db_.Run("INSERT INTO sqlite_sequence(name, seq) VALUES('cards', 3000000000)");
@@ -538,11 +552,15 @@ std::optional<Game::User> Game::LoadUserByEncryptId(const std::string& encryptUs
 }
 
 void Game::SaveUser(const User& u) {
+  auto whole = [&](const char* key) {
+    auto it = u.profile.find(key);
+    return it != u.profile.end() && it->is_number_integer() ? it->get<int64_t>() : int64_t{0};
+  };
   db_.Run(
       "UPDATE users SET encrypt_user_id=?, device_key=?, token=?, contract_ver=?, privacy_ver=?, "
-      "profile=? WHERE user_id=?",
+      "profile=?, member_id=?, rank_point=? WHERE user_id=?",
       {u.encryptUserId, u.deviceKey, u.token, int64_t{u.contractVer}, int64_t{u.privacyVer},
-       u.profile.dump(), u.userId});
+       u.profile.dump(), whole("memberId"), whole("rankPoint"), u.userId});
 }
 
 Game::User& Game::Identify(Ctx& c, bool needToken) {

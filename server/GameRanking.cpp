@@ -82,21 +82,16 @@ std::vector<std::pair<int64_t, int>> Game::MemberOrder(const User* current) {
   std::map<int, int64_t> memberPoints;
   for (const auto& l : FictionalPlayers(content_))
     memberPoints[l.memberId] += l.point;
-  // The players' points by favourite member, summed by the database rather
-  // than by loading every player.
+  // The players' points by favourite member, summed by the database from the
+  // two columns every save keeps beside the profile (reading each profile
+  // would make every login cost more the more players there are).
   for (const auto& r :
-       db_.Query("SELECT COALESCE(CAST(json_extract(profile, '$.memberId') AS INTEGER), 0), "
-                 "COALESCE(SUM(CAST(json_extract(profile, '$.rankPoint') AS INTEGER)), 0) "
-                 "FROM users GROUP BY 1",
-                 {}))
+       db_.Query("SELECT member_id, COALESCE(SUM(rank_point), 0) FROM users GROUP BY 1", {}))
     memberPoints[static_cast<int>(Db::Int(r[0]))] += Db::Int(r[1]);
   // A player being changed counts as they are now, not as last saved.
   if (current) {
     for (const auto& r :
-         db_.Query("SELECT COALESCE(CAST(json_extract(profile, '$.memberId') AS INTEGER), 0), "
-                   "COALESCE(CAST(json_extract(profile, '$.rankPoint') AS INTEGER), 0) "
-                   "FROM users WHERE user_id=?",
-                   {current->userId}))
+         db_.Query("SELECT member_id, rank_point FROM users WHERE user_id=?", {current->userId}))
       memberPoints[static_cast<int>(Db::Int(r[0]))] -= Db::Int(r[1]);
     memberPoints[current->profile.value("memberId", 0)] +=
         current->profile.value("rankPoint", int64_t{0});

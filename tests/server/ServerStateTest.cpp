@@ -189,4 +189,37 @@ TEST(ServerState, SnapshotsSeeOnlyCommittedRows) {
 }
 
 }  // namespace
+// A state written before the favourite member and rank points had columns of
+// their own gets them from the profiles once, and saves keep them after.
+TEST(ServerState, AStateFromBeforeTheMemberColumnsTakesThemFromTheProfiles) {
+  TempFolder folder("refserver-columns-");
+  const fs::path dir = folder.path() / "state";
+  ServerOptions o;
+  o.state = dir.string() + "/";
+  Session s;
+  {
+    TestServer t(o);
+    s = t.NewPlayer("まえ");
+    ASSERT_EQ(t.Call(s, "selectOshiMember", {{"memberId", 5}})["resultType"], 0);
+  }
+  const std::string file = (dir / "refserver.sqlite").string();
+  auto column = [&](const std::string& sql) {
+    Db db(file);
+    return db.QueryInt(sql, {s.userId});
+  };
+  EXPECT_EQ(column("SELECT member_id FROM users WHERE user_id=?"), 5);
+  {
+    Db db(file);
+    db.Exec("ALTER TABLE users DROP COLUMN member_id; ALTER TABLE users DROP COLUMN rank_point;");
+  }
+  {
+    TestServer t(o);
+    EXPECT_EQ(column("SELECT member_id FROM users WHERE user_id=?"), 5);
+    EXPECT_EQ(column("SELECT rank_point FROM users WHERE user_id=?"), 0);
+    ASSERT_EQ(t.Call(s, "selectOshiMember", {{"memberId", 7}})["resultType"], 0);
+    EXPECT_EQ(column("SELECT member_id FROM users WHERE user_id=?"), 7);
+    EXPECT_GT(t.Call(s, "timeProc")["userData"].value("eventPushMemRanking", 0), 0);
+  }
+}
+
 }  // namespace refserver::testing
