@@ -29,6 +29,7 @@
 #include "ui/MenuPopup.h"
 #include "ui/PopupWidgets.h"
 #include "ui/grid/ListItemContent.h"
+#include "ui/grid/ScrollGrid.h"
 #include "ui/grid/UICustomGridLayoutGroup.h"
 
 namespace {
@@ -386,18 +387,11 @@ engine::Template<CardList> CardListTemplate() {
                       "所持のみ表示");
         self.tglFilter = toggle;
 
-        engine::Image& view = ui::Image(root, "scroll", {.pos = {0, -180}, .size = {580, 640}},
-                                        nullptr, engine::Color::FromRGBA8(0x4A, 0x3A, 0x48));
-        view.node().AddComponent<engine::Mask>();
-        auto& scroll = view.node().AddComponent<engine::ScrollView>();
-        scroll.horizontal = false;
-        engine::Node& content = ui::Box(view.node(), "Content",
-                                        {.size = {0, 0},
-                                         .anchor = ui::kTopLeft,
-                                         .pivot = ui::kTopLeft,
-                                         .anchorMax = ui::kTopRight});
-        scroll.content = &content;
-        auto& grid = content.AddComponent<UICustomGridLayoutGroup>();
+        auto list = ui::VerticalScrollGrid(root, "scroll", {.pos = {0, -180}, .size = {580, 640}},
+                                           engine::Color::FromRGBA8(0x4A, 0x3A, 0x48));
+        engine::Image& view = list.frame;
+        engine::ScrollView& scroll = list.scroll;
+        UICustomGridLayoutGroup& grid = list.grid;
         grid.SetCellTemplate(CardItemTemplate());
         grid.padding = {.left = 10, .right = 0, .top = 10, .bottom = 10};
         grid.SetCellSize({kCardItemWidth, kCardItemHeight});

@@ -18,6 +18,7 @@
 #include "ui/MenuPopup.h"
 #include "ui/PopupWidgets.h"
 #include "ui/grid/ListItemContent.h"
+#include "ui/grid/ScrollGrid.h"
 #include "ui/grid/UICustomGridLayoutGroup.h"
 
 void CardListArchive::Show(int count, std::shared_ptr<userIdolCardList> list) {
@@ -80,18 +81,10 @@ engine::Template<CardListArchive> CardListArchiveTemplate() {
         self.cardCount.total =
             popupui::Text(root, "total", {.pos = {30, 390}, .size = {70, 40}}, 26);
 
-        engine::Image& view = ui::Image(root, "scroll", {.pos = {0, -10}, .size = {580, 720}},
-                                        nullptr, engine::Color::FromRGBA8(0x4A, 0x3A, 0x48));
-        view.node().AddComponent<engine::Mask>();
-        auto& scroll = view.node().AddComponent<engine::ScrollView>();
-        scroll.horizontal = false;
-        engine::Node& content = ui::Box(view.node(), "Content",
-                                        {.size = {0, 0},
-                                         .anchor = ui::kTopLeft,
-                                         .pivot = ui::kTopLeft,
-                                         .anchorMax = ui::kTopRight});
-        scroll.content = &content;
-        auto& grid = content.AddComponent<UICustomGridLayoutGroup>();
+        auto list = ui::VerticalScrollGrid(root, "scroll", {.pos = {0, -10}, .size = {580, 720}},
+                                           engine::Color::FromRGBA8(0x4A, 0x3A, 0x48));
+        engine::Image& view = list.frame;
+        UICustomGridLayoutGroup& grid = list.grid;
         grid.SetCellTemplate(CardItemTemplate());
         grid.padding = {.left = 10, .right = 0, .top = 10, .bottom = 10};
         grid.SetCellSize({kCardItemWidth, kCardItemHeight});

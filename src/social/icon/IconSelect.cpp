@@ -33,6 +33,7 @@
 #include "ui/MenuPopup.h"
 #include "ui/PopupWidgets.h"
 #include "ui/grid/ListItemContent.h"
+#include "ui/grid/ScrollGrid.h"
 #include "ui/grid/UICustomGridLayoutGroup.h"
 
 namespace {
@@ -279,18 +280,9 @@ engine::Template<IconSelect> IconSelectTemplate() {
         txt.node().SetActive(false);
         self.totalPctg.txt = txt;
 
-        engine::Image& view = ui::Image(root, "scroll", {.pos = {0, -110}, .size = {580, 620}},
-                                        nullptr, engine::Color::FromRGBA8(0xF3, 0xE8, 0xF0));
-        view.node().AddComponent<engine::Mask>();
-        auto& scroll = view.node().AddComponent<engine::ScrollView>();
-        scroll.horizontal = false;
-        engine::Node& content = ui::Box(view.node(), "Content",
-                                        {.size = {0, 0},
-                                         .anchor = ui::kTopLeft,
-                                         .pivot = ui::kTopLeft,
-                                         .anchorMax = ui::kTopRight});
-        scroll.content = &content;
-        auto& grid = content.AddComponent<UICustomGridLayoutGroup>();
+        auto list = ui::VerticalScrollGrid(root, "scroll", {.pos = {0, -110}, .size = {580, 620}},
+                                           engine::Color::FromRGBA8(0xF3, 0xE8, 0xF0));
+        UICustomGridLayoutGroup& grid = list.grid;
         grid.SetCellTemplate(IconSelectItemTemplate());
         grid.padding = {.left = 14, .right = 0, .top = 14, .bottom = 14};
         grid.SetCellSize({kIconSelectItemSize, kIconSelectItemSize});

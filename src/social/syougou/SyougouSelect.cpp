@@ -23,6 +23,7 @@
 #include "ui/MenuPopup.h"
 #include "ui/PopupWidgets.h"
 #include "ui/grid/ListItemContent.h"
+#include "ui/grid/ScrollGrid.h"
 #include "ui/grid/UICustomGridLayoutGroup.h"
 
 namespace {
@@ -129,18 +130,11 @@ engine::Template<SyougouSelect> SyougouSelectTemplate() {
             popupui::Text(root, "note", {.pos = {0, 392}, .size = {560, 36}}, 20,
                           "もう一度タップすると称号を外します");
 
-            engine::Image& view = ui::Image(root, "scroll", {.pos = {0, -10}, .size = {580, 740}},
-                                            nullptr, engine::Color::FromRGBA8(0xF3, 0xE8, 0xF0));
-            view.node().AddComponent<engine::Mask>();
-            auto& scroll = view.node().AddComponent<engine::ScrollView>();
-            scroll.horizontal = false;
-            engine::Node& content = ui::Box(view.node(), "Content",
-                                            {.size = {0, 0},
-                                             .anchor = ui::kTopLeft,
-                                             .pivot = ui::kTopLeft,
-                                             .anchorMax = ui::kTopRight});
-            scroll.content = &content;
-            auto& grid = content.AddComponent<UICustomGridLayoutGroup>();
+            auto list =
+                ui::VerticalScrollGrid(root, "scroll", {.pos = {0, -10}, .size = {580, 740}},
+                                       engine::Color::FromRGBA8(0xF3, 0xE8, 0xF0));
+            engine::Image& view = list.frame;
+            UICustomGridLayoutGroup& grid = list.grid;
             grid.SetCellTemplate(SyougouSelectItemTemplate());
             grid.padding = {.left = 14, .right = 0, .top = 14, .bottom = 14};
             grid.SetCellSize({kSyougouSelectItemWidth, kSyougouSelectItemHeight});
