@@ -203,11 +203,23 @@ Speaker::Speaker(std::string cacheDir) : cacheDir_(std::move(cacheDir)) {
   }
 }
 
+std::shared_ptr<std::mutex> Speaker::KeyLock(const std::string& key) {
+  std::lock_guard lock(locksMu_);
+  std::shared_ptr<std::mutex> held = locks_[key].lock();
+  if (!held) {
+    held = std::make_shared<std::mutex>();
+    locks_[key] = held;
+  }
+  return held;
+}
+
 std::vector<std::uint8_t> Speaker::Speak(const std::string& text, int pitch, int speed) {
   if (!available_ || text.empty()) return {};
   std::string key = Sha256Hex("espeak-ng " + version_ + "|ja|" + std::to_string(pitch) + "|" +
                               std::to_string(speed) + "|" + text);
   std::string cached = cacheDir_ + "/" + key + ".wav";
+  std::shared_ptr<std::mutex> keyLock = KeyLock(key);
+  std::lock_guard speaking(*keyLock);
   if (fs::exists(cached)) return ReadFileBytes(cached);
 
   std::string tmp = cached + ".tmp" + std::to_string(::getpid()) + "_" +

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <mutex>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,9 +33,16 @@ class Speaker {
   bool Available() const { return available_; }
 
  private:
+  // The lock of one cache key: two jobs speaking the same line take turns,
+  // so the second reads what the first spoke instead of both writing one
+  // temporary file at once.
+  std::shared_ptr<std::mutex> KeyLock(const std::string& key);
+
   std::string cacheDir_;
   std::string version_;
   bool available_ = false;
+  std::mutex locksMu_;
+  std::map<std::string, std::weak_ptr<std::mutex>> locks_;
 };
 
 }  // namespace assetgen
