@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "foundation/TextFormat.h"
 #include "home/notice/EventNoticeInfo.h"
+#include "home/specialevent/SpecialEvent.h"
 #include "services/audio/AudioManager.h"
 #include "ui/Layout.h"
 #include "ui/PopupWidgets.h"
@@ -24,21 +25,6 @@ void ButtonSound() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayButtonSE();
 }
 
-// The player's own caption: "あなたの" for every "現在の" in everyone's.
-std::string OwnCaption(const std::string& totalCntTitle) {
-  static const std::string from = "現在の";
-  static const std::string to = "あなたの";
-  std::string own;
-  std::size_t start = 0;
-  for (std::size_t at = totalCntTitle.find(from); at != std::string::npos;
-       at = totalCntTitle.find(from, start)) {
-    own.append(totalCntTitle, start, at - start).append(to);
-    start = at + from.size();
-  }
-  own.append(totalCntTitle, start, std::string::npos);
-  return own;
-}
-
 }  // namespace
 
 std::string Challenge::Details(const ::minChalleInfo& info) {
@@ -47,7 +33,7 @@ std::string Challenge::Details(const ::minChalleInfo& info) {
       "{0}<color=#FBFF8E>{1}</color>\n{2}:<color=#FBFF8E>{3}</color>　{4}:<color=#FBFF8E>{5}</"
       "color>",
       "イベント期間：", info.openDt, info.totalCntTitle, info.totalCnt,
-      OwnCaption(info.totalCntTitle), info.ownTotalCnt);
+      SpecialEvent::OwnCaption(info.totalCntTitle), info.ownTotalCnt);
 }
 
 void Challenge::ShowChallenge(std::shared_ptr<::minChalleInfo> info) {

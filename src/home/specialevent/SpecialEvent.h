@@ -40,7 +40,8 @@ class SpecialEvent : public AbstractPopup {
   void OnSpecialEventInfo();
   void OnClose();
 
-  // "あなたの" for every "現在の" in the total's caption.
+  // "あなたの" for every "現在の" in the total's caption (the community
+  // challenge words its own count the same way).
   static std::string OwnCaption(const std::string& totalCntTitle);
   // The period and counts, or the end message when there is one.
   static std::string Details(const ::idol13thGen& event);
