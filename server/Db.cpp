@@ -224,7 +224,12 @@ void Db::Exec(const std::string& sql) {
   }
   std::lock_guard lock(mu_);
   writerUsed_ = true;
-  ExecOn(*writer_, sql);
+  // The writer's transactions take the write lock at once, where SQLite
+  // waits out a busy lock. A deferred one that has read first gets "database
+  // is locked" at once, without waiting, when its first write finds the lock
+  // taken for a moment (by a reader recovering the log after the writer was
+  // opened afresh, say).
+  ExecOn(*writer_, sql == "BEGIN" ? std::string("BEGIN IMMEDIATE") : sql);
 }
 
 std::vector<Db::Row> Db::Query(const std::string& sql, const std::vector<Value>& params) {
@@ -287,7 +292,8 @@ std::vector<Db::Row> Db::Step(Conn& conn, const std::string& sql,
   }
   if (rc != SQLITE_DONE) {
     if ((rc & 0xff) == SQLITE_READONLY) throw WriteInSnapshot();
-    throw std::runtime_error(std::string("sql: ") + sqlite3_errmsg(conn.db));
+    throw std::runtime_error(std::string("sql: ") + sqlite3_errmsg(conn.db) + " (code " +
+                             std::to_string(sqlite3_extended_errcode(conn.db)) + ")");
   }
   return rows;
 }

@@ -1,6 +1,7 @@
 #include "Game.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <set>
 #include <shared_mutex>
@@ -221,6 +222,34 @@ UPDATE users SET member_id=COALESCE(CAST(json_extract(profile, '$.memberId') AS 
 COMMIT;
 )sql");
   }
+  // The member ranking's sums, kept by the database itself as players are
+  // added, saved or removed: a ranking place (at every login, member choice
+  // and match end, on the writer) reads a dozen rows however many players
+  // there are. A state from before them gets them once, from the columns.
+  if (!db_.QueryInt("SELECT 1 FROM sqlite_master WHERE type='table' AND name='member_points'")) {
+    db_.Exec(R"sql(
+BEGIN;
+CREATE TABLE member_points(member_id INTEGER PRIMARY KEY, points INTEGER NOT NULL);
+INSERT INTO member_points(member_id, points)
+  SELECT member_id, COALESCE(SUM(rank_point), 0) FROM users GROUP BY member_id;
+COMMIT;
+)sql");
+  }
+  db_.Exec(R"sql(
+CREATE TRIGGER IF NOT EXISTS member_points_on_insert AFTER INSERT ON users BEGIN
+  INSERT INTO member_points(member_id, points) VALUES(new.member_id, new.rank_point)
+    ON CONFLICT(member_id) DO UPDATE SET points=points+excluded.points;
+END;
+CREATE TRIGGER IF NOT EXISTS member_points_on_update AFTER UPDATE OF member_id, rank_point ON users
+  WHEN old.member_id IS NOT new.member_id OR old.rank_point IS NOT new.rank_point BEGIN
+  UPDATE member_points SET points=points-old.rank_point WHERE member_id=old.member_id;
+  INSERT INTO member_points(member_id, points) VALUES(new.member_id, new.rank_point)
+    ON CONFLICT(member_id) DO UPDATE SET points=points+excluded.points;
+END;
+CREATE TRIGGER IF NOT EXISTS member_points_on_delete AFTER DELETE ON users BEGIN
+  UPDATE member_points SET points=points-old.rank_point WHERE member_id=old.member_id;
+END;
+)sql");
   // Serial numbers and transaction ids beyond 32 bits, so 64-bit handling is exercised.
   if (!db_.QueryInt("SELECT seq FROM sqlite_sequence WHERE name='cards'")) {
     db_.Run("INSERT INTO sqlite_sequence(name, seq) VALUES('cards', 3000000000)");
@@ -415,7 +444,9 @@ json Game::Handle(const std::string& command, const json& request) {
     try {
       if (!reply->contains("userData")) (*reply)["userData"] = UserData(*user);
       if (!reply->contains("userInfo")) (*reply)["userInfo"] = UserInfo(*user);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "refserver: the player data after %s failed: %s\n", command.c_str(),
+                   e.what());
       return Failure({500, "サーバーでエラーが発生しました。", 3});
     }
   }
@@ -471,6 +502,7 @@ std::optional<json> Game::Run(Handler handler, const std::string& command, const
   } catch (const std::exception& e) {
     // A reader that would write, or failed (busy, say), leaves it to the writer.
     if (!write) return std::nullopt;
+    std::fprintf(stderr, "refserver: %s failed: %s\n", command.c_str(), e.what());
     undo();
     return Failure({500, "サーバーでエラーが発生しました。", 3});
   }

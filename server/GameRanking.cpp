@@ -82,11 +82,9 @@ std::vector<std::pair<int64_t, int>> Game::MemberOrder(const User* current) {
   std::map<int, int64_t> memberPoints;
   for (const auto& l : FictionalPlayers(content_))
     memberPoints[l.memberId] += l.point;
-  // The players' points by favourite member, summed by the database from the
-  // two columns every save keeps beside the profile (reading each profile
-  // would make every login cost more the more players there are).
-  for (const auto& r :
-       db_.Query("SELECT member_id, COALESCE(SUM(rank_point), 0) FROM users GROUP BY 1", {}))
+  // The players' points by favourite member, as the database keeps them
+  // summed from the two columns every save writes beside the profile.
+  for (const auto& r : db_.Query("SELECT member_id, points FROM member_points", {}))
     memberPoints[static_cast<int>(Db::Int(r[0]))] += Db::Int(r[1]);
   // A player being changed counts as they are now, not as last saved.
   if (current) {

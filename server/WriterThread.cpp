@@ -1,8 +1,13 @@
 #include "WriterThread.h"
 
+#include <pthread.h>
+
 namespace refserver {
 
-WriterThread::WriterThread() : thread_([this] { Loop(); }) {}
+WriterThread::WriterThread() : thread_([this] { Loop(); }) {
+  // Named, so a profile or a thread list shows the one thread every write takes turns on.
+  pthread_setname_np(thread_.native_handle(), "state writer");
+}
 
 WriterThread::~WriterThread() {
   {

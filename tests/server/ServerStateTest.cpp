@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "Db.h"
@@ -210,7 +211,10 @@ TEST(ServerState, AStateFromBeforeTheMemberColumnsTakesThemFromTheProfiles) {
   EXPECT_EQ(column("SELECT member_id FROM users WHERE user_id=?"), 5);
   {
     Db db(file);
-    db.Exec("ALTER TABLE users DROP COLUMN member_id; ALTER TABLE users DROP COLUMN rank_point;");
+    db.Exec(
+        "DROP TRIGGER member_points_on_insert; DROP TRIGGER member_points_on_update; "
+        "DROP TRIGGER member_points_on_delete; DROP TABLE member_points; "
+        "ALTER TABLE users DROP COLUMN member_id; ALTER TABLE users DROP COLUMN rank_point;");
   }
   {
     TestServer t(o);
@@ -220,6 +224,44 @@ TEST(ServerState, AStateFromBeforeTheMemberColumnsTakesThemFromTheProfiles) {
     EXPECT_EQ(column("SELECT member_id FROM users WHERE user_id=?"), 7);
     EXPECT_GT(t.Call(s, "timeProc")["userData"].value("eventPushMemRanking", 0), 0);
   }
+}
+
+// The member sums the ranking reads are the players' own columns summed,
+// after new players, changed favourites, points, and a removed account.
+TEST(ServerState, TheMemberSumsFollowEveryPlayerAddedChangedAndRemoved) {
+  TempFolder folder("refserver-member-sums-");
+  const fs::path dir = folder.path() / "state";
+  ServerOptions o;
+  o.state = dir.string() + "/";
+  const std::string file = (dir / "refserver.sqlite").string();
+  auto sums = [&] {
+    Db db(file);
+    std::map<int64_t, int64_t> kept, summed;
+    for (const auto& r : db.Query("SELECT member_id, points FROM member_points"))
+      if (Db::Int(r[1]) != 0) kept[Db::Int(r[0])] = Db::Int(r[1]);
+    for (const auto& r :
+         db.Query("SELECT member_id, SUM(rank_point) FROM users GROUP BY member_id"))
+      if (Db::Int(r[1]) != 0) summed[Db::Int(r[0])] = Db::Int(r[1]);
+    EXPECT_EQ(kept, summed);
+    return kept;
+  };
+  TestServer t(o);
+  Session a = t.NewPlayer("いち"), b = t.NewPlayer("にい");
+  ASSERT_EQ(t.Call(a, "selectOshiMember", {{"memberId", 3}})["resultType"], 0);
+  ASSERT_EQ(t.Call(b, "selectOshiMember", {{"memberId", 3}})["resultType"], 0);
+  {
+    Db db(file);
+    db.Run("UPDATE users SET rank_point=? WHERE user_id=?", {int64_t{40}, a.userId});
+    db.Run("UPDATE users SET rank_point=? WHERE user_id=?", {int64_t{25}, b.userId});
+  }
+  EXPECT_EQ(sums(), (std::map<int64_t, int64_t>{{3, 65}}));
+  {
+    Db db(file);
+    db.Run("UPDATE users SET member_id=? WHERE user_id=?", {int64_t{8}, b.userId});
+  }
+  EXPECT_EQ(sums(), (std::map<int64_t, int64_t>{{3, 40}, {8, 25}}));
+  ASSERT_EQ(t.Call(a, "clearAccount")["resultType"], 0);
+  EXPECT_EQ(sums(), (std::map<int64_t, int64_t>{{8, 25}}));
 }
 
 }  // namespace refserver::testing

@@ -256,18 +256,25 @@ struct Child {
   bool finished = false;
 };
 
-Child Spawn(const std::string& self, const std::string& operatorFile, const std::string& dir) {
+// A client process: a fork of this one that runs the client at once. The
+// runner has no thread of its own, so the fork is a whole copy; it spares
+// each client loading and linking the game's libraries afresh, which on one
+// machine running hundreds of tables costs more than the client's own work.
+Child Spawn(const std::string& operatorFile, const std::string& dir) {
   Child c;
   int fds[2];
   if (pipe(fds) != 0) return c;
+  std::fflush(nullptr);
   c.pid = fork();
   if (c.pid == 0) {
     dup2(fds[1], STDOUT_FILENO);
     close(fds[0]);
     close(fds[1]);
-    execl(self.c_str(), self.c_str(), "--client", "--operator", operatorFile.c_str(), "--data-dir",
-          dir.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+      std::signal(sig, SIG_DFL);
+    int code = RunClient(operatorFile, dir);
+    std::fflush(nullptr);
+    std::exit(code);
   }
   close(fds[1]);
   c.out = fds[0];
@@ -347,13 +354,11 @@ int main(int argc, char** argv) {
     fs::remove_all(own, ec);
     if (madeParent) fs::remove(parent, ec);  // only when it is empty
   };
-  std::string self = fs::canonical("/proc/self/exe").string();
-
   std::vector<Child> children;
   std::vector<std::string> dirs;
   for (int i = 0; i < clients && !gStopSignal; ++i) {
     dirs.push_back((own / ("client-" + std::to_string(i))).string());
-    children.push_back(Spawn(self, operatorFile, dirs.back()));
+    children.push_back(Spawn(operatorFile, dirs.back()));
   }
   int rejoined = 0;
   bool killed = false;
@@ -379,7 +384,7 @@ int main(int argc, char** argv) {
         close(c.out);
         killed = true;
         ++rejoined;
-        c = Spawn(self, operatorFile, dirs[i]);
+        c = Spawn(operatorFile, dirs[i]);
         continue;
       }
       int status = 0;
