@@ -36,6 +36,16 @@ Db::Conn::~Conn() {
 }
 
 std::unique_ptr<Db::Conn> Db::Open(const std::string& uri, bool reader) {
+  // SQLite counts the memory it holds under one lock for the whole process,
+  // taken on each of its allocations: with the writer and many readers on
+  // their threads the writer queued on it for every statement. Nothing here
+  // reads the count. (Too late once SQLite is in use in this process, which
+  // only costs the speed.)
+  static const bool kNoMemoryCount = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)kNoMemoryCount;
   auto conn = std::make_unique<Conn>();
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(uri.c_str(), &conn->db, flags, nullptr) != SQLITE_OK) {

@@ -386,8 +386,20 @@ uint64_t Game::Rand() {
 std::string Game::RandomText(size_t n, const char* alphabet) {
   size_t k = std::char_traits<char>::length(alphabet);
   std::string s;
-  for (size_t i = 0; i < n; ++i)
-    s.push_back(alphabet[Rand() % k]);
+  if (rng_ || tReader == this) {
+    for (size_t i = 0; i < n; ++i)
+      s.push_back(alphabet[Rand() % k]);
+    return s;
+  }
+  // One draw from the system for the whole text: each draw takes a lock
+  // the writer would otherwise queue on for every character.
+  std::string raw = RandomBytes(n * sizeof(uint64_t));
+  for (size_t i = 0; i < n; ++i) {
+    uint64_t v = 0;
+    for (size_t b = 0; b < sizeof(uint64_t); ++b)
+      v = (v << 8) | static_cast<unsigned char>(raw[i * sizeof(uint64_t) + b]);
+    s.push_back(alphabet[v % k]);
+  }
   return s;
 }
 

@@ -384,6 +384,8 @@ class Game {
   // field's with the players'), highest first: (points, member id); a
   // player being changed counts with their unsaved state.
   std::vector<std::pair<int64_t, int>> MemberOrder(const User* current = nullptr);
+  // The fictional field's points by member, made once (the field never changes).
+  const std::map<int, int64_t>& FictionalMemberPoints();
   // The member's place in that order; 0 for no member or one not ranked.
   int MemberRankingPlace(int memberId, const User* current = nullptr);
   // Keeps the favourite member's place in the profile for userData.
@@ -427,6 +429,8 @@ class Game {
 
   Db& db_;
   const Content& content_;
+  std::once_flag fictionalOnce_;
+  std::map<int, int64_t> fictionalMemberPoints_;
   MasterData& master_;
   const OperatorSettings& op_;
   std::optional<std::mt19937_64> rng_;

@@ -78,10 +78,16 @@ std::vector<int> Places(const std::vector<int64_t>& points) {
 
 }  // namespace
 
+const std::map<int, int64_t>& Game::FictionalMemberPoints() {
+  std::call_once(fictionalOnce_, [this] {
+    for (const auto& l : FictionalPlayers(content_))
+      fictionalMemberPoints_[l.memberId] += l.point;
+  });
+  return fictionalMemberPoints_;
+}
+
 std::vector<std::pair<int64_t, int>> Game::MemberOrder(const User* current) {
-  std::map<int, int64_t> memberPoints;
-  for (const auto& l : FictionalPlayers(content_))
-    memberPoints[l.memberId] += l.point;
+  std::map<int, int64_t> memberPoints = FictionalMemberPoints();
   // The players' points by favourite member, as the database keeps them
   // summed from the two columns every save writes beside the profile.
   for (const auto& r : db_.Query("SELECT member_id, points FROM member_points", {}))

@@ -25,30 +25,34 @@ void WriterThread::Run(const std::function<void()>& job) {
   }
   Job mine;
   mine.fn = &job;
-  std::unique_lock lock(mu_);
-  jobs_.push_back(&mine);
+  {
+    std::lock_guard lock(mu_);
+    jobs_.push_back(&mine);
+  }
   queued_.notify_one();
-  mine.ran.wait(lock, [&] { return mine.done; });
+  mine.ran.acquire();
   if (mine.error) std::rethrow_exception(mine.error);
 }
 
 void WriterThread::Loop() {
-  std::unique_lock lock(mu_);
+  std::deque<Job*> batch;
   for (;;) {
-    queued_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
-    if (jobs_.empty()) return;  // stopping, and nothing left
-    Job* job = jobs_.front();
-    jobs_.pop_front();
-    lock.unlock();
-    try {
-      (*job->fn)();
-    } catch (...) {
-      job->error = std::current_exception();
+    {
+      std::unique_lock lock(mu_);
+      queued_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;  // stopping, and nothing left
+      batch.swap(jobs_);
     }
-    lock.lock();
-    job->done = true;
-    // Its owner reads the result once woken; this thread goes on at once.
-    job->ran.notify_one();
+    for (Job* job : batch) {
+      try {
+        (*job->fn)();
+      } catch (...) {
+        job->error = std::current_exception();
+      }
+      // Its owner reads the result once woken; this thread goes on at once.
+      job->ran.release();
+    }
+    batch.clear();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 
 namespace refserver {
@@ -20,6 +21,9 @@ namespace refserver {
 // and the writes crawl while the processors are full of other work. This
 // thread runs the queued jobs back to back and never waits for the next
 // one's owner to be scheduled; each caller is woken once, with its result.
+// It takes every queued job at once, and wakes each caller through the
+// caller's own semaphore: the lock callers queue under is never one the
+// thread must win back between two jobs.
 class WriterThread {
  public:
   WriterThread();
@@ -34,9 +38,8 @@ class WriterThread {
  private:
   struct Job {
     const std::function<void()>* fn = nullptr;
-    bool done = false;
     std::exception_ptr error;
-    std::condition_variable ran;
+    std::binary_semaphore ran{0};
   };
   void Loop();
 

@@ -487,15 +487,36 @@ int main(int argc, char** argv) {
          std::to_string(commands), writes ? "1" : "0"},
         false));
   }
-  std::vector<Process> runs;
+  // Each table is watched by a thread of its own: its output read as it comes
+  // (a full pipe would stop it), then its end and how long it ran.
+  struct TableRun {
+    Process process;
+    Clock::time_point started;
+    double seconds = 0;
+    int status = -1;
+  };
+  std::vector<TableRun> runs(static_cast<std::size_t>(tables));
+  std::vector<std::thread> tableWatchers;
   std::thread tableStarter([&] {
     for (int i = 0; i < tables; ++i) {
       std::this_thread::sleep_until(
           start + std::chrono::milliseconds(tables > 1 ? tableRampMs * i / tables : 0));
-      runs.push_back(processes.Spawn(
+      TableRun& run = runs[static_cast<std::size_t>(i)];
+      run.started = Clock::now();
+      run.process = processes.Spawn(
           {online, "--operator", operatorFile, "--clients", "4", "--seed", std::to_string(i + 1),
            "--data-root", (work / ("table-" + std::to_string(i))).string()},
-          true, tableNice));
+          true, tableNice);
+      if (run.process.pid < 0) continue;
+      tableWatchers.emplace_back([&run, &processes] {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(run.process.out, buf, sizeof buf)) > 0)
+          run.process.text.append(buf, static_cast<std::size_t>(n));
+        close(run.process.out);
+        run.status = processes.Wait(run.process.pid);
+        run.seconds = std::chrono::duration<double>(Clock::now() - run.started).count();
+      });
     }
   });
   // Every result line of every worker, until each one closes its output.
@@ -549,20 +570,16 @@ int main(int argc, char** argv) {
   // Requests per second over the API clients' own span (the tables may start later).
   double apiSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   tableStarter.join();
+  for (auto& t : tableWatchers)
+    t.join();
 
   int tablesOk = 0;
   std::vector<std::string> tableFailures;
-  for (auto& r : runs) {
-    int status = processes.Wait(r.pid);
-    char buf[512];
-    ssize_t n;
-    while ((n = read(r.out, buf, sizeof buf)) > 0)
-      r.text.append(buf, static_cast<std::size_t>(n));
-    close(r.out);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+  for (const auto& r : runs) {
+    if (WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0)
       ++tablesOk;
     else if (tableFailures.size() < 5)
-      tableFailures.push_back(r.text.empty() ? "(no output)" : r.text);
+      tableFailures.push_back(r.process.text.empty() ? "(no output)" : r.process.text);
   }
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::this_thread::sleep_for(std::chrono::seconds(3));  // keep-alive and read limits pass
@@ -588,7 +605,19 @@ int main(int argc, char** argv) {
       static_cast<double>(peakRss) / 1024.0, startFds, peakFds, endFds, serverCpu, seconds,
       loadStart, peakLoad);
   std::fflush(stdout);
-  if (detail) PrintDetail(tally);
+  if (detail) {
+    PrintDetail(tally);
+    if (!runs.empty()) {
+      std::vector<double> seconds;
+      for (const auto& r : runs)
+        seconds.push_back(r.seconds);
+      auto slowest = std::max_element(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
+        return a.seconds < b.seconds;
+      });
+      std::printf("\ntables: p50 %.1f s, max %.1f s; the slowest one said:\n%s",
+                  Percentile(seconds, 0.5), slowest->seconds, slowest->process.text.c_str());
+    }
+  }
   for (const auto& e : tally.firstErrors)
     std::fprintf(stderr, "loadtest: error: %s\n", e.c_str());
   for (const auto& f : tableFailures)
