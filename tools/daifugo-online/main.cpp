@@ -254,6 +254,8 @@ struct Child {
   std::string buffer;
   bool inplay = false;
   bool finished = false;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point inplayAt, endedAt;
 };
 
 // A client process: a fork of this one that runs the client at once. The
@@ -285,7 +287,10 @@ void Pump(Child& c) {
   char buf[256];
   ssize_t n = read(c.out, buf, sizeof buf);
   if (n > 0) c.buffer.append(buf, static_cast<std::size_t>(n));
-  if (c.buffer.find("inplay") != std::string::npos) c.inplay = true;
+  if (!c.inplay && c.buffer.find("inplay") != std::string::npos) {
+    c.inplay = true;
+    c.inplayAt = std::chrono::steady_clock::now();
+  }
   if (c.buffer.find("finished") != std::string::npos) c.finished = true;
 }
 
@@ -397,6 +402,7 @@ int main(int argc, char** argv) {
         }
         if (c.buffer.find("finished") != std::string::npos) c.finished = true;
         exitCodes[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        c.endedAt = std::chrono::steady_clock::now();
         close(c.out);
         c.pid = -1;
         --running;
@@ -418,6 +424,15 @@ int main(int argc, char** argv) {
   }
   int finished = 0;
   for (std::size_t i = 0; i < children.size(); ++i) {
+    // A client much slower than a match takes says where its time went.
+    const Child& c = children[i];
+    auto secondsAfterStart = [&](std::chrono::steady_clock::time_point t) {
+      return std::chrono::duration<double>(t - c.started).count();
+    };
+    if (c.endedAt > c.started && secondsAfterStart(c.endedAt) > 20)
+      std::fprintf(stderr, "%s: client %zu in play after %.1f s, ended after %.1f s\n",
+                   program.c_str(), i, c.inplay ? secondsAfterStart(c.inplayAt) : -1.0,
+                   secondsAfterStart(c.endedAt));
     if (children[i].finished && exitCodes[i] == 0) {
       ++finished;
     } else if (exitCodes[i] < 0) {
