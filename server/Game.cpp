@@ -1120,9 +1120,18 @@ json Game::UserInfo(User& u) {
         {{"syogoId", Db::Int(r[0])}, {"achieveCnt", Db::Int(r[1])}, {"isNew", Db::Int(r[2]) != 0}});
   info["userSyogoList"] = syogo;
 
+  // Looked up in place: every reply builds this, and copying the player's
+  // records and mission states for each row cost more than the rows.
+  static const json kNoObject = json::object();
+  auto member = [](const json& object, const std::string& key) -> const json& {
+    if (!object.is_object()) return kNoObject;
+    auto it = object.find(key);
+    return it != object.end() && it->is_object() ? *it : kNoObject;
+  };
   json records = json::array();
+  const json& allRecords = member(p, "records");
   for (int type = 1; type <= 3; ++type) {
-    json r = p.value("records", json::object()).value(std::to_string(type), json::object());
+    const json& r = member(allRecords, std::to_string(type));
     int plays = r.value("playCnt", 0);
     auto pct = [&](const char* k) {
       if (plays == 0) return std::string("0.0");
@@ -1141,10 +1150,12 @@ json Game::UserInfo(User& u) {
                           "hachigiriCnt", "kakumeiCnt", "kakumeiGaeshiCnt", "hansokuAgariCnt",
                           "spade3Cnt", "gekokujyoCnt", "maxStraightRank1Cnt"})
       rec[k] = r.value(k, 0);
-    json past = r.value("past", json::array());
+    auto past = r.find("past");
+    const bool hasPast = past != r.end() && past->is_array();
     for (int i = 0; i < 10; ++i)
-      rec["pastPlayRank" + std::to_string(i + 1)] =
-          i < static_cast<int>(past.size()) ? past[static_cast<size_t>(i)].get<int>() : 0;
+      rec["pastPlayRank" + std::to_string(i + 1)] = hasPast && i < static_cast<int>(past->size())
+                                                        ? (*past)[static_cast<size_t>(i)].get<int>()
+                                                        : 0;
     records.push_back(rec);
   }
   info["userGameRecordList"] = records;
@@ -1163,10 +1174,10 @@ json Game::UserInfo(User& u) {
       db_.QueryInt("SELECT COUNT(*) FROM friends WHERE user_id=? AND state=1 AND is_new=1", {id})
           .value_or(0));
   int missionsReady = 0;
-  json missionState = p.value("missions", json::object());
+  const json& missionState = member(p, "missions");
   for (const json* row : MissionRows()) {
     const json& m = *row;
-    json s = missionState.value(std::to_string(m.value("id", 0)), json::object());
+    const json& s = member(missionState, std::to_string(m.value("id", 0)));
     if (s.value("status", 0) == 1) ++missionsReady;
   }
   info["userIconBudgeList"] = json::array({{{"budgeType", 1}, {"dispCnt", presents}},
@@ -1201,9 +1212,10 @@ json Game::UserInfo(User& u) {
   for (const json* row : MissionRows()) {
     const json& m = *row;
     int mid = m.value("id", 0);
-    json s = missionState.value(std::to_string(mid), json::object());
-    json params = m.value("params", json::array({1}));
-    int target = params.empty() ? 1 : params[0].get<int>();
+    const json& s = member(missionState, std::to_string(mid));
+    auto params = m.find("params");
+    int target =
+        params == m.end() || !params->is_array() || params->empty() ? 1 : (*params)[0].get<int>();
     int progress = std::min(s.value("progress", 0), target);
     if (m.value("type", 1) == 2) {
       weekly.push_back({{"missionSeq", WeeklySeq(week, mid)},
@@ -1226,12 +1238,19 @@ json Game::UserInfo(User& u) {
 
   // The decks' cards from one read of the player's cards (every reply carries
   // them); a serial the player does not hold is looked up on its own.
+  // Each card is written out once, when a deck first shows it.
+  std::map<int64_t, Db::Row> heldRows;
+  for (auto& row : Cards(id)) {
+    int64_t serial = Db::Int(row[0]);
+    heldRows.emplace(serial, std::move(row));
+  }
   std::map<int64_t, json> held;
-  for (const auto& row : Cards(id))
-    held.emplace(Db::Int(row[0]), CardJsonRow(row));
-  auto card = [&](int64_t serial) {
-    auto it = held.find(serial);
-    return it != held.end() ? it->second : CardJson(serial);
+  auto card = [&](int64_t serial) -> const json& {
+    auto done = held.find(serial);
+    if (done != held.end()) return done->second;
+    auto row = heldRows.find(serial);
+    return held.emplace(serial, row != heldRows.end() ? CardJsonRow(row->second) : CardJson(serial))
+        .first->second;
   };
   json decks = json::array();
   for (int d : CardDeckIds()) {
@@ -1240,12 +1259,14 @@ json Game::UserInfo(User& u) {
     json cards = json::array();
     for (int64_t s : serials)
       cards.push_back(s ? card(s) : EmptySlotJson());
-    json oshiCard = oshi ? card(oshi) : json(nullptr);
-    decks.push_back({{"cardDeckId", d},
-                     {"deckType", d > 100 ? 2 : 1},
-                     {"oshiCardSerialNo", oshi},
-                     {"memberId", oshiCard.is_object() ? oshiCard.value("memberId", 0) : 0},
-                     {"userIdolCardList", cards}});
+    const json* oshiCard = oshi ? &card(oshi) : nullptr;
+    json deck = {
+        {"cardDeckId", d},
+        {"deckType", d > 100 ? 2 : 1},
+        {"oshiCardSerialNo", oshi},
+        {"memberId", oshiCard && oshiCard->is_object() ? oshiCard->value("memberId", 0) : 0}};
+    deck["userIdolCardList"] = std::move(cards);
+    decks.push_back(std::move(deck));
   }
   info["userIdolCardDeckList"] = decks;
   info["userFriendList"] = FriendList(u, 1);

@@ -400,11 +400,17 @@ void MatchServer::Handle(const std::shared_ptr<Conn>& conn, const std::string& n
     slot.hayauchi = hayauchi;
     if (table->stage == Table::Stage::Playing && table->referee->Play(conn->seat, cards))
       table->turnSeat = -1;
+    else
+      std::fprintf(stderr, "match: a play of seat %d was refused (%zu cards, stage %d)\n",
+                   conn->seat, cards.size(), static_cast<int>(table->stage));
   } else if (name == "passTurn") {
     in.I32();
     slot.hayauchi = in.I16();
     if (table->stage == Table::Stage::Playing && table->referee->Pass(conn->seat))
       table->turnSeat = -1;
+    else
+      std::fprintf(stderr, "match: a pass of seat %d was refused (stage %d)\n", conn->seat,
+                   static_cast<int>(table->stage));
   } else if (name == "tradeCard") {
     auto cards = ReadCards(in);
     if (table->stage == Table::Stage::Playing) table->referee->Trade(conn->seat, cards);
