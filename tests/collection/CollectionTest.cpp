@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "api/Client.h"
 #include "collection/Collection.h"
 #include "collection/CollectionItem.h"
 #include "data/GameData.h"
@@ -159,7 +160,8 @@ TEST_F(CollectionTest, AFailedCommitPutsTheFavouriteBackAndALateReplyBuildsNothi
   const int asked = api.Count("getCollectionInfoList");
   tab.Show(true);
   tab.Show(false);
-  ASSERT_TRUE(ui.StepUntil([&] { return api.Count("getCollectionInfoList") == asked + 1; }));
+  ASSERT_TRUE(ui.StepUntil(
+      [&] { return api.Count("getCollectionInfoList") == asked + 1 && !client().currentAPI; }));
   for (int i = 0; i < 20; ++i)
     ui.Step();
   EXPECT_EQ(GameData::Instance().changedCardDeck, nullptr);

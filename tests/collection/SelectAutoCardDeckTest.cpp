@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "api/Client.h"
 #include "collection/deck/DeckUI.h"
 #include "collection/deck/SelectAutoCardDeck.h"
 #include "data/GameData.h"
@@ -148,7 +149,8 @@ TEST_F(SelectAutoCardDeckTest, FailedEmptyAndOtherKindRepliesChangeNothing) {
     const int sent = api.Count("getAutoSelectDeckList");
     api.Reply("getAutoSelectDeckList", c.reply);
     Open(c.deckType, c.deckId);
-    ASSERT_TRUE(ui.StepUntil([&] { return api.Count("getAutoSelectDeckList") > sent; }));
+    ASSERT_TRUE(ui.StepUntil(
+        [&] { return api.Count("getAutoSelectDeckList") > sent && !client().currentAPI; }));
     ui.Step(10);
     EXPECT_EQ(ui.IsActive("Canvas/MenuPopup/DialogNetError"), c.dialog);
     if (c.dialog) {

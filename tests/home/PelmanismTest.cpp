@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "api/Client.h"
 #include "data/model/EventRecords.h"
 #include "engine/scene/Template.h"
 #include "home/Home.h"
@@ -70,7 +71,8 @@ class PelmanismTest : public support::ScreenTest {
     api.Reply("getPictureMatchInfo", info);
     int before = api.Count("getPictureMatchInfo");
     home->OnPelmanism();
-    EXPECT_TRUE(ui.StepUntil([&] { return api.Count("getPictureMatchInfo") > before; }));
+    EXPECT_TRUE(ui.StepUntil(
+        [&] { return api.Count("getPictureMatchInfo") > before && !client().currentAPI; }));
     ui.Step(10);
     return Board();
   }
@@ -189,7 +191,8 @@ TEST_F(PelmanismTest, TheLargeBoardSaysTheLastDayAndAShortReplyLocks) {
       "本日<color=#FBFF8E>１３：５９まで</color>\nめくれる回数 <color=#FBFF8E>あと2回 </color>");
   api.Reply("openPictureMatchCard", Turn(0, 1, List(23, {{0, 4}})));
   ASSERT_TRUE(ui.Tap(Item(*board, 0) + "/btn"));
-  ASSERT_TRUE(ui.StepUntil([&] { return api.Count("openPictureMatchCard") == 1; }));
+  ASSERT_TRUE(
+      ui.StepUntil([&] { return api.Count("openPictureMatchCard") == 1 && !client().currentAPI; }));
   ui.Step(30);
   EXPECT_FALSE(board->isClicked);
   EXPECT_EQ(board->remainOpenCnt, 2);  // the reply changed nothing

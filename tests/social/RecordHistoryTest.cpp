@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "api/Client.h"
 #include "social/record/RecordHistory.h"
 #include "support/ScreenTest.h"
 #include "ui/MenuPopup.h"
@@ -32,7 +33,8 @@ class RecordHistoryTest : public support::ScreenTest {
   RecordHistory& Open(bool withCallback = true) {
     popup = manager->AddChild(nullptr, RecordHistoryTemplate());
     popup->Show(withCallback ? RecordHistory::OnFinish([this] { ++finished; }) : nullptr);
-    EXPECT_TRUE(ui.StepUntil([&] { return api.Count("getGameRecordHistory") > 0; }));
+    EXPECT_TRUE(ui.StepUntil(
+        [&] { return api.Count("getGameRecordHistory") > 0 && !client().currentAPI; }));
     ui.Step(3);
     return *popup;
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "api/Client.h"
 #include "data/GameData.h"
 #include "data/master/MasterData.h"
 #include "data/master/MstIdolMember.h"
@@ -279,7 +280,8 @@ TEST_F(ChallengeHomeTest, TheButtonAsksForEventTypeSixAndOpensThePopup) {
 TEST_F(ChallengeHomeTest, NoChallengeInTheReplyOpensNothingAndAFailureTheErrorDialog) {
   api.Reply("getMultiBasicEventInfo", R"({})");
   home->OnChallenge();
-  ASSERT_TRUE(ui.StepUntil([&] { return api.Count("getMultiBasicEventInfo") == 1; }));
+  ASSERT_TRUE(ui.StepUntil(
+      [&] { return api.Count("getMultiBasicEventInfo") == 1 && !client().currentAPI; }));
   ui.Step(10);
   EXPECT_TRUE(manager->goStack.empty());
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/Client.h"
 #include "collection/deck/CardDeckGP.h"
 #include "data/GameData.h"
 #include "data/model/EventRecords.h"
@@ -326,7 +327,9 @@ TEST_F(GrandPrixTest, CloseSendsOnlyAnotherDeckWithCardsAndPutsBackWhatItDoesNot
     }
     ASSERT_TRUE(ui.Tap(kPopup + "btnClose"));
     if (*c.sent) {
-      ASSERT_TRUE(ui.StepUntil([&] { return api.Count("changeGpIdolCardDeckId") == before + 1; }));
+      ASSERT_TRUE(ui.StepUntil([&] {
+        return api.Count("changeGpIdolCardDeckId") == before + 1 && !client().currentAPI;
+      }));
       EXPECT_EQ(api.Keys("changeGpIdolCardDeckId"), std::string("\"setCardDeckId\":") + c.sent);
     }
     ui.Step(30);
@@ -413,7 +416,8 @@ TEST_F(GrandPrixHomeTest, TheButtonAsksForEventTypeNineAndOpensThePopup) {
 TEST_F(GrandPrixHomeTest, NoRecordOpensNothingAndAFailureTheErrorDialog) {
   api.Reply("getMultiBasicEventInfo", R"({})");
   home->OnGrandPrix();
-  ASSERT_TRUE(ui.StepUntil([&] { return api.Count("getMultiBasicEventInfo") == 1; }));
+  ASSERT_TRUE(ui.StepUntil(
+      [&] { return api.Count("getMultiBasicEventInfo") == 1 && !client().currentAPI; }));
   ui.Step(10);
   EXPECT_TRUE(manager->goStack.empty());
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/Client.h"
 #include "data/GameData.h"
 #include "data/model/EventRecords.h"
 #include "data/model/userData.h"
@@ -187,7 +188,8 @@ TEST_F(LotteryHomeTest, TicketsWhileDaysRemainOrTallyingThenTheResult) {
   }
   api.Reply("getMultiBasicEventInfo", R"({})");
   home->OnLottery();
-  ASSERT_TRUE(ui.StepUntil([&] { return api.Count("getMultiBasicEventInfo") == 4; }));
+  ASSERT_TRUE(ui.StepUntil(
+      [&] { return api.Count("getMultiBasicEventInfo") == 4 && !client().currentAPI; }));
   ui.Step(10);
   EXPECT_TRUE(manager->goStack.empty());
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "api/Client.h"
 #include "engine/scene/Node.h"
 #include "home/notice/EventNoticeInfo.h"
 #include "home/notice/NoticeScreens.h"
@@ -56,7 +57,8 @@ TEST_F(EventNoticeInfoTest, NoNoticeIdSendsNothingAndAnEmptyListShowsNothing) {
 
   api.Reply("getMstEventNotice", R"({"mstEventNoticeList":[]})");
   EventNoticeInfo::Open(7, true);
-  ASSERT_TRUE(ui.StepUntil([&] { return api.Count("getMstEventNotice") == 1; }));
+  ASSERT_TRUE(
+      ui.StepUntil([&] { return api.Count("getMstEventNotice") == 1 && !client().currentAPI; }));
   ui.Step(30);
   EXPECT_TRUE(manager->goStack.empty());
 }

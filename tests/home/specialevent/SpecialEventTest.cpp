@@ -236,7 +236,8 @@ TEST_F(SpecialEventHomeTest, TheButtonAsksForEventTypeOneAndOpensThePopup) {
 TEST_F(SpecialEventHomeTest, NoEventInTheReplyOpensNothingAndAFailureTheErrorDialog) {
   api.Reply("getMultiSpecialEventInfo", R"({})");
   home->On13thSpecial();
-  ASSERT_TRUE(ui.StepUntil([&] { return api.Count("getMultiSpecialEventInfo") == 1; }));
+  ASSERT_TRUE(ui.StepUntil(
+      [&] { return api.Count("getMultiSpecialEventInfo") == 1 && !client().currentAPI; }));
   ui.Step(10);
   EXPECT_TRUE(manager->goStack.empty());
 

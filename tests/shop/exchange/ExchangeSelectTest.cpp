@@ -187,7 +187,8 @@ TEST_F(ExchangeSelectTest, ATradeClosesTheConfirmationShowsTheCompletionAndRefre
   ASSERT_TRUE(ui.StepUntil([&] { return ui.IsActive("Canvas/MenuPopup/DialogOK/text_body"); }));
   EXPECT_EQ(api.Keys("exchange"), R"("goodsId":101)");
   EXPECT_FALSE(ui.IsActive("Canvas/MenuPopup/ExchangeConfirm"));
-  ASSERT_TRUE(ui.StepUntil([&] { return api.Count("getExchangeInfo") == refreshes + 1; }));
+  ASSERT_TRUE(ui.StepUntil(
+      [&] { return api.Count("getExchangeInfo") == refreshes + 1 && !client().currentAPI; }));
   ui.Step(10);
   ASSERT_TRUE(ui.Tap("Canvas/MenuPopup/DialogOK/btnOK"));
   ui.Step(2);
