@@ -3,12 +3,15 @@
 #include <openssl/evp.h>
 #include <zip.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 namespace assetgen {
 namespace {
@@ -50,8 +53,25 @@ void WriteArchive(const std::string& path,
   const std::time_t stamp = 1577836800;
   std::string tmp = path + ".tmp";
   int err = 0;
-  zip_t* z = zip_open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!z) throw std::runtime_error("cannot create " + tmp);
+  auto reason = [](int code) {
+    zip_error_t why;
+    zip_error_init_with_code(&why, code);
+    std::string text = zip_error_strerror(&why);
+    zip_error_fini(&why);
+    return text;
+  };
+  // A clean clone's full test run once saw this open fail for a fresh name in
+  // a fresh folder, and a second run pass: the reason is said, and the open
+  // tried again before giving up.
+  zip_t* z = nullptr;
+  for (int attempt = 1; !z; ++attempt) {
+    z = zip_open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (z) break;
+    if (attempt == 3) throw std::runtime_error("cannot create " + tmp + ": " + reason(err));
+    std::fprintf(stderr, "assetgen: cannot create %s (%s); trying again\n", tmp.c_str(),
+                 reason(err).c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
+  }
   for (const auto& [name, data] : members) {
     void* copy = std::malloc(data.empty() ? 1 : data.size());
     if (!data.empty()) std::memcpy(copy, data.data(), data.size());
