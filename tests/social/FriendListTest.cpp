@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "api/Client.h"
 #include "data/GameData.h"
 #include "data/model/userData.h"
 #include "data/model/userFriend.h"
@@ -303,7 +304,8 @@ TEST_F(FriendGiftTest, ASkippedVideoSendsNothingAndBringsTheMusicBackAndACancelS
   corvi->script.fill = platform::AdScript::Fill::NoFill;
   ui.Step(60);
   ASSERT_TRUE(ui.Tap(Row(0, "btnHeartSend")));
-  ASSERT_TRUE(ui.StepUntil([&] { return api.Count("checkSendFriendHeart") == 2; }));
+  ASSERT_TRUE(
+      ui.StepUntil([&] { return api.Count("checkSendFriendHeart") == 2 && !client().currentAPI; }));
   ui.Step(30);
   ads->Cancel();
   ui.Step(60 * 8);
