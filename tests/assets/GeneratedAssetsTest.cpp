@@ -335,6 +335,14 @@ TEST(GeneratedAssets, BuiltInResourcesByPath) {
 TEST(GeneratedAssets, ASecondRunGivesTheSameBytes) {
   fs::path again = fs::temp_directory_path() / ("assetgen_again_" + std::to_string(::getpid()));
   fs::remove_all(again);
+  // Gone also when an assertion below ends the test early.
+  struct Removed {
+    fs::path path;
+    ~Removed() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  } removed{again};
   std::string cmd = std::string("'") + ASSETGEN_PATH + "' --content '" + DAIFUGO_SOURCE_DIR +
                     "/server/content/content.json' --lists '" + DAIFUGO_SOURCE_DIR +
                     "/assets/lists' --font '" + ASSETS_FONT + "' --out '" + again.string() +
@@ -351,7 +359,6 @@ TEST(GeneratedAssets, ASecondRunGivesTheSameBytes) {
     ++compared;
   }
   EXPECT_GT(compared, 200u);
-  fs::remove_all(again);
 }
 
 // Renders a sample of the generated pictures through the reader, the worker
