@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 
 namespace refserver {
@@ -36,16 +37,6 @@ Db::Conn::~Conn() {
 }
 
 std::unique_ptr<Db::Conn> Db::Open(const std::string& uri, bool reader) {
-  // SQLite counts the memory it holds under one lock for the whole process,
-  // taken on each of its allocations: with the writer and many readers on
-  // their threads the writer queued on it for every statement. Nothing here
-  // reads the count. (Too late once SQLite is in use in this process, which
-  // only costs the speed.)
-  static const bool kNoMemoryCount = [] {
-    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-    return true;
-  }();
-  (void)kNoMemoryCount;
   auto conn = std::make_unique<Conn>();
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(uri.c_str(), &conn->db, flags, nullptr) != SQLITE_OK) {
@@ -60,6 +51,13 @@ std::unique_ptr<Db::Conn> Db::Open(const std::string& uri, bool reader) {
 }
 
 Db::Db(const std::string& path) {
+  // SQLite counts the memory it holds under one lock for the whole process,
+  // taken on each of its allocations: with the writer and many readers on
+  // their threads the writer queued on it for every statement. Nothing here
+  // reads the count. Set once, before the first connection of the process
+  // (too late once SQLite is in use, which only costs the speed).
+  static std::once_flag noMemoryCount;
+  std::call_once(noMemoryCount, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   if (path == ":memory:") {
     // Snapshots need WAL, which SQLite's in-memory databases lack: the state
     // lives in a private folder on the memory file system instead (the

@@ -372,15 +372,23 @@ std::string Game::DateText(int64_t sec) const {
   return buf;
 }
 
+namespace {
+
+// The 64-bit number the eight bytes of raw from `at` stand for, first byte highest.
+uint64_t WordAt(const std::string& raw, size_t at) {
+  uint64_t v = 0;
+  for (size_t b = 0; b < sizeof(uint64_t); ++b)
+    v = (v << 8) | static_cast<unsigned char>(raw[at + b]);
+  return v;
+}
+
+}  // namespace
+
 uint64_t Game::Rand() {
   // A draw changes the generator: only a writer may take one.
   if (tReader == this) throw NeedsWrite{};
   if (rng_) return (*rng_)();
-  std::string raw = RandomBytes(sizeof(uint64_t));
-  uint64_t v = 0;
-  for (unsigned char c : raw)
-    v = (v << 8) | c;
-  return v;
+  return WordAt(RandomBytes(sizeof(uint64_t)), 0);
 }
 
 std::string Game::RandomText(size_t n, const char* alphabet) {
@@ -394,12 +402,8 @@ std::string Game::RandomText(size_t n, const char* alphabet) {
   // One draw from the system for the whole text: each draw takes a lock
   // the writer would otherwise queue on for every character.
   std::string raw = RandomBytes(n * sizeof(uint64_t));
-  for (size_t i = 0; i < n; ++i) {
-    uint64_t v = 0;
-    for (size_t b = 0; b < sizeof(uint64_t); ++b)
-      v = (v << 8) | static_cast<unsigned char>(raw[i * sizeof(uint64_t) + b]);
-    s.push_back(alphabet[v % k]);
-  }
+  for (size_t i = 0; i < n; ++i)
+    s.push_back(alphabet[WordAt(raw, i * sizeof(uint64_t)) % k]);
   return s;
 }
 
